@@ -1,0 +1,56 @@
+#include "platform/ar/TrackedImageManager.h"
+
+#include <algorithm>
+
+#include "platform/core/Scene.h"
+
+namespace Zelvane::Platform::AR {
+
+TrackedImage* TrackedImageManager::Find(const std::string& referenceName) const {
+    for (const Ref<TrackedImage>& image : _images)
+        if (image && image->referenceImage().name == referenceName) return image.get();
+    return nullptr;
+}
+
+void TrackedImageManager::Update() {
+    if (!_backend) return;
+    const std::vector<TrackingObservation> observations = _backend->Poll();
+    if (observations.empty()) return;
+
+    TrackedImagesChangedEventArgs args;
+    for (const TrackingObservation& observation : observations) Apply(observation, args);
+    trackedImagesChanged.Raise(args);
+
+    // Removed images live through the event, then the service lets them go.
+    for (TrackedImage* image : args.removed) {
+        if (!Platform::IsAlive(image)) continue;
+        std::erase_if(_images, [image](const Ref<TrackedImage>& kept) { return kept.get() == image; });
+        scene().Destroy(image->gameObject());
+    }
+    std::erase_if(_images, [](const Ref<TrackedImage>& kept) { return !kept; });
+}
+
+TrackedImage* TrackedImageManager::Apply(const TrackingObservation& observation,
+                                         TrackedImagesChangedEventArgs& args) {
+    TrackedImage* image = observation.name ? Find(*observation.name) : nullptr;
+    using Kind = TrackingObservation::Kind;
+    if (observation.kind == Kind::Removed) {
+        if (image) args.removed.push_back(image);
+        return image;
+    }
+    if (!image) {
+        const std::string objectName = "TrackedImage " + observation.name.value_or("(unnamed)");
+        SceneObject& object = scene().CreateObject(objectName, &gameObject());
+        image = &object.AddComponent<TrackedImage>();
+        image->setReferenceImage({observation.name});
+        if (observation.name) _images.emplace_back(image);
+    }
+    image->setTrackingState(observation.state);
+    Transform& pose = image->transform();
+    pose.SetPositionAndRotation(observation.position.value_or(pose.position()),
+                                observation.rotation.value_or(pose.rotation()));
+    (observation.kind == Kind::Added ? args.added : args.updated).push_back(image);
+    return image;
+}
+
+} // namespace Zelvane::Platform::AR

@@ -1,0 +1,36 @@
+#pragma once
+// The image-tracking service: keeps one scene object per tracked picture and
+// raises trackedImagesChanged once in each frame in which something changed.
+
+#include <memory>
+#include <string>
+
+#include "platform/ar/TrackedImagesChangedEventArgs.h"
+#include "platform/ar/TrackingBackend.h"
+#include "platform/core/Component.h"
+#include "platform/core/Event.h"
+#include "platform/core/Ref.h"
+
+namespace Zelvane::Platform::AR {
+
+class TrackedImageManager : public Component {
+public:
+    Event<const TrackedImagesChangedEventArgs&> trackedImagesChanged;
+
+    void setBackend(std::shared_ptr<TrackingBackend> backend) { _backend = std::move(backend); }
+    const std::shared_ptr<TrackingBackend>& backend() const { return _backend; }
+
+    // The tracked image of that reference name, or null when none is kept.
+    TrackedImage* Find(const std::string& referenceName) const;
+
+protected:
+    void Update() override;
+
+private:
+    TrackedImage* Apply(const TrackingObservation& observation, TrackedImagesChangedEventArgs& args);
+
+    std::shared_ptr<TrackingBackend> _backend;
+    std::vector<Ref<TrackedImage>> _images;
+};
+
+} // namespace Zelvane::Platform::AR

@@ -1,0 +1,116 @@
+#pragma once
+// The engine: time, log, screen, the active scene, services and the frame loop.
+//
+// One call to Tick(dt) is one frame, in this fixed order:
+//   1. time advances (scaled by timeScale; real time by dt)
+//   2. FramePhase::EarlyUpdate hooks (input and device readings, tracking services)
+//   3. physics steps: FixedUpdate, as many fixed steps as the scaled time allows
+//   4. Start of components that have not started
+//   5. Update
+//   6. FramePhase::Tasks hooks (resumable tasks, then main-thread continuations)
+//   7. delayed calls that are due
+//   8. FramePhase::Tweens hooks
+//   9. LateUpdate
+//  10. FramePhase::EndOfFrame hooks (observers)
+//  11. memory of objects destroyed during the frame is released
+// Nothing here reads a clock: the caller chooses every frame's duration.
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <vector>
+
+#include "platform/core/EngineLog.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Scene.h"
+#include "platform/core/Screen.h"
+#include "platform/core/Time.h"
+
+namespace Zelvane::Platform {
+
+enum class FramePhase { EarlyUpdate, Tasks, Tweens, EndOfFrame };
+
+// Base of engine-wide services (tween runner, task runner, HTTP layer, ...).
+class Service {
+public:
+    virtual ~Service() = default;
+};
+
+using SceneBuilder = std::function<void(Scene&)>;
+
+class Engine {
+public:
+    Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+    ~Engine();
+
+    Time& time() { return _time; }
+    const Time& time() const { return _time; }
+    EngineLog& log() { return _log; }
+    Screen& screen() { return _screen; }
+    Scene& scene() { return *_scene; }
+
+    // One frame of `unscaledDeltaTime` real seconds.
+    void Tick(float unscaledDeltaTime);
+
+    // Engine-wide services, made on first use with a constructor taking Engine&.
+    template <class T> T& GetService() {
+        const std::type_index key(typeid(T));
+        if (auto found = _serviceIndex.find(key); found != _serviceIndex.end())
+            return static_cast<T&>(*found->second);
+        auto made = std::make_unique<T>(*this);
+        T& service = *made;
+        _serviceIndex.emplace(key, made.get());
+        _services.push_back(std::move(made));
+        return service;
+    }
+
+    using HookId = std::uint64_t;
+    HookId AddFrameHook(FramePhase phase, std::function<void()> hook);
+    void RemoveFrameHook(HookId id);
+
+    // Scenes by build index; loading one replaces the active scene.
+    void RegisterScene(int buildIndex, std::string name, SceneBuilder builder);
+    bool HasScene(int buildIndex) const { return _sceneBuilders.contains(buildIndex); }
+    void LoadScene(int buildIndex);
+    Event<Scene&> sceneLoaded;
+
+    // A delayed call owned by `owner`: dropped if the owner is destroyed before it is due.
+    void Invoke(const Object& owner, std::function<void()> call, float delaySeconds);
+
+private:
+    struct Hook {
+        HookId id;
+        FramePhase phase;
+        std::function<void()> call;
+    };
+    struct DelayedCall {
+        Ref<const Object> owner;
+        double due;
+        std::function<void()> call;
+    };
+    struct RegisteredScene {
+        std::string name;
+        SceneBuilder builder;
+    };
+
+    void RunHooks(FramePhase phase);
+    void RunDueCalls();
+
+    Time _time;
+    EngineLog _log;
+    Screen _screen;
+    std::unique_ptr<Scene> _scene;
+    std::vector<std::unique_ptr<Service>> _services;
+    std::map<std::type_index, Service*> _serviceIndex;
+    std::vector<Hook> _hooks;
+    HookId _lastHookId = 0;
+    std::vector<DelayedCall> _delayedCalls;
+    std::map<int, RegisteredScene> _sceneBuilders;
+    double _fixedTimeAccumulator = 0;
+};
+
+} // namespace Zelvane::Platform

@@ -1,0 +1,45 @@
+#pragma once
+// The engine log: levelled lines with the object they concern. Lines go to
+// stderr unless turned off, and to every subscriber (tests, the runner).
+
+#include <exception>
+#include <string>
+
+#include "platform/core/Event.h"
+
+namespace Zelvane::Platform {
+
+class Object;
+
+enum class LogLevel { Info, Warning, Error, Exception };
+
+const char* ToString(LogLevel level);
+
+struct LogEntry {
+    LogLevel level = LogLevel::Info;
+    std::string message;
+    std::string context; // name of the object the line concerns, empty when none
+    std::string kind;    // exception kind, for exception lines
+};
+
+class EngineLog {
+public:
+    void Info(const std::string& message, const Object* context = nullptr);
+    void Warning(const std::string& message, const Object* context = nullptr);
+    void Error(const std::string& message, const Object* context = nullptr);
+    void Exception(const std::exception& error, const Object* context = nullptr);
+    void Write(LogEntry entry);
+
+    void setEchoToStderr(bool echo) { _echoToStderr = echo; }
+
+    Event<const LogEntry&> lineWritten;
+
+private:
+    LogEntry Make(LogLevel level, const std::string& message, const Object* context) const;
+    bool _echoToStderr = true;
+};
+
+// Kind name of any exception, for the log.
+std::string ExceptionKindName(const std::exception& error);
+
+} // namespace Zelvane::Platform

@@ -1,0 +1,127 @@
+#include "platform/core/Scene.h"
+
+#include <algorithm>
+#include <sstream>
+
+#include "platform/core/Engine.h"
+
+namespace Zelvane::Platform {
+
+Scene::Scene(Engine& engine, std::string name, int buildIndex)
+    : _engine(engine), _name(std::move(name)), _buildIndex(buildIndex) {}
+
+Scene::~Scene() { DestroyAll(); }
+
+SceneObject& Scene::CreateObject(std::string name, SceneObject* parent, bool active) {
+    auto made = std::make_unique<SceneObject>(*this, std::move(name));
+    SceneObject& object = *made;
+    object._activeSelf = active;
+    _objects.push_back(std::move(made));
+    if (parent) {
+        object._parent = parent;
+        parent->_children.push_back(&object);
+    }
+    objectCreated.Raise(object);
+    return object;
+}
+
+SceneObject& Scene::Instantiate(const Template& recipe, SceneObject* parent) {
+    SceneObject& root = CreateObject(recipe.name, parent, false);
+    root.transform().setLocalPosition(recipe.localPosition);
+    root.transform().setLocalRotation(recipe.localRotation);
+    root.transform().setLocalScale(recipe.localScale);
+    if (recipe.build) recipe.build(root);
+    root.SetActive(recipe.active);
+    return root;
+}
+
+void Scene::Destroy(SceneObject& object) {
+    if (!object.IsAlive()) return;
+    objectDestroyed.Raise(object);
+    object.DestroyTree();
+    object.DetachFromParent();
+    _hasDestroyed = true;
+}
+
+void Scene::Destroy(Component& component) {
+    if (!component.IsAlive()) return;
+    component.RunDisable();
+    component.RunDestroy();
+    component.MarkDestroyed();
+    _hasDestroyed = true;
+}
+
+std::vector<SceneObject*> Scene::RootObjects() const {
+    std::vector<SceneObject*> roots;
+    for (const auto& object : _objects)
+        if (object->IsAlive() && !object->parent()) roots.push_back(object.get());
+    return roots;
+}
+
+SceneObject* Scene::Find(const std::string& nameOrPath) const {
+    if (nameOrPath.find('/') != std::string::npos) {
+        std::istringstream parts(nameOrPath);
+        std::string part;
+        std::getline(parts, part, '/');
+        SceneObject* current = nullptr;
+        for (SceneObject* root : RootObjects())
+            if (root->name() == part) current = current ? current : root;
+        while (current && std::getline(parts, part, '/')) {
+            SceneObject* next = nullptr;
+            for (SceneObject* child : current->children())
+                if (child->name() == part) next = next ? next : child;
+            current = next;
+        }
+        return current;
+    }
+    for (SceneObject* root : RootObjects()) {
+        if (root->name() == nameOrPath) return root;
+        if (SceneObject* found = root->FindChild(nameOrPath)) return found;
+    }
+    return nullptr;
+}
+
+void Scene::ForEachActive(void (*call)(Component&)) {
+    // Components added during the pass wait for the next one; destroyed ones are skipped.
+    _pass.assign(_components.begin(), _components.end());
+    for (Component* component : _pass)
+        if (component->isActiveAndEnabled()) call(*component);
+}
+
+void Scene::RunStarts() {
+    ForEachActive([](Component& component) { component.RunStart(); });
+}
+
+void Scene::RunFixedUpdates() {
+    ForEachActive([](Component& component) {
+        if (component._started) component.Guarded(&Component::FixedUpdate);
+    });
+}
+
+void Scene::RunUpdates() {
+    ForEachActive([](Component& component) {
+        if (component._started) component.Guarded(&Component::Update);
+    });
+}
+
+void Scene::RunLateUpdates() {
+    ForEachActive([](Component& component) {
+        if (component._started) component.Guarded(&Component::LateUpdate);
+    });
+}
+
+void Scene::ReleaseDestroyed() {
+    if (!_hasDestroyed) return;
+    _hasDestroyed = false;
+    std::erase_if(_components, [](Component* component) { return !component->IsAlive(); });
+    for (const auto& object : _objects)
+        std::erase_if(object->_components, [](const auto& component) { return !component->IsAlive(); });
+    std::erase_if(_objects, [](const auto& object) { return !object->IsAlive(); });
+}
+
+void Scene::DestroyAll() {
+    for (SceneObject* root : RootObjects()) Destroy(*root);
+    ReleaseDestroyed();
+}
+
+} // namespace Zelvane::Platform

@@ -1,0 +1,69 @@
+#pragma once
+// One loaded scene: owns its objects, runs their components' moments, and keeps
+// destroyed objects' memory until the end of the frame so iterating code stays safe.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/Event.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Template.h"
+
+namespace Zelvane::Platform {
+
+class Engine;
+
+class Scene {
+public:
+    Scene(Engine& engine, std::string name, int buildIndex);
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+    ~Scene();
+
+    Engine& engine() const { return _engine; }
+    const std::string& name() const { return _name; }
+    int buildIndex() const { return _buildIndex; }
+
+    // A new object under `parent` (top level when null); its local placement is identity.
+    SceneObject& CreateObject(std::string name, SceneObject* parent = nullptr, bool active = true);
+    // Builds the template's tree under `parent`, keeping the template's local placement.
+    SceneObject& Instantiate(const Template& recipe, SceneObject* parent = nullptr);
+
+    // Destruction takes effect at once: moments run, references read absent.
+    void Destroy(SceneObject& object);
+    void Destroy(Component& component);
+
+    std::vector<SceneObject*> RootObjects() const;
+    // Depth-first search by name over the whole scene, or a "/"-separated path.
+    SceneObject* Find(const std::string& nameOrPath) const;
+
+    // Observers of the scene's shape (the runner's timeline, tools).
+    Event<SceneObject&> objectCreated;
+    Event<SceneObject&> objectDestroyed;
+
+    // The frame passes, called by the engine in its fixed order.
+    void RunStarts();
+    void RunFixedUpdates();
+    void RunUpdates();
+    void RunLateUpdates();
+    void ReleaseDestroyed();
+    // Destroys every object: the scene is being unloaded.
+    void DestroyAll();
+
+private:
+    friend class SceneObject;
+
+    void Register(Component& component) { _components.push_back(&component); }
+    void ForEachActive(void (*call)(Component&));
+
+    Engine& _engine;
+    std::string _name;
+    int _buildIndex;
+    std::vector<std::unique_ptr<SceneObject>> _objects;
+    std::vector<Component*> _components;
+    std::vector<Component*> _pass; // reused every pass, so a frame allocates nothing
+    bool _hasDestroyed = false;
+};
+
+} // namespace Zelvane::Platform

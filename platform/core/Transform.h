@@ -1,0 +1,46 @@
+#pragma once
+// Position, rotation and scale of a scene object, local to its parent. World
+// values are derived through the parent chain on every read.
+
+#include "platform/core/Math.h"
+
+namespace Zelvane::Platform {
+
+class SceneObject;
+
+class Transform {
+public:
+    explicit Transform(SceneObject& owner) : _owner(owner) {}
+    Transform(const Transform&) = delete;
+    Transform& operator=(const Transform&) = delete;
+
+    SceneObject& gameObject() const { return _owner; }
+    Transform* parent() const;
+
+    Vector3 localPosition() const { return _localPosition; }
+    Quaternion localRotation() const { return _localRotation; }
+    Vector3 localScale() const { return _localScale; }
+    Vector3 localEulerAngles() const { return _localRotation.EulerAngles(); }
+    void setLocalPosition(Vector3 value) { _localPosition = value; }
+    void setLocalRotation(Quaternion value) { _localRotation = value; }
+    void setLocalScale(Vector3 value) { _localScale = value; }
+    void setLocalEulerAngles(Vector3 degrees) { _localRotation = Quaternion::Euler(degrees); }
+
+    Vector3 position() const;
+    Quaternion rotation() const;
+    Vector3 lossyScale() const;
+    void setPosition(Vector3 world);
+    void setRotation(Quaternion world);
+    void SetPositionAndRotation(Vector3 position, Quaternion rotation);
+
+    Vector3 TransformPoint(Vector3 local) const;
+    Vector3 InverseTransformPoint(Vector3 world) const;
+
+private:
+    SceneObject& _owner;
+    Vector3 _localPosition;
+    Quaternion _localRotation;
+    Vector3 _localScale = Vector3::One();
+};
+
+} // namespace Zelvane::Platform
