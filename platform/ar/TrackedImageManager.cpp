@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/core/Scene.h"
+#include "platform/core/Engine.h"
 
 namespace Zelvane::Platform::AR {
 
@@ -19,7 +19,12 @@ void TrackedImageManager::Update() {
 
     TrackedImagesChangedEventArgs args;
     for (const TrackingObservation& observation : observations) Apply(observation, args);
-    trackedImagesChanged.Raise(args);
+    try {
+        trackedImagesChanged.Raise(args);
+    } catch (const std::exception& error) {
+        // A failing listener must not keep removed images alive.
+        engine().log().Exception(error, this);
+    }
 
     // Removed images live through the event, then the service lets them go.
     for (TrackedImage* image : args.removed) {

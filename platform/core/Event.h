@@ -21,6 +21,13 @@ public:
         return id;
     }
 
+    // Runs before every earlier subscriber: for observers that report what is about to be handled.
+    SubscriptionId SubscribeFront(Handler handler) {
+        const SubscriptionId id = ++_lastId;
+        _handlers.insert(_handlers.begin(), {id, std::move(handler)});
+        return id;
+    }
+
     void Unsubscribe(SubscriptionId id) {
         std::erase_if(_handlers, [id](const Entry& entry) { return entry.id == id; });
     }

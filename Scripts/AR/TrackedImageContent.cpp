@@ -1,0 +1,97 @@
+#include "Scripts/AR/TrackedImageContent.h"
+
+#include "platform/core/Engine.h"
+
+namespace Zelvane::Calendar::AR {
+
+using Platform::AR::TrackedImage;
+using Platform::AR::TrackedImagesChangedEventArgs;
+using Platform::AR::TrackingState;
+
+void TrackedImageContent::OnEnable() {
+    if (!trackedImageManager) return;
+    _subscription = trackedImageManager->trackedImagesChanged.Subscribe(
+        [this](const TrackedImagesChangedEventArgs& eventArgs) { OnTrackedImagesChanged(eventArgs); });
+}
+
+void TrackedImageContent::OnDisable() {
+    if (trackedImageManager && _subscription) trackedImageManager->trackedImagesChanged.Unsubscribe(*_subscription);
+    _subscription.reset();
+}
+
+void TrackedImageContent::OnTrackedImagesChanged(const TrackedImagesChangedEventArgs& eventArgs) {
+    if (_currentImageName && !IsImageTracked(*_currentImageName, eventArgs)) ClearCurrent();
+
+    // Every added image is placed in turn; the last one keeps the scene.
+    for (TrackedImage* image : eventArgs.added) UpdateContent(*image);
+
+    if (_currentContent) return;
+
+    for (TrackedImage* image : eventArgs.updated) {
+        if (image->trackingState() != TrackingState::Tracking) continue;
+        UpdateContent(*image);
+        if (_currentContent) return;
+    }
+}
+
+bool TrackedImageContent::IsImageTracked(const std::string& imageName,
+                                         const TrackedImagesChangedEventArgs& eventArgs) {
+    for (const TrackedImage* image : eventArgs.updated)
+        if (image->referenceImage().name == imageName) return image->trackingState() == TrackingState::Tracking;
+    return false;
+}
+
+void TrackedImageContent::UpdateContent(TrackedImage& trackedImage) {
+    const std::optional<std::string>& name = trackedImage.referenceImage().name;
+    if (!name || name->empty()) return;
+
+    if (trackedImage.trackingState() != TrackingState::Tracking) {
+        if (name == _currentImageName) ClearCurrent();
+        return;
+    }
+    if (name == _currentImageName && _currentContent) return;
+
+    ClearCurrent();
+    if (!contentMap) return;
+
+    Platform::TemplateRef contentTemplate;
+    if (!contentMap->TryGetContentTemplate(trackedImage.referenceImage(), contentTemplate)) {
+        engine().log().Warning("Нет контента для метки '" + *name + "'", this);
+        return;
+    }
+
+    _trackedImage = &trackedImage;
+
+    const Data::Picture* picture = nullptr;
+    if (contentMap->TryGetPicture(trackedImage.referenceImage(), picture) && picture) OnImageFound.Raise(*picture);
+
+    Platform::SceneObject& root = scene().CreateObject("TrackableImageRoot_" + *name);
+    _contentRoot = &root;
+    root.transform().SetPositionAndRotation(trackedImage.transform().position(), trackedImage.transform().rotation());
+    _fixedRotation = root.transform().rotation();
+
+    Platform::SceneObject& content = scene().Instantiate(*contentTemplate, &root);
+    _currentContent = &content;
+    content.SetActive(true);
+    _currentImageName = *name;
+}
+
+void TrackedImageContent::ClearCurrent() {
+    if (_currentContent) scene().Destroy(*_currentContent);
+    if (_contentRoot) scene().Destroy(*_contentRoot);
+    _trackedImage = nullptr;
+    _currentContent = nullptr;
+    _contentRoot = nullptr;
+    _currentImageName.reset();
+}
+
+void TrackedImageContent::Update() {
+    if (!_trackedImage || !_contentRoot || _trackedImage->trackingState() != TrackingState::Tracking) return;
+    const float t = Platform::Clamp01(engine().time().deltaTime * positionSmoothSpeed);
+    Platform::Transform& root = _contentRoot->transform();
+    const Platform::Vector3 current = root.position();
+    root.setPosition(current + (_trackedImage->transform().position() - current) * t);
+    root.setRotation(_fixedRotation);
+}
+
+} // namespace Zelvane::Calendar::AR

@@ -1,0 +1,83 @@
+#include "app/cli/RunCommand.h"
+
+#include "app/AppSession.h"
+#include "app/cli/CommandLine.h"
+#include "app/content/ContentError.h"
+#include "app/content/ContentPackLoader.h"
+#include "app/scenario/ScenarioError.h"
+#include "app/scenario/ScenarioRunner.h"
+
+namespace Zelvane::App {
+
+const char* const kRunUsage = R"(Usage: zelvane run SCENARIO [options]
+
+Runs the app on a content pack through a scenario (a timeline of what the user
+and the world do) and prints what the app did, one event a line.
+
+Options:
+  --content DIR   content pack folder (default: the bundled demo calendar)
+  --json          print the events as JSON lines
+  -h, --help      show this help
+
+Exit codes: 0 the scenario ran to its end; 1 the content pack is bad;
+2 the scenario is bad (FILE:LINE: message on stderr).
+)";
+
+namespace {
+
+void PrintSummary(const AppSession& session, const Timeline& timeline, std::ostream& out, bool json) {
+    const auto count = [&](const char* kind) {
+        const auto found = timeline.counts().find(kind);
+        return found == timeline.counts().end() ? 0 : found->second;
+    };
+    auto& engine = const_cast<AppSession&>(session).engine();
+    if (json) {
+        out << "{\"summary\":{\"frames\":" << engine.time().frameCount << ",\"t\":" << engine.time().time
+            << ",\"pictures\":" << count("picture") << ",\"placed\":" << count("placed")
+            << ",\"warnings\":" << count("warning") << ",\"errors\":" << count("error") + count("exception")
+            << "}}\n";
+        return;
+    }
+    char line[256];
+    std::snprintf(line, sizeof line,
+                  "summary: %ld frames, %.3f s, %d pictures recognised, %d placements, %d warnings, %d errors\n",
+                  engine.time().frameCount, engine.time().time, count("picture"), count("placed"),
+                  count("warning"), count("error") + count("exception"));
+    out << line;
+}
+
+} // namespace
+
+int RunCommand(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
+    try {
+        const CommandLine line(arguments, {"--content"}, {"--json", "--help", "-h"});
+        if (line.Has("--help") || line.Has("-h")) {
+            out << kRunUsage;
+            return 0;
+        }
+        if (line.positional().size() != 1) throw UsageError("run needs exactly one SCENARIO file");
+        const bool json = line.Has("--json");
+
+        const auto pack = ContentPackLoader().Load(line.Value("--content").value_or(DefaultContentFolder().string()));
+        Timeline timeline(out, json ? TimelineFormat::Json : TimelineFormat::Text);
+        AppSession session(*pack, timeline);
+
+        ScenarioParseState state;
+        state.hasScene = [&session](int index) { return session.engine().HasScene(index); };
+        const auto steps = ScenarioRunner::ParseFile(line.positional().front(), state);
+        ScenarioRunner::Run(steps, session);
+        PrintSummary(session, timeline, out, json);
+        return 0;
+    } catch (const UsageError& error) {
+        err << "zelvane run: " << error.what() << "\n\n" << kRunUsage;
+        return 2;
+    } catch (const ContentError& error) {
+        err << error.what() << "\n";
+        return 1;
+    } catch (const ScenarioError& error) {
+        err << error.what() << "\n";
+        return 2;
+    }
+}
+
+} // namespace Zelvane::App

@@ -1,0 +1,34 @@
+#pragma once
+// A fault in a content pack, naming the file, the line (when known) and the field.
+
+#include <stdexcept>
+#include <string>
+
+namespace Zelvane::App {
+
+class ContentError : public std::runtime_error {
+public:
+    ContentError(std::string file, int line, std::string field, const std::string& problem)
+        : std::runtime_error(Format(file, line, field, problem)), _file(std::move(file)), _line(line),
+          _field(std::move(field)) {}
+
+    const std::string& file() const { return _file; }
+    int line() const { return _line; }
+    const std::string& field() const { return _field; }
+
+private:
+    static std::string Format(const std::string& file, int line, const std::string& field,
+                              const std::string& problem) {
+        std::string text = file;
+        if (line > 0) text += ":" + std::to_string(line);
+        text += ": ";
+        if (!field.empty()) text += "field '" + field + "': ";
+        return text + problem;
+    }
+
+    std::string _file;
+    int _line;
+    std::string _field;
+};
+
+} // namespace Zelvane::App

@@ -1,0 +1,36 @@
+#pragma once
+// Everything a content pack holds once loaded: the data assets, sprites, content
+// templates and the content map. Records live here, at stable addresses, for the
+// whole run; scenes refer to them by plain pointer.
+
+#include <deque>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "Scripts/AR/TrackedImageContentMap.h"
+#include "Scripts/CalendarManager.h"
+#include "Scripts/Experimental/Picture.h"
+#include "Scripts/Experimental/Target.h"
+#include "platform/core/Assets.h"
+#include "platform/core/Template.h"
+
+namespace Zelvane::App {
+
+struct ContentPack {
+    std::filesystem::path root;
+    std::string name;
+
+    std::deque<Calendar::Data::Artist> artists;
+    std::deque<Calendar::Data::Picture> pictures;
+    std::vector<Calendar::Data::Target> targets;
+    std::map<std::string, const Calendar::Data::Artist*> artistsById;
+    std::map<std::string, const Calendar::Data::Picture*> picturesById;
+    std::map<std::string, Platform::TemplateRef> templates;
+    Calendar::AR::TrackedImageContentMap contentMap;
+    Calendar::CalendarManager calendar;
+    std::map<std::string, Platform::SpriteRef> sprites; // by path relative to the pack
+};
+
+} // namespace Zelvane::App

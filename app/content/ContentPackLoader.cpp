@@ -1,0 +1,284 @@
+#include "app/content/ContentPackLoader.h"
+
+#include <functional>
+
+#include "app/content/SpriteFile.h"
+#include "app/content/YamlFields.h"
+#include "platform/core/Scene.h"
+
+namespace Zelvane::App {
+
+using Calendar::Data::Artist;
+using Calendar::Data::Enums;
+using Calendar::Data::Picture;
+
+namespace {
+
+template <class Enum>
+Enum ParseEnum(const YamlFields& fields, const std::string& field, Enum fallback,
+               const std::vector<std::pair<const char*, Enum>>& names) {
+    const std::optional<std::string> text = fields.NullableText(field);
+    if (!text) return fallback;
+    std::string known;
+    for (const auto& [name, value] : names) {
+        if (*text == name) return value;
+        known += (known.empty() ? "" : ", ") + std::string(name);
+    }
+    fields.Fail(field, "'" + *text + "' is not one of " + known);
+}
+
+const std::vector<std::pair<const char*, Enums::Sex>> kSexes = {
+    {"Male", Enums::Sex::Male}, {"Female", Enums::Sex::Female}, {"Arist", Enums::Sex::Arist}};
+
+const std::vector<std::pair<const char*, Enums::SocialMedia>> kNetworks = {
+    {"Instagram", Enums::SocialMedia::Instagram}, {"Vk", Enums::SocialMedia::Vk},
+    {"Facebook", Enums::SocialMedia::Facebook},   {"Twitter", Enums::SocialMedia::Twitter},
+    {"Deviantart", Enums::SocialMedia::Deviantart}, {"Artstation", Enums::SocialMedia::Artstation}};
+
+const std::vector<std::pair<const char*, Enums::Month>> kMonths = {
+    {"None", Enums::Month::None},         {"January", Enums::Month::January},
+    {"February", Enums::Month::February}, {"March", Enums::Month::March},
+    {"April", Enums::Month::April},       {"May", Enums::Month::May},
+    {"June", Enums::Month::June},         {"July", Enums::Month::July},
+    {"August", Enums::Month::August},     {"September", Enums::Month::September},
+    {"October", Enums::Month::October},   {"November", Enums::Month::November},
+    {"December", Enums::Month::December}};
+
+class PackReader {
+public:
+    PackReader(ContentPack& pack, const ComponentFactories& factories) : _pack(pack), _factories(factories) {}
+
+    YamlFields Open(const std::string& fileName, bool required) {
+        const std::filesystem::path path = _pack.root / fileName;
+        const std::string display = path.string();
+        if (!std::filesystem::exists(path)) {
+            if (required) throw ContentError(display, 0, "", "is missing from the content pack");
+            return YamlFields(YAML::Node(YAML::NodeType::Map), display);
+        }
+        YAML::Node document = LoadYamlFile(display, display);
+        if (document.IsNull()) document = YAML::Node(YAML::NodeType::Map);
+        YamlFields fields(document, display);
+        if (!document.IsMap()) throw ContentError(display, fields.line(), "", "must be a mapping of fields");
+        return fields;
+    }
+
+    Platform::SpriteRef Sprite(const YamlFields& fields, const std::string& field) {
+        const std::optional<std::string> relative = fields.NullableText(field);
+        if (!relative) return nullptr;
+        const std::filesystem::path inside = std::filesystem::path(*relative).lexically_normal();
+        if (inside.is_absolute() || inside.empty() || *inside.begin() == "..")
+            fields.Fail(field, "'" + *relative + "' lies outside the content pack");
+        const std::filesystem::path path = _pack.root / inside;
+        if (auto found = _pack.sprites.find(*relative); found != _pack.sprites.end()) return found->second;
+        if (!std::filesystem::is_regular_file(path)) fields.Fail(field, "image file '" + *relative + "' not found");
+        try {
+            auto sprite = ReadSpriteFile(path, std::filesystem::path(*relative).stem().string());
+            _pack.sprites[*relative] = sprite;
+            return sprite;
+        } catch (const std::exception& error) {
+            fields.Fail(field, "'" + *relative + "' is " + error.what());
+        }
+    }
+
+    void ReadArtists() {
+        const YamlFields file = Open("artists.yaml", true);
+        file.RejectUnknown({"artists"});
+        for (const YamlFields& item : file.Sequence("artists")) {
+            item.RejectUnknown({"id", "firstName", "lastName", "city", "sex", "photo", "socialMedia", "description"});
+            const std::string id = item.RequiredText("id");
+            if (_pack.artistsById.contains(id)) item.Fail("id", "artist '" + id + "' is defined twice");
+            Artist& artist = _pack.artists.emplace_back();
+            artist.FirstName = item.RequiredText("firstName");
+            artist.LastName = item.Text("lastName");
+            artist.City = item.Text("city");
+            artist.Sex = ParseEnum(item, "sex", Enums::Sex::Female, kSexes);
+            artist.Photo = Sprite(item, "photo");
+            artist.Description = item.Text("description");
+            const YamlFields links = item.Mapping("socialMedia");
+            for (const auto& [network, value] : kNetworks)
+                if (links.Has(network)) artist.SocialMedia[value] = links.NullableText(network);
+            links.RejectUnknown({"Instagram", "Vk", "Facebook", "Twitter", "Deviantart", "Artstation"});
+            _pack.artistsById[id] = &artist;
+        }
+    }
+
+    const Artist* ArtistRef(const YamlFields& item, const std::string& field, bool required) {
+        const std::optional<std::string> id = required ? item.RequiredText(field) : item.NullableText(field);
+        if (!id) return nullptr;
+        const auto found = _pack.artistsById.find(*id);
+        if (found == _pack.artistsById.end()) item.Fail(field, "unknown artist '" + *id + "'");
+        return found->second;
+    }
+
+    void ReadPictures() {
+        const YamlFields file = Open("pictures.yaml", true);
+        file.RejectUnknown({"pictures"});
+        for (const YamlFields& item : file.Sequence("pictures")) {
+            item.RejectUnknown({"id", "artist", "headline", "place", "description", "year", "month", "image",
+                                "hideInfo", "video", "audio"});
+            const std::string id = item.RequiredText("id");
+            if (_pack.picturesById.contains(id)) item.Fail("id", "picture '" + id + "' is defined twice");
+            Picture& picture = _pack.pictures.emplace_back();
+            picture.Artist = ArtistRef(item, "artist", true);
+            picture.Headline = item.Text("headline");
+            picture.Place = item.Text("place");
+            picture.Description = item.Text("description");
+            picture.Year = item.Integer("year", 0);
+            picture.Month = ParseEnum(item, "month", Enums::Month::None, kMonths);
+            picture.Image = Sprite(item, "image");
+            picture.hideInfo = item.Boolean("hideInfo", false);
+            if (auto video = item.NullableText("video"))
+                picture.VideoClip = std::make_shared<Platform::VideoClip>(Platform::VideoClip{*video, *video, 0});
+            if (auto audio = item.NullableText("audio"))
+                picture.AudioClip = std::make_shared<Platform::AudioClip>(Platform::AudioClip{*audio, *audio, 0});
+            _pack.picturesById[id] = &picture;
+        }
+    }
+
+    void ReadTargets() {
+        const YamlFields file = Open("targets.yaml", false);
+        file.RejectUnknown({"targets"});
+        for (const YamlFields& item : file.Sequence("targets")) {
+            item.RejectUnknown({"name", "image", "size"});
+            Calendar::Data::Target& target = _pack.targets.emplace_back();
+            target.TargetName = item.RequiredText("name");
+            target.Image = Sprite(item, "image");
+            target.TargetSize = item.Float("size", 0);
+            if (target.TargetSize < 0) item.Fail("size", "must not be negative");
+        }
+    }
+
+    // One object of a template tree: placement, active flag, components, children.
+    std::function<void(Platform::SceneObject&)> ReadObjectBuild(const YamlFields& item) {
+        std::vector<ComponentBuilder> components;
+        for (const YamlFields& component : item.Sequence("components"))
+            components.push_back(_factories.Make(component, _pack));
+        struct Child {
+            std::string name;
+            Platform::Vector3 position, rotation, scale;
+            bool active;
+            std::function<void(Platform::SceneObject&)> build;
+        };
+        std::vector<Child> children;
+        for (const YamlFields& child : item.Sequence("objects")) {
+            child.RejectUnknown({"name", "position", "rotation", "scale", "active", "components", "objects"});
+            children.push_back({child.RequiredText("name"), child.Vector("position", {}),
+                                child.Vector("rotation", {}), child.Vector("scale", Platform::Vector3::One()),
+                                child.Boolean("active", true), ReadObjectBuild(child)});
+        }
+        return [components, children](Platform::SceneObject& object) {
+            for (const ComponentBuilder& add : components) add(object);
+            for (const Child& child : children) {
+                Platform::SceneObject& made = object.scene().CreateObject(child.name, &object, child.active);
+                made.transform().setLocalPosition(child.position);
+                made.transform().setLocalEulerAngles(child.rotation);
+                made.transform().setLocalScale(child.scale);
+                child.build(made);
+            }
+        };
+    }
+
+    void ReadTemplates() {
+        const YamlFields file = Open("templates.yaml", false);
+        file.RejectUnknown({"templates"});
+        for (const YamlFields& item : file.Sequence("templates")) {
+            item.RejectUnknown({"name", "position", "rotation", "scale", "active", "components", "objects"});
+            auto recipe = std::make_shared<Platform::Template>();
+            recipe->name = item.RequiredText("name");
+            if (_pack.templates.contains(recipe->name))
+                item.Fail("name", "template '" + recipe->name + "' is defined twice");
+            recipe->localPosition = item.Vector("position", {});
+            recipe->localRotation = Platform::Quaternion::Euler(item.Vector("rotation", {}));
+            recipe->localScale = item.Vector("scale", Platform::Vector3::One());
+            recipe->active = item.Boolean("active", true);
+            recipe->build = ReadObjectBuild(item);
+            _pack.templates[recipe->name] = recipe;
+        }
+    }
+
+    void ReadContentMap() {
+        const YamlFields file = Open("content-map.yaml", true);
+        file.RejectUnknown({"entries"});
+        auto& entries = _pack.contentMap.entries.emplace();
+        for (const YamlFields& item : file.Sequence("entries")) {
+            item.RejectUnknown({"referenceImageName", "template", "picture"});
+            Calendar::AR::TrackedImageContentMap::Entry entry;
+            entry.ReferenceImageName = item.RequiredText("referenceImageName");
+            if (auto name = item.NullableText("template")) {
+                const auto found = _pack.templates.find(*name);
+                if (found == _pack.templates.end()) item.Fail("template", "unknown template '" + *name + "'");
+                entry.ContentTemplate = found->second;
+            }
+            if (auto id = item.NullableText("picture")) {
+                const auto found = _pack.picturesById.find(*id);
+                if (found == _pack.picturesById.end()) item.Fail("picture", "unknown picture '" + *id + "'");
+                entry.Picture = found->second;
+            }
+            entries.push_back(std::move(entry));
+        }
+    }
+
+    void ReadCalendar() {
+        const YamlFields file = Open("calendar.yaml", false);
+        file.RejectUnknown({"pictures"});
+        for (const YamlFields& item : file.Sequence("pictures")) {
+            item.RejectUnknown({"id", "artist", "name", "picturePlace", "artistPhoto", "artistName", "pictureImage",
+                                "artistInstagram", "artistCity", "sex", "pictureDescription",
+                                "artistDescription"});
+            const int id = item.Integer("id", -1);
+            if (!item.Has("id")) item.Fail("id", "is required");
+            if (_pack.calendar.Pictures.contains(id)) item.Fail("id", "id " + std::to_string(id) + " is defined twice");
+            Calendar::CalendarManager::Picture record;
+            record.artistInfo = ArtistRef(item, "artist", false);
+            const YamlFields names = item.Mapping("name");
+            for (const auto& pair : names.node()) {
+                const std::string language = pair.first.as<std::string>();
+                record.name[language] = names.NullableText(language);
+            }
+            record.picturePlace = item.Text("picturePlace");
+            record.artistPhoto = Sprite(item, "artistPhoto");
+            record.artistName = item.Text("artistName");
+            record.pictureImage = Sprite(item, "pictureImage");
+            record.artistInstagram = item.NullableText("artistInstagram");
+            record.artistCity = item.Text("artistCity");
+            record.sex = ParseEnum(item, "sex", Enums::Sex::Male, kSexes);
+            record.pictureDescription = item.Text("pictureDescription");
+            record.artistDescription = item.Text("artistDescription");
+            _pack.calendar.Pictures[id] = std::move(record);
+        }
+    }
+
+private:
+    ContentPack& _pack;
+    const ComponentFactories& _factories;
+};
+
+} // namespace
+
+std::unique_ptr<ContentPack> ContentPackLoader::Load(const std::filesystem::path& folder) const {
+    if (!std::filesystem::is_directory(folder))
+        throw ContentError(folder.string(), 0, "", "is not a content pack folder");
+    auto pack = std::make_unique<ContentPack>();
+    pack->root = folder;
+    PackReader reader(*pack, _factories);
+    const YamlFields index = reader.Open("pack.yaml", true);
+    index.RejectUnknown({"name"});
+    pack->name = index.RequiredText("name");
+    reader.ReadArtists();
+    reader.ReadPictures();
+    reader.ReadTargets();
+    reader.ReadTemplates();
+    reader.ReadContentMap();
+    reader.ReadCalendar();
+    return pack;
+}
+
+std::filesystem::path DefaultContentFolder() {
+    if (const char* configured = std::getenv("ZELVANE_CONTENT")) return configured;
+#ifdef ZELVANE_INSTALLED_CONTENT
+    if (std::filesystem::is_directory(ZELVANE_INSTALLED_CONTENT)) return ZELVANE_INSTALLED_CONTENT;
+#endif
+    return ZELVANE_SOURCE_CONTENT;
+}
+
+} // namespace Zelvane::App

@@ -1,0 +1,34 @@
+#pragma once
+// Reads a content pack folder:
+//   pack.yaml          name of the pack
+//   artists.yaml       artists (id, names, city, sex, photo, socialMedia, description)
+//   pictures.yaml      pictures (id, artist, headline, place, description, year, month, image, ...)
+//   targets.yaml       printed image targets (name, image, size)
+//   templates.yaml     content templates: object trees with components
+//   content-map.yaml   reference image name -> template and picture
+//   calendar.yaml      optional legacy id-keyed table
+// Any fault is a ContentError naming file, line and field.
+
+#include <filesystem>
+#include <memory>
+
+#include "app/content/ComponentFactories.h"
+#include "app/content/ContentPack.h"
+
+namespace Zelvane::App {
+
+class ContentPackLoader {
+public:
+    explicit ContentPackLoader(const ComponentFactories& factories = ComponentFactories::Standard())
+        : _factories(factories) {}
+
+    std::unique_ptr<ContentPack> Load(const std::filesystem::path& folder) const;
+
+private:
+    const ComponentFactories& _factories;
+};
+
+// The bundled demo pack's folder: next to the installed program, or in the source tree.
+std::filesystem::path DefaultContentFolder();
+
+} // namespace Zelvane::App

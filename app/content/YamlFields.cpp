@@ -1,0 +1,134 @@
+#include "app/content/YamlFields.h"
+
+#include <algorithm>
+
+namespace Zelvane::App {
+
+YamlFields::YamlFields(const YAML::Node& node, std::string file, std::string path)
+    : _node(node), _file(std::move(file)), _path(std::move(path)) {}
+
+int YamlFields::LineOf(const YAML::Node& node) const {
+    const YAML::Mark mark = node.Mark();
+    return mark.line >= 0 ? mark.line + 1 : 0;
+}
+
+int YamlFields::line() const { return LineOf(_node); }
+
+std::string YamlFields::Qualified(const std::string& field) const {
+    return _path.empty() ? field : field.empty() ? _path : _path + "." + field;
+}
+
+void YamlFields::Fail(const std::string& field, const std::string& problem) const {
+    const YAML::Node value = field.empty() ? YAML::Node() : Field(field);
+    const int at = value.IsDefined() ? LineOf(value) : line();
+    throw ContentError(_file, at, Qualified(field), problem);
+}
+
+YAML::Node YamlFields::Field(const std::string& field) const {
+    if (!_node.IsMap()) return YAML::Node(YAML::NodeType::Undefined);
+    for (const auto& pair : _node)
+        if (pair.first.as<std::string>() == field) return pair.second;
+    return YAML::Node(YAML::NodeType::Undefined);
+}
+
+bool YamlFields::Has(const std::string& field) const { return Field(field).IsDefined(); }
+
+std::string YamlFields::RequiredText(const std::string& field) const {
+    const YAML::Node value = Field(field);
+    if (!value.IsDefined() || value.IsNull()) Fail(field, "is required");
+    if (!value.IsScalar()) Fail(field, "must be a text");
+    return value.Scalar();
+}
+
+std::string YamlFields::Text(const std::string& field, const std::string& fallback) const {
+    return NullableText(field).value_or(fallback);
+}
+
+std::optional<std::string> YamlFields::NullableText(const std::string& field) const {
+    const YAML::Node value = Field(field);
+    if (!value.IsDefined() || value.IsNull()) return std::nullopt;
+    if (!value.IsScalar()) Fail(field, "must be a text");
+    return value.Scalar();
+}
+
+int YamlFields::Integer(const std::string& field, int fallback) const {
+    const YAML::Node value = Field(field);
+    if (!value.IsDefined() || value.IsNull()) return fallback;
+    try {
+        return value.as<int>();
+    } catch (const YAML::Exception&) {
+        Fail(field, "must be a whole number, not '" + (value.IsScalar() ? value.Scalar() : "...") + "'");
+    }
+}
+
+float YamlFields::Float(const std::string& field, float fallback) const {
+    const YAML::Node value = Field(field);
+    if (!value.IsDefined() || value.IsNull()) return fallback;
+    try {
+        return value.as<float>();
+    } catch (const YAML::Exception&) {
+        Fail(field, "must be a number, not '" + (value.IsScalar() ? value.Scalar() : "...") + "'");
+    }
+}
+
+bool YamlFields::Boolean(const std::string& field, bool fallback) const {
+    const YAML::Node value = Field(field);
+    if (!value.IsDefined() || value.IsNull()) return fallback;
+    try {
+        return value.as<bool>();
+    } catch (const YAML::Exception&) {
+        Fail(field, "must be true or false");
+    }
+}
+
+Platform::Vector3 YamlFields::Vector(const std::string& field, Platform::Vector3 fallback) const {
+    const YAML::Node value = Field(field);
+    if (!value.IsDefined() || value.IsNull()) return fallback;
+    if (!value.IsSequence() || value.size() != 3) Fail(field, "must be a list of three numbers [x, y, z]");
+    try {
+        return {value[0].as<float>(), value[1].as<float>(), value[2].as<float>()};
+    } catch (const YAML::Exception&) {
+        Fail(field, "must be a list of three numbers [x, y, z]");
+    }
+}
+
+std::vector<YamlFields> YamlFields::Sequence(const std::string& field) const {
+    const YAML::Node value = Field(field);
+    std::vector<YamlFields> items;
+    if (!value.IsDefined() || value.IsNull()) return items;
+    if (!value.IsSequence()) Fail(field, "must be a list");
+    for (std::size_t i = 0; i < value.size(); ++i) {
+        const std::string itemPath = Qualified(field) + "[" + std::to_string(i) + "]";
+        if (!value[i].IsMap()) throw ContentError(_file, LineOf(value[i]), itemPath, "must be a mapping");
+        items.emplace_back(value[i], _file, itemPath);
+    }
+    return items;
+}
+
+YamlFields YamlFields::Mapping(const std::string& field) const {
+    const YAML::Node value = Field(field);
+    if (value.IsDefined() && !value.IsNull() && !value.IsMap()) Fail(field, "must be a mapping");
+    return YamlFields(value.IsDefined() && !value.IsNull() ? value : YAML::Node(YAML::NodeType::Map), _file,
+                      Qualified(field));
+}
+
+void YamlFields::RejectUnknown(std::initializer_list<const char*> known) const {
+    if (!_node.IsMap()) return;
+    for (const auto& pair : _node) {
+        const std::string key = pair.first.as<std::string>();
+        if (std::none_of(known.begin(), known.end(), [&](const char* name) { return key == name; }))
+            throw ContentError(_file, LineOf(pair.first), Qualified(key), "unknown field");
+    }
+}
+
+YAML::Node LoadYamlFile(const std::string& path, const std::string& displayName) {
+    try {
+        return YAML::LoadFile(path);
+    } catch (const YAML::BadFile&) {
+        throw ContentError(displayName, 0, "", "cannot be read");
+    } catch (const YAML::Exception& error) {
+        throw ContentError(displayName, error.mark.line >= 0 ? error.mark.line + 1 : 0, "", error.msg);
+    }
+}
+
+} // namespace Zelvane::App

@@ -1,0 +1,54 @@
+#pragma once
+// Typed reads of one YAML mapping, each failure a ContentError naming file, line and field.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <yaml-cpp/yaml.h>
+
+#include "app/content/ContentError.h"
+#include "platform/core/Math.h"
+
+namespace Zelvane::App {
+
+class YamlFields {
+public:
+    YamlFields(const YAML::Node& node, std::string file, std::string path = {});
+
+    const YAML::Node& node() const { return _node; }
+    const std::string& file() const { return _file; }
+    int line() const;
+
+    bool Has(const std::string& field) const;
+    std::string RequiredText(const std::string& field) const;
+    std::string Text(const std::string& field, const std::string& fallback = {}) const;
+    // Absent and the YAML null both read as no text.
+    std::optional<std::string> NullableText(const std::string& field) const;
+    int Integer(const std::string& field, int fallback) const;
+    float Float(const std::string& field, float fallback) const;
+    bool Boolean(const std::string& field, bool fallback) const;
+    Platform::Vector3 Vector(const std::string& field, Platform::Vector3 fallback) const;
+    // The child mappings of a sequence field (empty when absent).
+    std::vector<YamlFields> Sequence(const std::string& field) const;
+    YamlFields Mapping(const std::string& field) const;
+
+    // Fails for any key not in `known`, so a typo is never silently ignored.
+    void RejectUnknown(std::initializer_list<const char*> known) const;
+
+    [[noreturn]] void Fail(const std::string& field, const std::string& problem) const;
+
+private:
+    YAML::Node Field(const std::string& field) const;
+    std::string Qualified(const std::string& field) const;
+    int LineOf(const YAML::Node& node) const;
+
+    YAML::Node _node;
+    std::string _file;
+    std::string _path;
+};
+
+// Loads one YAML file; a syntax error becomes a ContentError with its line.
+YAML::Node LoadYamlFile(const std::string& path, const std::string& displayName);
+
+} // namespace Zelvane::App

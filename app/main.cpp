@@ -1,0 +1,35 @@
+// The zelvane command: runs the calendar companion app headless.
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "app/cli/RunCommand.h"
+
+namespace {
+
+const char* const kUsage = R"(Usage: zelvane COMMAND [options]
+
+The calendar companion app on a headless scene engine: point it at a content
+pack and a scenario of what the user and the world do, and it prints what the
+app does.
+
+Commands:
+  run SCENARIO    run the app through a scenario and print its timeline
+
+Run `zelvane COMMAND --help` for the options of a command.
+)";
+
+} // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> arguments(argv + 1, argv + argc);
+    if (arguments.empty() || arguments[0] == "--help" || arguments[0] == "-h" || arguments[0] == "help") {
+        std::cout << kUsage;
+        return arguments.empty() ? 2 : 0;
+    }
+    const std::string command = arguments[0];
+    arguments.erase(arguments.begin());
+    if (command == "run") return Zelvane::App::RunCommand(arguments, std::cout, std::cerr);
+    std::cerr << "zelvane: unknown command '" << command << "'\n\n" << kUsage;
+    return 2;
+}

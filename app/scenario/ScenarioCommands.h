@@ -1,0 +1,45 @@
+#pragma once
+// The scenario commands: each parses its arguments once, before the first frame
+// runs, into a step that later acts on the running app.
+
+#include <functional>
+#include <map>
+#include <string>
+
+#include "app/scenario/ScenarioArgs.h"
+
+namespace Zelvane::App {
+
+class AppSession;
+
+// What a parser may know about the run before it starts.
+struct ScenarioParseState {
+    std::function<bool(int buildIndex)> hasScene;
+    bool started = false;
+};
+
+// A parsed command, run against the app; a run-time fault throws ScenarioError.
+struct ScenarioStep {
+    std::string file;
+    int line = 0;
+    std::function<void(AppSession& session, const ScenarioStep& self)> run;
+};
+
+using ScenarioCommandParser =
+    std::function<std::function<void(AppSession&, const ScenarioStep&)>(ScenarioArgs&, ScenarioParseState&)>;
+
+class ScenarioCommands {
+public:
+    void Register(std::string name, std::string usage, ScenarioCommandParser parser);
+    // Throws ScenarioError for an unknown command or bad arguments.
+    ScenarioStep Parse(const ScenarioLine& line, ScenarioParseState& state) const;
+    const std::map<std::string, std::string>& usages() const { return _usages; }
+
+    static const ScenarioCommands& Standard();
+
+private:
+    std::map<std::string, ScenarioCommandParser> _parsers;
+    std::map<std::string, std::string> _usages;
+};
+
+} // namespace Zelvane::App

@@ -1,0 +1,31 @@
+#include "app/scenario/ScenarioRunner.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "app/AppSession.h"
+#include "app/scenario/ScenarioError.h"
+
+namespace Zelvane::App {
+
+std::vector<ScenarioStep> ScenarioRunner::Parse(const std::string& text, const std::string& file,
+                                                const ScenarioParseState& initial, const ScenarioCommands& commands) {
+    ScenarioParseState state = initial;
+    std::vector<ScenarioStep> steps;
+    for (const ScenarioLine& line : ReadScenarioLines(text, file)) steps.push_back(commands.Parse(line, state));
+    return steps;
+}
+
+std::vector<ScenarioStep> ScenarioRunner::ParseFile(const std::string& path, const ScenarioParseState& initial) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) throw ScenarioError(path, 0, "cannot be read");
+    std::ostringstream text;
+    text << in.rdbuf();
+    return Parse(text.str(), path, initial);
+}
+
+void ScenarioRunner::Run(const std::vector<ScenarioStep>& steps, AppSession& session) {
+    for (const ScenarioStep& step : steps) step.run(session, step);
+}
+
+} // namespace Zelvane::App

@@ -1,0 +1,18 @@
+#pragma once
+// The main scene as the editor would show it:
+//   AR Session Origin   TrackedImageManager (the tracking service)
+//   AR Content          TrackedImageContent (places content on recognised pages)
+
+#include <memory>
+
+#include "app/content/ContentPack.h"
+#include "platform/ar/TrackingBackend.h"
+#include "platform/core/Scene.h"
+
+namespace Zelvane::App {
+
+constexpr int kMainSceneBuildIndex = 1;
+
+void BuildMainScene(Platform::Scene& scene, ContentPack& pack, std::shared_ptr<Platform::AR::TrackingBackend> tracking);
+
+} // namespace Zelvane::App

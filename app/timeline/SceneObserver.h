@@ -1,0 +1,40 @@
+#pragma once
+// Watches the running app for the timeline: log lines, content placed at the top
+// level of the scene (and where it settles when it follows a picture), content
+// removed, and pictures announced.
+
+#include <vector>
+
+#include "app/timeline/Timeline.h"
+#include "platform/core/Engine.h"
+
+namespace Zelvane::App {
+
+class SceneObserver {
+public:
+    SceneObserver(Platform::Engine& engine, Timeline& timeline);
+    SceneObserver(const SceneObserver&) = delete;
+    SceneObserver& operator=(const SceneObserver&) = delete;
+    ~SceneObserver();
+
+private:
+    struct Watched {
+        Platform::Ref<Platform::SceneObject> object;
+        Platform::Vector3 reported;
+        Platform::Vector3 last;
+        bool announced = false;
+        bool moving = false;
+    };
+
+    void Attach(Platform::Scene& scene);
+    void EndOfFrame();
+    void Stamp();
+
+    Platform::Engine& _engine;
+    Timeline& _timeline;
+    std::vector<Watched> _watched;
+    bool _sceneReady = false;
+    Platform::Engine::HookId _hook = 0;
+};
+
+} // namespace Zelvane::App

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "json/JsonProperty.h"
+
+#include <cstddef>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+namespace Zelvane::Json {
+
+// The members of an object in document order; a name may occur more than once.
+// Shared by reference and never changed after construction.
+class JsonObject final {
+public:
+    using const_iterator = std::vector<JsonProperty>::const_iterator;
+
+    // A new empty object on every call.
+    static std::shared_ptr<JsonObject> Empty();
+    // Adopts the list without copying it; the reader hands over its working lists this way.
+    static std::shared_ptr<JsonObject> FromListInternal(std::vector<JsonProperty>&& list);
+
+    explicit JsonObject(std::size_t propertiesCapacity);
+    explicit JsonObject(std::vector<JsonProperty> properties) noexcept;
+
+    std::size_t PropertiesCount() const noexcept { return _properties.size(); }
+
+    // The value of the first property of that name (compared exactly); a JsonException
+    // when there is none.
+    const JsonValue& Get(std::string_view propertyName) const;
+
+    // A copy of the properties, or one shared empty array when there are none.
+    std::shared_ptr<const std::vector<JsonProperty>> GetProperties() const;
+
+    const_iterator begin() const noexcept { return _properties.begin(); }
+    const_iterator end() const noexcept { return _properties.end(); }
+
+private:
+    std::vector<JsonProperty> _properties;
+};
+
+} // namespace Zelvane::Json

@@ -1,0 +1,132 @@
+#include <filesystem>
+#include <fstream>
+
+#include <gtest/gtest.h>
+
+#include "app/content/ContentError.h"
+#include "app/content/ContentPackLoader.h"
+
+using namespace Zelvane::App;
+namespace fs = std::filesystem;
+
+namespace {
+
+// A small valid pack in a fresh folder; a test overwrites one file to break it.
+class PackFolder {
+public:
+    PackFolder() : _root(fs::temp_directory_path() / ("zelvane-pack-" + std::to_string(::getpid()) + "-" +
+                                                      std::to_string(_counter++))) {
+        fs::remove_all(_root);
+        fs::create_directories(_root / "images");
+        fs::copy_file(fs::path(ZELVANE_SOURCE_DIR) / "content/demo/images/lebedeva.png", _root / "images/a.png");
+        Write("pack.yaml", "name: Test\n");
+        Write("artists.yaml", "artists:\n  - id: a\n    firstName: Анна\n    photo: images/a.png\n"
+                              "    socialMedia:\n      Instagram: null\n");
+        Write("pictures.yaml", "pictures:\n  - id: p\n    artist: a\n    headline: Мост\n    month: May\n");
+        Write("templates.yaml", "templates:\n  - name: T\n    objects:\n      - name: Child\n        position: [0, 1, 0]\n");
+        Write("content-map.yaml", "entries:\n  - referenceImageName: page\n    template: T\n    picture: p\n");
+    }
+    ~PackFolder() { fs::remove_all(_root); }
+
+    void Write(const std::string& file, const std::string& text) { std::ofstream(_root / file) << text; }
+    const fs::path& root() const { return _root; }
+    std::string Path(const std::string& file) const { return (_root / file).string(); }
+
+private:
+    static inline int _counter = 0;
+    fs::path _root;
+};
+
+TEST(ContentPackLoaderTest, ReadsRecordsSpritesTemplatesAndTheMap) {
+    PackFolder folder;
+    folder.Write("calendar.yaml", "pictures:\n  - id: 34\n    artist: a\n    name: {ru: Мост, eng: Bridge}\n"
+                                  "    artistInstagram: https://example.com/a\n");
+    const auto pack = ContentPackLoader().Load(folder.root());
+    EXPECT_EQ(pack->name, "Test");
+    ASSERT_EQ(pack->pictures.size(), 1u);
+    const auto& picture = pack->pictures.front();
+    EXPECT_EQ(picture.Headline, "Мост");
+    EXPECT_EQ(picture.Month, Zelvane::Calendar::Data::Enums::Month::May);
+    ASSERT_NE(picture.Artist, nullptr);
+    EXPECT_EQ(picture.Artist->Sex, Zelvane::Calendar::Data::Enums::Sex::Female);
+    ASSERT_TRUE(picture.Artist->Photo);
+    EXPECT_EQ(picture.Artist->Photo->width, 128);
+    ASSERT_EQ(picture.Artist->SocialMedia.count(Zelvane::Calendar::Data::Enums::SocialMedia::Instagram), 1u);
+    EXPECT_FALSE(picture.Artist->SocialMedia.at(Zelvane::Calendar::Data::Enums::SocialMedia::Instagram));
+
+    Zelvane::Platform::TemplateRef found;
+    EXPECT_TRUE(pack->contentMap.TryGetContentTemplate({"page"}, found));
+    EXPECT_EQ(found->name, "T");
+    EXPECT_EQ(pack->calendar.GetPictureName(34, "eng"), "Bridge");
+    EXPECT_EQ(pack->calendar.GetArtistName(34), "Анна ");
+}
+
+struct BadPack {
+    const char* file;
+    const char* text;
+    const char* expected; // after the pack folder
+};
+
+class ContentPackErrors : public ::testing::TestWithParam<BadPack> {};
+
+TEST_P(ContentPackErrors, NameFileLineAndField) {
+    PackFolder folder;
+    folder.Write(GetParam().file, GetParam().text);
+    try {
+        ContentPackLoader().Load(folder.root());
+        FAIL() << "the pack loaded";
+    } catch (const ContentError& error) {
+        EXPECT_EQ(std::string(error.what()), folder.Path(GetParam().file) + GetParam().expected);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ContentPackErrors,
+    ::testing::Values(
+        BadPack{"pictures.yaml", "pictures:\n  - id: p\n    artist: nobody\n",
+                ":3: field 'pictures[0].artist': unknown artist 'nobody'"},
+        BadPack{"pictures.yaml", "pictures:\n  - id: p\n    artist: a\n    month: Mayday\n",
+                ":4: field 'pictures[0].month': 'Mayday' is not one of None, January, February, March, April, May, "
+                "June, July, August, September, October, November, December"},
+        BadPack{"pictures.yaml", "pictures:\n  - id: p\n    artist: a\n    year: soon\n",
+                ":4: field 'pictures[0].year': must be a whole number, not 'soon'"},
+        BadPack{"pictures.yaml", "pictures:\n  - id: p\n    artist: a\n    headlin: typo\n",
+                ":4: field 'pictures[0].headlin': unknown field"},
+        BadPack{"artists.yaml", "artists:\n  - id: a\n    firstName: A\n    photo: images/missing.png\n",
+                ":4: field 'artists[0].photo': image file 'images/missing.png' not found"},
+        BadPack{"artists.yaml", "artists:\n  - id: a\n    firstName: A\n    photo: ../../etc/passwd\n",
+                ":4: field 'artists[0].photo': '../../etc/passwd' lies outside the content pack"},
+        BadPack{"artists.yaml", "artists:\n  - id: a\n    firstName: A\n    sex: 2\n",
+                ":4: field 'artists[0].sex': '2' is not one of Male, Female, Arist"},
+        BadPack{"artists.yaml", "artists:\n  - id: a\n", ":2: field 'artists[0].firstName': is required"},
+        BadPack{"artists.yaml", "artists: [\n", ":2: end of sequence flow not found"},
+        BadPack{"content-map.yaml", "entries:\n  - referenceImageName: page\n    template: Nope\n",
+                ":3: field 'entries[0].template': unknown template 'Nope'"},
+        BadPack{"templates.yaml", "templates:\n  - name: T\n    components:\n      - type: Teleporter\n",
+                ":4: field 'templates[0].components[0].type': unknown component type 'Teleporter'"},
+        BadPack{"templates.yaml", "templates:\n  - name: T\n    position: [1, 2]\n",
+                ":3: field 'templates[0].position': must be a list of three numbers [x, y, z]"}));
+
+TEST(ContentPackLoaderTest, AMissingRequiredFileIsNamed) {
+    PackFolder folder;
+    fs::remove(folder.root() / "content-map.yaml");
+    EXPECT_THROW(
+        {
+            try {
+                ContentPackLoader().Load(folder.root());
+            } catch (const ContentError& error) {
+                EXPECT_EQ(std::string(error.what()), folder.Path("content-map.yaml") +
+                                                         ": is missing from the content pack");
+                throw;
+            }
+        },
+        ContentError);
+}
+
+TEST(ContentPackLoaderTest, TheDemoPackLoads) {
+    const auto pack = ContentPackLoader().Load(fs::path(ZELVANE_SOURCE_DIR) / "content/demo");
+    EXPECT_GE(pack->pictures.size(), 3u);
+    EXPECT_GE(pack->contentMap.entries->size(), 3u);
+}
+
+} // namespace

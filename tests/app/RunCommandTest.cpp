@@ -1,0 +1,88 @@
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "app/cli/RunCommand.h"
+
+using namespace Zelvane::App;
+using ::testing::HasSubstr;
+
+namespace {
+
+struct RunResult {
+    int code;
+    std::string out;
+    std::string err;
+};
+
+RunResult RunZelvane(std::vector<std::string> arguments) {
+    std::ostringstream out, err;
+    const int code = RunCommand(arguments, out, err);
+    return {code, out.str(), err.str()};
+}
+
+std::string WriteScenario(const std::string& text) {
+    const auto path = std::filesystem::temp_directory_path() / ("zelvane-" + std::to_string(::getpid()) + ".scn");
+    std::ofstream(path) << text;
+    return path.string();
+}
+
+// Lines of the timeline whose event is `event`.
+std::vector<std::string> Events(const std::string& out, const std::string& event) {
+    std::vector<std::string> found;
+    std::istringstream lines(out);
+    for (std::string line; std::getline(lines, line);)
+        if (line.find("\"event\":\"" + event + "\"") != std::string::npos) found.push_back(line);
+    return found;
+}
+
+TEST(RunCommandTest, TheDemoScenarioPlacesFollowsRemovesAndPlacesAgain) {
+    const std::string demo = std::string(ZELVANE_SOURCE_DIR) + "/content/demo/scenarios/demo.scn";
+    const RunResult result = RunZelvane({demo, "--json"});
+    ASSERT_EQ(result.code, 0) << result.err;
+    const auto placed = Events(result.out, "placed");
+    ASSERT_EQ(placed.size(), 2u);
+    EXPECT_THAT(placed[0], HasSubstr("TrackableImageRoot_page-01-embankment"));
+    EXPECT_EQ(Events(result.out, "picture").size(), 2u);
+    EXPECT_EQ(Events(result.out, "removed").size(), 2u);
+    const auto moved = Events(result.out, "moved");
+    ASSERT_FALSE(moved.empty());
+    // The turned page moves the content but leaves its rotation as placed.
+    EXPECT_THAT(moved.back(), HasSubstr("\"rotation\":[0.000000,0.000000,0.000000,1.000000]"));
+    const auto warnings = Events(result.out, "warning");
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_THAT(warnings[0], HasSubstr("Нет контента для метки 'page-04-tower'"));
+}
+
+TEST(RunCommandTest, ABadLineStopsBeforeTheFirstFrameWithExitCode2) {
+    const std::string scenario = WriteScenario("start 1\nframes 3\nfly away\n");
+    const RunResult result = RunZelvane({scenario});
+    EXPECT_EQ(result.code, 2);
+    EXPECT_EQ(result.err, scenario + ":3: unknown command 'fly'\n");
+    EXPECT_EQ(result.out, "");
+}
+
+TEST(RunCommandTest, ABadContentPackExitsWith1AndNamesTheFile) {
+    const auto folder = std::filesystem::temp_directory_path() / ("zelvane-empty-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    const RunResult result = RunZelvane({WriteScenario("start 1\n"), "--content", folder.string()});
+    std::filesystem::remove_all(folder);
+    EXPECT_EQ(result.code, 1);
+    EXPECT_THAT(result.err, HasSubstr("pack.yaml: is missing from the content pack"));
+}
+
+TEST(RunCommandTest, UsageFaultsAndHelp) {
+    EXPECT_EQ(RunZelvane({}).code, 2);
+    EXPECT_EQ(RunZelvane({"a.scn", "--colour"}).code, 2);
+    const RunResult help = RunZelvane({"--help"});
+    EXPECT_EQ(help.code, 0);
+    EXPECT_THAT(help.out, HasSubstr("Usage: zelvane run SCENARIO"));
+    const RunResult missing = RunZelvane({"/nonexistent/x.scn"});
+    EXPECT_EQ(missing.code, 2);
+    EXPECT_EQ(missing.err, "/nonexistent/x.scn:0: cannot be read\n");
+}
+
+} // namespace

@@ -1,0 +1,325 @@
+#include "json/JsonTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace Zelvane::Json {
+namespace {
+
+using Testing::Describe;
+
+enum class Kind { Generic, EndOfText, Overflow, Format };
+
+const char* const noMessage = "json text is not valid";
+const char* const endOfText = "json text ended too early";
+
+struct Failure {
+    std::string input;
+    Kind kind;
+    std::string message;
+};
+
+void ExpectFailure(const JsonReader& reader, const Failure& failure)
+{
+    SCOPED_TRACE("input: " + failure.input);
+    try {
+        const auto document = reader.Parse(std::string_view(failure.input));
+        ADD_FAILURE() << "parsed as " << Describe(*document);
+    } catch (const JsonException& error) {
+        EXPECT_EQ(failure.kind, Kind::Generic);
+        EXPECT_EQ(error.what(), failure.message);
+    } catch (const JsonIndexOutOfRangeException& error) {
+        EXPECT_EQ(failure.kind, Kind::EndOfText);
+        EXPECT_EQ(error.what(), failure.message);
+    } catch (const JsonOverflowException& error) {
+        EXPECT_EQ(failure.kind, Kind::Overflow);
+        EXPECT_EQ(error.what(), failure.message);
+    } catch (const JsonFormatException& error) {
+        EXPECT_EQ(failure.kind, Kind::Format);
+        EXPECT_EQ(error.what(), failure.message);
+    }
+}
+
+std::string Parsed(const JsonReader& reader, std::string_view text)
+{
+    return Describe(*reader.Parse(text));
+}
+
+std::string Nested(int levels, const std::string& innermost)
+{
+    std::string text;
+    for (int i = 1; i < levels; ++i) text += "{\"a\":";
+    text += innermost;
+    for (int i = 1; i < levels; ++i) text += "}";
+    return text;
+}
+
+TEST(JsonReader, ReadsTheDialect)
+{
+    const struct {
+        std::string input;
+        std::string expected;
+    } cases[] = {
+        // Documents: leading whitespace, and nothing after the root is examined.
+        {"{}", "{}"},
+        {"   {}", "{}"},
+        {"\t\n {}", "{}"},
+        {"{} and then anything", "{}"},
+        {"{\"a\":1}} {", "{a:1}"},
+        {"null", "{}"},
+        {"nullable", "{}"},
+        {" \nnull", "{}"},
+        // Strings are raw: escapes stay as written, raw control characters pass.
+        {R"({"a":"x\"y"})", R"({a:"x\"y"})"},
+        {R"({"a":"\u00e9\n"})", R"({a:"\u00e9\n"})"},
+        {"{\"a\":\"line\nbreak\ttab\"}", "{a:\"line\nbreak\ttab\"}"},
+        {R"({"a":"}"})", R"({a:"}"})"},
+        {R"({"a":"x\\"})", R"({a:"x\\"})"},
+        {R"({"имя":"значение"})", R"({имя:"значение"})"},
+        // Names end at the first quote; backslashes before it stay in the name.
+        {R"({"a\\":1})", R"({a\\:1})"},
+        {R"({"":1})", "{:1}"},
+        // Numbers: integers and floats of 32 bits.
+        {R"({"a":1e5})", "{a:100000f}"},
+        {R"({"a":1.5E-2})", "{a:0.015f}"},
+        {R"({"a":15})", "{a:15}"},
+        {R"({"a":-2147483648})", "{a:-2147483648}"},
+        {R"({"a":2147483647})", "{a:2147483647}"},
+        {R"({"a":007})", "{a:7}"},
+        {R"({"a":+5})", "{a:5}"},
+        {R"({"a":-0})", "{a:0}"},
+        {R"({"a":-0.5})", "{a:-0.5f}"},
+        {R"({"a":1E+2})", "{a:100f}"},
+        {R"({"a":0.1})", "{a:0.1f}"},
+        {R"({"a":3.4028235e38})", "{a:3.4028235e+38f}"},
+        {R"({"a":1e-50})", "{a:0f}"},
+        {R"({"a":000000000000000000042})", "{a:42}"},
+        // Keywords; the enclosing frame judges what follows them.
+        {R"({"a":true,"b":false,"c":null})", "{a:true,b:false,c:null}"},
+        {R"({"a":[null]})", "{a:[null]}"},
+        // Separators: commas are optional and one may lead.
+        {R"({"a":1 "b":2})", "{a:1,b:2}"},
+        {R"({"a":true"b":2})", "{a:true,b:2}"},
+        {R"({,"a":1})", "{a:1}"},
+        {R"({"a":[1 2]})", "{a:[1,2]}"},
+        {R"({"a":[truefalse]})", "{a:[true,false]}"},
+        {R"({"a":[,1]})", "{a:[1]}"},
+        {"{ \"a\" : 1 ,\n\t\"b\" :\n\t[ 1 , 2 ] }", "{a:1,b:[1,2]}"},
+        // Structure: repeated names stay, in their places.
+        {R"({"a":1,"b":2,"a":3})", "{a:1,b:2,a:3}"},
+        {R"({"a":{"b":[{},[],{"c":[[1]]}]}})", "{a:{b:[{},[],{c:[[1]]}]}}"},
+    };
+    const JsonReader reader;
+    for (const auto& c : cases) EXPECT_EQ(Parsed(reader, c.input), c.expected) << "input: " << c.input;
+}
+
+TEST(JsonReader, ReportsEveryFailureWithItsMessage)
+{
+    const Failure cases[] = {
+        // The document must start with an object or null; the position is always 0.
+        {"[1]", Kind::Generic, R"(expect open brace or null but was "[" at 0)"},
+        {"nul", Kind::Generic, R"(expect open brace or null but was "n" at 0)"},
+        {" \t\n x{}", Kind::Generic, R"(expect open brace or null but was "x" at 0)"},
+        {"\r\n{}", Kind::Generic, "expect open brace or null but was \"\r\" at 0"},
+        {"Привет", Kind::Generic, R"(expect open brace or null but was "П" at 0)"},
+        {"\xFF{}", Kind::Generic, "expect open brace or null but was \"\xEF\xBF\xBD\" at 0"},
+        // Texts that end too early.
+        {"", Kind::EndOfText, endOfText},
+        {"  \n\t ", Kind::EndOfText, endOfText},
+        {"{", Kind::EndOfText, endOfText},
+        {"{ \n", Kind::EndOfText, endOfText},
+        {R"({"a")", Kind::EndOfText, endOfText},
+        {R"({"a":)", Kind::EndOfText, endOfText},
+        {R"({"a": )", Kind::EndOfText, endOfText},
+        {R"({"a":1)", Kind::EndOfText, endOfText},
+        {R"({"a":-)", Kind::EndOfText, endOfText},
+        {R"({"a":1.)", Kind::EndOfText, endOfText},
+        {R"({"a":1e)", Kind::EndOfText, endOfText},
+        {R"({"a":1e-)", Kind::EndOfText, endOfText},
+        {R"({"a":"x")", Kind::EndOfText, endOfText},
+        {R"({"a":false)", Kind::EndOfText, endOfText},
+        {R"({"a":{})", Kind::EndOfText, endOfText},
+        {R"({"a":[)", Kind::EndOfText, endOfText},
+        {R"({"a":[1,)", Kind::EndOfText, endOfText},
+        {R"({"a":1,)", Kind::EndOfText, endOfText},
+        // Where a member name should start.
+        {"{a:1}", Kind::Generic, "Unexpected when reading json object, symbol: 'a' at 0"},
+        {"  {x}", Kind::Generic, "Unexpected when reading json object, symbol: 'x' at 0"},
+        {R"({"a":1,,"b":2})", Kind::Generic, "Unexpected when reading json object, symbol: ',' at 6"},
+        {R"({"a":1 ]})", Kind::Generic, "Unexpected when reading json object, symbol: ']' at 6"},
+        {R"({"a":truex})", Kind::Generic, "Unexpected when reading json object, symbol: 'x' at 8"},
+        {"{\r\n\"a\":1}", Kind::Generic, "Unexpected when reading json object, symbol: '\r' at 0"},
+        {R"({"имя":1 ф})", Kind::Generic, "Unexpected when reading json object, symbol: 'ф' at 8"},
+        // Where a value should start.
+        {R"({"a":x})", Kind::Generic, R"(unexpected open token value "x" at 4)"},
+        {R"({"a":[1,,2]})", Kind::Generic, R"(unexpected open token value "," at 7)"},
+        {R"({"a":})", Kind::Generic, R"(unexpected open token value "}" at 4)"},
+        {R"({"a":False})", Kind::Generic, R"(unexpected open token value "F" at 4)"},
+        {"{\"a\":[1,\r2]}", Kind::Generic, "unexpected open token value \"\r\" at 7"},
+        {R"({"a":é})", Kind::Generic, R"(unexpected open token value "é" at 4)"},
+        {R"({"a":😀})", Kind::Generic, R"(unexpected open token value "😀" at 4)"},
+        {R"({"a":𝟎})", Kind::Generic, R"(unexpected open token value "𝟎" at 4)"},
+        {"{\"a\":\xFF}", Kind::Generic, "unexpected open token value \"\xEF\xBF\xBD\" at 4"},
+        // Positions count UTF-16 units: Cyrillic is one unit a letter, an emoji two,
+        // and each ill-formed byte sequence one replacement character.
+        {R"({"имя":x})", Kind::Generic, R"(unexpected open token value "x" at 6)"},
+        {R"({"😀":x})", Kind::Generic, R"(unexpected open token value "x" at 5)"},
+        {"{\"\xFF\xFE\":x}", Kind::Generic, R"(unexpected open token value "x" at 5)"},
+        {"{\"\xE2\x82\":x}", Kind::Generic, R"(unexpected open token value "x" at 4)"},
+        {"{\"\xED\xA0\x80\":x}", Kind::Generic, R"(unexpected open token value "x" at 6)"},
+        // Strings; the position is that of the opening quote.
+        {R"({"a":"x\)", Kind::Generic, "backslash without control symbol at 4"},
+        {R"({"имя":"\)", Kind::Generic, "backslash without control symbol at 6"},
+        {R"({"a":"xyz)", Kind::Generic, "string without close quote at 4"},
+        {R"({"a":"x\"})", Kind::Generic, "string without close quote at 4"},
+        {R"({"a":[1,"open]})", Kind::Generic, "string without close quote at 7"},
+        // Numbers. For an unsigned number the position is one past the character.
+        {R"({"a":1.})", Kind::Generic, "expect number but was } at 7"},
+        {R"({"a":1.e5})", Kind::Generic, "expect number but was e at 7"},
+        {R"({"a":1e})", Kind::Generic, "expect number but was } at 7"},
+        {R"({"a":1E+})", Kind::Generic, "expect number but was } at 8"},
+        {R"({"a":-x})", Kind::Generic, "expect number but was x at 5"},
+        {R"({"a":+.5})", Kind::Generic, "expect number but was . at 5"},
+        {R"({"a":-1.x})", Kind::Generic, "expect number but was x at 7"},
+        {R"({"a":-😀})", Kind::Generic, "expect number but was 😀 at 5"},
+        {R"({"a":1x})", Kind::Generic, "unexpected end symbol x at 6"},
+        {R"({"a":-1x})", Kind::Generic, "unexpected end symbol x at 6"},
+        {R"({"a":12:3})", Kind::Generic, "unexpected end symbol : at 7"},
+        {R"({"a":1.5.2})", Kind::Generic, "unexpected end symbol . at 8"},
+        {R"({"a":0x10})", Kind::Generic, "unexpected end symbol x at 6"},
+        {"{\"a\":1\r\n}", Kind::Generic, "unexpected end symbol \r at 6"},
+        {R"({"a":1٣x})", Kind::Generic, "unexpected end symbol x at 7"},
+        // Failures without a message of their own.
+        {R"({"a":tru})", Kind::Generic, noMessage},
+        {R"({"a":fals})", Kind::Generic, noMessage},
+        {R"({"a":nul})", Kind::Generic, noMessage},
+        {R"({"a":true)", Kind::Generic, noMessage},
+        {R"({"a":null)", Kind::Generic, noMessage},
+        {R"({"a" 1})", Kind::Generic, noMessage},
+        {"{\"a\"\r\n:1}", Kind::Generic, noMessage},
+        {"{\r\n  \"a\": 1\r\n}", Kind::Generic, "Unexpected when reading json object, symbol: '\r' at 0"},
+        {R"({"a)", Kind::Generic, noMessage},
+        {R"({"a\"b":1})", Kind::Generic, noMessage},
+        {R"({"a":1,})", Kind::Generic, noMessage},
+        {R"({"a":[1,]})", Kind::Generic, noMessage},
+        {"{,}", Kind::Generic, noMessage},
+        {R"({"a":[,]})", Kind::Generic, noMessage},
+        // Numbers outside 32 bits, and digits the conversions do not take.
+        {R"({"a":3000000000})", Kind::Overflow, "number 3000000000 is outside the 32-bit integer range at 4"},
+        {R"({"a":2147483648})", Kind::Overflow, "number 2147483648 is outside the 32-bit integer range at 4"},
+        {R"({"a":-2147483649})", Kind::Overflow, "number -2147483649 is outside the 32-bit integer range at 4"},
+        {R"({"b":1,"a":99999999999999999999999})", Kind::Overflow,
+         "number 99999999999999999999999 is outside the 32-bit integer range at 10"},
+        {R"({"a":1e39})", Kind::Overflow, "number 1e39 is outside the 32-bit float range at 4"},
+        {R"({"a":-3.5e38})", Kind::Overflow, "number -3.5e38 is outside the 32-bit float range at 4"},
+        {R"({"a":1٣})", Kind::Format, "number 1٣ is not in a valid format at 4"},
+        {R"({"a":٣})", Kind::Format, "number ٣ is not in a valid format at 4"},
+        {R"({"a":1.٣})", Kind::Format, "number 1.٣ is not in a valid format at 4"},
+        {R"({"a":1e٣})", Kind::Format, "number 1e٣ is not in a valid format at 4"},
+        {R"({"a":٣9999999999999})", Kind::Format, "number ٣9999999999999 is not in a valid format at 4"},
+    };
+    const JsonReader reader;
+    for (const Failure& failure : cases) ExpectFailure(reader, failure);
+}
+
+TEST(JsonReader, UnusedCommasNeedTheFlag)
+{
+    JsonReader reader;
+    reader.AllowUnusedCommas = true;
+    const struct {
+        std::string input;
+        std::string expected;
+    } cases[] = {
+        {R"({"a":1,})", "{a:1}"},
+        {R"({"a":[1,]})", "{a:[1]}"},
+        {"{,}", "{}"},
+        {R"({"a":[,]})", "{a:[]}"},
+        {R"({,"a":1 ,})", "{a:1}"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Parsed(reader, c.input), c.expected) << "input: " << c.input;
+
+    ExpectFailure(reader, {R"({"a":1,,"b":2})", Kind::Generic, "Unexpected when reading json object, symbol: ',' at 6"});
+    ExpectFailure(reader, {R"({"a":[1,,]})", Kind::Generic, R"(unexpected open token value "," at 7)"});
+}
+
+TEST(JsonReader, ReadsANullTextAsTheEmptyText)
+{
+    ExpectFailure(JsonReader(), {std::string(), Kind::EndOfText, endOfText});
+    EXPECT_THROW(JsonReader().Parse(static_cast<const char*>(nullptr)), JsonIndexOutOfRangeException);
+    EXPECT_EQ(Describe(*JsonReader().Parse("{\"a\":1}")), "{a:1}");
+}
+
+TEST(JsonReader, NeverReadsPastTheView)
+{
+    const JsonReader reader;
+    const std::string text = R"({"a":true}{"b":123})";
+    ExpectFailure(reader, {text.substr(0, 9), Kind::Generic, noMessage});
+    EXPECT_THROW(reader.Parse(std::string_view(text).substr(10, 7)), JsonIndexOutOfRangeException);
+    EXPECT_THROW(reader.Parse(std::string_view(text).substr(0, 5)), JsonIndexOutOfRangeException);
+}
+
+TEST(JsonReader, SetMaxDepthAcceptsOneTo4096)
+{
+    JsonReader reader;
+    for (const std::int32_t bad : {0, -1, 4097}) {
+        try {
+            reader.SetMaxDepth(bad);
+            ADD_FAILURE() << "accepted " << bad;
+        } catch (const JsonArgumentOutOfRangeException& error) {
+            EXPECT_EQ(error.ParamName(), "maxDepth");
+            EXPECT_NE(std::string(error.what()).find("maxDepth"), std::string::npos);
+        }
+    }
+    // A refused value leaves the old one in place.
+    reader.SetMaxDepth(2);
+    EXPECT_THROW(reader.SetMaxDepth(4097), JsonArgumentOutOfRangeException);
+    ExpectFailure(reader, {R"({"a":{}})", Kind::Generic, "Max depth reached"});
+    EXPECT_NO_THROW(reader.SetMaxDepth(4096));
+}
+
+TEST(JsonReader, DepthCountsOneSlotForEachValueAndContainer)
+{
+    JsonReader reader;
+    reader.SetMaxDepth(1);
+    EXPECT_EQ(Parsed(reader, "{}"), "{}");
+    ExpectFailure(reader, {R"({"a":1})", Kind::Generic, "Max depth reached"});
+
+    reader.SetMaxDepth(2);
+    EXPECT_EQ(Parsed(reader, R"({"a":1,"b":"x"})"), R"({a:1,b:"x"})");
+    ExpectFailure(reader, {R"({"a":{}})", Kind::Generic, "Max depth reached"});
+    ExpectFailure(reader, {R"({"a":[]})", Kind::Generic, "Max depth reached"});
+
+    reader.SetMaxDepth(4);
+    EXPECT_EQ(Parsed(reader, R"({"a":[1,2]})"), "{a:[1,2]}");
+    ExpectFailure(reader, {R"({"a":[[]]})", Kind::Generic, "Max depth reached"});
+}
+
+TEST(JsonReader, DefaultDepthTakes32NestedObjects)
+{
+    const JsonReader reader;
+    EXPECT_NO_THROW(reader.Parse(Nested(32, "{\"a\":1}")));
+    ExpectFailure(reader, {Nested(33, "{\"a\":1}"), Kind::Generic, "Max depth reached"});
+}
+
+TEST(JsonReader, DeepestDocumentsNeedNoCallStack)
+{
+    JsonReader reader;
+    reader.SetMaxDepth(4096);
+    EXPECT_NO_THROW(reader.Parse(Nested(2048, "{\"a\":1}")));
+    ExpectFailure(reader, {Nested(2049, "{\"a\":1}"), Kind::Generic, "Max depth reached"});
+    ExpectFailure(reader, {std::string(100000, '['), Kind::Generic, R"(expect open brace or null but was "[" at 0)"});
+    ExpectFailure(reader, {"{\"a\":" + std::string(100000, '['), Kind::Generic, "Max depth reached"});
+}
+
+TEST(JsonReader, OneReaderServesManyParses)
+{
+    const JsonReader reader;
+    ExpectFailure(reader, {R"({"a":x})", Kind::Generic, R"(unexpected open token value "x" at 4)"});
+    EXPECT_EQ(Parsed(reader, R"({"a":[1,{"b":"c"}]})"), R"({a:[1,{b:"c"}]})");
+    EXPECT_EQ(Parsed(reader, R"({"d":2})"), "{d:2}");
+}
+
+} // namespace
+} // namespace Zelvane::Json
