@@ -25,12 +25,21 @@ function(zelvane_module)
         file(CREATE_LINK "${source_dir}" "${include_dir}/${ARG_FOLDER}" SYMBOLIC)
     endif()
 
-    add_library(${ARG_NAME} ${sources})
-    target_include_directories(${ARG_NAME} PUBLIC
-        "$<BUILD_INTERFACE:${include_dir}>"
-        "$<INSTALL_INTERFACE:include>")
-    target_link_libraries(${ARG_NAME} PUBLIC ${ARG_DEPENDS} PRIVATE ${ARG_PRIVATE_DEPENDS})
-    target_compile_options(${ARG_NAME} PRIVATE -Wall -Wextra -Wpedantic)
+    if(sources)
+        add_library(${ARG_NAME} ${sources})
+        target_include_directories(${ARG_NAME} PUBLIC
+            "$<BUILD_INTERFACE:${include_dir}>"
+            "$<INSTALL_INTERFACE:include>")
+        target_link_libraries(${ARG_NAME} PUBLIC ${ARG_DEPENDS} PRIVATE ${ARG_PRIVATE_DEPENDS})
+        target_compile_options(${ARG_NAME} PRIVATE -Wall -Wextra -Wpedantic)
+    else()
+        # A module of headers only.
+        add_library(${ARG_NAME} INTERFACE)
+        target_include_directories(${ARG_NAME} INTERFACE
+            "$<BUILD_INTERFACE:${include_dir}>"
+            "$<INSTALL_INTERFACE:include>")
+        target_link_libraries(${ARG_NAME} INTERFACE ${ARG_DEPENDS} ${ARG_PRIVATE_DEPENDS})
+    endif()
     if(ARG_ALIAS)
         add_library(Zelvane::${ARG_ALIAS} ALIAS ${ARG_NAME})
     endif()

@@ -24,18 +24,26 @@ std::vector<TimelineField> PlacementFields(const SceneObject& object) {
 } // namespace
 
 SceneObserver::SceneObserver(Platform::Engine& engine, Timeline& timeline) : _engine(engine), _timeline(timeline) {
-    _engine.log().lineWritten.Subscribe([this](const Platform::LogEntry& entry) {
+    _logSubscription = _engine.log().lineWritten.Subscribe([this](const Platform::LogEntry& entry) {
         Stamp();
         const std::string kind = entry.kind.empty() ? "" : entry.kind + ": ";
         const std::string context = entry.context.empty() ? "" : "  [" + entry.context + "]";
         _timeline.Emit(ToString(entry.level), kind + entry.message + context,
                        {{"message", entry.message}, {"context", entry.context}, {"kind", entry.kind}});
     });
-    _engine.sceneLoaded.Subscribe([this](Platform::Scene& scene) { Attach(scene); });
+    _sceneLoadedSubscription = _engine.sceneLoaded.Subscribe([this](Platform::Scene& scene) { Attach(scene); });
     _hook = _engine.AddFrameHook(Platform::FramePhase::EndOfFrame, [this] { EndOfFrame(); });
 }
 
-SceneObserver::~SceneObserver() { _engine.RemoveFrameHook(_hook); }
+SceneObserver::~SceneObserver() {
+    _engine.RemoveFrameHook(_hook);
+    _engine.log().lineWritten.Unsubscribe(_logSubscription);
+    _engine.sceneLoaded.Unsubscribe(_sceneLoadedSubscription);
+    if (_scene == &_engine.scene()) {
+        _scene->objectCreated.Unsubscribe(_createdSubscription);
+        _scene->objectDestroyed.Unsubscribe(_destroyedSubscription);
+    }
+}
 
 void SceneObserver::Stamp() { _timeline.setStamp(_engine.time().frameCount, _engine.time().time); }
 
@@ -46,10 +54,11 @@ void SceneObserver::Attach(Platform::Scene& scene) {
                    {{"scene", scene.name()}, {"buildIndex", std::to_string(scene.buildIndex()), true}});
 
     // Objects made at the top level once the scene stands are content the app placed.
-    scene.objectCreated.Subscribe([this](SceneObject& object) {
+    _scene = &scene;
+    _createdSubscription = scene.objectCreated.Subscribe([this](SceneObject& object) {
         if (object.parent() == nullptr) _watched.push_back({&object, {}, {}, false, false});
     });
-    scene.objectDestroyed.Subscribe([this](SceneObject& object) {
+    _destroyedSubscription = scene.objectDestroyed.Subscribe([this](SceneObject& object) {
         for (Watched& watched : _watched) {
             if (watched.object.get() != &object) continue;
             Stamp();

@@ -33,8 +33,13 @@ private:
     Platform::Engine& _engine;
     Timeline& _timeline;
     std::vector<Watched> _watched;
-    bool _sceneReady = false;
     Platform::Engine::HookId _hook = 0;
+    Platform::SubscriptionId _logSubscription = 0;
+    Platform::SubscriptionId _sceneLoadedSubscription = 0;
+    // The observed scene and its shape subscriptions, let go when the observer goes first.
+    Platform::Scene* _scene = nullptr;
+    Platform::SubscriptionId _createdSubscription = 0;
+    Platform::SubscriptionId _destroyedSubscription = 0;
 };
 
 } // namespace Zelvane::App

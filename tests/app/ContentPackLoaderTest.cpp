@@ -67,6 +67,8 @@ struct BadPack {
     const char* expected; // after the pack folder
 };
 
+void PrintTo(const BadPack& pack, std::ostream* out) { *out << pack.file << ": " << pack.expected; }
+
 class ContentPackErrors : public ::testing::TestWithParam<BadPack> {};
 
 TEST_P(ContentPackErrors, NameFileLineAndField) {

@@ -43,6 +43,8 @@ struct BadLine {
     const char* message;
 };
 
+void PrintTo(const BadLine& line, std::ostream* out) { *out << line.text; }
+
 class ScenarioParserErrors : public ::testing::TestWithParam<BadLine> {};
 
 TEST_P(ScenarioParserErrors, NameTheFileLineAndProblem) { EXPECT_EQ(ParseError(GetParam().text), GetParam().message); }
