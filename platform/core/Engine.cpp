@@ -21,6 +21,7 @@ void Engine::Tick(float unscaledDeltaTime) {
     _time.realtimeSinceStartup += unscaledDeltaTime;
     ++_time.frameCount;
 
+    AdvanceLoads();
     RunHooks(FramePhase::EarlyUpdate);
 
     _fixedTimeAccumulator += _time.deltaTime;
@@ -77,6 +78,32 @@ void Engine::LoadScene(int buildIndex) {
     _scene = std::make_unique<Scene>(*this, found->second.name, buildIndex);
     found->second.builder(*_scene);
     sceneLoaded.Raise(*_scene);
+}
+
+std::shared_ptr<SceneLoadOperation> Engine::LoadSceneAsync(int buildIndex, float loadSeconds) {
+    if (!HasScene(buildIndex))
+        throw ArgumentOutOfRangeException("buildIndex", std::to_string(buildIndex),
+                                          "No scene with build index " + std::to_string(buildIndex));
+    auto load = std::make_shared<SceneLoadOperation>(buildIndex, loadSeconds);
+    _loads.push_back(load);
+    return load;
+}
+
+void Engine::AdvanceLoads() {
+    if (_loads.empty()) return;
+    const auto loads = _loads; // activation may start further loads
+    for (const auto& load : loads) {
+        if (!load->Advance(_time.unscaledDeltaTime)) continue;
+        std::erase(_loads, load);
+        LoadScene(load->buildIndex());
+        load->Finish();
+    }
+}
+
+void Engine::Quit() {
+    if (_quitRequested) return;
+    _quitRequested = true;
+    quitting.Raise();
 }
 
 void Engine::Invoke(const Object& owner, std::function<void()> call, float delaySeconds) {

@@ -3,16 +3,17 @@
 //
 // One call to Tick(dt) is one frame, in this fixed order:
 //   1. time advances (scaled by timeScale; real time by dt)
-//   2. FramePhase::EarlyUpdate hooks (input and device readings, tracking services)
-//   3. physics steps: FixedUpdate, as many fixed steps as the scaled time allows
-//   4. Start of components that have not started
-//   5. Update
-//   6. FramePhase::Tasks hooks (resumable tasks, then main-thread continuations)
-//   7. delayed calls that are due
-//   8. FramePhase::Tweens hooks
-//   9. LateUpdate
-//  10. FramePhase::EndOfFrame hooks (observers)
-//  11. memory of objects destroyed during the frame is released
+//   2. asynchronous scene loads advance; one allowed to activate replaces the scene
+//   3. FramePhase::EarlyUpdate hooks (input and device readings, tracking services)
+//   4. physics steps: FixedUpdate, as many fixed steps as the scaled time allows
+//   5. Start of components that have not started
+//   6. Update
+//   7. FramePhase::Tasks hooks (resumable tasks, then main-thread continuations)
+//   8. delayed calls that are due
+//   9. FramePhase::Tweens hooks
+//  10. LateUpdate
+//  11. FramePhase::EndOfFrame hooks (observers)
+//  12. memory of objects destroyed during the frame is released
 // Nothing here reads a clock: the caller chooses every frame's duration.
 
 #include <functional>
@@ -25,6 +26,7 @@
 #include "platform/core/EngineLog.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Scene.h"
+#include "platform/core/SceneLoadOperation.h"
 #include "platform/core/Screen.h"
 #include "platform/core/Time.h"
 
@@ -76,7 +78,14 @@ public:
     void RegisterScene(int buildIndex, std::string name, SceneBuilder builder);
     bool HasScene(int buildIndex) const { return _sceneBuilders.contains(buildIndex); }
     void LoadScene(int buildIndex);
+    // Loads in the background for `loadSeconds` of real time (see SceneLoadOperation).
+    std::shared_ptr<SceneLoadOperation> LoadSceneAsync(int buildIndex, float loadSeconds = 0.25f);
     Event<Scene&> sceneLoaded;
+
+    // Quitting ends the app: the runner stops running frames.
+    void Quit();
+    bool quitRequested() const { return _quitRequested; }
+    Event<> quitting;
 
     // A delayed call owned by `owner`: dropped if the owner is destroyed before it is due.
     void Invoke(const Object& owner, std::function<void()> call, float delaySeconds);
@@ -98,6 +107,7 @@ private:
     };
 
     void RunHooks(FramePhase phase);
+    void AdvanceLoads();
     void RunDueCalls();
 
     Time _time;
@@ -111,6 +121,8 @@ private:
     std::vector<DelayedCall> _delayedCalls;
     std::map<int, RegisteredScene> _sceneBuilders;
     double _fixedTimeAccumulator = 0;
+    std::vector<std::shared_ptr<SceneLoadOperation>> _loads;
+    bool _quitRequested = false;
 };
 
 } // namespace Zelvane::Platform

@@ -1,11 +1,43 @@
 #pragma once
-// The phone's screen as the app sees it.
+// The phone's screen as the app sees it: size, sleep time-out and the scale of
+// the dynamic-resolution render buffers. Changes are announced for observers.
+
+#include <string>
+
+#include "platform/core/Event.h"
 
 namespace Zelvane::Platform {
 
-struct Screen {
+class Screen {
+public:
+    static constexpr int kNeverSleep = -1;
+    static constexpr int kSystemSetting = -2;
+
     int width = 1080;
     int height = 1920;
+
+    int sleepTimeout() const { return _sleepTimeout; }
+    void setSleepTimeout(int value) {
+        _sleepTimeout = value;
+        changed.Raise("sleepTimeout");
+    }
+
+    float renderWidthScale() const { return _renderWidthScale; }
+    float renderHeightScale() const { return _renderHeightScale; }
+    // Fractions of the full resolution, as the dynamic-resolution buffers take them.
+    void ResizeBuffers(float widthScale, float heightScale) {
+        _renderWidthScale = widthScale;
+        _renderHeightScale = heightScale;
+        changed.Raise("renderBuffers");
+    }
+
+    // Names the setting that changed.
+    Event<const std::string&> changed;
+
+private:
+    int _sleepTimeout = kSystemSetting;
+    float _renderWidthScale = 1;
+    float _renderHeightScale = 1;
 };
 
 } // namespace Zelvane::Platform
