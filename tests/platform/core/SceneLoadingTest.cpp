@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/Engine.h"
+#include "platform/core/Errors.h"
 
 using namespace Zelvane::Platform;
 
