@@ -19,6 +19,8 @@ void TrackedImageManager::Update() {
 
     TrackedImagesChangedEventArgs args;
     for (const TrackingObservation& observation : observations) Apply(observation, args);
+    // Observations about images the service does not keep change nothing.
+    if (args.added.empty() && args.updated.empty() && args.removed.empty()) return;
     try {
         trackedImagesChanged.Raise(args);
     } catch (const std::exception& error) {
@@ -32,6 +34,11 @@ void TrackedImageManager::Update() {
         std::erase_if(_images, [image](const Ref<TrackedImage>& kept) { return kept.get() == image; });
         scene().Destroy(image->gameObject());
     }
+    // An image without a name can never be reported again, so it is not kept.
+    for (TrackedImage* image : args.added)
+        if (Platform::IsAlive(image) && !image->referenceImage().name) scene().Destroy(image->gameObject());
+    for (TrackedImage* image : args.updated)
+        if (Platform::IsAlive(image) && !image->referenceImage().name) scene().Destroy(image->gameObject());
     std::erase_if(_images, [](const Ref<TrackedImage>& kept) { return !kept; });
 }
 

@@ -10,7 +10,6 @@ public:
     float alpha = 1;
     // When false, pointer hits pass through the whole group.
     bool blocksRaycasts = true;
-    bool interactable = true;
 };
 
 } // namespace Zelvane::Platform::UI

@@ -69,12 +69,13 @@ std::string RichTextContent::shownText() const {
 
 RichTextContent ParseRichText(std::string_view markup) {
     RichTextContent content;
-    std::optional<RichTextLink> open;
+    RichTextLink open;
+    bool inLink = false;
     const auto closeLink = [&] {
-        if (!open) return;
-        open->characterCount = static_cast<int>(content.characters.size()) - open->firstCharacter;
-        content.links.push_back(std::move(*open));
-        open.reset();
+        if (!inLink) return;
+        open.characterCount = static_cast<int>(content.characters.size()) - open.firstCharacter;
+        content.links.push_back(std::move(open));
+        inLink = false;
     };
     for (std::size_t i = 0; i < markup.size();) {
         if (markup[i] == '<') {
@@ -84,14 +85,17 @@ RichTextContent ParseRichText(std::string_view markup) {
                     content.characters.emplace_back("\n");
                 } else if (tag->name == "link") {
                     closeLink();
-                    if (!tag->closing) open = RichTextLink{tag->value, {}, static_cast<int>(content.characters.size()), 0};
+                    if (!tag->closing) {
+                        open = RichTextLink{tag->value, {}, static_cast<int>(content.characters.size()), 0};
+                        inLink = true;
+                    }
                 }
                 continue;
             }
         }
         const std::size_t length = std::min(CodePointLength(static_cast<unsigned char>(markup[i])), markup.size() - i);
         content.characters.emplace_back(markup.substr(i, length));
-        if (open) open->text += content.characters.back();
+        if (inLink) open.text += content.characters.back();
         i += length;
     }
     closeLink();

@@ -1,0 +1,12 @@
+#include "Scripts/SocialButton.h"
+
+#include "platform/browser/Browser.h"
+
+namespace Zelvane::Calendar {
+
+void SocialButton::UpenUrl() {
+    if (url.empty()) return;
+    engine().GetService<Platform::Browser>().OpenUrl(url);
+}
+
+} // namespace Zelvane::Calendar
