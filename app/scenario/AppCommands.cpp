@@ -1,5 +1,6 @@
-// start.
+// start, call.
 #include "app/AppSession.h"
+#include "app/scenario/ControlOperations.h"
 #include "app/scenario/ScenarioCommands.h"
 #include "app/scenario/ScenarioError.h"
 
@@ -15,6 +16,25 @@ void RegisterAppCommands(ScenarioCommands& commands) {
                           state.started = true;
                           return [index](AppSession& session, const ScenarioStep&) { session.Start(index); };
                       });
+    commands.Register(
+        "call", "call OBJECT COMPONENT.OPERATION [ARGS...]  run an operation the scene exposes to its controls",
+        [](ScenarioArgs& args, ScenarioParseState&) {
+            const std::string objectName = args.Word("OBJECT");
+            const std::string operationName = args.Word("COMPONENT.OPERATION");
+            const ControlOperation* operation = ControlOperations::Standard().Find(operationName);
+            if (!operation) args.Fail("unknown operation '" + operationName + "'");
+            auto call = operation->parse(args);
+            auto hasComponent = operation->hasComponent;
+            const std::string componentName = operationName.substr(0, operationName.find('.'));
+            return [=](AppSession& session, const ScenarioStep& self) {
+                Platform::SceneObject* object = session.engine().scene().Find(objectName);
+                if (!object) throw ScenarioError(self.file, self.line, "call: no object named '" + objectName + "'");
+                if (!hasComponent(*object))
+                    throw ScenarioError(self.file, self.line,
+                                        "call: object '" + objectName + "' has no " + componentName);
+                call(*object);
+            };
+        });
 }
 
 } // namespace Zelvane::App

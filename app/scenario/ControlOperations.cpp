@@ -1,0 +1,25 @@
+#include "app/scenario/ControlOperations.h"
+
+namespace Zelvane::App {
+
+void ControlOperations::Register(std::string name, ControlOperation operation) {
+    _operations[std::move(name)] = std::move(operation);
+}
+
+const ControlOperation* ControlOperations::Find(const std::string& name) const {
+    const auto found = _operations.find(name);
+    return found == _operations.end() ? nullptr : &found->second;
+}
+
+std::vector<std::string> ControlOperations::Names() const {
+    std::vector<std::string> names;
+    for (const auto& [name, operation] : _operations) names.push_back(name + (operation.usage.empty() ? "" : " " + operation.usage));
+    return names;
+}
+
+ControlOperations& ControlOperations::Standard() {
+    static ControlOperations operations;
+    return operations;
+}
+
+} // namespace Zelvane::App
