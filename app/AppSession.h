@@ -4,8 +4,11 @@
 
 #include <memory>
 
+#include "app/ScriptedInput.h"
 #include "app/content/ContentPack.h"
+#include "app/timeline/DeviceObserver.h"
 #include "app/timeline/SceneObserver.h"
+#include "app/timeline/UiObserver.h"
 #include "app/timeline/Timeline.h"
 #include "platform/ar/ScriptedTrackingBackend.h"
 #include "platform/core/Engine.h"
@@ -20,6 +23,7 @@ public:
     ContentPack& pack() { return _pack; }
     Platform::AR::ScriptedTrackingBackend& tracking() { return *_tracking; }
     Timeline& timeline() { return _timeline; }
+    ScriptedInput& input() { return *_input; }
 
     void Start(int buildIndex);
     // One frame of the current frame time.
@@ -32,7 +36,10 @@ private:
     Timeline& _timeline;
     Platform::Engine _engine;
     std::shared_ptr<Platform::AR::ScriptedTrackingBackend> _tracking;
-    std::unique_ptr<SceneObserver> _observer;
+    std::unique_ptr<ScriptedInput> _input;
+    std::unique_ptr<SceneObserver> _sceneObserver;
+    std::unique_ptr<UiObserver> _uiObserver;
+    std::unique_ptr<DeviceObserver> _deviceObserver;
 };
 
 } // namespace Zelvane::App

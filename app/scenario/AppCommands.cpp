@@ -1,5 +1,8 @@
-// start, call.
+// start, call, snapshot.
+#include <cstdio>
+
 #include "app/AppSession.h"
+#include "app/timeline/Snapshot.h"
 #include "app/scenario/ControlOperations.h"
 #include "app/scenario/ScenarioCommands.h"
 #include "app/scenario/ScenarioError.h"
@@ -15,6 +18,31 @@ void RegisterAppCommands(ScenarioCommands& commands) {
                               args.Fail("no scene with build index " + std::to_string(index));
                           state.started = true;
                           return [index](AppSession& session, const ScenarioStep&) { session.Start(index); };
+                      });
+    commands.Register("snapshot", "snapshot [NAME]      print what the screen shows: widgets, positions, texts, alphas",
+                      [](ScenarioArgs& args, ScenarioParseState&) {
+                          const std::string name = args.AtEnd() ? std::string() : args.Word("NAME");
+                          return [name](AppSession& session, const ScenarioStep&) {
+                              Platform::Engine& engine = session.engine();
+                              session.timeline().setStamp(engine.time().frameCount, engine.time().time);
+                              const auto lines = TakeSnapshot(engine.scene());
+                              session.timeline().Emit("snapshot", name.empty() ? "screen" : name,
+                                                      {{"name", name}, {"widgets", std::to_string(lines.size()), true}});
+                              for (const SnapshotLine& line : lines) {
+                                  char place[96];
+                                  std::snprintf(place, sizeof place, "[%.0f, %.0f %.0fx%.0f] alpha %.2f", line.x,
+                                                line.y, line.width, line.height, line.alpha);
+                                  session.timeline().Emit(
+                                      "widget",
+                                      "  " + line.path + " " + place + (line.text.empty() ? "" : " \"" + line.text + "\""),
+                                      {{"path", line.path},
+                                       {"rect", "[" + std::to_string(line.x) + "," + std::to_string(line.y) + "," +
+                                                    std::to_string(line.width) + "," + std::to_string(line.height) + "]",
+                                        true},
+                                       {"alpha", std::to_string(line.alpha), true},
+                                       {"text", line.text}});
+                              }
+                          };
                       });
     commands.Register(
         "call", "call OBJECT COMPONENT.OPERATION [ARGS...]  run an operation the scene exposes to its controls",

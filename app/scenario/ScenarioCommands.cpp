@@ -7,6 +7,7 @@ namespace Zelvane::App {
 void RegisterTimeCommands(ScenarioCommands& commands);
 void RegisterWorldCommands(ScenarioCommands& commands);
 void RegisterAppCommands(ScenarioCommands& commands);
+void RegisterUserCommands(ScenarioCommands& commands);
 
 void ScenarioCommands::Register(std::string name, std::string usage, ScenarioCommandParser parser) {
     _usages[name] = std::move(usage);
@@ -29,6 +30,7 @@ const ScenarioCommands& ScenarioCommands::Standard() {
         RegisterTimeCommands(made);
         RegisterWorldCommands(made);
         RegisterAppCommands(made);
+        RegisterUserCommands(made);
         return made;
     }();
     return commands;

@@ -1,6 +1,7 @@
 #include "app/scenes/MainScene.h"
 
 #include "Scripts/AR/TrackedImageContent.h"
+#include "app/scenes/InformationPanel.h"
 #include "platform/ar/TrackedImageManager.h"
 
 namespace Zelvane::App {
@@ -16,8 +17,11 @@ void BuildMainScene(Platform::Scene& scene, ContentPack& pack, std::shared_ptr<P
     controller.trackedImageManager = &manager;
     controller.contentMap = &pack.contentMap;
 
+    const InformationPanel panel = BuildInformationPanel(scene, pack, controller);
+
     origin.SetActive(true);
     content.SetActive(true);
+    for (Platform::SceneObject* root : panel.roots) root->SetActive(true);
 }
 
 } // namespace Zelvane::App

@@ -2,6 +2,7 @@
 // The main scene as the editor would show it:
 //   AR Session Origin   TrackedImageManager (the tracking service)
 //   AR Content          TrackedImageContent (places content on recognised pages)
+//   Canvas, ...         the information panel and its glue (InformationPanel.h)
 
 #include <memory>
 

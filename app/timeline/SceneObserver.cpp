@@ -93,7 +93,7 @@ void SceneObserver::Attach(Platform::Scene& scene) {
     std::vector<Calendar::AR::TrackedImageContent*> controllers;
     for (SceneObject* root : scene.RootObjects()) root->GetComponentsInChildren(controllers, true);
     for (auto* controller : controllers) {
-        controller->OnImageFound.Subscribe([this](const Calendar::Data::Picture& picture) {
+        controller->OnImageFound.SubscribeFront([this](const Calendar::Data::Picture& picture) {
             Stamp();
             const std::string artist =
                 picture.Artist ? picture.Artist->FirstName + " " + picture.Artist->LastName : std::string("?");

@@ -37,7 +37,11 @@ void Timeline::Emit(const std::string& event, const std::string& text, const std
         _out << "}\n";
     } else {
         std::snprintf(stamp, sizeof stamp, "%6ld %9.3fs  %-9s ", _frame, _time, event.c_str());
-        _out << stamp << text << "\n";
+        // One event, one line: line breaks inside texts are shown as \n.
+        std::string line = text;
+        for (std::size_t at = line.find('\n'); at != std::string::npos; at = line.find('\n', at + 2))
+            line.replace(at, 1, "\\n");
+        _out << stamp << line << "\n";
     }
     _out.flush();
 }

@@ -1,5 +1,6 @@
 #include "platform/ui/RectTransform.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -66,6 +67,25 @@ std::optional<Vector2> RectTransform::ScreenToLocalPoint(Vector2 screenPoint) co
     if (scale == 0) return std::nullopt;
     const Vector2 fromPivot = inParent - PivotInParent(ParentRect());
     return Rotate(fromPivot, -localRotation().EulerAngles().z) * (1.0f / scale);
+}
+
+Vector2 RectTransform::LocalToScreenPoint(Vector2 localPoint) const {
+    const Vector2 inParent =
+        PivotInParent(ParentRect()) + Rotate(localPoint * localScale(), localRotation().EulerAngles().z);
+    const RectTransform* up = parentRectTransform();
+    return up ? up->LocalToScreenPoint(inParent) : inParent;
+}
+
+Rect RectTransform::ScreenRect() const {
+    const Rect own = rect();
+    const Vector2 corners[] = {LocalToScreenPoint(own.min()), LocalToScreenPoint({own.xMax(), own.yMin()}),
+                               LocalToScreenPoint({own.xMin(), own.yMax()}), LocalToScreenPoint({own.xMax(), own.yMax()})};
+    Vector2 low = corners[0], high = corners[0];
+    for (const Vector2& corner : corners) {
+        low = {std::min(low.x, corner.x), std::min(low.y, corner.y)};
+        high = {std::max(high.x, corner.x), std::max(high.y, corner.y)};
+    }
+    return {low.x, low.y, high.x - low.x, high.y - low.y};
 }
 
 bool RectTransform::ContainsScreenPoint(Vector2 screenPoint) const {

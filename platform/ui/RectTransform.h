@@ -57,6 +57,10 @@ public:
     // A screen point in this rectangle's own space; empty when the scale is zero.
     std::optional<Vector2> ScreenToLocalPoint(Vector2 screenPoint) const;
     bool ContainsScreenPoint(Vector2 screenPoint) const;
+    // A point of this rectangle's own space on the screen.
+    Vector2 LocalToScreenPoint(Vector2 localPoint) const;
+    // The screen-space box around the rectangle's four corners.
+    Rect ScreenRect() const;
 
 private:
     // The parent rectangle in the parent's own space.

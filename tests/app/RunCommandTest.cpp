@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -52,6 +53,21 @@ TEST(RunCommandTest, TheDemoScenarioPlacesFollowsRemovesAndPlacesAgain) {
     ASSERT_FALSE(moved.empty());
     // The turned page moves the content but leaves its rotation as placed.
     EXPECT_THAT(moved.back(), HasSubstr("\"rotation\":[0.000000,0.000000,0.000000,1.000000]"));
+    // The information panel: filled, raised to 102, expanded, picture page, link, landscape hide.
+    EXPECT_THAT(Events(result.out, "text")[0], HasSubstr("\"label\":\"Artist Name\",\"text\":\"Анна Лебедева\""));
+    const auto reached = Events(result.out, "reached");
+    const auto reachedWith = [&](const std::string& what) {
+        return std::count_if(reached.begin(), reached.end(),
+                             [&](const std::string& line) { return line.find(what) != std::string::npos; });
+    };
+    EXPECT_GE(reachedWith("Bottom Panel anchoredPosition.y to 102"), 1);
+    EXPECT_EQ(reachedWith("Bottom Panel sizeDelta to (0.000, 1400.000)"), 1);
+    EXPECT_EQ(reachedWith("Picture Page anchoredPosition.x to 0"), 1);
+    EXPECT_EQ(reachedWith("Bottom Panel anchoredPosition.y to -416"), 1);
+    const auto urls = Events(result.out, "url");
+    ASSERT_EQ(urls.size(), 1u);
+    EXPECT_THAT(urls[0], HasSubstr("https://example.com/calendar/embankment"));
+
     const auto warnings = Events(result.out, "warning");
     ASSERT_EQ(warnings.size(), 1u);
     EXPECT_THAT(warnings[0], HasSubstr("Нет контента для метки 'page-04-tower'"));
@@ -63,6 +79,13 @@ TEST(RunCommandTest, ABadLineStopsBeforeTheFirstFrameWithExitCode2) {
     EXPECT_EQ(result.code, 2);
     EXPECT_EQ(result.err, scenario + ":3: unknown command 'fly'\n");
     EXPECT_EQ(result.out, "");
+}
+
+TEST(RunCommandTest, ANameMissingAtRunTimeStopsTheRunAtItsLine) {
+    const std::string scenario = WriteScenario("start 1\nframes 1\npress \"No Such Button\"\nframes 100\n");
+    const RunResult result = RunZelvane({scenario});
+    EXPECT_EQ(result.code, 2);
+    EXPECT_EQ(result.err, scenario + ":3: press: no object named 'No Such Button'\n");
 }
 
 TEST(RunCommandTest, ABadContentPackExitsWith1AndNamesTheFile) {

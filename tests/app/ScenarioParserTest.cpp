@@ -72,7 +72,13 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"start\nscreen 800 600", "s.scn:2: screen: must come before start"},
         BadLine{"screen 0 600", "s.scn:1: screen: the screen must be at least 1 x 1 pixel"},
         BadLine{"frames 1\ndt \"0.5", "s.scn:2: unclosed quote"},
-        BadLine{"dt ab\"c", "s.scn:1: a quote may only start a word"}));
+        BadLine{"dt ab\"c", "s.scn:1: a quote may only start a word"},
+        BadLine{"orientation Sideways",
+                "s.scn:1: orientation: NAME must be one of Unknown, Portrait, PortraitUpsideDown, LandscapeLeft, "
+                "LandscapeRight, FaceUp, FaceDown, not 'Sideways'"},
+        BadLine{"press", "s.scn:1: press: missing BUTTON"},
+        BadLine{"tap 10", "s.scn:1: tap: missing Y"},
+        BadLine{"call Panel UITweener.Fly", "s.scn:1: call: unknown operation 'UITweener.Fly'"}));
 
 TEST(ScenarioParserTest, AGoodScenarioParsesIntoOneStepPerCommand) {
     const auto steps = ScenarioRunner::Parse(
