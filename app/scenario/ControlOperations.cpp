@@ -17,8 +17,14 @@ std::vector<std::string> ControlOperations::Names() const {
     return names;
 }
 
-ControlOperations& ControlOperations::Standard() {
-    static ControlOperations operations;
+void RegisterPanelControls(ControlOperations& operations);
+
+const ControlOperations& ControlOperations::Standard() {
+    static const ControlOperations operations = [] {
+        ControlOperations made;
+        RegisterPanelControls(made);
+        return made;
+    }();
     return operations;
 }
 

@@ -38,7 +38,8 @@ public:
                         [](const Platform::SceneObject& object) { return object.GetComponent<T>() != nullptr; }});
     }
 
-    static ControlOperations& Standard();
+    // Every operation the app's authored scenes expose.
+    static const ControlOperations& Standard();
 
 private:
     std::map<std::string, ControlOperation> _operations;

@@ -25,7 +25,17 @@ std::vector<ScenarioStep> ScenarioRunner::ParseFile(const std::string& path, con
 }
 
 void ScenarioRunner::Run(const std::vector<ScenarioStep>& steps, AppSession& session) {
-    for (const ScenarioStep& step : steps) step.run(session, step);
+    for (const ScenarioStep& step : steps) {
+        if (session.engine().quitRequested()) return;
+        try {
+            step.run(session, step);
+        } catch (const ScenarioError&) {
+            throw;
+        } catch (const std::exception& error) {
+            // A control's operation failed, as a wired button's would: the engine logs it and goes on.
+            session.engine().log().Exception(error);
+        }
+    }
 }
 
 } // namespace Zelvane::App

@@ -17,6 +17,7 @@ public:
     static std::vector<ScenarioStep> ParseFile(const std::string& path, const ScenarioParseState& initial);
 
     // Throws ScenarioError for a run-time fault (a name that only exists while running).
+    // Stops early, without fault, once the app quits.
     static void Run(const std::vector<ScenarioStep>& steps, AppSession& session);
 };
 
