@@ -1,0 +1,1 @@
+#include "Materials/OcclusionMaskShader/DissolveConfig.h"

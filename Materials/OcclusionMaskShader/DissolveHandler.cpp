@@ -1,0 +1,73 @@
+#include "Materials/OcclusionMaskShader/DissolveHandler.h"
+
+#include <charconv>
+#include <string>
+
+#include "platform/core/Engine.h"
+#include "platform/core/SceneObject.h"
+#include "platform/media/Renderer.h"
+#include "platform/tween/Tweens.h"
+
+using namespace Zelvane::Platform;
+
+namespace {
+
+std::string Number(float value) {
+    char text[32];
+    const auto end = std::to_chars(text, text + sizeof text, value).ptr;
+    return std::string(text, end);
+}
+
+} // namespace
+
+const int DissolveHandler::DissolveAmount1 = Material::PropertyId("_DissolveAmount1");
+
+void DissolveHandler::Awake() {
+    if (!dissolveMaterial)
+        if (Renderer *renderer = gameObject().GetComponent<Renderer>())
+            dissolveMaterial = renderer->material();
+    if (!dissolveMaterial)
+        engine().log().Error(
+            "DissolveHandler on '" + gameObject().Path() +
+                "' has no material to dissolve: set dissolveMaterial or give the object a renderer "
+                "with a material",
+            this);
+}
+
+void DissolveHandler::OnEnable() { Dissolve(dissolveTime); }
+
+void DissolveHandler::OnDisable() {
+    if (_sequence)
+        _sequence->Kill();
+    ResetDissolve();
+}
+
+void DissolveHandler::Dissolve(float time) { StartSequence(1, time); }
+
+void DissolveHandler::ReverseDissolve(float time) {
+    SetDisolve1();
+    StartSequence(0, time);
+}
+
+void DissolveHandler::ResetDissolve() { SetAmount(0); }
+
+void DissolveHandler::SetDisolve1() { SetAmount(1); }
+
+void DissolveHandler::SetAmount(float value) {
+    if (dissolveMaterial)
+        dissolveMaterial->SetFloat(DissolveAmount1, value);
+}
+
+void DissolveHandler::StartSequence(float end, float time) {
+    if (!dissolveMaterial)
+        return;
+    const MaterialRef material = dissolveMaterial;
+    auto tween = Tweening::To<float>(
+        engine(), [material] { return material->GetFloat(DissolveAmount1); },
+        [material](float value) { material->SetFloat(DissolveAmount1, value); }, end, time, this);
+    tween->SetDescription(gameObject().Path() + " _DissolveAmount1 to " + Number(end) + " over " +
+                          Number(time) + " s");
+    _sequence = Tweening::MakeSequence(engine());
+    _sequence->AppendInterval(startDelay)->Append(tween)->SetLink(*this);
+    _sequence->Play();
+}

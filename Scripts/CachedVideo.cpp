@@ -1,0 +1,154 @@
+#include "Scripts/CachedVideo.h"
+
+#include <algorithm>
+
+#include "platform/core/Engine.h"
+#include "platform/core/Errors.h"
+#include "platform/core/SceneObject.h"
+#include "platform/net/HttpRequest.h"
+#include "platform/storage/FileSystem.h"
+#include "platform/storage/Path.h"
+#include "platform/storage/Storage.h"
+#include "platform/tasks/TaskRunner.h"
+#include "platform/tween/Tweens.h"
+
+namespace Zelvane::Calendar {
+
+using namespace Platform;
+
+namespace {
+
+// The smallest body taken for a video is one byte longer than this.
+constexpr std::size_t kLargestRejectedBody = 1024;
+constexpr float kSwitchInterval = 8;
+
+std::string &RunBaseURL() {
+    static std::string url{CachedVideo::BuildBaseURL};
+    return url;
+}
+
+template <class T> T &At(const std::vector<Ref<T>> &list, int index, const char *what) {
+    if (index < 0 || static_cast<std::size_t>(index) >= list.size() || !list[static_cast<std::size_t>(index)])
+        throw IndexOutOfRangeException(std::string("No ") + what + " at position " + std::to_string(index));
+    return *list[static_cast<std::size_t>(index)];
+}
+
+} // namespace
+
+void CachedVideo::SetDefaultBaseURL(std::string url) { RunBaseURL() = std::move(url); }
+
+const std::string &CachedVideo::DefaultBaseURL() { return RunBaseURL(); }
+
+void CachedVideo::Awake() {
+    _cachedFiles.clear();
+    PrepareVideoDirectory();
+}
+
+void CachedVideo::PrepareVideoDirectory() {
+    _videoDirectory = Path::Join(engine().GetService<Storage>().dataFolder(), "Video");
+    if (!FileSystem::DirectoryExists(_videoDirectory))
+        FileSystem::CreateDirectory(_videoDirectory);
+}
+
+AsyncTask<> CachedVideo::CacheVideo() {
+    if (_videoDirectory.empty())
+        PrepareVideoDirectory(); // called before the component first woke
+    const std::vector<std::string> names = _urls;
+    for (const std::string &name : names)
+        co_await CacheFileIfNeed(BaseURL + name + ".mp4");
+}
+
+AsyncTask<> CachedVideo::CacheFileIfNeed(std::string url) {
+    const std::string filePath = Path::Join(_videoDirectory, Path::LastSegment(url));
+    // A path already listed (by an earlier run, or a name sharing its last segment) is listed once.
+    if (std::find(_cachedFiles.begin(), _cachedFiles.end(), filePath) != _cachedFiles.end())
+        co_return;
+    if (FileSystem::FileExists(filePath)) {
+        _cachedFiles.push_back(filePath);
+        co_return;
+    }
+    try {
+        co_await DownloadVideo(url, filePath);
+        _cachedFiles.push_back(filePath);
+    } catch (const std::exception &error) {
+        engine().log().Exception(error, this);
+    }
+}
+
+AsyncTask<> CachedVideo::DownloadVideo(std::string url, std::string savePath) {
+    const std::shared_ptr<HttpRequest> request = HttpRequest::Get(url);
+    request->Send();
+    bool failed = false;
+    try {
+        co_await request;
+    } catch (const HttpRequestException &error) {
+        engine().log().Exception(error, this);
+        failed = true;
+    }
+    // An error reply is no video, however long its body.
+    if (failed || request->Data().size() <= kLargestRejectedBody)
+        throw ArgumentException("No video found with url: " + url);
+    FileSystem::WriteAllBytes(savePath, request->Data());
+}
+
+void CachedVideo::OnFound() {
+    Handler(1).SetDisolve1();
+    PlayNext();
+    _isPlaying = true;
+}
+
+void CachedVideo::OnLost() {
+    _currentFragment = 0;
+    _isPlaying = false;
+}
+
+void CachedVideo::PlayNext() {
+    if (_pendingRestart) {
+        StopTask(*this, _pendingRestart);
+        _pendingRestart = {};
+    }
+    _timer = 0;
+    if (_cachedFiles.empty())
+        return;
+
+    const int previous = _currentFragment;
+    const int current = (previous + 1) % static_cast<int>(_cachedFiles.size());
+    VideoPlayer &currentPlayer = Player(current);
+    VideoPlayer &previousPlayer = Player(previous);
+    DissolveHandler &handler = Handler(current);
+    _currentFragment = current;
+
+    // The current surface at z 0 covers the previous one at z 0.001.
+    Tweening::LocalMoveZTo(currentPlayer.transform(), 0, 0)->Play();
+    Tweening::LocalMoveZTo(previousPlayer.transform(), 0.001f, 0.1f)->Play();
+    currentPlayer.setUrl(_cachedFiles[static_cast<std::size_t>(current)]);
+    currentPlayer.Prepare();
+    currentPlayer.Play();
+    _pendingRestart = StartTask(*this, SetPrevious(previous));
+    handler.ReverseDissolve(handler.dissolveTime);
+}
+
+ResumableTask CachedVideo::SetPrevious(int previous) {
+    co_yield WaitForSeconds{1};
+    VideoPlayer &player = Player(previous);
+    player.setUrl(_cachedFiles.at(static_cast<std::size_t>(previous)));
+    player.Play();
+}
+
+void CachedVideo::Update() {
+    if (!_isPlaying)
+        return;
+    _timer += engine().time().deltaTime;
+    if (_timer >= kSwitchInterval) {
+        PlayNext();
+        _timer = 0;
+    }
+}
+
+VideoPlayer &CachedVideo::Player(int index) const { return At(_videoPlayers, index, "video player"); }
+
+DissolveHandler &CachedVideo::Handler(int index) const {
+    return At(_dissolveHandlers, index, "dissolve handler");
+}
+
+} // namespace Zelvane::Calendar

@@ -1,0 +1,75 @@
+#pragma once
+// Plays a picture's short video fragments in turn on its placed content. Each
+// fragment is downloaded once from the video store into the "Video" folder of
+// the app's data folder (one file per fragment, named after the last segment of
+// its address) and listed in the playlist; while the picture is in view the
+// next fragment starts every 8 seconds on its own surface in front, dissolves
+// in, and the one it replaces is set playing again behind it a second later.
+//
+// Entry points for the authored content: CacheVideo once when the content is
+// set up, OnFound and OnLost as the picture comes into and leaves view,
+// PlayNext to switch at once. Playlist position i plays on _videoPlayers[i]
+// with _dissolveHandlers[i].
+//
+// Deployment: BaseURL starts as the run's video store address: the build's
+// default below unless the run replaced it (SetDefaultBaseURL, the runner's
+// --video-url).
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "Materials/OcclusionMaskShader/DissolveHandler.h"
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+#include "platform/media/VideoPlayer.h"
+#include "platform/tasks/AsyncTask.h"
+#include "platform/tasks/ResumableTask.h"
+#include "platform/tasks/TaskHandle.h"
+
+namespace Zelvane::Calendar {
+
+class CachedVideo : public Platform::Component {
+  public:
+    static constexpr std::string_view BuildBaseURL = "https://media.zelvane.example/calendar/Resources/";
+    static void SetDefaultBaseURL(std::string url);
+    static const std::string &DefaultBaseURL();
+
+    // Authored.
+    std::vector<Platform::Ref<DissolveHandler>> _dissolveHandlers;
+    std::vector<Platform::Ref<Platform::VideoPlayer>> _videoPlayers;
+    std::vector<std::string> _urls; // fragment names relative to BaseURL, without ".mp4"
+    std::string BaseURL = DefaultBaseURL();
+
+    // Caches every name of _urls in order, one download at a time. Never fails:
+    // a fragment that cannot be had is logged and left out of the playlist.
+    Platform::AsyncTask<> CacheVideo();
+    void OnFound();
+    void OnLost();
+    void PlayNext();
+
+    const std::vector<std::string> &cachedFiles() const { return _cachedFiles; }
+    int currentFragment() const { return _currentFragment; }
+    bool isPlaying() const { return _isPlaying; }
+
+  protected:
+    void Awake() override;
+    void Update() override;
+
+  private:
+    void PrepareVideoDirectory();
+    Platform::AsyncTask<> CacheFileIfNeed(std::string url);
+    Platform::AsyncTask<> DownloadVideo(std::string url, std::string savePath);
+    Platform::ResumableTask SetPrevious(int previous);
+    Platform::VideoPlayer &Player(int index) const;
+    DissolveHandler &Handler(int index) const;
+
+    std::string _videoDirectory;
+    std::vector<std::string> _cachedFiles;
+    int _currentFragment = 0;
+    bool _isPlaying = false;
+    float _timer = 0;
+    Platform::TaskHandle _pendingRestart;
+};
+
+} // namespace Zelvane::Calendar

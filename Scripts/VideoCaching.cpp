@@ -1,0 +1,51 @@
+#include "Scripts/VideoCaching.h"
+
+#include "platform/core/Engine.h"
+#include "platform/media/ScreenOrientationControl.h"
+#include "platform/net/WebFetch.h"
+#include "platform/storage/FileSystem.h"
+#include "platform/storage/Path.h"
+#include "platform/storage/Storage.h"
+#include "platform/tasks/TaskRunner.h"
+
+using namespace Zelvane::Platform;
+
+namespace {
+
+struct Deployment {
+    std::string videoUrl{VideoCaching::BuildVideoUrl};
+    std::string videoName{VideoCaching::BuildVideoName};
+};
+
+Deployment &CurrentDeployment() {
+    static Deployment deployment;
+    return deployment;
+}
+
+} // namespace
+
+void VideoCaching::SetDeployment(std::string videoUrl, std::string videoName) {
+    CurrentDeployment() = {std::move(videoUrl), std::move(videoName)};
+}
+
+const std::string &VideoCaching::DeployedVideoUrl() { return CurrentDeployment().videoUrl; }
+
+const std::string &VideoCaching::DeployedVideoName() { return CurrentDeployment().videoName; }
+
+void VideoCaching::Start() {
+    videoFile = Path::Join(engine().GetService<Storage>().dataFolder(), videoName);
+    StartTask(*this, DownloadAndPlayVideo());
+}
+
+ResumableTask VideoCaching::DownloadAndPlayVideo() {
+    if (!FileSystem::FileExists(videoFile)) {
+        const std::shared_ptr<WebFetch> fetch = WebFetch::Start(engine(), videoUrl);
+        co_yield fetch;
+        // A failed fetch writes nothing: the next run tries again.
+        if (fetch->IsDone() && fetch->Error().empty())
+            FileSystem::WriteAllBytes(videoFile, fetch->Bytes());
+    }
+    engine().GetService<ScreenOrientationControl>().setOrientation(ScreenOrientation::LandscapeLeft);
+    engine().GetService<FullScreenMoviePlayer>().Play(
+        {"file://" + videoFile, bgColor, controlMode, scalingMode});
+}

@@ -1,0 +1,26 @@
+#include "platform/media/AudioSource.h"
+
+#include <cmath>
+
+#include "platform/core/Engine.h"
+#include "platform/core/Math.h"
+#include "platform/core/SceneObject.h"
+#include "platform/media/MediaLog.h"
+
+namespace Zelvane::Platform {
+
+void AudioSource::setVolume(float value) { _volume = std::isnan(value) ? 0.0f : Clamp01(value); }
+
+void AudioSource::Play() {
+    _playing = true;
+    engine().GetService<MediaLog>().Record(
+        {MediaEventKind::AudioStarted, gameObject().Path(), _clip ? _clip->name : std::string{}});
+}
+
+void AudioSource::Stop() {
+    _playing = false;
+    engine().GetService<MediaLog>().Record(
+        {MediaEventKind::AudioStopped, gameObject().Path(), _clip ? _clip->name : std::string{}});
+}
+
+} // namespace Zelvane::Platform

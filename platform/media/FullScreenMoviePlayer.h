@@ -1,0 +1,40 @@
+#pragma once
+// The phone's full-screen movie player: it takes over the screen and plays an
+// address ("file://" + a local path) with a background colour, a control mode
+// and a scaling mode. The headless backend keeps the last request and records
+// it in the MediaLog.
+
+#include <optional>
+#include <string>
+
+#include "platform/core/Engine.h"
+#include "platform/core/Math.h"
+
+namespace Zelvane::Platform {
+
+enum class MovieControlMode { FullControls, MinimalControls, CancelOnTouch, NoControls };
+enum class MovieScalingMode { None, AspectFit, AspectFill, Fill };
+
+const char *ToString(MovieControlMode mode);
+const char *ToString(MovieScalingMode mode);
+
+struct MovieRequest {
+    std::string address;
+    Color background;
+    MovieControlMode controlMode = MovieControlMode::FullControls;
+    MovieScalingMode scalingMode = MovieScalingMode::AspectFit;
+};
+
+class FullScreenMoviePlayer : public Service {
+  public:
+    explicit FullScreenMoviePlayer(Engine &engine) : _engine(engine) {}
+
+    void Play(MovieRequest request);
+    const std::optional<MovieRequest> &lastRequest() const { return _last; }
+
+  private:
+    Engine &_engine;
+    std::optional<MovieRequest> _last;
+};
+
+} // namespace Zelvane::Platform

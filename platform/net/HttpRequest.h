@@ -1,0 +1,75 @@
+#pragma once
+// An HTTP GET whose whole body is received into memory. The transfer runs on
+// the HTTP layer's worker thread (one thread for all requests), so a request
+// can be polled from the main thread without ticking the engine: IsDone and
+// Progress are safe to read from any thread, and the outcome (Result,
+// ResponseCode, Error, Data) is readable once IsDone is true.
+//
+// Only http and https addresses are fetched, redirects included; redirects and
+// time-outs are bounded by HttpRequestOptions. A request ends in one of:
+//   Success              a reply with a 2xx status
+//   ConnectionError      no reply: refused, unreachable, timed out, bad address,
+//                        a protocol other than http/https, too many redirects
+//   ProtocolError        a reply with any other status; Error is its status line
+//   DataProcessingError  a body that could not be taken in (too large, bad encoding)
+// Awaiting a request in an async task fails with HttpRequestException unless it
+// ended in Success.
+//
+// The code that made a request releases it (Dispose, or dropping the last
+// reference); releasing an unfinished request abandons the transfer, and the
+// request then reads as done with a connection error "Request aborted".
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/Event.h"
+#include "platform/net/HttpRequestException.h"
+#include "platform/net/HttpRequestOptions.h"
+#include "platform/tasks/AsyncOperation.h"
+
+namespace Zelvane::Platform {
+
+namespace Detail {
+struct HttpTransfer;
+}
+
+class HttpRequest final : public AsyncOperation {
+  public:
+    // Fails with an argument error for an empty address.
+    static std::shared_ptr<HttpRequest> Get(std::string url, HttpRequestOptions options = {});
+    ~HttpRequest() override;
+
+    // Hands the transfer to the worker; fails with an invalid-operation error the second time.
+    void Send();
+    void Dispose();
+
+    const std::string &url() const;
+    bool IsDone() const override;
+    float Progress() const override;
+    std::uint64_t BytesReceived() const;
+
+    HttpResult Result() const;
+    long ResponseCode() const;
+    // The transport's error text; empty on success and while running.
+    const std::string &Error() const;
+    // The received body (also for an error status); empty while running.
+    const std::vector<std::uint8_t> &Data() const;
+    std::string Text() const;
+    std::exception_ptr Failure() const override;
+
+    // Raised in Send on the sending thread: observers (the runner's timeline) list requests here.
+    static Event<const HttpRequest &> &Sent();
+
+  private:
+    HttpRequest(std::string url, HttpRequestOptions options);
+    bool Finished() const;
+
+    std::shared_ptr<Detail::HttpTransfer> _transfer;
+    bool _sent = false;
+    std::atomic<bool> _aborted = false;
+};
+
+} // namespace Zelvane::Platform

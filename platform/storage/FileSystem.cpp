@@ -1,0 +1,107 @@
+#include "platform/storage/FileSystem.h"
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "platform/storage/IOException.h"
+#include "platform/storage/Path.h"
+
+namespace Zelvane::Platform {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+[[noreturn]] void Fail(const std::string &what, const std::string &path, int error) {
+    throw IOException(what + " '" + path + "': " + std::strerror(error));
+}
+
+std::string FolderOf(const std::string &path) {
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// Writes everything or reports the error number.
+int WriteFully(int descriptor, const std::uint8_t *data, std::size_t size) {
+    while (size > 0) {
+        const ssize_t written = ::write(descriptor, data, size);
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
+            return errno;
+        }
+        data += written;
+        size -= static_cast<std::size_t>(written);
+    }
+    return 0;
+}
+
+} // namespace
+
+bool FileSystem::FileExists(const std::string &path) {
+    std::error_code error;
+    return !path.empty() && fs::is_regular_file(path, error);
+}
+
+bool FileSystem::DirectoryExists(const std::string &path) {
+    std::error_code error;
+    return !path.empty() && fs::is_directory(path, error);
+}
+
+void FileSystem::CreateDirectory(const std::string &path) {
+    std::error_code error;
+    fs::create_directories(path, error);
+    if (error)
+        Fail("Cannot create the folder", path, error.value());
+}
+
+void FileSystem::WriteAllBytes(const std::string &path, std::span<const std::uint8_t> bytes) {
+    if (path.empty() || path.ends_with('/'))
+        throw IOException("Cannot write the file '" + path + "': no file name");
+    std::string temporary = Path::Join(FolderOf(path), "." + Path::LastSegment(path) + ".XXXXXX");
+    const int descriptor = ::mkstemp(temporary.data());
+    if (descriptor < 0)
+        Fail("Cannot write the file", path, errno);
+
+    int error = WriteFully(descriptor, bytes.data(), bytes.size());
+    if (!error && ::fsync(descriptor) != 0)
+        error = errno;
+    if (::close(descriptor) != 0 && !error)
+        error = errno;
+    if (!error && ::rename(temporary.c_str(), path.c_str()) != 0)
+        error = errno;
+    if (error) {
+        ::unlink(temporary.c_str());
+        Fail("Cannot write the file", path, error);
+    }
+}
+
+void FileSystem::WriteAllText(const std::string &path, std::string_view text) {
+    WriteAllBytes(path, {reinterpret_cast<const std::uint8_t *>(text.data()), text.size()});
+}
+
+std::vector<std::uint8_t> FileSystem::ReadAllBytes(const std::string &path) {
+    if (!FileExists(path))
+        Fail("Cannot read the file", path, ENOENT);
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        Fail("Cannot read the file", path, EACCES);
+    std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    if (in.bad())
+        Fail("Cannot read the file", path, EIO);
+    return bytes;
+}
+
+std::string FileSystem::ReadAllText(const std::string &path) {
+    const std::vector<std::uint8_t> bytes = ReadAllBytes(path);
+    return std::string(bytes.begin(), bytes.end());
+}
+
+} // namespace Zelvane::Platform

@@ -1,0 +1,25 @@
+#include "platform/storage/Storage.h"
+
+#include "platform/storage/FileSystem.h"
+
+namespace Zelvane::Platform {
+
+Storage::Storage(Engine &) {}
+
+const std::string &Storage::dataFolder() {
+    if (_dataFolder.empty()) {
+        _ownedDataFolder = std::make_unique<TemporaryFolder>("zelvane-data");
+        _dataFolder = _ownedDataFolder->path();
+    }
+    return _dataFolder;
+}
+
+void Storage::setDataFolder(std::string path) {
+    FileSystem::CreateDirectory(path);
+    _dataFolder = std::move(path);
+    _ownedDataFolder.reset();
+}
+
+void Storage::setAssetsFolder(std::string path) { _assetsFolder = std::move(path); }
+
+} // namespace Zelvane::Platform

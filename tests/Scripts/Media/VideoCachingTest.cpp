@@ -1,0 +1,104 @@
+#include "Scripts/VideoCaching.h"
+
+#include <chrono>
+#include <filesystem>
+#include <thread>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "VideoStore.h"
+#include "platform/core/Engine.h"
+#include "platform/core/SceneObject.h"
+#include "platform/media/FullScreenMoviePlayer.h"
+#include "platform/media/MediaLog.h"
+#include "platform/media/ScreenOrientationControl.h"
+#include "platform/storage/FileSystem.h"
+#include "platform/storage/Path.h"
+#include "platform/storage/Storage.h"
+#include "platform/storage/TemporaryFolder.h"
+
+using namespace Zelvane::Platform;
+using ::testing::ElementsAre;
+using Zelvane::Testing::VideoBytes;
+using Zelvane::Testing::VideoStore;
+
+namespace {
+
+struct VideoCachingTest : ::testing::Test {
+    TemporaryFolder data;
+    VideoStore store{{{"/Resources/film.mp4", {200, VideoBytes("film", 3000)}}}};
+
+    // One run of the app: a new engine on the same data folder.
+    struct Run {
+        Engine engine;
+        std::vector<std::string> events;
+        std::vector<LogEntry> log;
+        Run(const std::string &dataFolder, const std::string &url) {
+            engine.log().setEchoToStderr(false);
+            engine.log().lineWritten.Subscribe([this](const LogEntry &line) { log.push_back(line); });
+            engine.GetService<Storage>().setDataFolder(dataFolder);
+            engine.GetService<MediaLog>().eventRaised.Subscribe([this](const MediaEvent &event) {
+                events.push_back(std::string(ToString(event.kind)) + " " + event.detail);
+            });
+            auto &caching = engine.scene().CreateObject("Film").AddComponent<VideoCaching>();
+            caching.videoUrl = url;
+            caching.videoName = "film.mp4";
+        }
+        void UntilPlayed() {
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+            while (!engine.GetService<FullScreenMoviePlayer>().lastRequest() &&
+                   std::chrono::steady_clock::now() < deadline) {
+                engine.Tick(0.016f);
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+        }
+    };
+    std::string File() const { return Path::Join(data.path(), "film.mp4"); }
+};
+
+TEST_F(VideoCachingTest, TheFirstRunDownloadsTheFileThenPlaysItFullScreenInLandscape) {
+    Run run(data.path(), store.Folder() + "film.mp4");
+    run.UntilPlayed();
+    EXPECT_EQ(FileSystem::ReadAllText(File()), VideoBytes("film", 3000));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(data.path()), {}), 1); // no temporary left
+    EXPECT_THAT(run.events, ElementsAre("screen orientation set landscape left",
+                                        "full-screen movie played file://" + File()));
+    const MovieRequest &movie = *run.engine.GetService<FullScreenMoviePlayer>().lastRequest();
+    EXPECT_EQ(movie.background, (Color{0, 0, 0, 1}));
+    EXPECT_EQ(movie.controlMode, MovieControlMode::FullControls);
+    EXPECT_EQ(movie.scalingMode, MovieScalingMode::AspectFit);
+    EXPECT_EQ(run.engine.GetService<ScreenOrientationControl>().orientation(),
+              ScreenOrientation::LandscapeLeft);
+    EXPECT_TRUE(run.log.empty());
+}
+
+TEST_F(VideoCachingTest, AFileFromAnEarlierRunIsPlayedWithoutARequest) {
+    Run(data.path(), store.Folder() + "film.mp4").UntilPlayed();
+    Run second(data.path(), store.Folder() + "film.mp4");
+    second.engine.Tick(0.016f); // the first frame plays it at once
+    EXPECT_TRUE(second.engine.GetService<FullScreenMoviePlayer>().lastRequest());
+    EXPECT_THAT(store.server.Paths(), ElementsAre("/Resources/film.mp4"));
+}
+
+TEST_F(VideoCachingTest, AFailedDownloadWritesNothingAndStillStartsThePlayer) {
+    Run run(data.path(), store.Folder() + "missing.mp4");
+    run.UntilPlayed();
+    EXPECT_FALSE(FileSystem::FileExists(File()));
+    EXPECT_TRUE(std::filesystem::is_empty(data.path()));
+    EXPECT_EQ(run.engine.GetService<FullScreenMoviePlayer>().lastRequest()->address, "file://" + File());
+    EXPECT_TRUE(run.log.empty());
+}
+
+TEST(VideoCachingDeploymentTest, TheRunsSettingsReplaceTheBuildDefaults) {
+    EXPECT_EQ(VideoCaching::DeployedVideoUrl(), VideoCaching::BuildVideoUrl);
+    VideoCaching::SetDeployment("http://127.0.0.1:1/film.mp4", "film.mp4");
+    Engine engine;
+    auto &caching = engine.scene().CreateObject("Film", nullptr, false).AddComponent<VideoCaching>();
+    EXPECT_EQ(caching.videoUrl, "http://127.0.0.1:1/film.mp4");
+    EXPECT_EQ(caching.videoName, "film.mp4");
+    VideoCaching::SetDeployment(std::string(VideoCaching::BuildVideoUrl),
+                                std::string(VideoCaching::BuildVideoName));
+}
+
+} // namespace

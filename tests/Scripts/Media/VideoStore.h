@@ -1,0 +1,63 @@
+#pragma once
+// A loopback video store for the video components' tests: serves the bodies
+// put into it under their paths, answers everything else with 404, and records
+// the most requests it ever served at the same time.
+
+#include <atomic>
+#include <map>
+#include <mutex>
+#include <string>
+
+#include "platform/net/LoopbackHttpServer.h"
+
+namespace Zelvane::Testing {
+
+struct StoredReply {
+    int status = 200;
+    std::string body;
+    int delayMs = 0; // before the reply starts
+};
+
+class VideoStore {
+  public:
+    explicit VideoStore(std::map<std::string, StoredReply> replies) : _replies(std::move(replies)) {
+        server.routes.Get(".*", [this](const httplib::Request &request, httplib::Response &reply) {
+            const int now = ++_inFlight;
+            for (int seen = _mostInFlight; now > seen && !_mostInFlight.compare_exchange_weak(seen, now);) {
+            }
+            std::this_thread::sleep_for(
+                std::chrono::milliseconds(5)); // overlapping downloads would show here
+            const auto found = _replies.find(request.path);
+            if (found != _replies.end())
+                std::this_thread::sleep_for(std::chrono::milliseconds(found->second.delayMs));
+            if (found == _replies.end()) {
+                reply.status = 404;
+                reply.set_content("not found", "text/plain");
+            } else {
+                reply.status = found->second.status;
+                reply.set_content(found->second.body, "application/octet-stream");
+            }
+            --_inFlight;
+        });
+        server.Start();
+    }
+
+    std::string Folder() const { return server.Url("/Resources/"); }
+    int MostInFlight() const { return _mostInFlight; }
+
+    LoopbackHttpServer server;
+
+  private:
+    std::map<std::string, StoredReply> _replies;
+    std::atomic<int> _inFlight = 0;
+    std::atomic<int> _mostInFlight = 0;
+};
+
+// A body of `size` bytes that names its fragment, so files can be told apart.
+inline std::string VideoBytes(const std::string &name, std::size_t size) {
+    std::string body = "video " + name + " ";
+    body.resize(size, '.');
+    return body;
+}
+
+} // namespace Zelvane::Testing

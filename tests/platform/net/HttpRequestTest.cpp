@@ -1,0 +1,248 @@
+#include "platform/net/HttpRequest.h"
+
+#include <atomic>
+#include <chrono>
+#include <string>
+#include <thread>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "LoopbackHttpServer.h"
+#include "platform/core/Engine.h"
+#include "platform/core/SceneObject.h"
+#include "platform/tasks/AsyncTask.h"
+
+using namespace Zelvane::Platform;
+using Zelvane::Testing::LoopbackHttpServer;
+using namespace std::chrono_literals;
+using ::testing::HasSubstr;
+
+namespace {
+
+// Polls the way a blocking client does: no engine, 1 ms sleeps, a deadline.
+bool WaitDone(const HttpRequest &request, std::chrono::milliseconds limit = 10s) {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (!request.IsDone()) {
+        if (std::chrono::steady_clock::now() >= deadline)
+            return false;
+        std::this_thread::sleep_for(1ms);
+    }
+    return true;
+}
+
+std::shared_ptr<HttpRequest> Send(const std::string &url, HttpRequestOptions options = {}) {
+    auto request = HttpRequest::Get(url, options);
+    request->Send();
+    return request;
+}
+
+struct HttpRequestTest : ::testing::Test {
+    LoopbackHttpServer server;
+    std::atomic<bool> clientLeft = false;
+
+    HttpRequestTest() {
+        server.routes.Get("/ok",
+                          [](const auto &, auto &reply) { reply.set_content("hello body", "text/plain"); });
+        server.routes.Get("/missing", [](const auto &, auto &reply) {
+            reply.status = 404;
+            reply.set_content("no such page", "text/plain");
+        });
+        server.routes.Get("/empty-error", [](const auto &, auto &reply) { reply.status = 500; });
+        server.routes.Get("/big", [](const auto &, auto &reply) {
+            reply.set_content(std::string(4096, 'x'), "text/plain");
+        });
+        server.routes.Get("/bad-encoding", [](const auto &, auto &reply) {
+            reply.set_header("Content-Encoding", "gzip");
+            reply.set_content("this is not compressed", "application/octet-stream");
+        });
+        server.routes.Get("/to-file",
+                          [](const auto &, auto &reply) { reply.set_redirect("file:///etc/hostname"); });
+        server.routes.Get("/loop", [](const auto &, auto &reply) { reply.set_redirect("/loop"); });
+        server.routes.Get("/to-ok", [](const auto &, auto &reply) { reply.set_redirect("/ok"); });
+        server.routes.Get("/late", [](const auto &, auto &reply) {
+            std::this_thread::sleep_for(1s);
+            reply.set_content("late", "text/plain");
+        });
+        server.routes.Get("/slow", [](const auto &, auto &reply) {
+            reply.set_content_provider(5000, "application/octet-stream",
+                                       [](std::size_t offset, std::size_t length, httplib::DataSink &sink) {
+                                           std::this_thread::sleep_for(40ms);
+                                           const std::string chunk(std::min<std::size_t>(length, 1000), 'v');
+                                           sink.write(chunk.data(), chunk.size());
+                                           return offset + chunk.size() <= 5000;
+                                       });
+        });
+        server.routes.Get("/endless", [this](const auto &, auto &reply) {
+            const auto started = std::chrono::steady_clock::now();
+            reply.set_chunked_content_provider("application/octet-stream",
+                                               [this, started](std::size_t, httplib::DataSink &sink) {
+                                                   std::this_thread::sleep_for(20ms);
+                                                   if (!sink.write("tick\n", 5)) {
+                                                       clientLeft = true;
+                                                       return false;
+                                                   }
+                                                   if (std::chrono::steady_clock::now() - started > 10s)
+                                                       sink.done();
+                                                   return true;
+                                               });
+        });
+        server.Start();
+    }
+};
+
+TEST_F(HttpRequestTest, AReplyIsReceivedWholeOffTheMainThreadAndCanBePolledWithoutAnEngine) {
+    auto request = Send(server.Url("/to-ok"));
+    ASSERT_TRUE(WaitDone(*request));
+    EXPECT_EQ(request->Result(), HttpResult::Success);
+    EXPECT_EQ(request->ResponseCode(), 200);
+    EXPECT_EQ(request->Text(), "hello body");
+    EXPECT_EQ(request->Error(), "");
+    EXPECT_EQ(request->Progress(), 1.0f);
+    EXPECT_EQ(request->Failure(), nullptr);
+    EXPECT_EQ(request->BytesReceived(), 10u);
+}
+
+struct FailureCase {
+    const char *name;
+    std::string path;
+    HttpResult result;
+    long status;
+    const char *errorText;
+    const char *body;
+    friend void PrintTo(const FailureCase &c, std::ostream *out) { *out << c.name; }
+};
+
+class HttpFailureTest : public HttpRequestTest, public ::testing::WithParamInterface<FailureCase> {};
+
+TEST_P(HttpFailureTest, EndsInItsKindAndTheErrorCarriesStatusTextAndBody) {
+    const FailureCase &c = GetParam();
+    HttpRequestOptions options;
+    options.maxBodyBytes = 1024;
+    const std::string url = c.path.starts_with("refused")             ? LoopbackHttpServer::RefusingUrl("/x")
+                            : c.path.find("://") != std::string::npos ? c.path
+                                                                      : server.Url(c.path);
+    auto request = Send(url, options);
+    ASSERT_TRUE(WaitDone(*request));
+    EXPECT_EQ(request->Result(), c.result) << ToString(request->Result()) << ": " << request->Error();
+    EXPECT_EQ(request->ResponseCode(), c.status);
+    EXPECT_THAT(request->Error(), HasSubstr(c.errorText));
+
+    ASSERT_NE(request->Failure(), nullptr);
+    try {
+        std::rethrow_exception(request->Failure());
+    } catch (const HttpRequestException &error) {
+        EXPECT_EQ(error.Result(), c.result);
+        EXPECT_EQ(error.ResponseCode(), c.status);
+        EXPECT_EQ(error.Error(), request->Error());
+        EXPECT_EQ(error.Text(), c.body);
+        EXPECT_EQ(std::string(error.what()), *c.body ? request->Error() + "\n" + c.body : request->Error());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, HttpFailureTest,
+    ::testing::Values(
+        FailureCase{"status404", "/missing", HttpResult::ProtocolError, 404, "HTTP/1.1 404 Not Found",
+                    "no such page"},
+        FailureCase{"status500WithoutBody", "/empty-error", HttpResult::ProtocolError, 500, "500", ""},
+        FailureCase{"refused", "refused", HttpResult::ConnectionError, 0, "", ""},
+        FailureCase{"redirectToAFile", "/to-file", HttpResult::ConnectionError, 302, "file", ""},
+        FailureCase{"redirectLoop", "/loop", HttpResult::ConnectionError, 302, "redirect", ""},
+        FailureCase{"otherProtocol", "ftp://127.0.0.1/x", HttpResult::ConnectionError, 0, "ftp", ""},
+        FailureCase{"bodyOverTheLimit", "/big", HttpResult::DataProcessingError, 200, "1024 bytes", ""},
+        FailureCase{"undecodableBody", "/bad-encoding", HttpResult::DataProcessingError, 200, "", ""}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(HttpRequestTest, ASlowReplyReportsProgressAndATimeOutEndsTheRequest) {
+    auto slow = Send(server.Url("/slow"));
+    float partial = 0;
+    while (!slow->IsDone()) {
+        const float progress = slow->Progress();
+        if (progress > 0 && progress < 1)
+            partial = progress;
+        std::this_thread::sleep_for(1ms);
+    }
+    EXPECT_EQ(slow->Result(), HttpResult::Success);
+    EXPECT_EQ(slow->Data().size(), 5000u);
+    EXPECT_GT(partial, 0.0f);
+
+    HttpRequestOptions options;
+    options.timeout = 200ms;
+    auto late = Send(server.Url("/late"), options);
+    ASSERT_TRUE(WaitDone(*late, 900ms)); // ends by the time-out, before the reply
+    EXPECT_EQ(late->Result(), HttpResult::ConnectionError);
+    EXPECT_THAT(late->Error(), HasSubstr("timed out"));
+}
+
+TEST_F(HttpRequestTest, ReleasingAnUnfinishedRequestAbandonsTheTransfer) {
+    auto request = Send(server.Url("/endless"));
+    const auto deadline = std::chrono::steady_clock::now() + 5s;
+    while (request->BytesReceived() == 0 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(1ms);
+    ASSERT_GT(request->BytesReceived(), 0u);
+    ASSERT_FALSE(request->IsDone());
+
+    request->Dispose();
+    EXPECT_TRUE(request->IsDone());
+    EXPECT_EQ(request->Result(), HttpResult::ConnectionError);
+    EXPECT_EQ(request->Error(), "Request aborted");
+    request.reset();
+    while (!clientLeft && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(1ms);
+    EXPECT_TRUE(clientLeft) << "the server kept sending to a released request";
+}
+
+TEST_F(HttpRequestTest, SendingIsAnnouncedAndCannotBeRepeated) {
+    std::vector<std::string> sent;
+    const auto id =
+        HttpRequest::Sent().Subscribe([&](const HttpRequest &request) { sent.push_back(request.url()); });
+    auto request = Send(server.Url("/ok"));
+    HttpRequest::Sent().Unsubscribe(id);
+    EXPECT_THAT(sent, ::testing::ElementsAre(server.Url("/ok")));
+    EXPECT_THROW(request->Send(), InvalidOperationException);
+    EXPECT_THROW(HttpRequest::Get(""), ArgumentException);
+}
+
+class Downloader : public Component {
+  public:
+    std::string outcome;
+    AsyncTask<> Fetch(std::string url) {
+        auto request = HttpRequest::Get(url);
+        request->Send();
+        try {
+            co_await request;
+            outcome = "body " + request->Text();
+        } catch (const HttpRequestException &error) {
+            outcome =
+                "failed " + std::to_string(error.ResponseCode()) + " " + error.Error() + " / " + error.Text();
+        }
+    }
+};
+
+TEST_F(HttpRequestTest, AwaitingARequestResumesOnTheMainThreadAndRaisesItsFailure) {
+    Engine engine;
+    engine.log().setEchoToStderr(false);
+    auto &ok = engine.scene().CreateObject("ok").AddComponent<Downloader>();
+    auto &missing = engine.scene().CreateObject("missing").AddComponent<Downloader>();
+    const std::thread::id mainThread = std::this_thread::get_id();
+    std::thread::id resumedOn;
+    AsyncTask<> first = ok.Fetch(server.Url("/ok"));
+    AsyncTask<> second = missing.Fetch(server.Url("/missing"));
+    auto watch = [&](Downloader &self, AsyncTask<> task) -> AsyncTask<> {
+        co_await task;
+        resumedOn = std::this_thread::get_id();
+    };
+    AsyncTask<> watcher = watch(ok, first);
+
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    while (!(first.IsCompleted() && second.IsCompleted()) && std::chrono::steady_clock::now() < deadline) {
+        engine.Tick(0.016f);
+        std::this_thread::sleep_for(1ms);
+    }
+    EXPECT_EQ(ok.outcome, "body hello body");
+    EXPECT_EQ(missing.outcome, "failed 404 HTTP/1.1 404 Not Found / no such page");
+    EXPECT_EQ(resumedOn, mainThread);
+}
+
+} // namespace
