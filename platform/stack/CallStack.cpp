@@ -3,6 +3,8 @@
 #include <boost/stacktrace.hpp>
 #include <cstdio>
 
+#include "platform/stack/MethodSignature.h"
+
 namespace Zelvane::Platform {
 
 [[gnu::noinline]] std::vector<StackFrame> CallStack::Capture(std::size_t skip) {
@@ -13,9 +15,10 @@ namespace Zelvane::Platform {
     for (const boost::stacktrace::frame& frame : trace) {
         StackFrame captured;
         captured.address = reinterpret_cast<std::uintptr_t>(frame.address());
+        if (captured.address == 0) continue;
         // Each address is a return address, just past its call: the call itself is one byte back.
         const boost::stacktrace::frame call(reinterpret_cast<const void*>(captured.address - 1));
-        captured.method = call.name();
+        captured.method = MethodSignature::WithoutCompilerTags(call.name());
         captured.file = call.source_file();
         captured.line = static_cast<int>(call.source_line());
         frames.push_back(std::move(captured));

@@ -18,18 +18,11 @@ bool EndsWith(std::string_view text, std::string_view suffix) {
     return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
 }
 
-// Drops what follows the parameter list: " [clone .actor]", " const", " &&", ...
+// Drops the qualifiers after the parameter list: " const", " &&", ...
 std::string_view StripSuffixes(std::string_view text) {
     for (bool changed = true; changed;) {
         changed = false;
         text = Trim(text);
-        if (EndsWith(text, "]")) {
-            if (const auto open = text.rfind(" ["); open != std::string_view::npos) {
-                text = text.substr(0, open);
-                changed = true;
-                continue;
-            }
-        }
         for (std::string_view qualifier : {" const", " volatile", " noexcept", " &&", " &"}) {
             if (EndsWith(text, qualifier)) {
                 text.remove_suffix(qualifier.size());
@@ -82,9 +75,28 @@ std::vector<std::string> SplitParameters(std::string_view list) {
 
 } // namespace
 
+std::string MethodSignature::WithoutCompilerTags(std::string method) {
+    for (std::string_view tag : {std::string_view(" [clone "), std::string_view("[abi:")}) {
+        for (std::size_t at = method.find(tag); at != std::string::npos; at = method.find(tag, at)) {
+            const std::size_t end = method.find(']', at);
+            if (end == std::string::npos) break;
+            method.erase(at, end + 1 - at);
+        }
+    }
+    // A coroutine's body is a function of its frame, "f(f(int)::_Z...Frame*)": keep f(int).
+    if (method.ends_with(".Frame*)")) {
+        const std::size_t open = OpeningParenthesis(method);
+        const std::size_t mangled = method.rfind("::_Z");
+        if (open != std::string::npos && mangled != std::string::npos && open < mangled)
+            method = method.substr(open + 1, mangled - open - 1);
+    }
+    return method;
+}
+
 MethodSignature MethodSignature::Parse(const std::string& method) {
     MethodSignature signature;
-    std::string_view text = StripSuffixes(method);
+    const std::string untagged = WithoutCompilerTags(method);
+    std::string_view text = StripSuffixes(untagged);
     std::string_view qualifiedName = text;
     if (EndsWith(text, ")")) {
         if (const std::size_t open = OpeningParenthesis(text); open != std::string_view::npos) {

@@ -20,6 +20,10 @@ struct MethodSignature {
 
     // An empty `method` gives an empty name.
     static MethodSignature Parse(const std::string& method);
+
+    // `method` without the compiler's tags: ABI tags ("[abi:cxx11]"), clone marks
+    // (" [clone .cold]", " [clone .actor]") and the frame parameter of a coroutine's body.
+    static std::string WithoutCompilerTags(std::string method);
 };
 
 } // namespace Zelvane::Platform

@@ -6,12 +6,20 @@
 
 namespace Zelvane::Platform {
 
-std::string TypeName::Of(const std::type_info& type) {
+namespace {
+
+std::string Demangle(const char* mangled) {
     int status = 0;
     const std::unique_ptr<char, decltype(&std::free)> demangled(
-        abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), &std::free);
-    return status == 0 && demangled ? std::string(demangled.get()) : std::string(type.name());
+        abi::__cxa_demangle(mangled, nullptr, nullptr, &status), &std::free);
+    return status == 0 && demangled ? std::string(demangled.get()) : std::string(mangled);
 }
+
+} // namespace
+
+std::string TypeName::Of(const std::type_info& type) { return Demangle(type.name()); }
+
+std::string TypeName::Of(std::type_index type) { return Demangle(type.name()); }
 
 std::vector<std::string> TypeName::Split(const std::string& qualifiedName) {
     std::vector<std::string> parts;

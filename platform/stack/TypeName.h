@@ -2,6 +2,7 @@
 // Readable C++ type names and the parts of qualified names ("a::b::C<x::y>").
 
 #include <string>
+#include <typeindex>
 #include <typeinfo>
 #include <vector>
 
@@ -11,6 +12,7 @@ class TypeName {
 public:
     // The demangled, namespace-qualified name of a type.
     static std::string Of(const std::type_info& type);
+    static std::string Of(std::type_index type);
 
     // The "::"-separated parts of a qualified name; separators inside template
     // arguments, parameter lists or braces do not split.
