@@ -65,9 +65,12 @@ void DissolveHandler::StartSequence(float end, float time) {
     auto tween = Tweening::To<float>(
         engine(), [material] { return material->GetFloat(DissolveAmount1); },
         [material](float value) { material->SetFloat(DissolveAmount1, value); }, end, time, this);
-    tween->SetDescription(gameObject().Path() + " _DissolveAmount1 to " + Number(end) + " over " +
-                          Number(time) + " s");
+    const std::string description =
+        gameObject().Path() + " _DissolveAmount1 to " + Number(end) + " over " + Number(time) + " s";
+    tween->SetDescription(description);
     _sequence = Tweening::MakeSequence(engine());
+    // The sequence is what the runner sees start and end, so it carries the move's description.
+    _sequence->SetDescription(description + " after " + Number(startDelay) + " s");
     _sequence->AppendInterval(startDelay)->Append(tween)->SetLink(*this);
     _sequence->Play();
 }

@@ -16,6 +16,10 @@ and the world do) and prints what the app did, one event a line.
 
 Options:
   --content DIR   content pack folder (default: the bundled demo calendar)
+  --data-dir DIR  the app's persistent data folder (video cache, settings);
+                  default: a fresh temporary folder, removed afterwards
+  --video-url URL the video store's folder address (default: an embedded
+                  server on 127.0.0.1 serving the pack's videos/ folder)
   --json          print the events as JSON lines
   -h, --help      show this help
 
@@ -50,7 +54,7 @@ void PrintSummary(const AppSession& session, const Timeline& timeline, std::ostr
 
 int RunCommand(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
     try {
-        const CommandLine line(arguments, {"--content"}, {"--json", "--help", "-h"});
+        const CommandLine line(arguments, {"--content", "--data-dir", "--video-url"}, {"--json", "--help", "-h"});
         if (line.Has("--help") || line.Has("-h")) {
             out << kRunUsage;
             return 0;
@@ -60,7 +64,10 @@ int RunCommand(const std::vector<std::string>& arguments, std::ostream& out, std
 
         const auto pack = ContentPackLoader().Load(line.Value("--content").value_or(DefaultContentFolder().string()));
         Timeline timeline(out, json ? TimelineFormat::Json : TimelineFormat::Text);
-        AppSession session(*pack, timeline);
+        AppOptions options;
+        options.dataFolder = line.Value("--data-dir");
+        options.videoUrl = line.Value("--video-url");
+        AppSession session(*pack, timeline, options);
 
         ScenarioParseState state;
         state.hasScene = [&session](int index) { return session.engine().HasScene(index); };

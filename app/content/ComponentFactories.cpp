@@ -2,6 +2,8 @@
 
 namespace Zelvane::App {
 
+void RegisterMediaFactories(ComponentFactories& factories);
+
 void ComponentFactories::Register(std::string type, ComponentFactory factory) {
     _factories[std::move(type)] = std::move(factory);
 }
@@ -27,6 +29,7 @@ std::vector<std::string> ComponentFactories::Types() const {
 const ComponentFactories& ComponentFactories::Standard() {
     static const ComponentFactories factories = [] {
         ComponentFactories made;
+        RegisterMediaFactories(made);
         return made;
     }();
     return factories;

@@ -15,6 +15,7 @@
 #include "Scripts/Experimental/Target.h"
 #include "platform/core/Assets.h"
 #include "platform/core/Template.h"
+#include "platform/media/Material.h"
 
 namespace Zelvane::App {
 
@@ -31,6 +32,8 @@ struct ContentPack {
     Calendar::AR::TrackedImageContentMap contentMap;
     Calendar::CalendarManager calendar;
     std::map<std::string, Platform::SpriteRef> sprites; // by path relative to the pack
+    // Materials shared by the surfaces that name them, made on first mention.
+    mutable std::map<std::string, std::shared_ptr<Platform::Material>> materials;
 };
 
 } // namespace Zelvane::App

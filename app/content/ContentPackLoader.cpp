@@ -4,7 +4,7 @@
 
 #include "app/content/SpriteFile.h"
 #include "app/content/YamlFields.h"
-#include "platform/core/Scene.h"
+#include "platform/core/Engine.h"
 
 namespace Zelvane::App {
 
@@ -166,8 +166,8 @@ public:
                                 child.Vector("rotation", {}), child.Vector("scale", Platform::Vector3::One()),
                                 child.Boolean("active", true), ReadObjectBuild(child)});
         }
+        // Children first, so an object's components can refer to the objects below it.
         return [components, children](Platform::SceneObject& object) {
-            for (const ComponentBuilder& add : components) add(object);
             for (const Child& child : children) {
                 Platform::SceneObject& made = object.scene().CreateObject(child.name, &object, child.active);
                 made.transform().setLocalPosition(child.position);
@@ -175,6 +175,7 @@ public:
                 made.transform().setLocalScale(child.scale);
                 child.build(made);
             }
+            for (const ComponentBuilder& add : components) add(object);
         };
     }
 
@@ -192,8 +193,19 @@ public:
             recipe->localScale = item.Vector("scale", Platform::Vector3::One());
             recipe->active = item.Boolean("active", true);
             recipe->build = ReadObjectBuild(item);
+            CheckBuilds(*recipe);
             _pack.templates[recipe->name] = recipe;
         }
+    }
+
+    // Builds the template once, inactive, in a scratch engine: every reference a
+    // component makes into the tree is resolved now, so a bad one fails the load.
+    static void CheckBuilds(const Platform::Template& recipe) {
+        Platform::Engine scratch;
+        scratch.log().setEchoToStderr(false);
+        Platform::Template dryRun = recipe;
+        dryRun.active = false;
+        scratch.scene().Instantiate(dryRun);
     }
 
     void ReadContentMap() {

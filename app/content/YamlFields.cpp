@@ -92,6 +92,20 @@ Platform::Vector3 YamlFields::Vector(const std::string& field, Platform::Vector3
     }
 }
 
+std::vector<std::string> YamlFields::TextList(const std::string& field) const {
+    const YAML::Node value = Field(field);
+    std::vector<std::string> items;
+    if (!value.IsDefined() || value.IsNull()) return items;
+    if (!value.IsSequence()) Fail(field, "must be a list of texts");
+    for (std::size_t i = 0; i < value.size(); ++i) {
+        if (!value[i].IsScalar())
+            throw ContentError(_file, LineOf(value[i]), Qualified(field) + "[" + std::to_string(i) + "]",
+                               "must be a text");
+        items.push_back(value[i].Scalar());
+    }
+    return items;
+}
+
 std::vector<YamlFields> YamlFields::Sequence(const std::string& field) const {
     const YAML::Node value = Field(field);
     std::vector<YamlFields> items;

@@ -29,6 +29,8 @@ public:
     float Float(const std::string& field, float fallback) const;
     bool Boolean(const std::string& field, bool fallback) const;
     Platform::Vector3 Vector(const std::string& field, Platform::Vector3 fallback) const;
+    // A list of texts (empty when absent).
+    std::vector<std::string> TextList(const std::string& field) const;
     // The child mappings of a sequence field (empty when absent).
     std::vector<YamlFields> Sequence(const std::string& field) const;
     YamlFields Mapping(const std::string& field) const;
@@ -37,6 +39,8 @@ public:
     void RejectUnknown(std::initializer_list<const char*> known) const;
 
     [[noreturn]] void Fail(const std::string& field, const std::string& problem) const;
+    // The full path of a field of this mapping, as errors name it.
+    std::string FieldPath(const std::string& field) const { return Qualified(field); }
 
 private:
     YAML::Node Field(const std::string& field) const;

@@ -1,4 +1,4 @@
-// screen, track.
+// screen, track, offline, online, slow.
 #include "app/AppSession.h"
 #include "app/scenario/ScenarioCommands.h"
 #include "app/scenario/ScenarioError.h"
@@ -55,6 +55,22 @@ void RegisterWorldCommands(ScenarioCommands& commands) {
                           return [width, height](AppSession& session, const ScenarioStep&) {
                               session.engine().screen().width = width;
                               session.engine().screen().height = height;
+                          };
+                      });
+    commands.Register("offline", "offline              the embedded services stop answering (connection refused)",
+                      [](ScenarioArgs&, ScenarioParseState&) {
+                          return [](AppSession& session, const ScenarioStep&) { session.services().SetOnline(false); };
+                      });
+    commands.Register("online", "online               the embedded services answer again",
+                      [](ScenarioArgs&, ScenarioParseState&) {
+                          return [](AppSession& session, const ScenarioStep&) { session.services().SetOnline(true); };
+                      });
+    commands.Register("slow", "slow S               the embedded services wait S seconds before answering (0: off)",
+                      [](ScenarioArgs& args, ScenarioParseState&) {
+                          const float seconds = args.NonNegative("S (seconds)");
+                          if (seconds > 30) args.Fail("S must be at most 30 seconds");
+                          return [seconds](AppSession& session, const ScenarioStep&) {
+                              session.services().SetDelay(seconds);
                           };
                       });
     commands.Register("track",

@@ -36,7 +36,8 @@ namespace Detail {
 struct HttpTransfer;
 }
 
-class HttpRequest final : public AsyncOperation {
+// Observers may keep a weak reference (weak_from_this) without holding a transfer open.
+class HttpRequest final : public AsyncOperation, public std::enable_shared_from_this<HttpRequest> {
   public:
     // Fails with an argument error for an empty address.
     static std::shared_ptr<HttpRequest> Get(std::string url, HttpRequestOptions options = {});

@@ -81,6 +81,12 @@ void FileSystem::WriteAllBytes(const std::string &path, std::span<const std::uin
         ::unlink(temporary.c_str());
         Fail("Cannot write the file", path, error);
     }
+    FileWritten().Raise(path);
+}
+
+Event<const std::string &> &FileSystem::FileWritten() {
+    static Event<const std::string &> written;
+    return written;
 }
 
 void FileSystem::WriteAllText(const std::string &path, std::string_view text) {

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Event.h"
+
 namespace Zelvane::Platform {
 
 class FileSystem {
@@ -20,6 +22,8 @@ class FileSystem {
     // never a part. The temporary file is removed when the write fails.
     static void WriteAllBytes(const std::string &path, std::span<const std::uint8_t> bytes);
     static void WriteAllText(const std::string &path, std::string_view text);
+    // Raised after each whole-file write lands, with its path: observers (the runner's timeline).
+    static Event<const std::string &> &FileWritten();
     static std::vector<std::uint8_t> ReadAllBytes(const std::string &path);
     static std::string ReadAllText(const std::string &path);
 };

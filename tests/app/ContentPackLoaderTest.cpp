@@ -105,7 +105,21 @@ INSTANTIATE_TEST_SUITE_P(
         BadPack{"content-map.yaml", "entries:\n  - referenceImageName: page\n    template: Nope\n",
                 ":3: field 'entries[0].template': unknown template 'Nope'"},
         BadPack{"templates.yaml", "templates:\n  - name: T\n    components:\n      - type: Teleporter\n",
-                ":4: field 'templates[0].components[0].type': unknown component type 'Teleporter'"},
+                ":4: field 'templates[0].components[0].type': unknown component type 'Teleporter' (known: "
+                "BlendshapeAnimator, CachedVideo, PlayFragmentsWhenPlaced, VideoSurface)"},
+        BadPack{"templates.yaml",
+                "templates:\n  - name: T\n    components:\n      - type: CachedVideo\n        urls: [a]\n"
+                "        surfaces: [S1]\n",
+                ":6: field 'templates[0].components[0].surfaces': needs at least two surfaces"},
+        BadPack{"templates.yaml",
+                "templates:\n  - name: T\n    components:\n      - type: CachedVideo\n        urls: [a, b, c]\n"
+                "        surfaces: [S1, S2]\n",
+                ":6: field 'templates[0].components[0].surfaces': has 2 surfaces for 3 fragments: the playlist could "
+                "outgrow them"},
+        BadPack{"templates.yaml",
+                "templates:\n  - name: T\n    objects:\n      - name: S1\n        components: [{type: VideoSurface}]\n"
+                "    components:\n      - type: CachedVideo\n        urls: [a]\n        surfaces: [S1, S2]\n",
+                ":7: field 'templates[0].components[0].surfaces[1]': no object named 'S2' under this one"},
         BadPack{"templates.yaml", "templates:\n  - name: T\n    position: [1, 2]\n",
                 ":3: field 'templates[0].position': must be a list of three numbers [x, y, z]"}));
 

@@ -73,6 +73,57 @@ TEST(RunCommandTest, TheDemoScenarioPlacesFollowsRemovesAndPlacesAgain) {
     EXPECT_THAT(warnings[0], HasSubstr("Нет контента для метки 'page-04-tower'"));
 }
 
+// Lines of the timeline that contain `text`.
+std::vector<std::string> Containing(const std::vector<std::string>& lines, const std::string& text) {
+    std::vector<std::string> found;
+    for (const std::string& line : lines)
+        if (line.find(text) != std::string::npos) found.push_back(line);
+    return found;
+}
+
+TEST(RunCommandTest, FragmentsAreDownloadedOnceRotatedWithADissolveAndTakenFromTheCacheNextTime) {
+    const auto dataDir = std::filesystem::temp_directory_path() / ("zelvane-data-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dataDir);
+    const std::string demo = std::string(ZELVANE_SOURCE_DIR) + "/content/demo/scenarios/demo.scn";
+
+    const RunResult first = RunZelvane({demo, "--json", "--data-dir", dataDir.string()});
+    ASSERT_EQ(first.code, 0) << first.err;
+    EXPECT_EQ(Containing(Events(first.out, "http"), "\"state\":\"succeeded\"").size(), 3u);
+    const auto written = Events(first.out, "file");
+    ASSERT_EQ(written.size(), 3u);
+    EXPECT_THAT(written[0], HasSubstr("/Video/embankment-dawn.mp4"));
+    EXPECT_TRUE(std::filesystem::exists(dataDir / "Video" / "embankment-boats.mp4"));
+    // Every 8 seconds the next fragment starts in front and dissolves in after a second.
+    const auto started = Containing(Events(first.out, "media"), "player started");
+    ASSERT_GE(started.size(), 2u);
+    EXPECT_THAT(started[0], HasSubstr("\"t\":8.064"));
+    EXPECT_THAT(started[0], HasSubstr("Surface B"));
+    EXPECT_THAT(started[1], HasSubstr("\"t\":9.072")); // the previous one restarted behind it
+    EXPECT_THAT(started[1], HasSubstr("Surface A"));
+    EXPECT_FALSE(Containing(Events(first.out, "tween"), "Surface B _DissolveAmount1 to 0 over 2 s after 1 s").empty());
+
+    const RunResult second = RunZelvane({demo, "--json", "--data-dir", dataDir.string()});
+    ASSERT_EQ(second.code, 0) << second.err;
+    EXPECT_TRUE(Events(second.out, "http").empty());
+    EXPECT_TRUE(Events(second.out, "file").empty());
+    EXPECT_FALSE(Containing(Events(second.out, "media"), "player started").empty());
+    std::filesystem::remove_all(dataDir);
+}
+
+TEST(RunCommandTest, OfflineDuringCachingLogsTheFailureAndTheAppGoesOn) {
+    const std::string scenario = WriteScenario("start 1\nframes 2\noffline\ntrack added page-02-bridge Tracking\n"
+                                               "frames 4\nonline\ntrack updated page-02-bridge Limited\nframes 2\n"
+                                               "track updated page-02-bridge Tracking\nframes 4\n");
+    const RunResult result = RunZelvane({scenario, "--json"});
+    ASSERT_EQ(result.code, 0) << result.err;
+    const auto exceptions = Events(result.out, "exception");
+    EXPECT_FALSE(Containing(exceptions, "HttpRequestException").empty());
+    EXPECT_FALSE(Containing(exceptions, "No video found with url: ").empty());
+    // Back online, the picture found again downloads its first fragment; the too-short one is refused.
+    EXPECT_EQ(Events(result.out, "file").size(), 1u);
+    EXPECT_EQ(Events(result.out, "placed").size(), 2u);
+}
+
 TEST(RunCommandTest, ABadLineStopsBeforeTheFirstFrameWithExitCode2) {
     const std::string scenario = WriteScenario("start 1\nframes 3\nfly away\n");
     const RunResult result = RunZelvane({scenario});

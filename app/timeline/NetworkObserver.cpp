@@ -1,0 +1,83 @@
+#include "app/timeline/NetworkObserver.h"
+
+#include <chrono>
+#include <thread>
+
+#include "platform/media/MediaLog.h"
+#include "platform/net/HttpRequest.h"
+#include "platform/storage/FileSystem.h"
+
+namespace Zelvane::App {
+
+using Platform::HttpRequest;
+using Platform::HttpResult;
+
+namespace {
+const char* Outcome(HttpResult result) {
+    switch (result) {
+    case HttpResult::Success: return "succeeded";
+    case HttpResult::ConnectionError: return "connection error";
+    case HttpResult::ProtocolError: return "HTTP error";
+    case HttpResult::DataProcessingError: return "data-processing error";
+    default: return "ended";
+    }
+}
+} // namespace
+
+NetworkObserver::NetworkObserver(Platform::Engine& engine, Timeline& timeline) : _engine(engine), _timeline(timeline) {
+    _media = engine.GetService<Platform::MediaLog>().eventRaised.Subscribe([this](const Platform::MediaEvent& event) {
+        const std::string kind = Platform::ToString(event.kind);
+        Emit("media", kind + (event.object.empty() ? "" : " " + event.object) + (event.detail.empty() ? "" : ": " + event.detail),
+             {{"kind", kind}, {"object", event.object}, {"detail", event.detail}});
+    });
+    _sent = HttpRequest::Sent().Subscribe([this](const HttpRequest& request) {
+        _pending.push_back({request.weak_from_this(), request.url()});
+        Emit("http", "GET " + request.url(), {{"url", request.url()}, {"state", "sent"}});
+    });
+    _written = Platform::FileSystem::FileWritten().Subscribe(
+        [this](const std::string& path) { Emit("file", "written " + path, {{"path", path}}); });
+}
+
+NetworkObserver::~NetworkObserver() {
+    _engine.GetService<Platform::MediaLog>().eventRaised.Unsubscribe(_media);
+    HttpRequest::Sent().Unsubscribe(_sent);
+    Platform::FileSystem::FileWritten().Unsubscribe(_written);
+}
+
+void NetworkObserver::Emit(const std::string& event, const std::string& text, const std::vector<TimelineField>& fields) {
+    _timeline.setStamp(_engine.time().frameCount, _engine.time().time);
+    _timeline.Emit(event, text, fields);
+}
+
+void NetworkObserver::SettleRequests(double limitSeconds) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(limitSeconds);
+    for (const Pending& pending : _pending) {
+        const auto request = pending.request.lock();
+        while (request && !request->IsDone() && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    ReportEnded();
+}
+
+void NetworkObserver::ReportEnded() {
+    std::erase_if(_pending, [this](const Pending& pending) {
+        const auto request = pending.request.lock();
+        if (!request) {
+            Emit("http", "released before it ended: " + pending.url, {{"url", pending.url}, {"state", "released"}});
+            return true;
+        }
+        if (!request->IsDone()) return false;
+        const std::string outcome = Outcome(request->Result());
+        std::string text = outcome + " " + pending.url + " (" + std::to_string(request->ResponseCode()) + ", " +
+                           std::to_string(request->Data().size()) + " bytes)";
+        if (!request->Error().empty()) text += ": " + request->Error();
+        Emit("http", text,
+             {{"url", pending.url},
+              {"state", outcome},
+              {"status", std::to_string(request->ResponseCode()), true},
+              {"bytes", std::to_string(request->Data().size()), true}});
+        return true;
+    });
+}
+
+} // namespace Zelvane::App
