@@ -4,35 +4,28 @@
 
 namespace Zelvane::Json {
 
-std::shared_ptr<JsonObject> JsonObject::Empty()
-{
-    return std::make_shared<JsonObject>(std::size_t{0});
-}
+std::shared_ptr<JsonObject> JsonObject::Empty() { return std::make_shared<JsonObject>(std::size_t{0}); }
 
-std::shared_ptr<JsonObject> JsonObject::FromListInternal(std::vector<JsonProperty>&& list)
-{
+std::shared_ptr<JsonObject> JsonObject::FromListInternal(std::vector<JsonProperty> &&list) {
     return std::make_shared<JsonObject>(std::move(list));
 }
 
-JsonObject::JsonObject(std::size_t propertiesCapacity)
-{
-    _properties.reserve(propertiesCapacity);
-}
+JsonObject::JsonObject(std::size_t propertiesCapacity) { _properties.reserve(propertiesCapacity); }
 
 JsonObject::JsonObject(std::vector<JsonProperty> properties) noexcept : _properties(std::move(properties)) {}
 
-const JsonValue& JsonObject::Get(std::string_view propertyName) const
-{
-    for (const JsonProperty& property : _properties) {
-        if (property.Name == propertyName) return property.Value;
+const JsonValue &JsonObject::Get(std::string_view propertyName) const {
+    for (const JsonProperty &property : _properties) {
+        if (property.Name == propertyName)
+            return property.Value;
     }
     throw JsonException("property with name \"" + std::string(propertyName) + "\" not found");
 }
 
-std::shared_ptr<const std::vector<JsonProperty>> JsonObject::GetProperties() const
-{
+std::shared_ptr<const std::vector<JsonProperty>> JsonObject::GetProperties() const {
     static const auto noProperties = std::make_shared<const std::vector<JsonProperty>>();
-    if (_properties.empty()) return noProperties;
+    if (_properties.empty())
+        return noProperties;
     return std::make_shared<const std::vector<JsonProperty>>(_properties);
 }
 

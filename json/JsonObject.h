@@ -1,24 +1,24 @@
 #pragma once
 
-#include "json/JsonProperty.h"
-
 #include <cstddef>
 #include <memory>
 #include <string_view>
 #include <vector>
+
+#include "json/JsonProperty.h"
 
 namespace Zelvane::Json {
 
 // The members of an object in document order; a name may occur more than once.
 // Shared by reference and never changed after construction.
 class JsonObject final {
-public:
+  public:
     using const_iterator = std::vector<JsonProperty>::const_iterator;
 
     // A new empty object on every call.
     static std::shared_ptr<JsonObject> Empty();
     // Adopts the list without copying it; the reader hands over its working lists this way.
-    static std::shared_ptr<JsonObject> FromListInternal(std::vector<JsonProperty>&& list);
+    static std::shared_ptr<JsonObject> FromListInternal(std::vector<JsonProperty> &&list);
 
     explicit JsonObject(std::size_t propertiesCapacity);
     explicit JsonObject(std::vector<JsonProperty> properties) noexcept;
@@ -27,7 +27,7 @@ public:
 
     // The value of the first property of that name (compared exactly); a JsonException
     // when there is none.
-    const JsonValue& Get(std::string_view propertyName) const;
+    const JsonValue &Get(std::string_view propertyName) const;
 
     // A copy of the properties, or one shared empty array when there are none.
     std::shared_ptr<const std::vector<JsonProperty>> GetProperties() const;
@@ -35,7 +35,7 @@ public:
     const_iterator begin() const noexcept { return _properties.begin(); }
     const_iterator end() const noexcept { return _properties.end(); }
 
-private:
+  private:
     std::vector<JsonProperty> _properties;
 };
 

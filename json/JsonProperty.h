@@ -1,14 +1,15 @@
 #pragma once
 
-#include "json/JsonValue.h"
-
 #include <string>
+#include <string_view>
+
+#include "json/JsonValue.h"
 
 namespace Zelvane::Json {
 
 // One member of an object: a name and its value.
 struct JsonProperty {
-    JsonProperty(std::string name, JsonValue value) : Name(std::move(name)), Value(std::move(value)) {}
+    JsonProperty(std::string_view name, JsonValue value) : Name(name), Value(std::move(value)) {}
 
     std::string Name;
     JsonValue Value;

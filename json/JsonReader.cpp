@@ -1,13 +1,14 @@
 #include "json/JsonReader.h"
 
-#include "json/JsonArray.h"
-#include "json/JsonErrors.h"
-#include "json/Utf8Text.h"
-
+#include <bit>
 #include <charconv>
 #include <cstring>
 #include <string>
 #include <vector>
+
+#include "json/JsonArray.h"
+#include "json/JsonErrors.h"
+#include "json/Utf8Text.h"
 
 namespace Zelvane::Json {
 
@@ -18,10 +19,16 @@ constexpr std::int32_t maxDepthLimit = 4096;
 enum class FrameType : std::uint8_t { Value = 0, Object = 1, Array = 2 };
 
 // One slot of the frame stack, stored by value. Only the part that _type selects
-// is meaningful; a default frame is a Value frame that has not started.
+// is meaningful.
 struct Frame {
-    Frame() = default;
-    explicit Frame(FrameType type) noexcept : _type(type) {}
+    // Turns the slot into a new frame of that type. The lists of a finished frame
+    // were handed to its container, so only the flags need clearing.
+    void Start(FrameType type) noexcept {
+        _type = type;
+        _awaitFlag = 0;
+        _awaitNext = false;
+        _awaitValue = false;
+    }
 
     FrameType _type = FrameType::Value;
     // Value: 0 not started, 1 a child Object frame was started, 2 a child Array frame.
@@ -30,73 +37,89 @@ struct Frame {
     bool _awaitNext = false;
     // Object and Array: a child Value frame was started.
     bool _awaitValue = false;
-    // Object: members read so far, and the name of the member being read.
+    // Object: members read so far, and the name of the member being read, a view
+    // of the text until the member is added.
     std::vector<JsonProperty> _properties;
-    std::string _propertyName;
+    std::string_view _propertyName;
     // Array: elements read so far.
     std::vector<JsonValue> _values;
 };
 
-[[noreturn]] void ThrowEndOfText()
-{
-    throw JsonIndexOutOfRangeException();
+constexpr bool IsUnreadable(char c) noexcept { return c == ' ' || c == '\n' || c == '\t'; }
+
+constexpr bool IsAsciiDigit(char c) noexcept { return static_cast<unsigned char>(c - '0') < 10; }
+
+constexpr bool EndsNumber(char c) noexcept { return IsUnreadable(c) || c == ',' || c == '}' || c == ']'; }
+
+// Byte search eight bytes at a time: a zero byte of word ^ (ones * c) marks c.
+// The lowest byte of a loaded word is the first in the text.
+static_assert(std::endian::native == std::endian::little);
+constexpr std::uint64_t ones = 0x0101010101010101ull;
+constexpr std::uint64_t highs = 0x8080808080808080ull;
+
+// The high bit of each byte equal to c; only the lowest one is sure to be right,
+// which is all a search for the first match needs.
+constexpr std::uint64_t Matches(std::uint64_t word, char c) noexcept {
+    const std::uint64_t x = word ^ (ones * static_cast<unsigned char>(c));
+    return (x - ones) & ~x & highs;
 }
 
-[[noreturn]] void ThrowInvalid()
-{
-    throw JsonException();
+// The high bit of every byte equal to c, each one exact.
+constexpr std::uint64_t AllMatches(std::uint64_t word, char c) noexcept {
+    constexpr std::uint64_t lows = 0x7F7F7F7F7F7F7F7Full;
+    const std::uint64_t x = word ^ (ones * static_cast<unsigned char>(c));
+    return ~(((x & lows) + lows) | x | lows);
 }
 
-constexpr bool IsUnreadable(char c) noexcept
-{
-    return c == ' ' || c == '\n' || c == '\t';
-}
-
-constexpr bool IsAsciiDigit(char c) noexcept
-{
-    return static_cast<unsigned char>(c - '0') < 10;
+inline std::uint64_t Load(const char *p) noexcept {
+    std::uint64_t word;
+    std::memcpy(&word, p, sizeof word);
+    return word;
 }
 
 // The parse context of one Parse call. Cursor walks bytes; positions for messages
 // are counted in UTF-16 units only when a failure is reported.
 struct Control {
-    Control(Frame* frames, std::int32_t length, bool allowUnusedCommas, const char* start, const char* end) noexcept
-        : _frames(frames), _length(length), AllowUnusedCommas(allowUnusedCommas), Start(start), Cursor(start),
-          End(end)
-    {
-    }
+    Control(std::vector<Frame> &frames, bool allowUnusedCommas, const char *start, const char *end) noexcept
+        : _frames(frames), AllowUnusedCommas(allowUnusedCommas), Start(start), Cursor(start), End(end) {}
 
-    Frame* _frames;
-    std::int32_t _length;
+    // Capacity is the maximum depth, reserved once; a slot is constructed when the
+    // stack first reaches it, so a shallow document pays only for what it uses.
+    std::vector<Frame> &_frames;
     bool AllowUnusedCommas;
     std::int32_t FramePointer = 0;
     // The character after the root's opening brace: position 0.
-    const char* Start;
-    const char* Cursor;
-    const char* End;
+    const char *Start;
+    const char *Cursor;
+    const char *End;
     JsonValue Value;
     std::shared_ptr<JsonObject> Object;
     std::shared_ptr<JsonArray> Array;
 
-    std::size_t Offset(const char* at) const noexcept { return Utf8Text::Utf16Length(Start, at); }
-    std::size_t Offset() const noexcept { return Offset(Cursor); }
+    std::size_t Offset(const char *at) const noexcept { return Utf8Text::Utf16Length(Start, at); }
 
-    char First() const
-    {
-        if (Cursor == End) ThrowEndOfText();
-        return *Cursor;
-    }
-
+    char First() const;
     void MoveCursor(std::size_t count) noexcept { Cursor += count; }
 
-    void SkipUnreadable() noexcept
-    {
-        while (Cursor != End && IsUnreadable(*Cursor)) ++Cursor;
+    void SkipUnreadable() noexcept {
+        if (Cursor == End || !IsUnreadable(*Cursor))
+            return;
+        // Line breaks and indentation come in runs; take them eight bytes at a time.
+        for (++Cursor; End - Cursor >= 8; Cursor += 8) {
+            const std::uint64_t word = Load(Cursor);
+            const std::uint64_t readable =
+                ~(AllMatches(word, ' ') | AllMatches(word, '\n') | AllMatches(word, '\t')) & highs;
+            if (readable != 0) {
+                Cursor += __builtin_ctzll(readable) >> 3;
+                return;
+            }
+        }
+        while (Cursor != End && IsUnreadable(*Cursor))
+            ++Cursor;
     }
 
     // Drops count characters and the whitespace after them, never more than the rest.
-    void MoveCursorAndSkipUnreadable(std::size_t count) noexcept
-    {
+    void MoveCursorAndSkipUnreadable(std::size_t count) noexcept {
         if (count >= static_cast<std::size_t>(End - Cursor)) {
             Cursor = End;
             return;
@@ -105,195 +128,290 @@ struct Control {
         SkipUnreadable();
     }
 
-    void SetNext(FrameType type)
-    {
-        if (FramePointer + 1 >= _length) throw JsonException("Max depth reached");
-        _frames[FramePointer + 1] = Frame(type);
-    }
+    void SetNext(FrameType type);
 };
 
-std::string Character(const char* at, const char* end)
-{
+// Failures. They are kept out of line so that the paths that read good text stay short.
+
+[[noreturn, gnu::noinline, gnu::cold]] void ThrowEndOfText() { throw JsonIndexOutOfRangeException(); }
+
+[[noreturn, gnu::noinline, gnu::cold]] void ThrowInvalid() { throw JsonException(); }
+
+std::string Character(const char *at, const char *end) {
     std::string text;
     Utf8Text::AppendCharacter(text, at, end);
     return text;
 }
 
-// The length in bytes of the decimal digit at p, or 0 when there is none. Any
-// Unicode decimal digit of the basic plane counts; nonAscii records that one was
-// seen, since the conversions take only 0 to 9.
-std::size_t DigitLength(const char* p, const char* end, bool& nonAscii)
-{
-    if (p >= end) ThrowEndOfText();
-    if (IsAsciiDigit(*p)) return 1;
-    if (static_cast<unsigned char>(*p) < 0x80) return 0;
+[[noreturn, gnu::noinline, gnu::cold]] void ThrowAt(const Control &control, const char *before,
+                                                    const char *at, const char *after, std::size_t position) {
+    throw JsonException(before + Character(at, control.End) + after + std::to_string(position));
+}
+
+[[noreturn, gnu::noinline, gnu::cold]] void ThrowStringError(const Control &control, const char *message,
+                                                             const char *quote) {
+    throw JsonException(message + std::to_string(control.Offset(quote)));
+}
+
+[[noreturn, gnu::noinline, gnu::cold]] void ThrowNumberError(const Control &control, const char *begin,
+                                                             const char *end, const char *problem,
+                                                             bool overflow) {
+    const std::string message = "number " + std::string(begin, end) + " is " + problem + " at " +
+                                std::to_string(control.Offset(begin));
+    if (overflow)
+        throw JsonOverflowException(message);
+    throw JsonFormatException(message);
+}
+
+[[noreturn, gnu::noinline, gnu::cold]] void ThrowMaxDepth() { throw JsonException("Max depth reached"); }
+
+inline char Control::First() const {
+    if (Cursor == End)
+        ThrowEndOfText();
+    return *Cursor;
+}
+
+inline void Control::SetNext(FrameType type) {
+    const auto next = static_cast<std::size_t>(FramePointer + 1);
+    if (next >= _frames.capacity())
+        ThrowMaxDepth();
+    if (next == _frames.size())
+        _frames.emplace_back();
+    _frames[next].Start(type);
+}
+
+// Numbers.
+
+// The length in bytes of the Unicode decimal digit at p, a character outside
+// ASCII, or 0 when it is none. Any decimal digit of the basic plane counts. Such
+// a digit takes more than one byte, which is how the scan tells it from 0 to 9,
+// the only digits the conversions take.
+[[gnu::noinline]] std::size_t UnicodeDigitLength(const char *p, const char *end) noexcept {
     const Utf8Text::CodePoint codePoint = Utf8Text::Decode(p, end);
-    if (codePoint.value >= 0x10000 || !Utf8Text::IsDecimalDigit(codePoint.value)) return 0;
-    nonAscii = true;
+    if (codePoint.value >= 0x10000 || !Utf8Text::IsDecimalDigit(codePoint.value))
+        return 0;
     return codePoint.length;
 }
 
-const char* SkipDigits(const char* p, const char* end, bool& nonAscii)
-{
+// The length in bytes of the decimal digit at p, or 0 when there is none.
+inline std::size_t DigitLength(const char *p, const char *end) {
+    if (p >= end)
+        ThrowEndOfText();
+    const auto c = static_cast<unsigned char>(*p);
+    if (static_cast<unsigned>(c - '0') < 10u)
+        return 1;
+    if (c < 0x80)
+        return 0;
+    return UnicodeDigitLength(p, end);
+}
+
+struct NumberScan {
+    const char *end;
+    bool nonAscii;
+};
+
+// Skips the digits from p on; the character where it stops has been read.
+inline const char *SkipDigits(const char *p, const char *end, NumberScan &scan) {
     for (;;) {
-        while (p < end && IsAsciiDigit(*p)) ++p;
-        const std::size_t length = DigitLength(p, end, nonAscii);
-        if (length == 0) return p;
+        while (p < end && IsAsciiDigit(*p))
+            ++p;
+        if (p < end && static_cast<unsigned char>(*p) < 0x80)
+            return p;
+        const std::size_t length = DigitLength(p, end);
+        if (length == 0)
+            return p;
+        scan.nonAscii = true;
         p += length;
     }
 }
 
-struct NumberScan {
-    const char* end;
-    bool isFloat;
-    bool nonAscii;
-};
-
 // Scans the number that starts at s, the character after any sign. Positions in
 // its messages are one more than the true position for an unsigned number.
-NumberScan CheckNumber(const Control& control, const char* s, bool hasSign)
-{
-    const char* end = control.End;
-    const auto fail = [&](const char* at) {
-        throw JsonException("expect number but was " + Character(at, end) + " at " +
-                            std::to_string(control.Offset(at) + (hasSign ? 0 : 1)));
+NumberScan CheckNumber(const Control &control, const char *s, bool hasSign) {
+    const char *end = control.End;
+    const std::size_t shift = hasSign ? 0 : 1;
+    const auto expectDigitAt = [&](const char *at) {
+        const std::size_t length = DigitLength(at, end);
+        if (length == 0)
+            ThrowAt(control, "expect number but was ", at, " at ", control.Offset(at) + shift);
+        return length;
     };
-    NumberScan scan{s, false, false};
-    std::size_t length = DigitLength(s, end, scan.nonAscii);
-    if (length == 0) fail(s);
-    const char* p = SkipDigits(s + length, end, scan.nonAscii);
+    NumberScan scan{s, false};
+    std::size_t length = expectDigitAt(s);
+    scan.nonAscii = length > 1;
+    const char *p = SkipDigits(s + length, end, scan);
     if (*p == '.') {
-        length = DigitLength(p + 1, end, scan.nonAscii);
-        if (length == 0) fail(p + 1);
-        p = SkipDigits(p + 1 + length, end, scan.nonAscii);
-        scan.isFloat = true;
+        length = expectDigitAt(p + 1);
+        scan.nonAscii |= length > 1;
+        p = SkipDigits(p + 1 + length, end, scan);
     }
     if (*p == 'e' || *p == 'E') {
-        const char* k = p + 1;
-        if (k >= end) ThrowEndOfText();
-        if (*k == '-' || *k == '+') k = p + 2;
-        length = DigitLength(k, end, scan.nonAscii);
-        if (length == 0) fail(k);
-        p = SkipDigits(k + length, end, scan.nonAscii);
-        scan.isFloat = true;
+        const char *k = p + 1;
+        if (k >= end)
+            ThrowEndOfText();
+        if (*k == '-' || *k == '+')
+            k = p + 2;
+        length = expectDigitAt(k);
+        scan.nonAscii |= length > 1;
+        p = SkipDigits(k + length, end, scan);
     }
-    if (p >= end) ThrowEndOfText();
-    const char c = *p;
-    if (!IsUnreadable(c) && c != ',' && c != '}' && c != ']') {
-        throw JsonException("unexpected end symbol " + Character(p, end) + " at " +
-                            std::to_string(control.Offset(p) + (hasSign ? 0 : 1)));
-    }
+    if (p >= end)
+        ThrowEndOfText();
+    if (!EndsNumber(*p))
+        ThrowAt(control, "unexpected end symbol ", p, " at ", control.Offset(p) + shift);
     scan.end = p;
     return scan;
 }
 
 // Whether a number that the float conversion found out of range is too large
 // (rather than too small): its decimal magnitude decides.
-bool IsBeyondFloatRange(const char* digits, const char* end)
-{
+bool IsBeyondFloatRange(const char *digits, const char *end) {
     std::int64_t integerDigits = 0;
     std::int64_t fractionZeros = 0;
     bool significant = false;
-    const char* p = digits;
+    const char *p = digits;
     for (; p < end && IsAsciiDigit(*p); ++p) {
-        if (*p != '0') significant = true;
-        if (significant) ++integerDigits;
+        if (*p != '0')
+            significant = true;
+        if (significant)
+            ++integerDigits;
     }
     if (p < end && *p == '.') {
         for (++p; p < end && IsAsciiDigit(*p); ++p) {
-            if (*p != '0') significant = true;
-            if (!significant) ++fractionZeros;
+            if (*p != '0')
+                significant = true;
+            if (!significant)
+                ++fractionZeros;
         }
     }
     std::int64_t exponent = 0;
     bool negativeExponent = false;
     if (p < end && (*p == 'e' || *p == 'E')) {
         ++p;
-        if (*p == '-' || *p == '+') negativeExponent = *p++ == '-';
+        if (*p == '-' || *p == '+')
+            negativeExponent = *p++ == '-';
         for (; p < end && IsAsciiDigit(*p); ++p) {
-            if (exponent < 1'000'000'000) exponent = exponent * 10 + (*p - '0');
+            if (exponent < 1'000'000'000)
+                exponent = exponent * 10 + (*p - '0');
         }
     }
-    const std::int64_t magnitude = (integerDigits > 0 ? integerDigits : -fractionZeros) +
-                                   (negativeExponent ? -exponent : exponent);
+    const std::int64_t magnitude =
+        (integerDigits > 0 ? integerDigits : -fractionZeros) + (negativeExponent ? -exponent : exponent);
     return magnitude > 0;
 }
 
-JsonNumber ConvertNumber(const Control& control, const char* begin, const NumberScan& scan)
-{
-    const auto describe = [&] {
-        return "number " + std::string(begin, scan.end) + " is ";
-    };
-    const auto position = [&] { return " at " + std::to_string(control.Offset(begin)); };
-    if (scan.nonAscii) throw JsonFormatException(describe() + "not in a valid format" + position());
+// Floats, other digits, and every malformed number. Plain integers never get
+// here: ReadNumber converts them while it scans.
+[[gnu::noinline]] void ReadScannedNumber(Control &control, bool hasSign) {
+    const char *begin = control.Cursor;
+    const char *digits = begin + (hasSign ? 1 : 0);
+    const NumberScan scan = CheckNumber(control, digits, hasSign);
+    if (scan.nonAscii)
+        ThrowNumberError(control, begin, scan.end, "not in a valid format", false);
 
     const bool negative = *begin == '-';
-    const char* digits = *begin == '-' || *begin == '+' ? begin + 1 : begin;
-    if (scan.isFloat) {
-        float value = 0.0f;
-        const auto result = std::from_chars(negative ? begin : digits, scan.end, value);
-        if (result.ec == std::errc::result_out_of_range) {
-            if (IsBeyondFloatRange(digits, scan.end)) {
-                throw JsonOverflowException(describe() + "outside the 32-bit float range" + position());
-            }
-            value = negative ? -0.0f : 0.0f;
+    float value = 0.0f;
+    const auto result = std::from_chars(negative ? begin : digits, scan.end, value);
+    if (result.ec == std::errc::result_out_of_range) {
+        if (IsBeyondFloatRange(digits, scan.end)) {
+            ThrowNumberError(control, begin, scan.end, "outside the 32-bit float range", true);
         }
-        return JsonNumber(value);
+        value = negative ? -0.0f : 0.0f;
     }
-
-    const std::uint64_t limit = negative ? 2147483648ull : 2147483647ull;
-    std::uint64_t value = 0;
-    for (const char* p = digits; p < scan.end; ++p) {
-        value = value * 10 + static_cast<std::uint64_t>(*p - '0');
-        if (value > limit) throw JsonOverflowException(describe() + "outside the 32-bit integer range" + position());
-    }
-    return JsonNumber(static_cast<std::int32_t>(negative ? -static_cast<std::int64_t>(value)
-                                                         : static_cast<std::int64_t>(value)));
-}
-
-void ReadNumber(Control& control, bool hasSign)
-{
-    const char* begin = control.Cursor;
-    const NumberScan scan = CheckNumber(control, begin + (hasSign ? 1 : 0), hasSign);
-    control.Value = JsonValue(ConvertNumber(control, begin, scan));
+    control.Value = JsonValue(value);
     control.Cursor = scan.end;
 }
 
-void ReadString(Control& control)
-{
-    const char* quote = control.Cursor;
-    const char* end = control.End;
-    const char* p = quote + 1;
-    const auto find = [end](const char* from, char c) {
-        return static_cast<const char*>(std::memchr(from, c, static_cast<std::size_t>(end - from)));
-    };
-    const char* close = find(p, '"');
-    for (;;) {
-        const char* limit = close != nullptr ? close : end;
-        const char* backslash = static_cast<const char*>(std::memchr(p, '\\', static_cast<std::size_t>(limit - p)));
-        if (backslash == nullptr) break;
-        if (backslash + 1 == end) {
-            throw JsonException("backslash without control symbol at " + std::to_string(control.Offset(quote)));
-        }
-        // The character after a backslash is skipped, whatever it is; a protected
-        // quote does not close the string.
-        p = backslash + 2;
-        if (close != nullptr && close < p) close = find(p, '"');
+inline void ReadNumber(Control &control, bool hasSign) {
+    const char *begin = control.Cursor;
+    const char *end = control.End;
+    const char *digits = begin + (hasSign ? 1 : 0);
+
+    // Plain integers of ASCII digits are converted while scanning.
+    const char *p = digits;
+    std::uint64_t value = 0;
+    for (; p < end && IsAsciiDigit(*p); ++p) {
+        if (value < 10'000'000'000ull)
+            value = value * 10 + static_cast<std::uint64_t>(*p - '0');
     }
-    if (close == nullptr) throw JsonException("string without close quote at " + std::to_string(control.Offset(quote)));
-    control.Value = JsonValue(std::string(quote + 1, close));
-    control.Cursor = close + 1;
+    if (p != digits && p < end && EndsNumber(*p)) {
+        const bool negative = *begin == '-';
+        if (value > (negative ? 2147483648ull : 2147483647ull)) {
+            ThrowNumberError(control, begin, p, "outside the 32-bit integer range", true);
+        }
+        control.Value = JsonValue(static_cast<std::int32_t>(negative ? -static_cast<std::int64_t>(value)
+                                                                     : static_cast<std::int64_t>(value)));
+        control.Cursor = p;
+        return;
+    }
+    ReadScannedNumber(control, hasSign);
 }
 
-bool StartsWith(const Control& control, const char* word, std::size_t length)
-{
+// Strings.
+
+// The first double quote at or after p, or end.
+inline const char *FindQuote(const char *p, const char *end) noexcept {
+    for (; end - p >= 8; p += 8) {
+        if (const std::uint64_t found = Matches(Load(p), '"'))
+            return p + (__builtin_ctzll(found) >> 3);
+    }
+    while (p < end && *p != '"')
+        ++p;
+    return p;
+}
+
+// The first double quote or backslash at or after p, or end.
+inline const char *FindQuoteOrBackslash(const char *p, const char *end) noexcept {
+    for (; end - p >= 8; p += 8) {
+        const std::uint64_t word = Load(p);
+        if (const std::uint64_t found = Matches(word, '"') | Matches(word, '\\')) {
+            return p + (__builtin_ctzll(found) >> 3);
+        }
+    }
+    while (p < end && *p != '"' && *p != '\\')
+        ++p;
+    return p;
+}
+
+inline void ReadString(Control &control) {
+    const char *quote = control.Cursor;
+    const char *end = control.End;
+    const char *p = quote + 1;
+    for (;;) {
+        p = FindQuoteOrBackslash(p, end);
+        if (p == end)
+            ThrowStringError(control, "string without close quote at ", quote);
+        if (*p == '"')
+            break;
+        // A backslash protects the next character, whatever it is.
+        if (p + 1 == end)
+            ThrowStringError(control, "backslash without control symbol at ", quote);
+        p += 2;
+    }
+    control.Value = JsonValue(std::string_view(quote + 1, static_cast<std::size_t>(p - quote - 1)));
+    control.Cursor = p + 1;
+}
+
+// Frame steps: true when the step started a child frame, which runs next; false
+// when the frame finished and left its result in the context.
+
+inline bool StartsWith(const Control &control, const char *word, std::size_t length) {
     return static_cast<std::size_t>(control.End - control.Cursor) >= length &&
            std::memcmp(control.Cursor, word, length) == 0;
 }
 
-bool StepValue(Frame& frame, Control& control)
-{
-    if (control.Cursor == control.End) ThrowEndOfText();
+[[gnu::noinline]] bool StepValueOther(Control &control) {
+    if (DigitLength(control.Cursor, control.End) != 0) {
+        ReadScannedNumber(control, false);
+        return false;
+    }
+    ThrowAt(control, "unexpected open token value \"", control.Cursor, "\" at ",
+            control.Offset(control.Cursor));
+}
+
+inline bool StepValue(Frame &frame, Control &control) {
+    if (control.Cursor == control.End)
+        ThrowEndOfText();
     if (frame._awaitFlag == 1) {
         control.Value = JsonValue(std::move(control.Object));
         return false;
@@ -305,8 +423,7 @@ bool StepValue(Frame& frame, Control& control)
     // Keywords need five characters left, "true" and "null" included; inside a
     // complete document a closing bracket always follows.
     const bool fiveLeft = control.End - control.Cursor >= 5;
-    const char c = *control.Cursor;
-    switch (c) {
+    switch (*control.Cursor) {
     case '"':
         ReadString(control);
         return false;
@@ -314,18 +431,33 @@ bool StepValue(Frame& frame, Control& control)
     case '-':
         ReadNumber(control, true);
         return false;
+    case '0':
+    case '1':
+    case '2':
+    case '3':
+    case '4':
+    case '5':
+    case '6':
+    case '7':
+    case '8':
+    case '9':
+        ReadNumber(control, false);
+        return false;
     case 'f':
-        if (!fiveLeft || !StartsWith(control, "false", 5)) ThrowInvalid();
+        if (!fiveLeft || !StartsWith(control, "false", 5))
+            ThrowInvalid();
         control.Value = JsonValue(false);
         control.MoveCursor(5);
         return false;
     case 't':
-        if (!fiveLeft || !StartsWith(control, "true", 4)) ThrowInvalid();
+        if (!fiveLeft || !StartsWith(control, "true", 4))
+            ThrowInvalid();
         control.Value = JsonValue(true);
         control.MoveCursor(4);
         return false;
     case 'n':
-        if (!fiveLeft || !StartsWith(control, "null", 4)) ThrowInvalid();
+        if (!fiveLeft || !StartsWith(control, "null", 4))
+            ThrowInvalid();
         control.Value = JsonValue::Null();
         control.MoveCursor(4);
         return false;
@@ -340,23 +472,16 @@ bool StepValue(Frame& frame, Control& control)
         control.SetNext(FrameType::Array);
         return true;
     default:
-        break;
+        return StepValueOther(control);
     }
-    bool nonAscii = false;
-    if (DigitLength(control.Cursor, control.End, nonAscii) != 0) {
-        ReadNumber(control, false);
-        return false;
-    }
-    throw JsonException("unexpected open token value \"" + Character(control.Cursor, control.End) + "\" at " +
-                        std::to_string(control.Offset()));
 }
 
-bool StepObject(Frame& frame, Control& control)
-{
+inline bool StepObject(Frame &frame, Control &control) {
     if (frame._awaitValue) {
         frame._awaitValue = false;
-        if (frame._properties.capacity() == 0) frame._properties.reserve(7);
-        frame._properties.emplace_back(std::move(frame._propertyName), std::move(control.Value));
+        if (frame._properties.capacity() == 0)
+            frame._properties.reserve(7);
+        frame._properties.emplace_back(frame._propertyName, std::move(control.Value));
     }
     control.SkipUnreadable();
     char c = control.First();
@@ -367,37 +492,40 @@ bool StepObject(Frame& frame, Control& control)
         c = control.First();
     }
     if (c == '}') {
-        if (frame._awaitNext && !control.AllowUnusedCommas) ThrowInvalid();
-        control.Object = frame._properties.empty() ? JsonObject::Empty()
-                                                   : JsonObject::FromListInternal(std::move(frame._properties));
+        if (frame._awaitNext && !control.AllowUnusedCommas)
+            ThrowInvalid();
+        control.Object = frame._properties.empty()
+                             ? JsonObject::Empty()
+                             : JsonObject::FromListInternal(std::move(frame._properties));
         control.MoveCursor(1);
         return false;
     }
     if (c != '"') {
-        throw JsonException("Unexpected when reading json object, symbol: '" +
-                            Character(control.Cursor, control.End) + "' at " + std::to_string(control.Offset()));
+        ThrowAt(control, "Unexpected when reading json object, symbol: '", control.Cursor, "' at ",
+                control.Offset(control.Cursor));
     }
     frame._awaitNext = false;
     // A name ends at the first quote after the opening one; backslashes do not
     // protect it. Without a closing quote nothing is consumed and the colon test fails.
-    const char* name = control.Cursor + 1;
-    const auto* close = static_cast<const char*>(std::memchr(name, '"', static_cast<std::size_t>(control.End - name)));
-    if (close != nullptr) {
-        frame._propertyName.assign(name, close);
+    const char *name = control.Cursor + 1;
+    const char *close = FindQuote(name, control.End);
+    if (close != control.End) {
+        frame._propertyName = std::string_view(name, static_cast<std::size_t>(close - name));
         control.MoveCursorAndSkipUnreadable(static_cast<std::size_t>(close + 1 - control.Cursor));
     }
-    if (control.First() != ':') ThrowInvalid();
+    if (control.First() != ':')
+        ThrowInvalid();
     frame._awaitValue = true;
     control.MoveCursorAndSkipUnreadable(1);
     control.SetNext(FrameType::Value);
     return true;
 }
 
-bool StepArray(Frame& frame, Control& control)
-{
+inline bool StepArray(Frame &frame, Control &control) {
     if (frame._awaitValue) {
         frame._awaitValue = false;
-        if (frame._values.capacity() == 0) frame._values.reserve(13);
+        if (frame._values.capacity() == 0)
+            frame._values.reserve(13);
         frame._values.push_back(std::move(control.Value));
     }
     control.SkipUnreadable();
@@ -409,9 +537,11 @@ bool StepArray(Frame& frame, Control& control)
         c = control.First();
     }
     if (c == ']') {
-        if (frame._awaitNext && !control.AllowUnusedCommas) ThrowInvalid();
+        if (frame._awaitNext && !control.AllowUnusedCommas)
+            ThrowInvalid();
         control.MoveCursor(1);
-        control.Array = frame._values.empty() ? JsonArray::Empty() : JsonArray::FromListInternal(std::move(frame._values));
+        control.Array = frame._values.empty() ? JsonArray::Empty()
+                                              : JsonArray::FromListInternal(std::move(frame._values));
         return false;
     }
     // The Value frame judges c.
@@ -424,45 +554,54 @@ bool StepArray(Frame& frame, Control& control)
 
 } // namespace
 
-void JsonReader::SetMaxDepth(std::int32_t maxDepth)
-{
+void JsonReader::SetMaxDepth(std::int32_t maxDepth) {
     if (maxDepth < 1 || maxDepth > maxDepthLimit) {
-        throw JsonArgumentOutOfRangeException("maxDepth", "maxDepth must lie in 1.." + std::to_string(maxDepthLimit) +
-                                                              ", was " + std::to_string(maxDepth));
+        throw JsonArgumentOutOfRangeException("maxDepth", "maxDepth must lie in 1.." +
+                                                              std::to_string(maxDepthLimit) + ", was " +
+                                                              std::to_string(maxDepth));
     }
     _maxDepth = maxDepth;
 }
 
-std::shared_ptr<JsonObject> JsonReader::Parse(const char* text) const
-{
+std::shared_ptr<JsonObject> JsonReader::Parse(const char *text) const {
     return Parse(text != nullptr ? std::string_view(text) : std::string_view());
 }
 
-std::shared_ptr<JsonObject> JsonReader::Parse(std::string_view view) const
-{
-    const char* begin = view.data();
-    const char* end = begin + view.size();
-    while (begin != end && IsUnreadable(*begin)) ++begin;
-    if (begin == end) ThrowEndOfText();
+std::shared_ptr<JsonObject> JsonReader::Parse(std::string_view view) const {
+    const char *begin = view.data();
+    const char *end = begin + view.size();
+    while (begin != end && IsUnreadable(*begin))
+        ++begin;
+    if (begin == end)
+        ThrowEndOfText();
 
     if (*begin == '{') {
-        std::vector<Frame> frames(static_cast<std::size_t>(_maxDepth));
-        // Position 0 is the character after the brace; whitespace after it is skipped by the root's first step.
-        Control control(frames.data(), _maxDepth, AllowUnusedCommas, begin + 1, end);
-        frames[0] = Frame(FrameType::Object);
+        std::vector<Frame> frames;
+        frames.reserve(static_cast<std::size_t>(_maxDepth));
+        frames.emplace_back().Start(FrameType::Object);
+        // Position 0 is the character after the brace; whitespace after it is
+        // skipped by the root's first step.
+        Control control(frames, AllowUnusedCommas, begin + 1, end);
         while (control.FramePointer >= 0) {
-            Frame& frame = frames[static_cast<std::size_t>(control.FramePointer)];
+            Frame &frame = frames[static_cast<std::size_t>(control.FramePointer)];
             bool startedChild = false;
             switch (frame._type) {
-            case FrameType::Value: startedChild = StepValue(frame, control); break;
-            case FrameType::Object: startedChild = StepObject(frame, control); break;
-            case FrameType::Array: startedChild = StepArray(frame, control); break;
+            case FrameType::Value:
+                startedChild = StepValue(frame, control);
+                break;
+            case FrameType::Object:
+                startedChild = StepObject(frame, control);
+                break;
+            case FrameType::Array:
+                startedChild = StepArray(frame, control);
+                break;
             }
             control.FramePointer += startedChild ? 1 : -1;
         }
         return std::move(control.Object);
     }
-    if (end - begin >= 4 && std::memcmp(begin, "null", 4) == 0) return JsonObject::Empty();
+    if (end - begin >= 4 && std::memcmp(begin, "null", 4) == 0)
+        return JsonObject::Empty();
     throw JsonException("expect open brace or null but was \"" + Character(begin, end) + "\" at 0");
 }
 

@@ -15,15 +15,20 @@ enum class JsonValueType : std::int32_t {
 };
 
 // The member name, as the cast errors write it.
-constexpr std::string_view ToString(JsonValueType type) noexcept
-{
+constexpr std::string_view ToString(JsonValueType type) noexcept {
     switch (type) {
-    case JsonValueType::Null: return "Null";
-    case JsonValueType::Object: return "Object";
-    case JsonValueType::Array: return "Array";
-    case JsonValueType::Number: return "Number";
-    case JsonValueType::String: return "String";
-    case JsonValueType::Boolean: return "Boolean";
+    case JsonValueType::Null:
+        return "Null";
+    case JsonValueType::Object:
+        return "Object";
+    case JsonValueType::Array:
+        return "Array";
+    case JsonValueType::Number:
+        return "Number";
+    case JsonValueType::String:
+        return "String";
+    case JsonValueType::Boolean:
+        return "Boolean";
     }
     return "Unknown";
 }

@@ -12,9 +12,8 @@ namespace {
 
 // A fixed-seed generator, so every run reads the same documents.
 class Random final {
-public:
-    std::uint32_t Next() noexcept
-    {
+  public:
+    std::uint32_t Next() noexcept {
         _state ^= _state << 13;
         _state ^= _state >> 7;
         _state ^= _state << 17;
@@ -23,56 +22,64 @@ public:
 
     int Below(int bound) noexcept { return static_cast<int>(Next() % static_cast<std::uint32_t>(bound)); }
 
-private:
+  private:
     std::uint64_t _state = 0x9E3779B97F4A7C15ull;
 };
 
-const char* const words[] = {"alpha", "bridge", "river", "panorama", "city", "view", "morning",
-                             "lantern", "harbour", "canvas", "street", "winter", "tower", "garden"};
+const char *const words[] = {"alpha",   "bridge",  "river",  "panorama", "city",   "view",  "morning",
+                             "lantern", "harbour", "canvas", "street",   "winter", "tower", "garden"};
 
-std::string Words(Random& random, int count)
-{
+std::string Words(Random &random, int count) {
     std::string text;
     for (int i = 0; i < count; ++i) {
-        if (i > 0) text += ' ';
+        if (i > 0)
+            text += ' ';
         text += words[random.Below(static_cast<int>(std::size(words)))];
     }
     return text;
 }
 
-std::string Float(Random& random)
-{
+std::string Float(Random &random) {
     char buffer[32];
     const double mantissa = (random.Below(2000000) - 1000000) / 1000.0;
     switch (random.Below(3)) {
-    case 0: std::snprintf(buffer, sizeof buffer, "%.3f", mantissa); break;
-    case 1: std::snprintf(buffer, sizeof buffer, "%.6g", mantissa / 997.0); break;
-    default: std::snprintf(buffer, sizeof buffer, "%.4e", mantissa * 1e7); break;
+    case 0:
+        std::snprintf(buffer, sizeof buffer, "%.3f", mantissa);
+        break;
+    case 1:
+        std::snprintf(buffer, sizeof buffer, "%.6g", mantissa / 997.0);
+        break;
+    default:
+        std::snprintf(buffer, sizeof buffer, "%.4e", mantissa * 1e7);
+        break;
     }
     return buffer;
 }
 
-void AppendRecord(std::string& out, Random& random, int id)
-{
+void AppendRecord(std::string &out, Random &random, int id) {
     const std::string n = std::to_string(id);
     out += "    {\n";
     out += "      \"id\": " + n + ",\n";
     out += "      \"name\": \"" + Words(random, 1 + random.Below(3)) + "\",\n";
     out += "      \"title\": \"" + Words(random, 4 + random.Below(6)) + "\",\n";
-    if (random.Below(3) == 0) out += "      \"path\": \"C:\\\\calendar\\\\pages\\\\" + n + "\\\\image.jpg\",\n";
-    if (random.Below(4) == 0) out += "      \"quote\": \"she said \\\"" + Words(random, 2) + "\\\" \\u00e9\\n\",\n";
+    if (random.Below(3) == 0)
+        out += "      \"path\": \"C:\\\\calendar\\\\pages\\\\" + n + "\\\\image.jpg\",\n";
+    if (random.Below(4) == 0)
+        out += "      \"quote\": \"she said \\\"" + Words(random, 2) + "\\\" \\u00e9\\n\",\n";
     out += "      \"score\": " + Float(random) + ",\n";
     out += "      \"offset\": " + std::to_string(static_cast<int>(random.Next()) / 3) + ",\n";
     out += "      \"active\": " + std::string(random.Below(2) ? "true" : "false") + ",\n";
     out += "      \"parent\": " + (random.Below(2) ? std::string("null") : std::to_string(id / 2)) + ",\n";
     out += "      \"tags\": [";
-    for (int i = 0, count = random.Below(5); i < count; ++i) out += (i ? ", \"" : "\"") + Words(random, 1) + "\"";
+    for (int i = 0, count = random.Below(5); i < count; ++i)
+        out += (i ? ", \"" : "\"") + Words(random, 1) + "\"";
     out += "],\n";
     out += "      \"position\": {\"x\": " + Float(random) + ", \"y\": " + Float(random) +
            ", \"page\": " + std::to_string(random.Below(400)) + "},\n";
     out += "      \"samples\": [";
     for (int i = 0, count = 2 + random.Below(12); i < count; ++i) {
-        if (i) out += ", ";
+        if (i)
+            out += ", ";
         out += random.Below(2) ? std::to_string(random.Below(100000) - 50000) : Float(random);
     }
     out += "]\n    }";
@@ -80,8 +87,7 @@ void AppendRecord(std::string& out, Random& random, int id)
 
 } // namespace
 
-std::string ConfigurationReply()
-{
+std::string ConfigurationReply() {
     return R"({
   "id": "5d0c7a2e-8f3b-4c1d-9a6e-2b7f4e1c3a90",
   "name": "calendar-companion-production",
@@ -111,23 +117,23 @@ std::string ConfigurationReply()
 })";
 }
 
-std::string GeneratedDocument(std::size_t targetBytes)
-{
+std::string GeneratedDocument(std::size_t targetBytes) {
     Random random;
     std::string out = "{\n  \"generator\": \"zelvane json bench\",\n  \"records\": [\n";
     out.reserve(targetBytes + 4096);
     for (int id = 1; out.size() < targetBytes; ++id) {
-        if (id > 1) out += ",\n";
+        if (id > 1)
+            out += ",\n";
         AppendRecord(out, random, id);
     }
     out += "\n  ],\n  \"complete\": true\n}\n";
     return out;
 }
 
-std::string DataFile(const std::string& name)
-{
+std::string DataFile(const std::string &name) {
     std::ifstream in(std::string(JSON_BENCH_DATA_DIR) + "/" + name, std::ios::binary);
-    if (!in) throw std::runtime_error("cannot open benchmark data file " + name);
+    if (!in)
+        throw std::runtime_error("cannot open benchmark data file " + name);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 

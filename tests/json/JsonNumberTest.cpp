@@ -1,8 +1,8 @@
 #include "json/JsonNumber.h"
 
-#include <gtest/gtest.h>
-
 #include <locale>
+
+#include <gtest/gtest.h>
 
 namespace Zelvane::Json {
 namespace {
@@ -15,8 +15,7 @@ struct CommaDecimal : std::numpunct<char> {
 
 const std::locale commaProvider(std::locale::classic(), new CommaDecimal);
 
-TEST(JsonNumber, IntegerAndFloatHoldOnlyTheirMember)
-{
+TEST(JsonNumber, IntegerAndFloatHoldOnlyTheirMember) {
     const JsonNumber integer(-5);
     EXPECT_TRUE(integer.IsInteger());
     EXPECT_EQ(integer.IntValue(), -5);
@@ -30,12 +29,11 @@ TEST(JsonNumber, IntegerAndFloatHoldOnlyTheirMember)
     EXPECT_TRUE(JsonNumber().IsInteger());
 }
 
-TEST(JsonNumber, PrintsWithTheProvidersDecimalSeparator)
-{
+TEST(JsonNumber, PrintsWithTheProvidersDecimalSeparator) {
     const struct {
         JsonNumber number;
-        const char* invariant;
-        const char* comma;
+        const char *invariant;
+        const char *comma;
     } cases[] = {
         {JsonNumber(-5), "-5", "-5"},
         {JsonNumber(1234567), "1234567", "1234567"},
@@ -47,21 +45,19 @@ TEST(JsonNumber, PrintsWithTheProvidersDecimalSeparator)
         {JsonNumber(1e20f), "1e+20", "1e+20"},
         {JsonNumber(-1.25e-7f), "-1.25e-07", "-1,25e-07"},
     };
-    for (const auto& c : cases) {
+    for (const auto &c : cases) {
         EXPECT_EQ(c.number.ToString(std::locale::classic()), c.invariant);
         EXPECT_EQ(c.number.ToString(commaProvider), c.comma);
     }
 }
 
-TEST(JsonNumber, ShortestTextReadsBackAsTheSameFloat)
-{
+TEST(JsonNumber, ShortestTextReadsBackAsTheSameFloat) {
     for (const float value : {0.1f, 1.0f / 3.0f, 3.4028235e38f, 1.17549435e-38f, 16777217.0f, 123.456f}) {
         EXPECT_EQ(std::stof(JsonNumber(value).ToString(std::locale::classic())), value);
     }
 }
 
-TEST(JsonNumber, ToStringUsesTheGlobalLocale)
-{
+TEST(JsonNumber, ToStringUsesTheGlobalLocale) {
     const std::locale previous = std::locale::global(commaProvider);
     const std::string text = JsonNumber(2.5f).ToString();
     std::locale::global(previous);

@@ -1,39 +1,36 @@
-#include "json/JsonErrors.h"
 #include "json/JsonObject.h"
 
 #include <gtest/gtest.h>
 
+#include "json/JsonErrors.h"
+
 namespace Zelvane::Json {
 namespace {
 
-std::shared_ptr<JsonObject> ObjectOf(std::vector<JsonProperty> properties)
-{
+std::shared_ptr<JsonObject> ObjectOf(std::vector<JsonProperty> properties) {
     return JsonObject::FromListInternal(std::move(properties));
 }
 
-TEST(JsonObject, GetReturnsTheFirstPropertyOfThatName)
-{
+TEST(JsonObject, GetReturnsTheFirstPropertyOfThatName) {
     const auto object = ObjectOf({{"a", 1}, {"b", 2}, {"a", 3}});
     EXPECT_EQ(object->PropertiesCount(), 3u);
     EXPECT_EQ(object->Get("a").NumberValue().IntValue(), 1);
     EXPECT_EQ(object->Get("b").NumberValue().IntValue(), 2);
 }
 
-TEST(JsonObject, GetComparesNamesExactly)
-{
+TEST(JsonObject, GetComparesNamesExactly) {
     const auto object = ObjectOf({{"a", 1}, {"enable_links_page", "true"}});
-    for (const char* name : {"A", " a", "a ", "Enable_links_page", ""}) {
+    for (const char *name : {"A", " a", "a ", "Enable_links_page", ""}) {
         try {
             object->Get(name);
             ADD_FAILURE() << "found " << name;
-        } catch (const JsonException& error) {
+        } catch (const JsonException &error) {
             EXPECT_EQ(error.what(), "property with name \"" + std::string(name) + "\" not found");
         }
     }
 }
 
-TEST(JsonObject, GetPropertiesCopiesButSharesTheEmptyArray)
-{
+TEST(JsonObject, GetPropertiesCopiesButSharesTheEmptyArray) {
     const auto empty = JsonObject::Empty();
     const auto first = empty->GetProperties();
     EXPECT_TRUE(first->empty());
@@ -49,23 +46,21 @@ TEST(JsonObject, GetPropertiesCopiesButSharesTheEmptyArray)
     EXPECT_NE(&(*copy)[0].Value, &object->Get("x"));
 }
 
-TEST(JsonObject, EmptyIsANewInstanceEachCall)
-{
+TEST(JsonObject, EmptyIsANewInstanceEachCall) {
     const auto first = JsonObject::Empty();
     const auto second = JsonObject::Empty();
     EXPECT_NE(first, second);
     EXPECT_EQ(first->PropertiesCount(), 0u);
 }
 
-TEST(JsonObject, AdoptsTheListItIsGiven)
-{
+TEST(JsonObject, AdoptsTheListItIsGiven) {
     std::vector<JsonProperty> list{{"a", 1}};
-    const JsonValue* element = &list[0].Value;
+    const JsonValue *element = &list[0].Value;
     const auto adopted = JsonObject::FromListInternal(std::move(list));
     EXPECT_EQ(&adopted->Get("a"), element);
 
     std::vector<JsonProperty> other{{"b", 2}};
-    const JsonValue* otherElement = &other[0].Value;
+    const JsonValue *otherElement = &other[0].Value;
     const JsonObject constructed(std::move(other));
     EXPECT_EQ(&constructed.Get("b"), otherElement);
 }

@@ -1,9 +1,9 @@
-#include "json/JsonTestSupport.h"
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
-#include <string>
-#include <vector>
+#include "json/JsonTestSupport.h"
 
 namespace Zelvane::Json {
 namespace {
@@ -12,8 +12,8 @@ using Testing::Describe;
 
 enum class Kind { Generic, EndOfText, Overflow, Format };
 
-const char* const noMessage = "json text is not valid";
-const char* const endOfText = "json text ended too early";
+const char *const noMessage = "json text is not valid";
+const char *const endOfText = "json text ended too early";
 
 struct Failure {
     std::string input;
@@ -21,43 +21,39 @@ struct Failure {
     std::string message;
 };
 
-void ExpectFailure(const JsonReader& reader, const Failure& failure)
-{
+void ExpectFailure(const JsonReader &reader, const Failure &failure) {
     SCOPED_TRACE("input: " + failure.input);
     try {
         const auto document = reader.Parse(std::string_view(failure.input));
         ADD_FAILURE() << "parsed as " << Describe(*document);
-    } catch (const JsonException& error) {
+    } catch (const JsonException &error) {
         EXPECT_EQ(failure.kind, Kind::Generic);
         EXPECT_EQ(error.what(), failure.message);
-    } catch (const JsonIndexOutOfRangeException& error) {
+    } catch (const JsonIndexOutOfRangeException &error) {
         EXPECT_EQ(failure.kind, Kind::EndOfText);
         EXPECT_EQ(error.what(), failure.message);
-    } catch (const JsonOverflowException& error) {
+    } catch (const JsonOverflowException &error) {
         EXPECT_EQ(failure.kind, Kind::Overflow);
         EXPECT_EQ(error.what(), failure.message);
-    } catch (const JsonFormatException& error) {
+    } catch (const JsonFormatException &error) {
         EXPECT_EQ(failure.kind, Kind::Format);
         EXPECT_EQ(error.what(), failure.message);
     }
 }
 
-std::string Parsed(const JsonReader& reader, std::string_view text)
-{
-    return Describe(*reader.Parse(text));
-}
+std::string Parsed(const JsonReader &reader, std::string_view text) { return Describe(*reader.Parse(text)); }
 
-std::string Nested(int levels, const std::string& innermost)
-{
+std::string Nested(int levels, const std::string &innermost) {
     std::string text;
-    for (int i = 1; i < levels; ++i) text += "{\"a\":";
+    for (int i = 1; i < levels; ++i)
+        text += "{\"a\":";
     text += innermost;
-    for (int i = 1; i < levels; ++i) text += "}";
+    for (int i = 1; i < levels; ++i)
+        text += "}";
     return text;
 }
 
-TEST(JsonReader, ReadsTheDialect)
-{
+TEST(JsonReader, ReadsTheDialect) {
     const struct {
         std::string input;
         std::string expected;
@@ -112,11 +108,11 @@ TEST(JsonReader, ReadsTheDialect)
         {R"({"a":{"b":[{},[],{"c":[[1]]}]}})", "{a:{b:[{},[],{c:[[1]]}]}}"},
     };
     const JsonReader reader;
-    for (const auto& c : cases) EXPECT_EQ(Parsed(reader, c.input), c.expected) << "input: " << c.input;
+    for (const auto &c : cases)
+        EXPECT_EQ(Parsed(reader, c.input), c.expected) << "input: " << c.input;
 }
 
-TEST(JsonReader, ReportsEveryFailureWithItsMessage)
-{
+TEST(JsonReader, ReportsEveryFailureWithItsMessage) {
     const Failure cases[] = {
         // The document must start with an object or null; the position is always 0.
         {"[1]", Kind::Generic, R"(expect open brace or null but was "[" at 0)"},
@@ -166,6 +162,8 @@ TEST(JsonReader, ReportsEveryFailureWithItsMessage)
         // and each ill-formed byte sequence one replacement character.
         {R"({"имя":x})", Kind::Generic, R"(unexpected open token value "x" at 6)"},
         {R"({"😀":x})", Kind::Generic, R"(unexpected open token value "x" at 5)"},
+        {R"({"abcdefghijklmnopqrstuvwxyzабвгдеёжз":x})", Kind::Generic,
+         R"(unexpected open token value "x" at 38)"},
         {"{\"\xFF\xFE\":x}", Kind::Generic, R"(unexpected open token value "x" at 5)"},
         {"{\"\xE2\x82\":x}", Kind::Generic, R"(unexpected open token value "x" at 4)"},
         {"{\"\xED\xA0\x80\":x}", Kind::Generic, R"(unexpected open token value "x" at 6)"},
@@ -209,7 +207,8 @@ TEST(JsonReader, ReportsEveryFailureWithItsMessage)
         // Numbers outside 32 bits, and digits the conversions do not take.
         {R"({"a":3000000000})", Kind::Overflow, "number 3000000000 is outside the 32-bit integer range at 4"},
         {R"({"a":2147483648})", Kind::Overflow, "number 2147483648 is outside the 32-bit integer range at 4"},
-        {R"({"a":-2147483649})", Kind::Overflow, "number -2147483649 is outside the 32-bit integer range at 4"},
+        {R"({"a":-2147483649})", Kind::Overflow,
+         "number -2147483649 is outside the 32-bit integer range at 4"},
         {R"({"b":1,"a":99999999999999999999999})", Kind::Overflow,
          "number 99999999999999999999999 is outside the 32-bit integer range at 10"},
         {R"({"a":1e39})", Kind::Overflow, "number 1e39 is outside the 32-bit float range at 4"},
@@ -221,38 +220,50 @@ TEST(JsonReader, ReportsEveryFailureWithItsMessage)
         {R"({"a":٣9999999999999})", Kind::Format, "number ٣9999999999999 is not in a valid format at 4"},
     };
     const JsonReader reader;
-    for (const Failure& failure : cases) ExpectFailure(reader, failure);
+    for (const Failure &failure : cases)
+        ExpectFailure(reader, failure);
 }
 
-TEST(JsonReader, UnusedCommasNeedTheFlag)
-{
+TEST(JsonReader, SkipsWhitespaceRunsOfAnyLength) {
+    const JsonReader reader;
+    for (std::size_t length = 0; length <= 40; ++length) {
+        std::string run;
+        for (std::size_t i = 0; i < length; ++i)
+            run += " \t\n "[i % 4];
+        const std::string text = "{" + run + "\"a\"" + run + ":" + run + "[" + run + "1" + run + "," + run +
+                                 "2" + run + "]" + run + "}";
+        EXPECT_EQ(Parsed(reader, text), "{a:[1,2]}") << "run of " << length;
+        ExpectFailure(reader,
+                      {"{" + run + "\r", Kind::Generic,
+                       "Unexpected when reading json object, symbol: '\r' at " + std::to_string(length)});
+    }
+}
+
+TEST(JsonReader, UnusedCommasNeedTheFlag) {
     JsonReader reader;
     reader.AllowUnusedCommas = true;
     const struct {
         std::string input;
         std::string expected;
     } cases[] = {
-        {R"({"a":1,})", "{a:1}"},
-        {R"({"a":[1,]})", "{a:[1]}"},
-        {"{,}", "{}"},
-        {R"({"a":[,]})", "{a:[]}"},
-        {R"({,"a":1 ,})", "{a:1}"},
+        {R"({"a":1,})", "{a:1}"},   {R"({"a":[1,]})", "{a:[1]}"}, {"{,}", "{}"},
+        {R"({"a":[,]})", "{a:[]}"}, {R"({,"a":1 ,})", "{a:1}"},
     };
-    for (const auto& c : cases) EXPECT_EQ(Parsed(reader, c.input), c.expected) << "input: " << c.input;
+    for (const auto &c : cases)
+        EXPECT_EQ(Parsed(reader, c.input), c.expected) << "input: " << c.input;
 
-    ExpectFailure(reader, {R"({"a":1,,"b":2})", Kind::Generic, "Unexpected when reading json object, symbol: ',' at 6"});
+    ExpectFailure(reader, {R"({"a":1,,"b":2})", Kind::Generic,
+                           "Unexpected when reading json object, symbol: ',' at 6"});
     ExpectFailure(reader, {R"({"a":[1,,]})", Kind::Generic, R"(unexpected open token value "," at 7)"});
 }
 
-TEST(JsonReader, ReadsANullTextAsTheEmptyText)
-{
+TEST(JsonReader, ReadsANullTextAsTheEmptyText) {
     ExpectFailure(JsonReader(), {std::string(), Kind::EndOfText, endOfText});
-    EXPECT_THROW(JsonReader().Parse(static_cast<const char*>(nullptr)), JsonIndexOutOfRangeException);
+    EXPECT_THROW(JsonReader().Parse(static_cast<const char *>(nullptr)), JsonIndexOutOfRangeException);
     EXPECT_EQ(Describe(*JsonReader().Parse("{\"a\":1}")), "{a:1}");
 }
 
-TEST(JsonReader, NeverReadsPastTheView)
-{
+TEST(JsonReader, NeverReadsPastTheView) {
     const JsonReader reader;
     const std::string text = R"({"a":true}{"b":123})";
     ExpectFailure(reader, {text.substr(0, 9), Kind::Generic, noMessage});
@@ -260,14 +271,13 @@ TEST(JsonReader, NeverReadsPastTheView)
     EXPECT_THROW(reader.Parse(std::string_view(text).substr(0, 5)), JsonIndexOutOfRangeException);
 }
 
-TEST(JsonReader, SetMaxDepthAcceptsOneTo4096)
-{
+TEST(JsonReader, SetMaxDepthAcceptsOneTo4096) {
     JsonReader reader;
     for (const std::int32_t bad : {0, -1, 4097}) {
         try {
             reader.SetMaxDepth(bad);
             ADD_FAILURE() << "accepted " << bad;
-        } catch (const JsonArgumentOutOfRangeException& error) {
+        } catch (const JsonArgumentOutOfRangeException &error) {
             EXPECT_EQ(error.ParamName(), "maxDepth");
             EXPECT_NE(std::string(error.what()).find("maxDepth"), std::string::npos);
         }
@@ -279,8 +289,7 @@ TEST(JsonReader, SetMaxDepthAcceptsOneTo4096)
     EXPECT_NO_THROW(reader.SetMaxDepth(4096));
 }
 
-TEST(JsonReader, DepthCountsOneSlotForEachValueAndContainer)
-{
+TEST(JsonReader, DepthCountsOneSlotForEachValueAndContainer) {
     JsonReader reader;
     reader.SetMaxDepth(1);
     EXPECT_EQ(Parsed(reader, "{}"), "{}");
@@ -296,25 +305,23 @@ TEST(JsonReader, DepthCountsOneSlotForEachValueAndContainer)
     ExpectFailure(reader, {R"({"a":[[]]})", Kind::Generic, "Max depth reached"});
 }
 
-TEST(JsonReader, DefaultDepthTakes32NestedObjects)
-{
+TEST(JsonReader, DefaultDepthTakes32NestedObjects) {
     const JsonReader reader;
     EXPECT_NO_THROW(reader.Parse(Nested(32, "{\"a\":1}")));
     ExpectFailure(reader, {Nested(33, "{\"a\":1}"), Kind::Generic, "Max depth reached"});
 }
 
-TEST(JsonReader, DeepestDocumentsNeedNoCallStack)
-{
+TEST(JsonReader, DeepestDocumentsNeedNoCallStack) {
     JsonReader reader;
     reader.SetMaxDepth(4096);
     EXPECT_NO_THROW(reader.Parse(Nested(2048, "{\"a\":1}")));
     ExpectFailure(reader, {Nested(2049, "{\"a\":1}"), Kind::Generic, "Max depth reached"});
-    ExpectFailure(reader, {std::string(100000, '['), Kind::Generic, R"(expect open brace or null but was "[" at 0)"});
+    ExpectFailure(reader,
+                  {std::string(100000, '['), Kind::Generic, R"(expect open brace or null but was "[" at 0)"});
     ExpectFailure(reader, {"{\"a\":" + std::string(100000, '['), Kind::Generic, "Max depth reached"});
 }
 
-TEST(JsonReader, OneReaderServesManyParses)
-{
+TEST(JsonReader, OneReaderServesManyParses) {
     const JsonReader reader;
     ExpectFailure(reader, {R"({"a":x})", Kind::Generic, R"(unexpected open token value "x" at 4)"});
     EXPECT_EQ(Parsed(reader, R"({"a":[1,{"b":"c"}]})"), R"({a:[1,{b:"c"}]})");
