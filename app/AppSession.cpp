@@ -1,6 +1,7 @@
 #include "app/AppSession.h"
 
 #include "Scripts/CachedVideo.h"
+#include "app/scenes/LegacyScene.h"
 #include "app/scenes/MainScene.h"
 #include "platform/storage/Storage.h"
 
@@ -23,6 +24,9 @@ AppSession::AppSession(ContentPack& pack, Timeline& timeline, const AppOptions& 
     _networkObserver = std::make_unique<NetworkObserver>(_engine, _timeline);
     _engine.RegisterScene(kMainSceneBuildIndex, "Main",
                           [this](Platform::Scene& scene) { BuildMainScene(scene, _pack, _tracking); });
+    if (_pack.legacy)
+        _engine.RegisterScene(kLegacySceneBuildIndex, "Legacy",
+                              [this](Platform::Scene& scene) { BuildLegacyScene(scene, _pack); });
 }
 
 AppSession::~AppSession() {

@@ -13,6 +13,7 @@
 #include "Scripts/CalendarManager.h"
 #include "Scripts/Experimental/Picture.h"
 #include "Scripts/Experimental/Target.h"
+#include "app/content/LegacyContentLoader.h"
 #include "platform/core/Assets.h"
 #include "platform/core/Template.h"
 #include "platform/media/Material.h"
@@ -32,6 +33,8 @@ struct ContentPack {
     Calendar::AR::TrackedImageContentMap contentMap;
     Calendar::CalendarManager calendar;
     std::map<std::string, Platform::SpriteRef> sprites; // by path relative to the pack
+    // The legacy menu's tables and the poems (menu.yaml, poems.yaml), when the pack has them.
+    std::optional<LegacyContent> legacy;
     // Materials shared by the surfaces that name them, made on first mention.
     mutable std::map<std::string, std::shared_ptr<Platform::Material>> materials;
 };

@@ -282,6 +282,7 @@ std::unique_ptr<ContentPack> ContentPackLoader::Load(const std::filesystem::path
     reader.ReadTemplates();
     reader.ReadContentMap();
     reader.ReadCalendar();
+    pack->legacy = LegacyContentLoader().Load(folder);
     return pack;
 }
 

@@ -18,11 +18,13 @@ std::vector<std::string> ControlOperations::Names() const {
 }
 
 void RegisterPanelControls(ControlOperations& operations);
+void RegisterLegacyControls(ControlOperations& operations);
 
 const ControlOperations& ControlOperations::Standard() {
     static const ControlOperations operations = [] {
         ControlOperations made;
         RegisterPanelControls(made);
+        RegisterLegacyControls(made);
         return made;
     }();
     return operations;

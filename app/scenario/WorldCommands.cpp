@@ -1,7 +1,8 @@
-// screen, track, offline, online, slow.
+// screen, language, track, offline, online, slow.
 #include "app/AppSession.h"
 #include "app/scenario/ScenarioCommands.h"
 #include "app/scenario/ScenarioError.h"
+#include "platform/input/SystemLanguageService.h"
 
 namespace Zelvane::App {
 
@@ -55,6 +56,16 @@ void RegisterWorldCommands(ScenarioCommands& commands) {
                           return [width, height](AppSession& session, const ScenarioStep&) {
                               session.engine().screen().width = width;
                               session.engine().screen().height = height;
+                          };
+                      });
+    commands.Register("language", "language NAME        the phone's system language (Russian, English, or any other word); before start",
+                      [](ScenarioArgs& args, ScenarioParseState& state) {
+                          if (state.started) args.Fail("must come before start");
+                          const std::string name = args.Word("NAME");
+                          const Platform::SystemLanguage language =
+                              Platform::ParseSystemLanguage(name).value_or(Platform::SystemLanguage::Unknown);
+                          return [language](AppSession& session, const ScenarioStep&) {
+                              session.engine().GetService<Platform::SystemLanguageService>().SetLanguage(language);
                           };
                       });
     commands.Register("offline", "offline              the embedded services stop answering (connection refused)",

@@ -124,6 +124,24 @@ TEST(RunCommandTest, OfflineDuringCachingLogsTheFailureAndTheAppGoesOn) {
     EXPECT_EQ(Events(result.out, "placed").size(), 2u);
 }
 
+TEST(RunCommandTest, TheLegacySceneSwitchesLanguageOpensAPanelALinkAndTypesAPoem) {
+    const std::string legacy = std::string(ZELVANE_SOURCE_DIR) + "/content/demo/scenarios/legacy.scn";
+    const RunResult result = RunZelvane({legacy, "--json"});
+    ASSERT_EQ(result.code, 0) << result.err;
+    const auto texts = Events(result.out, "text");
+    // An English phone starts in Russian, then the switch writes English.
+    EXPECT_FALSE(Containing(Events(result.out, "info"), "This system is in English. ").empty());
+    EXPECT_FALSE(Containing(texts, "\"text\":\"Сканер\"").empty());
+    EXPECT_FALSE(Containing(texts, "\"text\":\"Scanner\"").empty());
+    EXPECT_FALSE(Containing(texts, "\"label\":\"Author Headline\",\"text\":\"Author:\"").empty());
+    EXPECT_EQ(Events(result.out, "url").size(), 1u);
+    // The poem grows one letter a step: its first letters appear in turn.
+    const auto poem = Containing(texts, "\"label\":\"Poem3\"");
+    EXPECT_FALSE(Containing(poem, "\"text\":\"К\"").empty());
+    EXPECT_FALSE(Containing(poem, "\"text\":\"Кр\"").empty());
+    EXPECT_GT(poem.size(), 20u);
+}
+
 TEST(RunCommandTest, ABadLineStopsBeforeTheFirstFrameWithExitCode2) {
     const std::string scenario = WriteScenario("start 1\nframes 3\nfly away\n");
     const RunResult result = RunZelvane({scenario});
