@@ -1,5 +1,10 @@
 #include "app/cli/RunCommand.h"
 
+#include <unistd.h>
+
+#include <cstdlib>
+#include <iostream>
+
 #include "app/AppSession.h"
 #include "app/cli/CommandLine.h"
 #include "app/content/ContentError.h"
@@ -21,40 +26,18 @@ Options:
   --video-url URL the video store's folder address (default: an embedded
                   server on 127.0.0.1 serving the pack's videos/ folder)
   --json          print the events as JSON lines
+  --quiet         print only warnings, errors and the summary
+  --no-color      plain text even on a terminal (colours are used only there)
   -h, --help      show this help
 
 Exit codes: 0 the scenario ran to its end; 1 the content pack is bad;
 2 the scenario is bad (FILE:LINE: message on stderr).
 )";
 
-namespace {
-
-void PrintSummary(const AppSession& session, const Timeline& timeline, std::ostream& out, bool json) {
-    const auto count = [&](const char* kind) {
-        const auto found = timeline.counts().find(kind);
-        return found == timeline.counts().end() ? 0 : found->second;
-    };
-    auto& engine = const_cast<AppSession&>(session).engine();
-    if (json) {
-        out << "{\"summary\":{\"frames\":" << engine.time().frameCount << ",\"t\":" << engine.time().time
-            << ",\"pictures\":" << count("picture") << ",\"placed\":" << count("placed")
-            << ",\"warnings\":" << count("warning") << ",\"errors\":" << count("error") + count("exception")
-            << "}}\n";
-        return;
-    }
-    char line[256];
-    std::snprintf(line, sizeof line,
-                  "summary: %ld frames, %.3f s, %d pictures recognised, %d placements, %d warnings, %d errors\n",
-                  engine.time().frameCount, engine.time().time, count("picture"), count("placed"),
-                  count("warning"), count("error") + count("exception"));
-    out << line;
-}
-
-} // namespace
 
 int RunCommand(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
     try {
-        const CommandLine line(arguments, {"--content", "--data-dir", "--video-url"}, {"--json", "--help", "-h"});
+        const CommandLine line(arguments, {"--content", "--data-dir", "--video-url"}, {"--json", "--quiet", "--no-color", "--help", "-h"});
         if (line.Has("--help") || line.Has("-h")) {
             out << kRunUsage;
             return 0;
@@ -63,7 +46,12 @@ int RunCommand(const std::vector<std::string>& arguments, std::ostream& out, std
         const bool json = line.Has("--json");
 
         const auto pack = ContentPackLoader().Load(line.Value("--content").value_or(DefaultContentFolder().string()));
-        Timeline timeline(out, json ? TimelineFormat::Json : TimelineFormat::Text);
+        TimelineStyle style;
+        style.format = json ? TimelineFormat::Json : TimelineFormat::Text;
+        style.quiet = line.Has("--quiet");
+        style.color = !json && !line.Has("--no-color") && &out == &std::cout && ::isatty(STDOUT_FILENO) &&
+                      std::getenv("NO_COLOR") == nullptr;
+        Timeline timeline(out, style);
         AppOptions options;
         options.dataFolder = line.Value("--data-dir");
         options.videoUrl = line.Value("--video-url");
@@ -73,7 +61,7 @@ int RunCommand(const std::vector<std::string>& arguments, std::ostream& out, std
         state.hasScene = [&session](int index) { return session.engine().HasScene(index); };
         const auto steps = ScenarioRunner::ParseFile(line.positional().front(), state);
         ScenarioRunner::Run(steps, session);
-        PrintSummary(session, timeline, out, json);
+        timeline.PrintSummary(session.engine().time().frameCount, session.engine().time().time);
         return 0;
     } catch (const UsageError& error) {
         err << "zelvane run: " << error.what() << "\n\n" << kRunUsage;

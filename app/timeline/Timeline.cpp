@@ -26,10 +26,58 @@ std::string JsonQuote(const std::string& text) {
     return quoted + "\"";
 }
 
+namespace {
+
+bool IsProblem(const std::string& event) { return event == "warning" || event == "error" || event == "exception"; }
+
+// ANSI colour of each kind of event.
+const char* ColorOf(const std::string& event) {
+    if (event == "warning") return "\033[33m";
+    if (event == "error" || event == "exception") return "\033[31;1m";
+    if (event == "picture" || event == "placed" || event == "moved" || event == "removed") return "\033[32m";
+    if (event == "tween" || event == "reached" || event == "stopped") return "\033[2m";
+    if (event == "http" || event == "file" || event == "media") return "\033[36m";
+    if (event == "url" || event == "device" || event == "screen" || event == "quit") return "\033[35m";
+    if (event == "scene" || event == "snapshot" || event == "summary") return "\033[1m";
+    return "";
+}
+
+} // namespace
+
+int Timeline::count(const std::string& event) const {
+    const auto found = _counts.find(event);
+    return found == _counts.end() ? 0 : found->second;
+}
+
+void Timeline::PrintSummary(long frames, double time) {
+    const int problems = count("error") + count("exception");
+    if (_style.format == TimelineFormat::Json) {
+        char line[512];
+        std::snprintf(line, sizeof line,
+                      "{\"summary\":{\"frames\":%ld,\"t\":%.3f,\"pictures\":%d,\"placed\":%d,\"requests\":%d,"
+                      "\"files\":%d,\"urls\":%d,\"warnings\":%d,\"errors\":%d}}\n",
+                      frames, time, count("picture"), count("placed"), _requests, count("file"), count("url"),
+                      count("warning"), problems);
+        _out << line;
+        return;
+    }
+    char line[512];
+    std::snprintf(line, sizeof line,
+                  "summary: %ld frames, %.3f s, %d pictures recognised, %d requests, %d files written, %d URLs "
+                  "opened, %d warnings, %d errors",
+                  frames, time, count("picture"), _requests, count("file"), count("url"), count("warning"), problems);
+    if (_style.color) _out << ColorOf("summary") << line << "\033[0m\n";
+    else _out << line << "\n";
+    _out.flush();
+}
+
 void Timeline::Emit(const std::string& event, const std::string& text, const std::vector<TimelineField>& fields) {
     ++_counts[event];
+    for (const TimelineField& field : fields)
+        if (event == "http" && field.key == "state" && field.value == "sent") ++_requests;
+    if (_style.quiet && !IsProblem(event)) return;
     char stamp[64];
-    if (_format == TimelineFormat::Json) {
+    if (_style.format == TimelineFormat::Json) {
         std::snprintf(stamp, sizeof stamp, "{\"frame\":%ld,\"t\":%.3f,\"event\":", _frame, _time);
         _out << stamp << JsonQuote(event);
         for (const TimelineField& field : fields)
@@ -41,7 +89,8 @@ void Timeline::Emit(const std::string& event, const std::string& text, const std
         std::string line = text;
         for (std::size_t at = line.find('\n'); at != std::string::npos; at = line.find('\n', at + 2))
             line.replace(at, 1, "\\n");
-        _out << stamp << line << "\n";
+        if (_style.color && *ColorOf(event)) _out << ColorOf(event) << stamp << line << "\033[0m\n";
+        else _out << stamp << line << "\n";
     }
     _out.flush();
 }

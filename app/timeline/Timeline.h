@@ -17,9 +17,16 @@ struct TimelineField {
 
 enum class TimelineFormat { Text, Json };
 
+struct TimelineStyle {
+    TimelineFormat format = TimelineFormat::Text;
+    bool color = false; // ANSI colours by kind of event, for a terminal
+    bool quiet = false; // only warnings and errors (the summary is always printed)
+};
+
 class Timeline {
 public:
-    Timeline(std::ostream& out, TimelineFormat format) : _out(out), _format(format) {}
+    Timeline(std::ostream& out, TimelineStyle style) : _out(out), _style(style) {}
+    Timeline(std::ostream& out, TimelineFormat format) : Timeline(out, TimelineStyle{format}) {}
 
     void setStamp(long frame, double time) {
         _frame = frame;
@@ -27,15 +34,20 @@ public:
     }
     void Emit(const std::string& event, const std::string& text, const std::vector<TimelineField>& fields = {});
 
-    // How many events of each kind were written.
+    // How many events of each kind happened (printed or not).
     const std::map<std::string, int>& counts() const { return _counts; }
+    int count(const std::string& event) const;
+
+    // The closing line: frames, time and what the run did.
+    void PrintSummary(long frames, double time);
 
 private:
     std::ostream& _out;
-    TimelineFormat _format;
+    TimelineStyle _style;
     long _frame = 0;
     double _time = 0;
     std::map<std::string, int> _counts;
+    int _requests = 0;
 };
 
 std::string JsonQuote(const std::string& text);
