@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "app/cli/ContentCheckCommand.h"
 #include "app/cli/RunCommand.h"
 
 namespace {
@@ -14,7 +15,8 @@ pack and a scenario of what the user and the world do, and it prints what the
 app does.
 
 Commands:
-  run SCENARIO    run the app through a scenario and print its timeline
+  run SCENARIO        run the app through a scenario and print its timeline
+  content check [DIR] check a content pack and print what it holds
 
 Run `zelvane COMMAND --help` for the options of a command.
 )";
@@ -30,6 +32,14 @@ int main(int argc, char** argv) {
     const std::string command = arguments[0];
     arguments.erase(arguments.begin());
     if (command == "run") return Zelvane::App::RunCommand(arguments, std::cout, std::cerr);
+    if (command == "content") {
+        if (!arguments.empty() && arguments[0] == "check") {
+            arguments.erase(arguments.begin());
+            return Zelvane::App::ContentCheckCommand(arguments, std::cout, std::cerr);
+        }
+        std::cerr << "zelvane content: expected `check`\n\n" << Zelvane::App::kContentCheckUsage;
+        return 2;
+    }
     std::cerr << "zelvane: unknown command '" << command << "'\n\n" << kUsage;
     return 2;
 }

@@ -74,10 +74,12 @@ int ConfigCommand(const std::vector<std::string>& arguments, std::ostream& out, 
 
     const auto configuration = remoteConfig.GetConfig();
     if (!configuration) {
-        for (const std::string& message : logged) err << message << "\n";
+        for (const std::string& message : logged)
+            err << message << "\n";
         return 1;
     }
-    for (const auto& property : configuration->Properties()) out << property.Name << " = " << property.Value << "\n";
+    for (const auto& property : configuration->Properties())
+        out << property.Name << " = " << property.Value << "\n";
     return 0;
 }
 

@@ -3,6 +3,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace Zelvane::App {
 
@@ -29,6 +30,24 @@ private:
     std::string _file;
     int _line;
     std::string _field;
+};
+
+// Every fault found in one pack; reads as one message a line.
+class ContentProblems : public ContentError {
+public:
+    explicit ContentProblems(std::vector<ContentError> problems)
+        : ContentError(problems.front()), _problems(std::move(problems)), _text(Join(_problems)) {}
+    const std::vector<ContentError>& problems() const { return _problems; }
+    const char* what() const noexcept override { return _text.c_str(); }
+
+private:
+    static std::string Join(const std::vector<ContentError>& problems) {
+        std::string text;
+        for (const ContentError& problem : problems) text += (text.empty() ? "" : "\n") + std::string(problem.what());
+        return text;
+    }
+    std::vector<ContentError> _problems;
+    std::string _text;
 };
 
 } // namespace Zelvane::App

@@ -1,6 +1,7 @@
 #include "app/content/ContentPackLoader.h"
 
 #include <functional>
+#include <set>
 
 #include "app/content/SpriteFile.h"
 #include "app/content/YamlFields.h"
@@ -44,6 +45,24 @@ const std::vector<std::pair<const char*, Enums::Month>> kMonths = {
     {"October", Enums::Month::October},   {"November", Enums::Month::November},
     {"December", Enums::Month::December}};
 
+// A reference to a record whose own fault was reported: the referring item is skipped quietly.
+struct AlreadyReported {};
+
+// Marks a record faulty while it is read, unless the read gets to its end.
+class BadUntilRead {
+public:
+    BadUntilRead(std::set<std::string>& faulty, std::string key) : _faulty(faulty), _key(std::move(key)) {}
+    ~BadUntilRead() {
+        if (!_read) _faulty.insert(_key);
+    }
+    void Read() const { _read = true; }
+
+private:
+    std::set<std::string>& _faulty;
+    std::string _key;
+    mutable bool _read = false;
+};
+
 class PackReader {
 public:
     PackReader(ContentPack& pack, const ComponentFactories& factories) : _pack(pack), _factories(factories) {}
@@ -83,9 +102,10 @@ public:
     void ReadArtists() {
         const YamlFields file = Open("artists.yaml", true);
         file.RejectUnknown({"artists"});
-        for (const YamlFields& item : file.Sequence("artists")) {
-            item.RejectUnknown({"id", "firstName", "lastName", "city", "sex", "photo", "socialMedia", "description"});
+        for (const YamlFields& item : Items(file, "artists")) Recorded([&] {
             const std::string id = item.RequiredText("id");
+            const BadUntilRead mark(_faulty, id);
+            item.RejectUnknown({"id", "firstName", "lastName", "city", "sex", "photo", "socialMedia", "description"});
             if (_pack.artistsById.contains(id)) item.Fail("id", "artist '" + id + "' is defined twice");
             Artist& artist = _pack.artists.emplace_back();
             artist.FirstName = item.RequiredText("firstName");
@@ -99,24 +119,29 @@ public:
                 if (links.Has(network)) artist.SocialMedia[value] = links.NullableText(network);
             links.RejectUnknown({"Instagram", "Vk", "Facebook", "Twitter", "Deviantart", "Artstation"});
             _pack.artistsById[id] = &artist;
-        }
+            mark.Read();
+        });
     }
 
     const Artist* ArtistRef(const YamlFields& item, const std::string& field, bool required) {
         const std::optional<std::string> id = required ? item.RequiredText(field) : item.NullableText(field);
         if (!id) return nullptr;
         const auto found = _pack.artistsById.find(*id);
-        if (found == _pack.artistsById.end()) item.Fail(field, "unknown artist '" + *id + "'");
+        if (found == _pack.artistsById.end()) {
+            if (_faulty.contains(*id) || _faulty.contains("file:artists")) throw AlreadyReported{};
+            item.Fail(field, "unknown artist '" + *id + "'");
+        }
         return found->second;
     }
 
     void ReadPictures() {
         const YamlFields file = Open("pictures.yaml", true);
         file.RejectUnknown({"pictures"});
-        for (const YamlFields& item : file.Sequence("pictures")) {
+        for (const YamlFields& item : Items(file, "pictures")) Recorded([&] {
+            const std::string id = item.RequiredText("id");
+            const BadUntilRead mark(_faulty, "picture:" + id);
             item.RejectUnknown({"id", "artist", "headline", "place", "description", "year", "month", "image",
                                 "hideInfo", "video", "audio"});
-            const std::string id = item.RequiredText("id");
             if (_pack.picturesById.contains(id)) item.Fail("id", "picture '" + id + "' is defined twice");
             Picture& picture = _pack.pictures.emplace_back();
             picture.Artist = ArtistRef(item, "artist", true);
@@ -132,20 +157,21 @@ public:
             if (auto audio = item.NullableText("audio"))
                 picture.AudioClip = std::make_shared<Platform::AudioClip>(Platform::AudioClip{*audio, *audio, 0});
             _pack.picturesById[id] = &picture;
-        }
+            mark.Read();
+        });
     }
 
     void ReadTargets() {
         const YamlFields file = Open("targets.yaml", false);
         file.RejectUnknown({"targets"});
-        for (const YamlFields& item : file.Sequence("targets")) {
+        for (const YamlFields& item : Items(file, "targets")) Recorded([&] {
             item.RejectUnknown({"name", "image", "size"});
             Calendar::Data::Target& target = _pack.targets.emplace_back();
             target.TargetName = item.RequiredText("name");
             target.Image = Sprite(item, "image");
             target.TargetSize = item.Float("size", 0);
             if (target.TargetSize < 0) item.Fail("size", "must not be negative");
-        }
+        });
     }
 
     // One object of a template tree: placement, active flag, components, children.
@@ -182,10 +208,11 @@ public:
     void ReadTemplates() {
         const YamlFields file = Open("templates.yaml", false);
         file.RejectUnknown({"templates"});
-        for (const YamlFields& item : file.Sequence("templates")) {
-            item.RejectUnknown({"name", "position", "rotation", "scale", "active", "components", "objects"});
+        for (const YamlFields& item : Items(file, "templates")) Recorded([&] {
             auto recipe = std::make_shared<Platform::Template>();
             recipe->name = item.RequiredText("name");
+            const BadUntilRead mark(_faulty, "template:" + recipe->name);
+            item.RejectUnknown({"name", "position", "rotation", "scale", "active", "components", "objects"});
             if (_pack.templates.contains(recipe->name))
                 item.Fail("name", "template '" + recipe->name + "' is defined twice");
             recipe->localPosition = item.Vector("position", {});
@@ -195,7 +222,8 @@ public:
             recipe->build = ReadObjectBuild(item);
             CheckBuilds(*recipe);
             _pack.templates[recipe->name] = recipe;
-        }
+            mark.Read();
+        });
     }
 
     // Builds the template once, inactive, in a scratch engine: every reference a
@@ -212,28 +240,34 @@ public:
         const YamlFields file = Open("content-map.yaml", true);
         file.RejectUnknown({"entries"});
         auto& entries = _pack.contentMap.entries.emplace();
-        for (const YamlFields& item : file.Sequence("entries")) {
+        for (const YamlFields& item : Items(file, "entries")) Recorded([&] {
             item.RejectUnknown({"referenceImageName", "template", "picture"});
             Calendar::AR::TrackedImageContentMap::Entry entry;
             entry.ReferenceImageName = item.RequiredText("referenceImageName");
             if (auto name = item.NullableText("template")) {
                 const auto found = _pack.templates.find(*name);
-                if (found == _pack.templates.end()) item.Fail("template", "unknown template '" + *name + "'");
+                if (found == _pack.templates.end()) {
+                    if (_faulty.contains("template:" + *name) || _faulty.contains("file:templates")) throw AlreadyReported{};
+                    item.Fail("template", "unknown template '" + *name + "'");
+                }
                 entry.ContentTemplate = found->second;
             }
             if (auto id = item.NullableText("picture")) {
                 const auto found = _pack.picturesById.find(*id);
-                if (found == _pack.picturesById.end()) item.Fail("picture", "unknown picture '" + *id + "'");
+                if (found == _pack.picturesById.end()) {
+                    if (_faulty.contains("picture:" + *id) || _faulty.contains("file:pictures")) throw AlreadyReported{};
+                    item.Fail("picture", "unknown picture '" + *id + "'");
+                }
                 entry.Picture = found->second;
             }
             entries.push_back(std::move(entry));
-        }
+        });
     }
 
     void ReadCalendar() {
         const YamlFields file = Open("calendar.yaml", false);
         file.RejectUnknown({"pictures"});
-        for (const YamlFields& item : file.Sequence("pictures")) {
+        for (const YamlFields& item : Items(file, "pictures")) Recorded([&] {
             item.RejectUnknown({"id", "artist", "name", "picturePlace", "artistPhoto", "artistName", "pictureImage",
                                 "artistInstagram", "artistCity", "sex", "pictureDescription",
                                 "artistDescription"});
@@ -257,12 +291,43 @@ public:
             record.pictureDescription = item.Text("pictureDescription");
             record.artistDescription = item.Text("artistDescription");
             _pack.calendar.Pictures[id] = std::move(record);
+        });
+    }
+
+    // Runs one step of reading; a fault is kept and the reading goes on, so a
+    // check reports every problem of the pack at once.
+    template <class Step> void Recorded(Step step) {
+        try {
+            step();
+        } catch (const ContentError& error) {
+            _problems.push_back(error);
+        } catch (const AlreadyReported&) {
+            // The record it refers to failed, and that fault is reported already.
         }
     }
 
+    // The same for a whole file whose records others refer to.
+    template <class Step> void RecordedFile(const std::string& records, Step step) {
+        try {
+            step();
+        } catch (const ContentError& error) {
+            _problems.push_back(error);
+            _faulty.insert("file:" + records);
+        }
+    }
+
+    const std::vector<ContentError>& problems() const { return _problems; }
+
 private:
+    // A file's records; a field that is no list fails the whole file.
+    static std::vector<YamlFields> Items(const YamlFields& file, const std::string& field) {
+        return file.Sequence(field);
+    }
+
     ContentPack& _pack;
     const ComponentFactories& _factories;
+    std::vector<ContentError> _problems;
+    std::set<std::string> _faulty; // artist ids, "picture:ID" and "template:NAME" whose reading failed
 };
 
 } // namespace
@@ -273,16 +338,19 @@ std::unique_ptr<ContentPack> ContentPackLoader::Load(const std::filesystem::path
     auto pack = std::make_unique<ContentPack>();
     pack->root = folder;
     PackReader reader(*pack, _factories);
-    const YamlFields index = reader.Open("pack.yaml", true);
-    index.RejectUnknown({"name"});
-    pack->name = index.RequiredText("name");
-    reader.ReadArtists();
-    reader.ReadPictures();
-    reader.ReadTargets();
-    reader.ReadTemplates();
-    reader.ReadContentMap();
-    reader.ReadCalendar();
-    pack->legacy = LegacyContentLoader().Load(folder);
+    reader.Recorded([&] {
+        const YamlFields index = reader.Open("pack.yaml", true);
+        index.RejectUnknown({"name"});
+        pack->name = index.RequiredText("name");
+    });
+    reader.RecordedFile("artists", [&] { reader.ReadArtists(); });
+    reader.RecordedFile("pictures", [&] { reader.ReadPictures(); });
+    reader.Recorded([&] { reader.ReadTargets(); });
+    reader.RecordedFile("templates", [&] { reader.ReadTemplates(); });
+    reader.Recorded([&] { reader.ReadContentMap(); });
+    reader.Recorded([&] { reader.ReadCalendar(); });
+    reader.Recorded([&] { pack->legacy = LegacyContentLoader().Load(folder); });
+    if (!reader.problems().empty()) throw ContentProblems(reader.problems());
     return pack;
 }
 

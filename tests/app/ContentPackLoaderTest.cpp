@@ -139,6 +139,27 @@ TEST(ContentPackLoaderTest, AMissingRequiredFileIsNamed) {
         ContentError);
 }
 
+TEST(ContentPackLoaderTest, EveryProblemIsReportedOnceWithoutFaultsThatOnlyFollowFromAnother) {
+    PackFolder folder;
+    folder.Write("pictures.yaml", "pictures:\n  - id: p\n    artist: a\n    year: soon\n"
+                                  "  - id: q\n    artist: nobody\n");
+    folder.Write("content-map.yaml", "entries:\n  - referenceImageName: page\n    template: T\n    picture: p\n"
+                                     "  - referenceImageName: other\n    picture: missing\n");
+    try {
+        ContentPackLoader().Load(folder.root());
+        FAIL() << "the pack loaded";
+    } catch (const ContentProblems& problems) {
+        // Picture p's own fault is reported; the map's reference to p is not reported again.
+        ASSERT_EQ(problems.problems().size(), 3u) << problems.what();
+        EXPECT_EQ(std::string(problems.problems()[0].what()),
+                  folder.Path("pictures.yaml") + ":4: field 'pictures[0].year': must be a whole number, not 'soon'");
+        EXPECT_EQ(std::string(problems.problems()[1].what()),
+                  folder.Path("pictures.yaml") + ":6: field 'pictures[1].artist': unknown artist 'nobody'");
+        EXPECT_EQ(std::string(problems.problems()[2].what()),
+                  folder.Path("content-map.yaml") + ":6: field 'entries[1].picture': unknown picture 'missing'");
+    }
+}
+
 TEST(ContentPackLoaderTest, TheDemoPackLoads) {
     const auto pack = ContentPackLoader().Load(fs::path(ZELVANE_SOURCE_DIR) / "content/demo");
     EXPECT_GE(pack->pictures.size(), 3u);

@@ -1,0 +1,41 @@
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "app/cli/ContentCheckCommand.h"
+
+using namespace Zelvane::App;
+using ::testing::HasSubstr;
+
+namespace {
+
+TEST(ContentCheckCommandTest, TheDemoPackIsDescribedAndPasses) {
+    std::ostringstream out, err;
+    const int code = ContentCheckCommand({std::string(ZELVANE_SOURCE_DIR) + "/content/demo"}, out, err);
+    EXPECT_EQ(code, 0) << err.str();
+    EXPECT_THAT(out.str(), HasSubstr("page-01-embankment -> template EmbankmentContent"));
+    EXPECT_THAT(out.str(), HasSubstr("page-04-tower -> no content"));
+    EXPECT_THAT(out.str(), HasSubstr("poems: 24"));
+    EXPECT_THAT(out.str(), HasSubstr("no problems found"));
+}
+
+TEST(ContentCheckCommandTest, ABadPackListsEveryProblemAndExitsWith1) {
+    const auto folder = std::filesystem::temp_directory_path() / ("zelvane-check-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    std::ofstream(folder / "pack.yaml") << "name: Broken\n";
+    std::ofstream(folder / "artists.yaml") << "artists:\n  - id: a\n    firstName: A\n    sex: Robot\n";
+    std::ofstream(folder / "pictures.yaml") << "pictures:\n  - id: p\n    artist: a\n";
+    std::ostringstream out, err;
+    const int code = ContentCheckCommand({folder.string()}, out, err);
+    std::filesystem::remove_all(folder);
+    EXPECT_EQ(code, 1);
+    EXPECT_EQ(err.str(), (folder / "artists.yaml").string() +
+                             ":4: field 'artists[0].sex': 'Robot' is not one of Male, Female, Arist\n" +
+                             (folder / "content-map.yaml").string() + ": is missing from the content pack\n");
+}
+
+} // namespace
