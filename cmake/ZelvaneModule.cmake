@@ -3,6 +3,7 @@
 # cannot be found: an include against the layering fails to build.
 
 set(ZELVANE_INCLUDE_ROOT "${CMAKE_BINARY_DIR}/include")
+include(GNUInstallDirs)
 
 # zelvane_module(NAME <target> FOLDER <path from repo root>
 #                [RECURSE] [DEPENDS <targets>...] [PRIVATE_DEPENDS <targets>...])
@@ -42,7 +43,35 @@ function(zelvane_module)
     endif()
     if(ARG_ALIAS)
         add_library(Zelvane::${ARG_ALIAS} ALIAS ${ARG_NAME})
+        # The installed package names it as the build tree does: Zelvane::<alias>.
+        set_target_properties(${ARG_NAME} PROPERTIES EXPORT_NAME ${ARG_ALIAS})
     endif()
+    if(ZELVANE_INSTALL)
+        zelvane_install_module(${ARG_NAME} "${source_dir}" "${ARG_RECURSE}" "${ARG_EXCLUDE}")
+    endif()
+endfunction()
+
+# Installs a module's library into the exported package and its headers under
+# include/ with the path they are included by ("platform/core/Engine.h").
+function(zelvane_install_module target source_dir recurse excluded)
+    install(TARGETS ${target} EXPORT ZelvaneTargets
+        ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
+        LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
+        RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+    set_property(GLOBAL APPEND PROPERTY ZELVANE_EXPORTED_TARGETS ${target})
+    if(recurse)
+        file(GLOB_RECURSE headers CONFIGURE_DEPENDS "${source_dir}/*.h")
+    else()
+        file(GLOB headers CONFIGURE_DEPENDS "${source_dir}/*.h")
+    endif()
+    foreach(folder IN LISTS excluded)
+        list(FILTER headers EXCLUDE REGEX "${source_dir}/${folder}/")
+    endforeach()
+    foreach(header IN LISTS headers)
+        file(RELATIVE_PATH relative "${PROJECT_SOURCE_DIR}" "${header}")
+        get_filename_component(header_dir "${relative}" DIRECTORY)
+        install(FILES "${header}" DESTINATION "include/${header_dir}")
+    endforeach()
 endfunction()
 
 # zelvane_test(NAME <executable> FOLDER <tests/...> DEPENDS <targets>...)
@@ -57,4 +86,69 @@ function(zelvane_test)
     include(GoogleTest)
     gtest_discover_tests(${ARG_NAME} DISCOVERY_TIMEOUT 60
         PROPERTIES ENVIRONMENT "ZELVANE_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+endfunction()
+
+# Installs the exported package: ZelvaneTargets (namespace Zelvane::) with a
+# config that finds what the installed libraries link. The dependencies are read
+# from the installed targets' links, so a module that links a new library makes
+# the package find it, or fails here if the package cannot.
+function(zelvane_install_package)
+    include(CMakePackageConfigHelpers)
+    get_property(targets GLOBAL PROPERTY ZELVANE_EXPORTED_TARGETS)
+    set(lines "")
+    set(boost_components "")
+    foreach(target IN LISTS targets)
+        get_target_property(type ${target} TYPE)
+        set(links "")
+        if(NOT type STREQUAL "INTERFACE_LIBRARY")
+            get_target_property(links ${target} LINK_LIBRARIES)
+        endif()
+        get_target_property(interface_links ${target} INTERFACE_LINK_LIBRARIES)
+        foreach(link IN LISTS links interface_links)
+            string(REGEX REPLACE "^\\$<LINK_ONLY:(.*)>$" "\\1" link "${link}")
+            if(link MATCHES "NOTFOUND$" OR link STREQUAL "" OR link IN_LIST targets
+               OR link MATCHES "^Zelvane::" OR link MATCHES "^-" OR IS_ABSOLUTE "${link}")
+                continue()
+            endif()
+            # One MATCHES per branch: a failed match clears CMAKE_MATCH_1.
+            if(link MATCHES "^(Threads|CURL|OpenCV)::")
+                list(APPEND lines "find_dependency(${CMAKE_MATCH_1})")
+            elseif(link MATCHES "^(yaml-cpp)$")
+                list(APPEND lines "find_dependency(yaml-cpp)")
+            elseif(link MATCHES "^opencv_")
+                list(APPEND lines "find_dependency(OpenCV)")
+            elseif(link MATCHES "^boost_(.+)$")
+                list(APPEND boost_components ${CMAKE_MATCH_1})
+            elseif(link MATCHES "^Boost::(.+)$")
+                list(APPEND boost_components ${CMAKE_MATCH_1})
+            elseif(link MATCHES "^PkgConfig::(.+)$")
+                set(arguments "${__pkg_config_arguments_${CMAKE_MATCH_1}}")
+                if(NOT arguments)
+                    message(FATAL_ERROR "${target} links ${link}, made outside pkg_check_modules")
+                endif()
+                list(JOIN arguments " " arguments)
+                list(APPEND lines "find_dependency(PkgConfig)"
+                                  "if(NOT TARGET ${link})\n    pkg_check_modules(${CMAKE_MATCH_1} ${arguments})\nendif()")
+            elseif(link MATCHES "::")
+                message(FATAL_ERROR "${target} links ${link}: say in zelvane_install_package how the package finds it")
+            endif()
+            # Anything else is a system library the linker finds by name (dl, ...).
+        endforeach()
+    endforeach()
+    if(boost_components)
+        list(REMOVE_DUPLICATES boost_components)
+        list(JOIN boost_components " " boost_components)
+        list(APPEND lines "find_dependency(Boost CONFIG COMPONENTS ${boost_components})")
+    endif()
+    list(REMOVE_DUPLICATES lines)
+    list(JOIN lines "\n" ZELVANE_PACKAGE_DEPENDENCIES)
+
+    set(config_dir "${CMAKE_INSTALL_LIBDIR}/cmake/Zelvane")
+    install(EXPORT ZelvaneTargets NAMESPACE Zelvane:: DESTINATION "${config_dir}")
+    configure_package_config_file("${PROJECT_SOURCE_DIR}/cmake/ZelvaneConfig.cmake.in"
+        "${PROJECT_BINARY_DIR}/ZelvaneConfig.cmake" INSTALL_DESTINATION "${config_dir}")
+    write_basic_package_version_file("${PROJECT_BINARY_DIR}/ZelvaneConfigVersion.cmake"
+        COMPATIBILITY SameMinorVersion)
+    install(FILES "${PROJECT_BINARY_DIR}/ZelvaneConfig.cmake" "${PROJECT_BINARY_DIR}/ZelvaneConfigVersion.cmake"
+        DESTINATION "${config_dir}")
 endfunction()

@@ -1,0 +1,108 @@
+// Runs the calendar app inside another program: builds an engine session around
+// the demo content pack, opens the main scene, shows the camera a printed page,
+// and reports where the app placed the page's content and how it followed the
+// page when the phone moved.
+//
+//   embed [CONTENT_FOLDER]   (default: the installed demo pack)
+
+#include <exception>
+#include <filesystem>
+#include <iostream>
+#include <set>
+#include <sstream>
+#include <string>
+
+#include "Scripts/AR/TrackedImageContent.h"
+#include "app/AppSession.h"
+#include "app/content/ContentPackLoader.h"
+#include "app/scenes/MainScene.h"
+#include "app/timeline/Timeline.h"
+
+namespace {
+
+using namespace Zelvane;
+
+std::string Format(Platform::Vector3 p) {
+    std::ostringstream text;
+    text.precision(3);
+    text << std::fixed << "(" << p.x << ", " << p.y << ", " << p.z << ")";
+    return text.str();
+}
+
+void RunFrames(App::AppSession& session, int count) {
+    for (int i = 0; i < count; ++i) session.RunFrame();
+}
+
+// The content the app placed is whatever top-level object was not there before.
+Platform::SceneObject* NewRoot(Platform::Scene& scene, const std::set<Platform::SceneObject*>& before) {
+    for (Platform::SceneObject* root : scene.RootObjects())
+        if (!before.contains(root)) return root;
+    return nullptr;
+}
+
+// The first printed page the content map gives something to place on.
+std::string FirstPageWithContent(const App::ContentPack& pack) {
+    if (!pack.contentMap.entries) return {};
+    for (const auto& entry : *pack.contentMap.entries)
+        if (entry && entry->ContentTemplate) return entry->ReferenceImageName;
+    return {};
+}
+
+Platform::AR::TrackingObservation Seen(Platform::AR::TrackingObservation::Kind kind, const std::string& name,
+                                       Platform::Vector3 position) {
+    Platform::AR::TrackingObservation observation;
+    observation.kind = kind;
+    observation.name = name;
+    observation.state = Platform::AR::TrackingState::Tracking;
+    observation.position = position;
+    return observation;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    try {
+        const std::filesystem::path folder = argc > 1 ? std::filesystem::path(argv[1]) : App::DefaultContentFolder();
+        const auto pack = App::ContentPackLoader().Load(folder);
+        std::cout << "content pack \"" << pack->name << "\": " << pack->pictures.size() << " pictures\n";
+
+        // The session's own timeline is not needed here: keep it out of the output.
+        std::ostringstream timelineText;
+        App::Timeline timeline(timelineText, App::TimelineFormat::Text);
+        App::AppSession session(*pack, timeline);
+        session.Start(App::kMainSceneBuildIndex);
+        session.RunFrame();
+        Platform::Scene& scene = session.engine().scene();
+        std::cout << "scene " << scene.name() << " open\n";
+
+        auto* content = scene.Find("AR Content")->GetComponent<Calendar::AR::TrackedImageContent>();
+        content->OnImageFound.Subscribe(
+            [](const Calendar::Data::Picture& picture) { std::cout << "found \"" << picture.Headline << "\"\n"; });
+
+        const std::string page = FirstPageWithContent(*pack);
+        if (page.empty()) {
+            std::cerr << "embed: no page of " << folder << " has content\n";
+            return 1;
+        }
+        const auto rootsBefore = scene.RootObjects();
+        const std::set<Platform::SceneObject*> before(rootsBefore.begin(), rootsBefore.end());
+        session.tracking().Queue(Seen(Platform::AR::TrackingObservation::Kind::Added, page, {0, 0, 0.5f}));
+        RunFrames(session, 2);
+        Platform::SceneObject* placed = NewRoot(scene, before);
+        if (!placed) {
+            std::cerr << "embed: nothing was placed for " << page << "\n";
+            return 1;
+        }
+        std::cout << "placed " << placed->name() << " at " << Format(placed->transform().position()) << "\n";
+
+        // The phone moves: the content glides after the page over the next frames.
+        session.tracking().Queue(Seen(Platform::AR::TrackingObservation::Kind::Updated, page, {0.1f, 0.02f, 0.45f}));
+        RunFrames(session, 120);
+        std::cout << "followed to " << Format(placed->transform().position()) << " after "
+                  << session.engine().time().frameCount << " frames\n";
+        return 0;
+    } catch (const std::exception& error) {
+        std::cerr << "embed: " << error.what() << "\n";
+        return 1;
+    }
+}
