@@ -1,6 +1,7 @@
 #include "app/AppSession.h"
 
 #include "Scripts/CachedVideo.h"
+#include "Scripts/Experimental/RemoteConfig.h"
 #include "app/scenes/LegacyScene.h"
 #include "app/scenes/MainScene.h"
 #include "platform/storage/Storage.h"
@@ -16,6 +17,10 @@ AppSession::AppSession(ContentPack& pack, Timeline& timeline, const AppOptions& 
     if (options.dataFolder) storage.setDataFolder(*options.dataFolder);
     storage.setAssetsFolder((pack.root / "assets").string());
     Calendar::CachedVideo::SetDefaultBaseURL(options.videoUrl.value_or(_services->VideoStoreUrl()));
+    // Checked here, so a bad address or state fails the run before its first frame.
+    Experimental::RemoteConfig::SetDeployment(
+        options.configUrl.value_or(_services->ConfigServiceUrl()),
+        options.configState.value_or(Experimental::RemoteConfig::CurrentDeployment().stateId));
 
     _input = std::make_unique<ScriptedInput>(_engine);
     _sceneObserver = std::make_unique<SceneObserver>(_engine, _timeline);

@@ -23,6 +23,8 @@ namespace Zelvane::App {
 struct AppOptions {
     std::optional<std::string> dataFolder; // persistent data; a fresh temporary folder when absent
     std::optional<std::string> videoUrl;   // video store folder; the embedded service when absent
+    std::optional<std::string> configUrl;  // configuration service; the embedded service when absent
+    std::optional<std::string> configState; // configuration state; the build's default when absent
 };
 
 class AppSession {

@@ -3,7 +3,9 @@
 #include <string>
 #include <vector>
 
+#include "app/cli/ConfigCommand.h"
 #include "app/cli/ContentCheckCommand.h"
+#include "app/cli/JsonCommand.h"
 #include "app/cli/RunCommand.h"
 
 namespace {
@@ -17,6 +19,9 @@ app does.
 Commands:
   run SCENARIO        run the app through a scenario and print its timeline
   content check [DIR] check a content pack and print what it holds
+  json FILE           read a file with the configuration service's JSON reader
+                      and print it indented, or the reader's exact error
+  config              ask the remote configuration service, print its properties
 
 Run `zelvane COMMAND --help` for the options of a command.
 )";
@@ -32,6 +37,8 @@ int main(int argc, char** argv) {
     const std::string command = arguments[0];
     arguments.erase(arguments.begin());
     if (command == "run") return Zelvane::App::RunCommand(arguments, std::cout, std::cerr);
+    if (command == "json") return Zelvane::App::JsonCommand(arguments, std::cout, std::cerr);
+    if (command == "config") return Zelvane::App::ConfigCommand(arguments, std::cout, std::cerr);
     if (command == "content") {
         if (!arguments.empty() && arguments[0] == "check") {
             arguments.erase(arguments.begin());

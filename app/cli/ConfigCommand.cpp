@@ -1,6 +1,8 @@
 #include "app/cli/ConfigCommand.h"
 
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "Scripts/Experimental/RemoteConfig.h"
 #include "app/cli/CommandLine.h"

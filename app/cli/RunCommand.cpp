@@ -7,6 +7,7 @@
 
 #include "app/AppSession.h"
 #include "app/cli/CommandLine.h"
+#include "platform/core/Errors.h"
 #include "app/content/ContentError.h"
 #include "app/content/ContentPackLoader.h"
 #include "app/scenario/ScenarioError.h"
@@ -25,6 +26,9 @@ Options:
                   default: a fresh temporary folder, removed afterwards
   --video-url URL the video store's folder address (default: an embedded
                   server on 127.0.0.1 serving the pack's videos/ folder)
+  --config-url URL   the configuration service's base address (default: the
+                  embedded server, serving the pack's config/STATE.json)
+  --config-state ID  the configuration state (a lowercase GUID)
   --json          print the events as JSON lines
   --quiet         print only warnings, errors and the summary
   --no-color      plain text even on a terminal (colours are used only there)
@@ -37,7 +41,7 @@ Exit codes: 0 the scenario ran to its end; 1 the content pack is bad;
 
 int RunCommand(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
     try {
-        const CommandLine line(arguments, {"--content", "--data-dir", "--video-url"}, {"--json", "--quiet", "--no-color", "--help", "-h"});
+        const CommandLine line(arguments, {"--content", "--data-dir", "--video-url", "--config-url", "--config-state"}, {"--json", "--quiet", "--no-color", "--help", "-h"});
         if (line.Has("--help") || line.Has("-h")) {
             out << kRunUsage;
             return 0;
@@ -55,7 +59,15 @@ int RunCommand(const std::vector<std::string>& arguments, std::ostream& out, std
         AppOptions options;
         options.dataFolder = line.Value("--data-dir");
         options.videoUrl = line.Value("--video-url");
-        AppSession session(*pack, timeline, options);
+        options.configUrl = line.Value("--config-url");
+        options.configState = line.Value("--config-state");
+        std::unique_ptr<AppSession> made;
+        try {
+            made = std::make_unique<AppSession>(*pack, timeline, options);
+        } catch (const Platform::Exception& error) {
+            throw UsageError(error.what());
+        }
+        AppSession& session = *made;
 
         ScenarioParseState state;
         state.hasScene = [&session](int index) { return session.engine().HasScene(index); };

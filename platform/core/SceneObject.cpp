@@ -1,6 +1,7 @@
 #include "platform/core/SceneObject.h"
 
 #include <algorithm>
+#include <deque>
 
 #include "platform/core/Scene.h"
 
@@ -26,11 +27,48 @@ void SceneObject::SetActive(bool value) {
     if (parentActive) PropagateActivation(value);
 }
 
+namespace {
+
+// Lists reused across activations, one per depth of the propagation, so
+// switching objects on and off (a pager's layout, every frame) allocates nothing
+// once warm. A deque keeps the outer depths' lists in place as it grows.
+template <class T> class ScratchList {
+public:
+    ScratchList() {
+        if (Pool().size() <= Depth()) Pool().emplace_back();
+        _list = &Pool()[Depth()++];
+        _list->clear();
+    }
+    ScratchList(const ScratchList&) = delete;
+    ScratchList& operator=(const ScratchList&) = delete;
+    ~ScratchList() {
+        _list->clear();
+        --Depth();
+    }
+    std::vector<T>& list() { return *_list; }
+
+private:
+    static std::deque<std::vector<T>>& Pool() {
+        static thread_local std::deque<std::vector<T>> pool;
+        return pool;
+    }
+    static std::size_t& Depth() {
+        static thread_local std::size_t depth = 0;
+        return depth;
+    }
+    std::vector<T>* _list;
+};
+
+} // namespace
+
 void SceneObject::PropagateActivation(bool nowActive) {
     // Snapshots: a moment may add or remove components or children.
-    std::vector<Component*> components;
+    ScratchList<Component*> componentList;
+    ScratchList<SceneObject*> childList;
+    std::vector<Component*>& components = componentList.list();
+    std::vector<SceneObject*>& children = childList.list();
     for (const auto& component : _components) components.push_back(component.get());
-    const std::vector<SceneObject*> children = _children;
+    children.assign(_children.begin(), _children.end());
 
     if (nowActive) {
         for (Component* component : components) {

@@ -68,8 +68,8 @@ std::size_t TaskRunner::RunningCount() const {
 }
 
 void TaskRunner::RunPass() {
-    const auto tasks = _tasks; // tasks started during the pass wait for the next one
-    for (const auto &task : tasks) {
+    _passing.assign(_tasks.begin(), _tasks.end()); // tasks started during the pass wait for the next one
+    for (const auto &task : _passing) {
         if (task->ended)
             continue;
         if (!OwnerCanRun(*task)) {
@@ -80,14 +80,16 @@ void TaskRunner::RunPass() {
             continue;
         Advance(*task);
     }
+    _passing.clear();
     std::erase_if(_tasks, [](const auto &task) { return task->ended; });
 }
 
 void TaskRunner::StopOrphans() {
-    const auto tasks = _tasks;
-    for (const auto &task : tasks)
+    _checking.assign(_tasks.begin(), _tasks.end());
+    for (const auto &task : _checking)
         if (!task->ended && !OwnerCanRun(*task))
             End(*task);
+    _checking.clear();
     std::erase_if(_tasks, [](const auto &task) { return task->ended; });
 }
 

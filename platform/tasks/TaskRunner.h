@@ -69,6 +69,9 @@ class TaskRunner : public Service {
 
     Engine &_engine;
     std::vector<std::shared_ptr<RunningTask>> _tasks;
+    // Reused by every pass, so a frame allocates nothing.
+    std::vector<std::shared_ptr<RunningTask>> _passing;
+    std::vector<std::shared_ptr<RunningTask>> _checking;
     Engine::HookId _passHook = 0;
     Engine::HookId _sweepHook = 0;
 };

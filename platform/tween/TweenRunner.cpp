@@ -11,8 +11,9 @@ TweenRunner::TweenRunner(Engine& engine) : _engine(engine) {
 TweenRunner::~TweenRunner() { _engine.RemoveFrameHook(_hook); }
 
 void TweenRunner::Step(float deltaTime) {
-    const std::vector<TweenHandle> snapshot = _schedule->tweens;
-    for (const TweenHandle& tween : snapshot) {
+    // Tweens started during the step wait for the next one.
+    _stepping.assign(_schedule->tweens.begin(), _schedule->tweens.end());
+    for (const TweenHandle& tween : _stepping) {
         if (!tween->IsPlaying()) continue;
         try {
             tween->Advance(deltaTime);
@@ -21,13 +22,14 @@ void TweenRunner::Step(float deltaTime) {
             _engine.log().Exception(error);
         }
     }
-    std::vector<TweenHandle> endedTweens;
-    std::erase_if(_schedule->tweens, [&endedTweens](const TweenHandle& tween) {
+    _stepping.clear();
+    std::erase_if(_schedule->tweens, [this](const TweenHandle& tween) {
         if (tween->IsActive()) return false;
-        endedTweens.push_back(tween);
+        _ended.push_back(tween);
         return true;
     });
-    for (const TweenHandle& tween : endedTweens) _schedule->ended.Raise(*tween);
+    for (const TweenHandle& tween : _ended) _schedule->ended.Raise(*tween);
+    _ended.clear();
 }
 
 } // namespace Zelvane::Platform::Tweening

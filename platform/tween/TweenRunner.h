@@ -30,6 +30,9 @@ private:
     Engine& _engine;
     std::shared_ptr<TweenSchedule> _schedule = std::make_shared<TweenSchedule>();
     Engine::HookId _hook;
+    // Reused by every step, so a frame allocates nothing.
+    std::vector<TweenHandle> _stepping;
+    std::vector<TweenHandle> _ended;
 };
 
 } // namespace Zelvane::Platform::Tweening

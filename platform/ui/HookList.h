@@ -16,30 +16,47 @@ public:
     using ListenerId = std::uint64_t;
 
     // Wiring made by the scene's author (the runnable's scene builders).
-    void AddAuthoredCallback(Callback callback) { _authored.push_back(std::move(callback)); }
+    void AddAuthoredCallback(Callback callback) {
+        if (_invoking > 0) _pending.push_back({Change::Authored, 0, std::move(callback)});
+        else _authored.push_back(std::move(callback));
+    }
 
     ListenerId AddListener(Callback callback) {
-        _listeners.push_back({++_lastId, std::move(callback)});
-        return _lastId;
+        const ListenerId id = ++_lastId;
+        if (_invoking > 0) _pending.push_back({Change::Add, id, std::move(callback)});
+        else _listeners.push_back({id, std::move(callback)});
+        return id;
     }
+
     void RemoveListener(ListenerId id) {
-        std::erase_if(_listeners, [id](const Listener& listener) { return listener.id == id; });
+        if (_invoking > 0) _pending.push_back({Change::Remove, id, nullptr});
+        else std::erase_if(_listeners, [id](const Listener& listener) { return listener.id == id; });
     }
-    void RemoveAllListeners() { _listeners.clear(); }
+
+    void RemoveAllListeners() {
+        if (_invoking > 0) _pending.push_back({Change::RemoveAll, 0, nullptr});
+        else _listeners.clear();
+    }
 
     std::size_t AuthoredCount() const { return _authored.size(); }
     std::size_t ListenerCount() const { return _listeners.size(); }
 
-    // Runs over a snapshot, so a callback may add or remove listeners; those
-    // changes count from the next invoke. A failing callback ends the invoke and
-    // its exception reaches the caller.
+    // A callback may add or remove listeners; those changes count from the next
+    // invoke (they wait until the outermost invoke ends, so the lists never move
+    // while one of their callbacks runs, and invoking allocates nothing). A
+    // failing callback ends the invoke and its exception reaches the caller.
     void Invoke(Args... args) const {
         if (_authored.empty() && _listeners.empty()) return;
-        const std::vector<Callback> authored = _authored;
-        const std::vector<Listener> listeners = _listeners;
-        for (const Callback& callback : authored)
+        struct Guard {
+            const HookList& list;
+            explicit Guard(const HookList& l) : list(l) { ++list._invoking; }
+            ~Guard() {
+                if (--list._invoking == 0) const_cast<HookList&>(list).ApplyPending();
+            }
+        } guard(*this);
+        for (const Callback& callback : _authored)
             if (callback) callback(args...);
-        for (const Listener& listener : listeners)
+        for (const Listener& listener : _listeners)
             if (listener.callback) listener.callback(args...);
     }
 
@@ -48,9 +65,32 @@ private:
         ListenerId id;
         Callback callback;
     };
+    enum class Change { Authored, Add, Remove, RemoveAll };
+    struct Pending {
+        Change change;
+        ListenerId id;
+        Callback callback;
+    };
+
+    void ApplyPending() {
+        for (Pending& pending : _pending) {
+            switch (pending.change) {
+            case Change::Authored: _authored.push_back(std::move(pending.callback)); break;
+            case Change::Add: _listeners.push_back({pending.id, std::move(pending.callback)}); break;
+            case Change::Remove:
+                std::erase_if(_listeners, [id = pending.id](const Listener& listener) { return listener.id == id; });
+                break;
+            case Change::RemoveAll: _listeners.clear(); break;
+            }
+        }
+        _pending.clear();
+    }
+
     std::vector<Callback> _authored;
     std::vector<Listener> _listeners;
+    std::vector<Pending> _pending;
     ListenerId _lastId = 0;
+    mutable int _invoking = 0;
 };
 
 } // namespace Zelvane::Platform::UI

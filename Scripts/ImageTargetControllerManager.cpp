@@ -1,0 +1,10 @@
+#include "Scripts/ImageTargetControllerManager.h"
+
+namespace Zelvane::Calendar {
+
+void ImageTargetControllerManager::Start() {
+    if (loadOnStart)
+        Invoke([this] { Load(); }, delay);
+}
+
+} // namespace Zelvane::Calendar

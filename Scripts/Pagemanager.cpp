@@ -1,0 +1,29 @@
+#include "Scripts/Pagemanager.h"
+
+#include <string_view>
+
+#include "platform/core/SceneObject.h"
+
+namespace Zelvane::Calendar {
+
+void Pagemanager::Start() { _label = gameObject().GetComponentInChildren<Platform::UI::RichTextLabel>(); }
+
+void Pagemanager::Update() {
+    if (!cstSLD || !_label) return;
+    const auto n = static_cast<float>(cstSLD->pages.size());
+    const std::string_view text = cstSLD->pageIndex > n - 2 ? "Начать" : "Далее";
+    // Written only when it changes, so a resting button costs nothing per frame.
+    if (_label->text() != text) _label->setText(std::string(text));
+}
+
+void Pagemanager::GoNextPage() {
+    if (!cstSLD) return;
+    if (cstSLD->pageIndex < static_cast<float>(cstSLD->pages.size()) - 1) {
+        cstSLD->gotoNextPage();
+        return;
+    }
+    cstSLD->hide();
+    beforeCloseEvent.Invoke();
+}
+
+} // namespace Zelvane::Calendar

@@ -1,0 +1,13 @@
+#include "Scripts/Scenecontroller.h"
+
+#include "platform/core/Engine.h"
+
+namespace Zelvane::Calendar {
+
+void Scenecontroller::Awake() { engine().screen().ResizeBuffers(0.5f, 0.5f); }
+
+void Scenecontroller::Start() { engine().screen().setSleepTimeout(Platform::Screen::kNeverSleep); }
+
+void Scenecontroller::Quit() { engine().Quit(); }
+
+} // namespace Zelvane::Calendar

@@ -1,0 +1,30 @@
+#include "Scripts/TweenFill.h"
+
+#include "platform/core/SceneObject.h"
+#include "platform/tween/Tweens.h"
+
+namespace Zelvane::Calendar {
+
+namespace {
+
+Platform::Tweening::TweenHandle FillTween(Platform::UI::Image& image) {
+    Platform::UI::Image* target = &image;
+    return Platform::Tweening::To<float>(
+        image.engine(), [target] { return target->fillAmount(); }, [target](float value) { target->setFillAmount(value); },
+               1.0f, TweenFill::kFillDuration, &image)
+        ->SetDescription(image.gameObject().Path() + " fillAmount to 1 over 3 s");
+}
+
+} // namespace
+
+void TweenFill::Start() {
+    if (logoImage) FillTween(*logoImage)->SetEase(easeType)->Play();
+    if (logoImage2)
+        FillTween(*logoImage2)
+            ->SetEase(easeType)
+            ->SetLink(*this)
+            ->OnComplete([this] { OnCompleteEvent.Invoke(); })
+            ->Play();
+}
+
+} // namespace Zelvane::Calendar

@@ -1,0 +1,199 @@
+#include "app/cli/TrackCommand.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <iomanip>
+#include <numeric>
+#include <set>
+
+#include <opencv2/imgcodecs.hpp>
+#include <opencv2/imgproc.hpp>
+#include <opencv2/videoio.hpp>
+
+#include "app/cli/CommandLine.h"
+#include "app/content/ContentError.h"
+#include "app/content/ContentPackLoader.h"
+#include "platform/vision/FrameSource.h"
+#include "platform/vision/ImageTracker.h"
+#include "platform/vision/VisionException.h"
+
+namespace Zelvane::App {
+
+const char* const kTrackUsage = R"(Usage: zelvane track SOURCE [options]
+
+Recognises the content pack's printed pictures in camera frames and follows
+them. SOURCE is a video file, a folder of numbered images (frame-1.png, ...)
+or a camera: camera:N or /dev/videoN. Prints one line per frame with each
+picture found (state, position in metres, rotation, inlier count), then a
+summary: frames, detections, recognitions, mean and 95th-percentile
+milliseconds per frame.
+
+Options:
+  --content DIR     content pack folder (default: the bundled demo calendar)
+  --overlay OUT     write the frames with each picture's outline drawn: a video
+                    when OUT ends in .avi or .mp4, otherwise a folder of PNGs
+  --intrinsics FILE camera intrinsics (fx, fy, cx, cy lines, or hfov alone)
+  --fov DEG         horizontal field of view when no file is given (default 60)
+  --fps N           frame rate of an image folder (default 30)
+  --data-dir DIR    persistent data folder; reference features are cached in it
+  -h, --help        show this help
+
+Exit codes: 0 the source was tracked to its end; 1 the source, the content pack
+or a reference image cannot be read; 2 bad options.
+)";
+
+namespace {
+
+using namespace Platform::Vision;
+
+double Number(const CommandLine& line, const std::string& flag, double fallback) {
+    const auto text = line.Value(flag);
+    if (!text) return fallback;
+    try {
+        std::size_t used = 0;
+        const double value = std::stod(*text, &used);
+        if (used == text->size() && value > 0) return value;
+    } catch (const std::exception&) {
+    }
+    throw UsageError(flag + " needs a positive number, got '" + *text + "'");
+}
+
+class Overlay {
+public:
+    explicit Overlay(std::filesystem::path out) : _out(std::move(out)) {
+        const std::string extension = _out.extension().string();
+        _video = extension == ".avi" || extension == ".mp4";
+        if (!_video) std::filesystem::create_directories(_out);
+    }
+    void Write(const Frame& frame, const std::vector<TrackedPicture>& pictures, double fps) {
+        cv::Mat canvas;
+        if (frame.image.channels() == 1) cv::cvtColor(frame.image, canvas, cv::COLOR_GRAY2BGR);
+        else canvas = frame.image.clone();
+        for (const TrackedPicture& picture : pictures) {
+            if (!picture.inView) continue;
+            const cv::Scalar colour = picture.state == Platform::AR::TrackingState::Tracking ? cv::Scalar(60, 220, 60)
+                                                                                              : cv::Scalar(0, 200, 255);
+            std::vector<cv::Point> outline;
+            for (const cv::Point2f& corner : picture.corners) outline.emplace_back(cv::Point(corner));
+            cv::polylines(canvas, outline, true, colour, 2, cv::LINE_AA);
+            cv::putText(canvas, picture.name, outline[0] + cv::Point(4, 18), cv::FONT_HERSHEY_SIMPLEX, 0.5, colour, 1,
+                        cv::LINE_AA);
+        }
+        if (!_video) {
+            char name[32];
+            std::snprintf(name, sizeof name, "frame-%05ld.png", frame.index);
+            if (!cv::imwrite((_out / name).string(), canvas))
+                throw VisionException("Cannot write overlay image '" + (_out / name).string() + "'");
+            return;
+        }
+        if (!_writer.isOpened()) {
+            const int codec = _out.extension() == ".avi" ? cv::VideoWriter::fourcc('M', 'J', 'P', 'G')
+                                                         : cv::VideoWriter::fourcc('m', 'p', '4', 'v');
+            if (!_writer.open(_out.string(), codec, fps, canvas.size()))
+                throw VisionException("Cannot write overlay video '" + _out.string() + "'");
+        }
+        _writer.write(canvas);
+    }
+
+private:
+    std::filesystem::path _out;
+    bool _video = false;
+    cv::VideoWriter _writer;
+};
+
+} // namespace
+
+int TrackCommand(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
+    std::optional<CommandLine> parsed;
+    double fov = 60, fps = 30;
+    try {
+        parsed.emplace(arguments,
+                       std::set<std::string>{"--content", "--overlay", "--intrinsics", "--fov", "--fps", "--data-dir"},
+                       std::set<std::string>{"--help", "-h"});
+        if (parsed->Has("--help") || parsed->Has("-h")) {
+            out << kTrackUsage;
+            return 0;
+        }
+        if (parsed->positional().size() != 1) throw UsageError("track needs exactly one SOURCE");
+        fov = Number(*parsed, "--fov", 60);
+        fps = Number(*parsed, "--fps", 30);
+    } catch (const UsageError& error) {
+        err << "zelvane track: " << error.what() << "\n\n" << kTrackUsage;
+        return 2;
+    }
+    const CommandLine& line = *parsed;
+
+    try {
+        const auto pack = ContentPackLoader().Load(line.Value("--content").value_or(DefaultContentFolder().string()));
+        std::optional<std::filesystem::path> cache;
+        if (const auto data = line.Value("--data-dir")) cache = std::filesystem::path(*data) / "vision-features";
+        auto library = std::make_shared<ReferenceLibrary>(cache);
+        for (const auto& target : pack->targets) {
+            if (!target.Image || target.Image->path.empty()) continue;
+            const ReferencePicture& picture = library->Add(target.TargetName, target.Image->path, target.TargetSize);
+            if (picture.trackability < ReferenceLibrary::kTrackabilityWarning)
+                err << "warning: reference image '" << picture.name << "' scores " << picture.trackability
+                    << " for tracking (below " << ReferenceLibrary::kTrackabilityWarning << ")\n";
+        }
+        if (library->pictures().empty()) throw VisionException("The content pack has no target images to track");
+
+        auto source = FrameSource::Open(line.positional().front(), fps);
+        std::optional<Overlay> overlay;
+        if (const auto path = line.Value("--overlay")) overlay.emplace(*path);
+        std::unique_ptr<ImageTracker> tracker;
+        std::set<std::string> shown;
+        std::vector<double> costs;
+        long detections = 0, recognitions = 0;
+        Frame frame;
+        out << std::fixed;
+        while (source->Read(frame)) {
+            if (!tracker) {
+                const auto intrinsics = line.Value("--intrinsics")
+                                            ? CameraIntrinsics::Load(*line.Value("--intrinsics"), frame.image.size())
+                                            : CameraIntrinsics::FromFieldOfView(frame.image.size(), fov);
+                tracker = std::make_unique<ImageTracker>(library, intrinsics);
+            }
+            const auto start = std::chrono::steady_clock::now();
+            tracker->Process(frame.image, frame.timestamp);
+            costs.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+            detections += tracker->lastFrameDetected();
+
+            out << "frame " << frame.index << " " << std::setprecision(3) << frame.timestamp << "s"
+                << (tracker->lastFrameDetected() ? " detect" : " follow") << ":";
+            if (tracker->pictures().empty() && tracker->removed().empty()) out << " -";
+            for (const std::string& name : tracker->removed()) {
+                out << " " << name << " removed;";
+                shown.erase(name);
+            }
+            for (const TrackedPicture& picture : tracker->pictures()) {
+                if (shown.insert(picture.name).second) ++recognitions;
+                const auto& p = picture.position;
+                const auto& q = picture.rotation;
+                out << " " << picture.name << " " << Platform::AR::ToString(picture.state) << std::setprecision(3)
+                    << " position (" << p.x << ", " << p.y << ", " << p.z << ") rotation (" << q.x << ", " << q.y
+                    << ", " << q.z << ", " << q.w << ") inliers " << picture.inliers << ";";
+            }
+            out << "\n";
+            if (overlay) overlay->Write(frame, tracker->pictures(), fps);
+        }
+
+        std::vector<double> sorted = costs;
+        std::sort(sorted.begin(), sorted.end());
+        const double mean = costs.empty() ? 0 : std::accumulate(costs.begin(), costs.end(), 0.0) / costs.size();
+        const double p95 = sorted.empty() ? 0 : sorted[std::min(sorted.size() - 1, sorted.size() * 95 / 100)];
+        out << "frames " << costs.size() << ", detections " << detections << ", recognitions " << recognitions
+            << ", mean " << std::setprecision(2) << mean << " ms, 95th percentile " << p95 << " ms per frame\n";
+        return 0;
+    } catch (const VisionException& error) {
+        err << "zelvane track: " << error.what() << "\n";
+    } catch (const ContentError& error) {
+        err << "zelvane track: " << error.what() << "\n";
+    } catch (const cv::Exception& error) {
+        err << "zelvane track: " << error.what() << "\n";
+    }
+    return 1;
+}
+
+} // namespace Zelvane::App

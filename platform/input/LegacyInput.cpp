@@ -1,0 +1,17 @@
+#include "platform/input/LegacyInput.h"
+
+#include <string>
+
+#include "platform/core/Errors.h"
+
+namespace Zelvane::Platform {
+
+Touch LegacyInput::GetTouch(int index) const {
+    if (index < 0 || index >= touchCount())
+        throw ArgumentOutOfRangeException("index", std::to_string(index),
+                                          "No finger " + std::to_string(index) + " among " +
+                                              std::to_string(touchCount()) + " on the screen");
+    return _touches.touches()[static_cast<std::size_t>(index)];
+}
+
+} // namespace Zelvane::Platform
