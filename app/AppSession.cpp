@@ -3,6 +3,7 @@
 #include "Scripts/CachedVideo.h"
 #include "Scripts/Experimental/RemoteConfig.h"
 #include "app/scenes/LegacyScene.h"
+#include "app/scenes/LoadingScene.h"
 #include "app/scenes/MainScene.h"
 #include "platform/storage/Storage.h"
 
@@ -27,6 +28,9 @@ AppSession::AppSession(ContentPack& pack, Timeline& timeline, const AppOptions& 
     _uiObserver = std::make_unique<UiObserver>(_engine, _timeline);
     _deviceObserver = std::make_unique<DeviceObserver>(_engine, _timeline);
     _networkObserver = std::make_unique<NetworkObserver>(_engine, _timeline);
+    _pagerObserver = std::make_unique<PagerObserver>(_engine, _timeline);
+    _engine.RegisterScene(kLoadingSceneBuildIndex, "Loading",
+                          [](Platform::Scene& scene) { BuildLoadingScene(scene); });
     _engine.RegisterScene(kMainSceneBuildIndex, "Main",
                           [this](Platform::Scene& scene) { BuildMainScene(scene, _pack, _tracking); });
     if (_pack.legacy)
@@ -36,6 +40,7 @@ AppSession::AppSession(ContentPack& pack, Timeline& timeline, const AppOptions& 
 
 AppSession::~AppSession() {
     // Observers go first, then the scene: nothing reports the teardown.
+    _pagerObserver.reset();
     _networkObserver.reset();
     _deviceObserver.reset();
     _uiObserver.reset();

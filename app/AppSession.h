@@ -12,6 +12,7 @@
 #include "app/services/EmbeddedServices.h"
 #include "app/timeline/DeviceObserver.h"
 #include "app/timeline/NetworkObserver.h"
+#include "app/timeline/PagerObserver.h"
 #include "app/timeline/SceneObserver.h"
 #include "app/timeline/Timeline.h"
 #include "app/timeline/UiObserver.h"
@@ -44,6 +45,8 @@ public:
     void RunFrame();
 
     float frameTime = 0.016f;
+    // The scenario's finger on the touch screen, while it is down.
+    std::optional<int> fingerId;
 
     // How long one frame waits for replies in flight before running on regardless.
     static constexpr double kRequestWaitLimitSeconds = 35;
@@ -59,6 +62,7 @@ private:
     std::unique_ptr<UiObserver> _uiObserver;
     std::unique_ptr<DeviceObserver> _deviceObserver;
     std::unique_ptr<NetworkObserver> _networkObserver;
+    std::unique_ptr<PagerObserver> _pagerObserver;
 };
 
 } // namespace Zelvane::App

@@ -20,6 +20,14 @@
 
 namespace Zelvane::App {
 
+// One page of the first-launch onboarding pager.
+struct OnboardingPage {
+    std::string name;
+    std::string title;
+    std::string text; // rich text; links are tappable
+    bool links = false; // the links page, which the remote configuration may switch off
+};
+
 struct ContentPack {
     std::filesystem::path root;
     std::string name;
@@ -33,6 +41,7 @@ struct ContentPack {
     Calendar::AR::TrackedImageContentMap contentMap;
     Calendar::CalendarManager calendar;
     std::map<std::string, Platform::SpriteRef> sprites; // by path relative to the pack
+    std::vector<OnboardingPage> onboarding; // in order; empty when the pack has none
     // The legacy menu's tables and the poems (menu.yaml, poems.yaml), when the pack has them.
     std::optional<LegacyContent> legacy;
     // Materials shared by the surfaces that name them, made on first mention.

@@ -264,6 +264,19 @@ public:
         });
     }
 
+    void ReadOnboarding() {
+        const YamlFields file = Open("onboarding.yaml", false);
+        file.RejectUnknown({"pages"});
+        bool linksSeen = false;
+        for (const YamlFields& item : Items(file, "pages")) Recorded([&] {
+            item.RejectUnknown({"name", "title", "text", "links"});
+            OnboardingPage page{item.RequiredText("name"), item.Text("title"), item.Text("text"),
+                                item.Boolean("links", false)};
+            if (page.links && std::exchange(linksSeen, true)) item.Fail("links", "only one page can be the links page");
+            _pack.onboarding.push_back(std::move(page));
+        });
+    }
+
     void ReadCalendar() {
         const YamlFields file = Open("calendar.yaml", false);
         file.RejectUnknown({"pictures"});
@@ -349,6 +362,7 @@ std::unique_ptr<ContentPack> ContentPackLoader::Load(const std::filesystem::path
     reader.RecordedFile("templates", [&] { reader.ReadTemplates(); });
     reader.Recorded([&] { reader.ReadContentMap(); });
     reader.Recorded([&] { reader.ReadCalendar(); });
+    reader.Recorded([&] { reader.ReadOnboarding(); });
     reader.Recorded([&] { pack->legacy = LegacyContentLoader().Load(folder); });
     if (!reader.problems().empty()) throw ContentProblems(reader.problems());
     return pack;

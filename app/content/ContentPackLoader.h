@@ -7,6 +7,7 @@
 //   templates.yaml     content templates: object trees with components
 //   content-map.yaml   reference image name -> template and picture
 //   calendar.yaml      optional legacy id-keyed table
+//   onboarding.yaml    optional first-launch pages (name, title, text, links)
 //   menu.yaml, poems.yaml   optional: the legacy menu's tables and the poems
 // Any fault is a ContentError naming file, line and field.
 

@@ -1,10 +1,14 @@
-// tap, press, orientation.
+// touch, touches, swipe, tap, press, orientation.
+#include <algorithm>
 #include <charconv>
+#include <cmath>
+#include <optional>
 
 #include "app/AppSession.h"
 #include "app/scenario/ScenarioCommands.h"
 #include "app/scenario/ScenarioError.h"
 #include "platform/input/DeviceOrientationService.h"
+#include "platform/input/TouchService.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/PointerDispatcher.h"
 
@@ -52,7 +56,74 @@ const std::vector<std::pair<const char*, Platform::DeviceOrientation>> kOrientat
 
 } // namespace
 
+// The scenario's one finger: down, moved, lifted on coming frames.
+class Finger {
+public:
+    static void Down(AppSession& session, int framesAhead, Vector2 at) {
+        session.input().Schedule(framesAhead, [&session, at] {
+            auto& touches = session.engine().GetService<Platform::TouchService>();
+            if (Id(session)) touches.TouchUp(*Id(session));
+            Id(session) = touches.TouchDown(at);
+        });
+    }
+    static void Move(AppSession& session, int framesAhead, Vector2 at) {
+        session.input().Schedule(framesAhead, [&session, at] {
+            if (Id(session)) session.engine().GetService<Platform::TouchService>().TouchMove(*Id(session), at);
+        });
+    }
+    static void Up(AppSession& session, int framesAhead) {
+        session.input().Schedule(framesAhead, [&session] {
+            if (!Id(session)) return;
+            session.engine().GetService<Platform::TouchService>().TouchUp(*Id(session));
+            Id(session).reset();
+        });
+    }
+
+private:
+    static std::optional<int>& Id(AppSession& session) { return session.fingerId; }
+};
+
 void RegisterUserCommands(ScenarioCommands& commands) {
+    commands.Register("touch", "touch down X Y | touch move X Y | touch up   one finger, from the next frame on",
+                      [](ScenarioArgs& args, ScenarioParseState&) -> std::function<void(AppSession&, const ScenarioStep&)> {
+                          const std::string what = args.Word("down, move or up");
+                          if (what == "up") return [](AppSession& session, const ScenarioStep&) { Finger::Up(session, 0); };
+                          if (what != "down" && what != "move") args.Fail("expected down, move or up, not '" + what + "'");
+                          const float x = args.Number("X"), y = args.Number("Y");
+                          if (what == "down")
+                              return [x, y](AppSession& session, const ScenarioStep&) { Finger::Down(session, 0, {x, y}); };
+                          return [x, y](AppSession& session, const ScenarioStep&) { Finger::Move(session, 0, {x, y}); };
+                      });
+    commands.Register("touches", "touches N            N fingers rest on the screen (0 lifts all)",
+                      [](ScenarioArgs& args, ScenarioParseState&) {
+                          const int count = args.Count("N (fingers)");
+                          if (count > 10) args.Fail("N must be at most 10");
+                          return [count](AppSession& session, const ScenarioStep&) {
+                              session.input().Schedule(0, [&session, count] {
+                                  const Platform::Screen& screen = session.engine().screen();
+                                  session.engine().GetService<Platform::TouchService>().SetTouchCount(
+                                      count, {screen.width / 2.0f, screen.height / 2.0f});
+                                  session.fingerId.reset();
+                              });
+                          };
+                      });
+    commands.Register("swipe", "swipe X1 Y1 X2 Y2 S  one finger from (X1, Y1) to (X2, Y2) in S seconds, then lifted",
+                      [](ScenarioArgs& args, ScenarioParseState&) {
+                          const float x1 = args.Number("X1"), y1 = args.Number("Y1");
+                          const float x2 = args.Number("X2"), y2 = args.Number("Y2");
+                          const float seconds = args.NonNegative("S (seconds)");
+                          return [=](AppSession& session, const ScenarioStep&) {
+                              // One move a frame at the current frame time, then the finger is lifted.
+                              const float dt = session.frameTime > 0 ? session.frameTime : 0.016f;
+                              const int moves = std::max(1, static_cast<int>(std::ceil(seconds / dt)));
+                              Finger::Down(session, 0, {x1, y1});
+                              for (int i = 1; i <= moves; ++i) {
+                                  const float t = static_cast<float>(i) / static_cast<float>(moves);
+                                  Finger::Move(session, i, {x1 + (x2 - x1) * t, y1 + (y2 - y1) * t});
+                              }
+                              Finger::Up(session, moves + 1);
+                          };
+                      });
     commands.Register(
         "tap", "tap X Y | tap OBJECT   a finger down and up on a screen point, or on the named object",
         [](ScenarioArgs& args, ScenarioParseState&) -> std::function<void(AppSession&, const ScenarioStep&)> {

@@ -36,6 +36,7 @@ InformationPanel BuildInformationPanel(Platform::Scene& scene, const ContentPack
 
     auto& canvas = ui.Rect(nullptr, "Canvas", Stretch(), false);
     SceneObject* c = &canvas.gameObject();
+    auto& fader = c->AddComponent<Platform::UI::GroupFader>();
     auto& mainPanel = ui.Image(c, "Bottom Panel", BottomStretch(kClosedHeight, Calendar::UITweener::kHiddenPositionY),
                                kPanelColor);
     SceneObject* panel = &mainPanel.gameObject();
@@ -147,7 +148,7 @@ InformationPanel BuildInformationPanel(Platform::Scene& scene, const ContentPack
     glue.ui = &tweener;
     glue.context = &presenter;
 
-    return {&tweener, &presenter, {c, &orientationObject, &panelObject, &glueObject}};
+    return {&tweener, &presenter, &fader, {c, &orientationObject, &panelObject, &glueObject}};
 }
 
 } // namespace Zelvane::App

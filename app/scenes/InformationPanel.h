@@ -18,12 +18,14 @@
 #include "Scripts/Remastering/ContentManager.h"
 #include "app/content/ContentPack.h"
 #include "platform/core/Scene.h"
+#include "platform/ui/GroupFader.h"
 
 namespace Zelvane::App {
 
 struct InformationPanel {
     Calendar::UITweener* tweener = nullptr;
     Calendar::ContentManager* presenter = nullptr;
+    Platform::UI::GroupFader* fader = nullptr; // the panel's group, faded while the onboarding shows
     // Objects to activate once the whole scene is wired.
     std::vector<Platform::SceneObject*> roots;
 };

@@ -1,8 +1,10 @@
 #pragma once
 // The main scene as the editor would show it:
+//   Scene Controller    Scenecontroller (render buffers halved, screen kept awake)
 //   AR Session Origin   TrackedImageManager (the tracking service)
 //   AR Content          TrackedImageContent (places content on recognised pages)
 //   Canvas, ...         the information panel and its glue (InformationPanel.h)
+//   Onboarding Canvas   the first-launch pager and the remote configuration (Onboarding.h)
 
 #include <memory>
 

@@ -1,5 +1,6 @@
 #include "app/timeline/NetworkObserver.h"
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -31,8 +32,19 @@ NetworkObserver::NetworkObserver(Platform::Engine& engine, Timeline& timeline) :
              {{"kind", kind}, {"object", event.object}, {"detail", event.detail}});
     });
     _sent = HttpRequest::Sent().Subscribe([this](const HttpRequest& request) {
-        _pending.push_back({request.weak_from_this(), request.url()});
+        _pending.push_back({request.weak_from_this(), &request, request.url()});
         Emit("http", "GET " + request.url(), {{"url", request.url()}, {"state", "sent"}});
+    });
+    // A request made and let go within one frame (the blocking configuration call) is reported here.
+    _released = HttpRequest::Released().Subscribe([this](const HttpRequest& request) {
+        const auto found = std::find_if(_pending.begin(), _pending.end(), [&](const Pending& pending) {
+            return pending.address == &request;
+        });
+        if (found == _pending.end()) return;
+        const std::string url = found->url;
+        _pending.erase(found);
+        if (request.IsDone() && request.Result() != HttpResult::InProgress) Report(request, url);
+        else Emit("http", "released before it ended: " + url, {{"url", url}, {"state", "released"}});
     });
     _written = Platform::FileSystem::FileWritten().Subscribe(
         [this](const std::string& path) { Emit("file", "written " + path, {{"path", path}}); });
@@ -41,6 +53,7 @@ NetworkObserver::NetworkObserver(Platform::Engine& engine, Timeline& timeline) :
 NetworkObserver::~NetworkObserver() {
     _engine.GetService<Platform::MediaLog>().eventRaised.Unsubscribe(_media);
     HttpRequest::Sent().Unsubscribe(_sent);
+    HttpRequest::Released().Unsubscribe(_released);
     Platform::FileSystem::FileWritten().Unsubscribe(_written);
 }
 
@@ -67,17 +80,21 @@ void NetworkObserver::ReportEnded() {
             return true;
         }
         if (!request->IsDone()) return false;
-        const std::string outcome = Outcome(request->Result());
-        std::string text = outcome + " " + pending.url + " (" + std::to_string(request->ResponseCode()) + ", " +
-                           std::to_string(request->Data().size()) + " bytes)";
-        if (!request->Error().empty()) text += ": " + request->Error();
-        Emit("http", text,
-             {{"url", pending.url},
-              {"state", outcome},
-              {"status", std::to_string(request->ResponseCode()), true},
-              {"bytes", std::to_string(request->Data().size()), true}});
+        Report(*request, pending.url);
         return true;
     });
+}
+
+void NetworkObserver::Report(const HttpRequest& request, const std::string& url) {
+    const std::string outcome = Outcome(request.Result());
+    std::string text = outcome + " " + url + " (" + std::to_string(request.ResponseCode()) + ", " +
+                       std::to_string(request.Data().size()) + " bytes)";
+    if (!request.Error().empty()) text += ": " + request.Error();
+    Emit("http", text,
+         {{"url", url},
+          {"state", outcome},
+          {"status", std::to_string(request.ResponseCode()), true},
+          {"bytes", std::to_string(request.Data().size()), true}});
 }
 
 } // namespace Zelvane::App

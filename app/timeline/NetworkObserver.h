@@ -30,16 +30,18 @@ public:
 private:
     struct Pending {
         std::weak_ptr<const Platform::HttpRequest> request;
+        const void* address; // compared only, never followed: tells which request is let go
         std::string url;
     };
 
     void Emit(const std::string& event, const std::string& text, const std::vector<TimelineField>& fields);
     void ReportEnded();
+    void Report(const Platform::HttpRequest& request, const std::string& url);
 
     Platform::Engine& _engine;
     Timeline& _timeline;
     std::vector<Pending> _pending;
-    Platform::SubscriptionId _media = 0, _sent = 0, _written = 0;
+    Platform::SubscriptionId _media = 0, _sent = 0, _released = 0, _written = 0;
 };
 
 } // namespace Zelvane::App

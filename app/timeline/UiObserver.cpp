@@ -24,26 +24,57 @@ std::string Delay(const Tween& tween) {
 
 UiObserver::UiObserver(Platform::Engine& engine, Timeline& timeline) : _engine(engine), _timeline(timeline) {
     TweenRunner& tweens = engine.GetService<TweenRunner>();
-    _tweenStarted = tweens.started().Subscribe([this](const Tween& tween) {
-        if (!Described(tween)) return;
-        Stamp();
-        _timeline.Emit("tween", tween.description() + Delay(tween), {{"tween", tween.description()}, {"state", "started"}});
-    });
-    _tweenEnded = tweens.ended().Subscribe([this](const Tween& tween) {
-        if (!Described(tween)) return;
-        Stamp();
-        const char* how = tween.IsComplete() ? "reached" : "stopped";
-        _timeline.Emit(how, tween.description(),
-                       {{"tween", tween.description()}, {"state", how}});
-    });
+    _tweenStarted = tweens.started().Subscribe([this](const Tween& tween) { TweenStarted(tween); });
+    _tweenEnded = tweens.ended().Subscribe([this](const Tween& tween) { TweenEnded(tween); });
     _sceneLoaded = engine.sceneLoaded.Subscribe([this](Platform::Scene& scene) { Attach(scene); });
+    _flushHook = engine.AddFrameHook(Platform::FramePhase::EndOfFrame, [this] { FlushTexts(); });
 }
 
 UiObserver::~UiObserver() {
+    _engine.RemoveFrameHook(_flushHook);
     _engine.sceneLoaded.Unsubscribe(_sceneLoaded);
     TweenRunner& tweens = _engine.GetService<TweenRunner>();
     tweens.started().Unsubscribe(_tweenStarted);
     tweens.ended().Unsubscribe(_tweenEnded);
+}
+
+namespace {
+// "Canvas/Panel anchoredPosition.y to 102 over 0.5 s" is about "Canvas/Panel anchoredPosition.y".
+std::string Subject(const std::string& description) { return description.substr(0, description.find(" to ")); }
+} // namespace
+
+void UiObserver::TweenStarted(const Tween& tween) {
+    if (!Described(tween)) return;
+    const std::string subject = Subject(tween.description());
+    const std::string shown = tween.description() + Delay(tween);
+    const bool repeat = _lastShown[subject] == shown && _latest[subject] != nullptr;
+    _latest[subject] = &tween;
+    if (repeat) return;
+    _lastShown[subject] = shown;
+    Stamp();
+    _timeline.Emit("tween", shown, {{"tween", tween.description()}, {"state", "started"}});
+}
+
+void UiObserver::TweenEnded(const Tween& tween) {
+    if (!Described(tween)) return;
+    const std::string subject = Subject(tween.description());
+    if (_latest[subject] != &tween) return; // superseded by a later tween of the same property
+    _latest[subject] = nullptr;
+    Stamp();
+    const char* how = tween.IsComplete() ? "reached" : "stopped";
+    _timeline.Emit(how, tween.description(), {{"tween", tween.description()}, {"state", how}});
+}
+
+void UiObserver::FlushTexts() {
+    for (const Written& written : _written) {
+        auto [shown, first] = _shownTexts.try_emplace(written.label, written.text);
+        if (!first && shown->second == written.text) continue;
+        shown->second = written.text;
+        Stamp();
+        _timeline.Emit("text", written.name + " = \"" + written.text + "\"",
+                       {{"label", written.name}, {"text", written.text}});
+    }
+    _written.clear();
 }
 
 void UiObserver::Stamp() { _timeline.setStamp(_engine.time().frameCount, _engine.time().time); }
@@ -56,10 +87,17 @@ void UiObserver::Attach(Platform::Scene& scene) {
         root->GetComponentsInChildren(richLabels, true);
         root->GetComponentsInChildren(labels, true);
     }
+    _shownTexts.clear();
+    _written.clear();
     const auto subscribe = [this](auto* label) {
-        label->textChanged.Subscribe([this, name = label->gameObject().name()](const std::string& text) {
-            Stamp();
-            _timeline.Emit("text", name + " = \"" + text + "\"", {{"label", name}, {"text", text}});
+        const void* key = label;
+        label->textChanged.Subscribe([this, key, name = label->gameObject().name()](const std::string& text) {
+            for (Written& written : _written)
+                if (written.label == key) {
+                    written.text = text;
+                    return;
+                }
+            _written.push_back({key, name, text});
         });
     };
     for (auto* label : richLabels) subscribe(label);

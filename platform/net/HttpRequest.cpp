@@ -23,7 +23,16 @@ std::shared_ptr<HttpRequest> HttpRequest::Get(std::string url, HttpRequestOption
 HttpRequest::HttpRequest(std::string url, HttpRequestOptions options)
     : _transfer(std::make_shared<Detail::HttpTransfer>(std::move(url), options)) {}
 
-HttpRequest::~HttpRequest() { Dispose(); }
+HttpRequest::~HttpRequest() {
+    if (_sent)
+        Released().Raise(*this);
+    Dispose();
+}
+
+Event<const HttpRequest &> &HttpRequest::Released() {
+    static Event<const HttpRequest &> released;
+    return released;
+}
 
 Event<const HttpRequest &> &HttpRequest::Sent() {
     static Event<const HttpRequest &> sent;

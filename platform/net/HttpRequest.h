@@ -63,6 +63,9 @@ class HttpRequest final : public AsyncOperation, public std::enable_shared_from_
 
     // Raised in Send on the sending thread: observers (the runner's timeline) list requests here.
     static Event<const HttpRequest &> &Sent();
+    // Raised when the code that made a sent request lets go of it, on that thread, while
+    // its outcome can still be read (IsDone tells whether it ended or is being abandoned).
+    static Event<const HttpRequest &> &Released();
 
   private:
     HttpRequest(std::string url, HttpRequestOptions options);

@@ -1,0 +1,90 @@
+#include "app/scenes/Onboarding.h"
+
+#include "Scripts/CustomSlider.h"
+#include "Scripts/Experimental/RemoteConfig.h"
+#include "Scripts/LinkHandler.h"
+#include "Scripts/Pagemanager.h"
+#include "Scripts/Paralax.h"
+#include "Scripts/SliderWatcher.h"
+#include "app/scenes/UiBuilder.h"
+#include "platform/core/Engine.h"
+#include "platform/storage/SettingsStore.h"
+#include "platform/ui/Toggle.h"
+
+namespace Zelvane::App {
+
+using Platform::SceneObject;
+
+void BuildOnboarding(Platform::Scene& scene, const ContentPack& pack, Platform::UI::GroupFader* arView,
+                     std::vector<SceneObject*>& roots) {
+    if (pack.onboarding.empty()) return;
+    UiBuilder ui(scene);
+
+    SceneObject& configObject = scene.CreateObject("Remote Config", nullptr, false);
+    auto& remoteConfig = configObject.AddComponent<Experimental::RemoteConfig>();
+
+    auto& canvas = ui.Rect(nullptr, "Onboarding Canvas", Stretch(), false);
+    auto& pagerRect = ui.Rect(&canvas.gameObject(), "Onboarding", Stretch());
+    SceneObject* pagerObject = &pagerRect.gameObject();
+    pagerObject->AddComponent<Platform::UI::GroupFader>();
+
+    auto& background = ui.Image(pagerObject, "Background", Stretch(), {0.96f, 0.94f, 0.9f, 1});
+    auto& background2 = ui.Image(pagerObject, "Background 2", Stretch(), {0.9f, 0.92f, 0.96f, 0.5f});
+    background.raycastTarget = background2.raycastTarget = false;
+
+    auto& slider = pagerObject->AddComponent<Calendar::CustomSlider>();
+    const bool firstLaunch = !scene.engine().GetService<Platform::SettingsStore>().HasKey("not_first_launch");
+    slider.showOnStartup = firstLaunch;
+    slider.mainSlider = true;
+    slider._remoteConfig = &remoteConfig;
+    slider.hitTestObject = &pagerRect;
+    slider.useExitPage = true;
+    if (arView) slider.otherGroups.emplace_back(arView);
+
+    for (const OnboardingPage& page : pack.onboarding) {
+        auto& pageRect = ui.Rect(pagerObject, "Page " + page.name, Stretch());
+        ui.Label(&pageRect.gameObject(), "Title", TopStretch(120, 300), 64).setText(page.title);
+        auto& text = ui.Label(&pageRect.gameObject(), "Text", TopStretch(400, 460), 40);
+        text.setText(page.text);
+        text.raycastTarget = true;
+        text.gameObject().AddComponent<LinkHandler>();
+        slider.pages.emplace_back(&pageRect);
+        if (page.links) slider._linksPage = &pageRect;
+    }
+
+    SceneObject* dots = &ui.Rect(pagerObject, "Dots", BottomStretch(40, 260)).gameObject();
+    for (std::size_t i = 0; i < pack.onboarding.size(); ++i) {
+        const float x = (static_cast<float>(i) - (static_cast<float>(pack.onboarding.size()) - 1) / 2) * 50;
+        auto& dot = ui.Rect(dots, "Dot " + std::to_string(i + 1), At({x, 0}, {30, 30})).gameObject();
+        dot.AddComponent<Platform::UI::Image>();
+        slider.dots.emplace_back(&dot.AddComponent<Platform::UI::Toggle>());
+    }
+
+    auto& startButton = ui.Button(pagerObject, "Start Button", BottomStretch(120, 100));
+    ui.Label(&startButton.gameObject(), "Label", Stretch(), 44);
+    auto& pages = startButton.gameObject().AddComponent<Calendar::Pagemanager>();
+    pages.cstSLD = &slider;
+    startButton.onClick.AddAuthoredCallback([ref = Platform::Ref(pages)] {
+        if (ref) ref->GoNextPage();
+    });
+
+    auto& parallax = pagerObject->AddComponent<Calendar::Paralax>();
+    parallax.mainSlider = &slider;
+    parallax.paralaxImage = background.gameObject().GetComponent<Platform::UI::RectTransform>();
+    parallax.paralaxImage2 = background2.gameObject().GetComponent<Platform::UI::RectTransform>();
+
+    auto& hint = ui.Label(pagerObject, "Swipe Hint", BottomStretch(60, 400), 32);
+    hint.setText("Листайте влево →");
+    hint.gameObject().AddComponent<Platform::UI::GroupFader>();
+    auto& watcher = hint.gameObject().AddComponent<Calendar::SliderWatcher>();
+    watcher.slider = &slider;
+    watcher.minPageIndex = -0.5f;
+    watcher.centerPageIndex = 0;
+    watcher.centerPageIndex2 = 0;
+    watcher.maxPageIndex = 0.5f;
+
+    roots.push_back(&configObject);
+    roots.push_back(&canvas.gameObject());
+}
+
+} // namespace Zelvane::App

@@ -1,0 +1,73 @@
+#include "app/timeline/PagerObserver.h"
+
+#include <cmath>
+
+#include "Scripts/CustomSlider.h"
+#include "platform/storage/SettingsStore.h"
+
+namespace Zelvane::App {
+
+using Calendar::CustomSlider;
+
+PagerObserver::PagerObserver(Platform::Engine& engine, Timeline& timeline) : _engine(engine), _timeline(timeline) {
+    _sceneLoaded = engine.sceneLoaded.Subscribe([this](Platform::Scene& scene) { Attach(scene); });
+    _written = engine.GetService<Platform::SettingsStore>().written.Subscribe(
+        [this](const std::string& key, std::int32_t value) {
+            Emit("setting", key + " = " + std::to_string(value) + " written to " +
+                                _engine.GetService<Platform::SettingsStore>().path(),
+                 {{"key", key}, {"value", std::to_string(value), true}});
+        });
+}
+
+PagerObserver::~PagerObserver() {
+    _engine.sceneLoaded.Unsubscribe(_sceneLoaded);
+    _engine.GetService<Platform::SettingsStore>().written.Unsubscribe(_written);
+}
+
+void PagerObserver::Emit(const std::string& event, const std::string& text, const std::vector<TimelineField>& fields) {
+    _timeline.setStamp(_engine.time().frameCount, _engine.time().time);
+    _timeline.Emit(event, text, fields);
+}
+
+void PagerObserver::Attach(Platform::Scene& scene) {
+    _settledPage.clear();
+    std::vector<CustomSlider*> pagers;
+    for (Platform::SceneObject* root : scene.RootObjects()) root->GetComponentsInChildren(pagers, true);
+    for (CustomSlider* pager : pagers) Watch(*pager);
+}
+
+void PagerObserver::Watch(CustomSlider& pager) {
+    const Platform::Ref<CustomSlider> ref(pager);
+    const std::string name = pager.gameObject().name();
+    const auto pagesOf = [ref] {
+        std::string pages;
+        if (ref)
+            for (const auto& page : ref->pages)
+                if (page) pages += (pages.empty() ? "" : ", ") + page->gameObject().name();
+        return pages;
+    };
+    pager.OnStartShow.AddListener([this, name, pagesOf] {
+        Emit("pager", name + " showing: " + pagesOf(), {{"pager", name}, {"state", "showing"}, {"pages", pagesOf()}});
+    });
+    pager.OnEndShow.AddListener([this, name, pagesOf] {
+        Emit("pager", name + " shown: " + pagesOf(), {{"pager", name}, {"state", "shown"}, {"pages", pagesOf()}});
+    });
+    pager.OnStartHide.AddListener([this, name] { Emit("pager", name + " hiding", {{"pager", name}, {"state", "hiding"}}); });
+    pager.OnEndHide.AddListener([this, name] { Emit("pager", name + " closed", {{"pager", name}, {"state", "closed"}}); });
+    // A page is reported when the pager comes to rest on it.
+    pager.OnUpdate.AddListener([this, ref, name] {
+        if (!ref || ref->direction != CustomSlider::OVERSWIPE_DIRECTION::WANTS_UNDEFINED) return;
+        if (ref->pageIndex != std::round(ref->pageIndex)) return;
+        const int page = static_cast<int>(ref->pageIndex);
+        auto [last, first] = _settledPage.try_emplace(ref.get(), page);
+        if (!first && last->second == page) return;
+        last->second = page;
+        const std::string pageName =
+            page >= 0 && page < static_cast<int>(ref->pages.size()) && ref->pages[page] ? ref->pages[page]->gameObject().name()
+                                                                                       : "(exit)";
+        Emit("page", name + " on page " + std::to_string(page) + " " + pageName,
+             {{"pager", name}, {"page", std::to_string(page), true}, {"name", pageName}});
+    });
+}
+
+} // namespace Zelvane::App
