@@ -39,7 +39,10 @@ AppSession::AppSession(ContentPack& pack, Timeline& timeline, const AppOptions& 
 }
 
 AppSession::~AppSession() {
-    // Observers go first, then the scene: nothing reports the teardown.
+    // The scene goes while its observers still stand (its teardown still raises
+    // their events), with the timeline closed so the teardown prints nothing.
+    _timeline.Close();
+    _engine.scene().DestroyAll();
     _pagerObserver.reset();
     _networkObserver.reset();
     _deviceObserver.reset();

@@ -7,6 +7,7 @@
 #include "app/cli/ContentCheckCommand.h"
 #include "app/cli/JsonCommand.h"
 #include "app/cli/RunCommand.h"
+#include "app/cli/TrackCommand.h"
 
 namespace {
 
@@ -22,6 +23,7 @@ Commands:
   json FILE           read a file with the configuration service's JSON reader
                       and print it indented, or the reader's exact error
   config              ask the remote configuration service, print its properties
+  track SOURCE        recognise the pack's pages in a video, image folder or camera
 
 Run `zelvane COMMAND --help` for the options of a command.
 )";
@@ -39,6 +41,7 @@ int main(int argc, char** argv) {
     if (command == "run") return Zelvane::App::RunCommand(arguments, std::cout, std::cerr);
     if (command == "json") return Zelvane::App::JsonCommand(arguments, std::cout, std::cerr);
     if (command == "config") return Zelvane::App::ConfigCommand(arguments, std::cout, std::cerr);
+    if (command == "track") return Zelvane::App::TrackCommand(arguments, std::cout, std::cerr);
     if (command == "content") {
         if (!arguments.empty() && arguments[0] == "check") {
             arguments.erase(arguments.begin());

@@ -1,5 +1,9 @@
 // The information panel's operations that controls wired in the editor call.
+#include "Scripts/AsyncSceneLoader.h"
+#include "Scripts/CustomSlider.h"
+#include "Scripts/Paralax.h"
 #include "Scripts/Remastering/ContentManager.h"
+#include "Scripts/Scenecontroller.h"
 #include "Scripts/SocialButton.h"
 #include "Scripts/UITweener.h"
 #include "app/scenario/ControlOperations.h"
@@ -45,6 +49,24 @@ void RegisterPanelControls(ControlOperations& operations) {
                                              [](ContentManager& panel) { panel.PreviousTarget(); });
     operations.Register("ContentManager.SetTargetInfo",
                         WithInteger<ContentManager>("ID", [](ContentManager& panel, int id) { panel.SetTargetInfo(id); }));
+    using Calendar::CustomSlider;
+    operations.RegisterPlain<CustomSlider>("CustomSlider.Show", [](CustomSlider& pager) { pager.Show(); });
+    operations.RegisterPlain<CustomSlider>("CustomSlider.hide", [](CustomSlider& pager) { pager.hide(); });
+    operations.RegisterPlain<CustomSlider>("CustomSlider.completeShowOrHide",
+                                           [](CustomSlider& pager) { pager.completeShowOrHide(); });
+    operations.RegisterPlain<CustomSlider>("CustomSlider.gotoNextPage", [](CustomSlider& pager) { pager.gotoNextPage(); });
+    operations.RegisterPlain<CustomSlider>("CustomSlider.gotoPreviewPage",
+                                           [](CustomSlider& pager) { pager.gotoPreviewPage(); });
+    operations.RegisterPlain<CustomSlider>("CustomSlider.previewPageOrExit",
+                                           [](CustomSlider& pager) { pager.previewPageOrExit(); });
+    operations.Register("CustomSlider.gotoPage",
+                        WithInteger<CustomSlider>("PAGE", [](CustomSlider& pager, int page) { pager.gotoPage(page); }));
+    operations.RegisterPlain<Calendar::Paralax>("Paralax.CloseOnBoarding",
+                                                [](Calendar::Paralax& paralax) { paralax.CloseOnBoarding(); });
+    operations.RegisterPlain<Calendar::AsyncSceneLoader>("AsyncSceneLoader.SetComplete",
+                                                         [](Calendar::AsyncSceneLoader& loader) { loader.SetComplete(); });
+    operations.RegisterPlain<Calendar::Scenecontroller>("Scenecontroller.Quit",
+                                                        [](Calendar::Scenecontroller& controller) { controller.Quit(); });
     operations.RegisterPlain<Calendar::SocialButton>("SocialButton.UpenUrl",
                                                      [](Calendar::SocialButton& button) { button.UpenUrl(); });
 }

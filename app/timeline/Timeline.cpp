@@ -72,6 +72,7 @@ void Timeline::PrintSummary(long frames, double time) {
 }
 
 void Timeline::Emit(const std::string& event, const std::string& text, const std::vector<TimelineField>& fields) {
+    if (_closed) return;
     ++_counts[event];
     for (const TimelineField& field : fields)
         if (event == "http" && field.key == "state" && field.value == "sent") ++_requests;

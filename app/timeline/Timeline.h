@@ -38,6 +38,9 @@ public:
     const std::map<std::string, int>& counts() const { return _counts; }
     int count(const std::string& event) const;
 
+    // Nothing more is printed or counted (the app is being torn down).
+    void Close() { _closed = true; }
+
     // The closing line: frames, time and what the run did.
     void PrintSummary(long frames, double time);
 
@@ -48,6 +51,7 @@ private:
     double _time = 0;
     std::map<std::string, int> _counts;
     int _requests = 0;
+    bool _closed = false;
 };
 
 std::string JsonQuote(const std::string& text);

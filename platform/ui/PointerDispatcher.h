@@ -1,9 +1,10 @@
 #pragma once
 // Delivers pointer presses at screen points to the UI under them (an engine service).
 //
-// Hits: active objects whose RectTransform contains the point, except objects
-// whose graphics are all no raycast targets and objects inside a group fader
-// that does not block raycasts. Draw order is the scene's depth-first order
+// Hits: active objects whose RectTransform contains the point and that carry an
+// enabled graphic that is a raycast target, or no graphic but a pointer handler
+// of their own (a bare rectangle such as a canvas lets presses through), except
+// objects inside a group fader that does not block raycasts. Draw order is the scene's depth-first order
 // (top-level objects in creation order, children after their parent, in order),
 // so the topmost hit is the last drawn.
 //

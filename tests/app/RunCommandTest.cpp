@@ -40,6 +40,14 @@ std::vector<std::string> Events(const std::string& out, const std::string& event
     return found;
 }
 
+// Lines of the timeline that contain `text`.
+std::vector<std::string> Containing(const std::vector<std::string>& lines, const std::string& text) {
+    std::vector<std::string> found;
+    for (const std::string& line : lines)
+        if (line.find(text) != std::string::npos) found.push_back(line);
+    return found;
+}
+
 TEST(RunCommandTest, TheDemoScenarioPlacesFollowsRemovesAndPlacesAgain) {
     const std::string demo = std::string(ZELVANE_SOURCE_DIR) + "/content/demo/scenarios/demo.scn";
     const RunResult result = RunZelvane({demo, "--json"});
@@ -54,7 +62,7 @@ TEST(RunCommandTest, TheDemoScenarioPlacesFollowsRemovesAndPlacesAgain) {
     // The turned page moves the content but leaves its rotation as placed.
     EXPECT_THAT(moved.back(), HasSubstr("\"rotation\":[0.000000,0.000000,0.000000,1.000000]"));
     // The information panel: filled, raised to 102, expanded, picture page, link, landscape hide.
-    EXPECT_THAT(Events(result.out, "text")[0], HasSubstr("\"label\":\"Artist Name\",\"text\":\"Анна Лебедева\""));
+    EXPECT_FALSE(Containing(Events(result.out, "text"), "\"label\":\"Artist Name\",\"text\":\"Анна Лебедева\"").empty());
     const auto reached = Events(result.out, "reached");
     const auto reachedWith = [&](const std::string& what) {
         return std::count_if(reached.begin(), reached.end(),
@@ -73,14 +81,6 @@ TEST(RunCommandTest, TheDemoScenarioPlacesFollowsRemovesAndPlacesAgain) {
     EXPECT_THAT(warnings[0], HasSubstr("Нет контента для метки 'page-04-tower'"));
 }
 
-// Lines of the timeline that contain `text`.
-std::vector<std::string> Containing(const std::vector<std::string>& lines, const std::string& text) {
-    std::vector<std::string> found;
-    for (const std::string& line : lines)
-        if (line.find(text) != std::string::npos) found.push_back(line);
-    return found;
-}
-
 TEST(RunCommandTest, FragmentsAreDownloadedOnceRotatedWithADissolveAndTakenFromTheCacheNextTime) {
     const auto dataDir = std::filesystem::temp_directory_path() / ("zelvane-data-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dataDir);
@@ -88,24 +88,28 @@ TEST(RunCommandTest, FragmentsAreDownloadedOnceRotatedWithADissolveAndTakenFromT
 
     const RunResult first = RunZelvane({demo, "--json", "--data-dir", dataDir.string()});
     ASSERT_EQ(first.code, 0) << first.err;
-    EXPECT_EQ(Containing(Events(first.out, "http"), "\"state\":\"succeeded\"").size(), 3u);
-    const auto written = Events(first.out, "file");
+    EXPECT_EQ(Containing(Containing(Events(first.out, "http"), "/videos/"), "\"state\":\"succeeded\"").size(), 3u);
+    const auto written = Containing(Events(first.out, "file"), "/Video/");
     ASSERT_EQ(written.size(), 3u);
     EXPECT_THAT(written[0], HasSubstr("/Video/embankment-dawn.mp4"));
     EXPECT_TRUE(std::filesystem::exists(dataDir / "Video" / "embankment-boats.mp4"));
     // Every 8 seconds the next fragment starts in front and dissolves in after a second.
     const auto started = Containing(Events(first.out, "media"), "player started");
     ASSERT_GE(started.size(), 2u);
-    EXPECT_THAT(started[0], HasSubstr("\"t\":8.064"));
+    const auto time = [](const std::string& line) { return std::stod(line.substr(line.find("\"t\":") + 4)); };
+    const double placed = time(Events(first.out, "placed").at(0));
+    EXPECT_NEAR(time(started[0]) - placed, 8.0, 0.05);
     EXPECT_THAT(started[0], HasSubstr("Surface B"));
-    EXPECT_THAT(started[1], HasSubstr("\"t\":9.072")); // the previous one restarted behind it
+    EXPECT_NEAR(time(started[1]) - time(started[0]), 1.0, 0.02); // the previous one restarted behind it
     EXPECT_THAT(started[1], HasSubstr("Surface A"));
     EXPECT_FALSE(Containing(Events(first.out, "tween"), "Surface B _DissolveAmount1 to 0 over 2 s after 1 s").empty());
 
     const RunResult second = RunZelvane({demo, "--json", "--data-dir", dataDir.string()});
     ASSERT_EQ(second.code, 0) << second.err;
+    // The fragments come from the cache; and the onboarding, closed on the first run, does
+    // not ask the configuration service again.
     EXPECT_TRUE(Events(second.out, "http").empty());
-    EXPECT_TRUE(Events(second.out, "file").empty());
+    EXPECT_TRUE(Containing(Events(second.out, "file"), "/Video/").empty());
     EXPECT_FALSE(Containing(Events(second.out, "media"), "player started").empty());
     std::filesystem::remove_all(dataDir);
 }

@@ -68,7 +68,7 @@ TEST_F(PointerDispatcherTest, TheTopmostHitReceivesThePress) {
 TEST_F(PointerDispatcherTest, APressBubblesToTheNearestAncestorThatHandlesIt) {
     SceneObject& panel = Widget("Panel", {500, 500});
     panel.AddComponent<DownRecorder>(journal);
-    Widget("Label", {0, 0}, &panel); // no handler of its own
+    Widget("Label", {0, 0}, &panel).AddComponent<Image>(); // drawn, with no handler of its own
     EXPECT_EQ(pointer().PointerDown({500, 500})->name(), "Label");
     EXPECT_THAT(journal, ElementsAre("Panel down at (500.000, 500.000)"));
 }

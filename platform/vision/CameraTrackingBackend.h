@@ -1,0 +1,40 @@
+#pragma once
+// The tracking service's camera backend: each Poll() takes the next frame of its
+// source, runs the tracker and reports what changed since the previous frame:
+// pictures that appeared (Added), moved or changed state (Updated), or stayed out
+// of view too long (Removed). Nothing is reported for a frame in which nothing changed.
+
+#include <map>
+#include <memory>
+
+#include "platform/ar/TrackingBackend.h"
+#include "platform/vision/FrameSource.h"
+#include "platform/vision/ImageTracker.h"
+
+namespace Zelvane::Platform::Vision {
+
+class CameraTrackingBackend : public AR::TrackingBackend {
+public:
+    // Poses closer than this to the last reported one are not worth an update.
+    static constexpr float kPositionEpsilon = 0.001f; // metres
+    static constexpr float kRotationEpsilon = 0.001f; // quaternion component
+
+    CameraTrackingBackend(std::unique_ptr<FrameSource> source, std::shared_ptr<ImageTracker> tracker)
+        : _source(std::move(source)), _tracker(std::move(tracker)) {}
+
+    std::vector<AR::TrackingObservation> Poll() override;
+
+    // False once the source has no more frames.
+    bool running() const { return _running; }
+    const Frame& lastFrame() const { return _frame; }
+    const ImageTracker& tracker() const { return *_tracker; }
+
+private:
+    std::unique_ptr<FrameSource> _source;
+    std::shared_ptr<ImageTracker> _tracker;
+    Frame _frame;
+    bool _running = true;
+    std::map<std::string, TrackedPicture> _reported;
+};
+
+} // namespace Zelvane::Platform::Vision

@@ -1,0 +1,31 @@
+#pragma once
+// Where camera frames come from: a video file, a folder of numbered images or a
+// camera device. Each frame carries its time in seconds from the source's start.
+
+#include <memory>
+#include <string>
+
+#include <opencv2/core.hpp>
+
+namespace Zelvane::Platform::Vision {
+
+struct Frame {
+    cv::Mat image; // 8-bit BGR or gray
+    double timestamp = 0;
+    long index = 0;
+};
+
+class FrameSource {
+public:
+    virtual ~FrameSource() = default;
+    // The next frame, or false at the end of the source. A frame that cannot be
+    // read mid-way is a VisionException naming it.
+    virtual bool Read(Frame& frame) = 0;
+    virtual std::string Describe() const = 0;
+
+    // "camera:N" or a /dev/video* path opens a camera device, a folder its numbered
+    // images (at folderFrameRate), anything else a video file.
+    static std::unique_ptr<FrameSource> Open(const std::string& spec, double folderFrameRate = 30);
+};
+
+} // namespace Zelvane::Platform::Vision

@@ -1,0 +1,15 @@
+#pragma once
+// Failures of the camera pipeline: unreadable frame sources, bad intrinsics files,
+// reference images that cannot be read. The message names the file or device.
+
+#include "platform/core/Errors.h"
+
+namespace Zelvane::Platform::Vision {
+
+class VisionException : public Exception {
+public:
+    using Exception::Exception;
+    const char* KindName() const noexcept override { return "VisionException"; }
+};
+
+} // namespace Zelvane::Platform::Vision

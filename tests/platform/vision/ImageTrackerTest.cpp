@@ -1,0 +1,103 @@
+#include "platform/vision/ImageTracker.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <opencv2/imgcodecs.hpp>
+
+#include "SyntheticScene.h"
+#include "VisionTestSupport.h"
+
+namespace Zelvane::Platform::Vision {
+namespace {
+
+using Testing::SyntheticScene;
+using Testing::ViewSettings;
+
+double CornerError(const std::array<cv::Point2f, 4>& a, const std::array<cv::Point2f, 4>& b) {
+    double worst = 0;
+    for (int i = 0; i < 4; ++i) worst = std::max(worst, double(cv::norm(a[i] - b[i])));
+    return worst;
+}
+
+double Diagonal(const std::array<cv::Point2f, 4>& corners) {
+    return std::max(cv::norm(corners[2] - corners[0]), cv::norm(corners[3] - corners[1]));
+}
+
+class RecognitionTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        library = Testing::DemoLibrary();
+        for (const auto& picture : Testing::DemoPictures()) images.push_back(cv::imread(picture.file.string()));
+    }
+    static void TearDownTestSuite() {
+        library.reset();
+        images.clear();
+    }
+    ImageTracker DetectOnly() const {
+        TrackerSettings settings;
+        settings.follow = false;
+        settings.removeAfterSeconds = 0; // every frame is judged on its own
+        return ImageTracker(library, scene.intrinsics(), settings);
+    }
+
+    static inline std::shared_ptr<ReferenceLibrary> library;
+    static inline std::vector<cv::Mat> images;
+    SyntheticScene scene{{640, 480}};
+};
+
+// Views where the picture fills at least a fifth of the frame and is tilted at most
+// 45 degrees, with blur, noise, brightness changes and partial occlusion.
+TEST_F(RecognitionTest, RecognisesNearlyEveryFrameOfAModerateViewWithAnAccurateOutline) {
+    cv::RNG rng(20240611);
+    int frames = 0, correct = 0;
+    double worstError = 0;
+    std::string misses;
+    for (std::size_t picture = 0; picture < images.size(); ++picture) {
+        for (int i = 0; i < 25; ++i, ++frames) {
+            ViewSettings view;
+            view.scale = rng.uniform(0.45, 1.0);
+            view.roll = rng.uniform(-180.0, 180.0);
+            const double tilt = rng.uniform(0.0, 45.0), direction = rng.uniform(0.0, 2 * CV_PI);
+            view.tiltX = tilt * std::cos(direction);
+            view.tiltY = tilt * std::sin(direction);
+            view.centre = {rng.uniform(0.45, 0.55), rng.uniform(0.45, 0.55)};
+            view.blurSigma = i % 4 == 1 ? rng.uniform(0.5, 1.5) : 0;
+            view.noiseSigma = i % 4 == 2 ? rng.uniform(2.0, 8.0) : 0;
+            view.brightness = rng.uniform(0.6, 1.3);
+            view.occlusion = i % 4 == 3 ? rng.uniform(0.1, 0.25) : 0;
+
+            cv::Mat frame = scene.Background(frames);
+            const auto truth = scene.Draw(frame, images[picture], 0.30, view, frames);
+            SyntheticScene::Degrade(frame, view, frames);
+            ImageTracker tracker = DetectOnly();
+            tracker.Process(frame, 0);
+            const auto& found = tracker.pictures();
+            const bool right = found.size() == 1 && found[0].name == library->pictures()[picture].name;
+            if (right) {
+                const double error = CornerError(found[0].corners, truth.corners) / Diagonal(truth.corners);
+                worstError = std::max(worstError, error);
+                if (error < 0.02) ++correct;
+            }
+            if (!right)
+                misses += " [" + library->pictures()[picture].name + " scale " + std::to_string(view.scale) +
+                          " tilt " + std::to_string(tilt) + "]";
+        }
+    }
+    EXPECT_GE(correct, std::ceil(0.99 * frames)) << correct << " of " << frames << ", missed" << misses;
+    EXPECT_LT(worstError, 0.02);
+}
+
+TEST_F(RecognitionTest, RecognisesNothingInFramesWithoutThePictures) {
+    ImageTracker tracker = DetectOnly();
+    int falseRecognitions = 0;
+    for (int i = 0; i < 24; ++i) {
+        const cv::Mat frame = i % 2 ? scene.Townscape(i) : scene.Background(1000 + i);
+        tracker.Process(frame, i);
+        for (const auto& picture : tracker.pictures()) falseRecognitions += picture.inView;
+    }
+    EXPECT_EQ(falseRecognitions, 0);
+}
+
+} // namespace
+} // namespace Zelvane::Platform::Vision
