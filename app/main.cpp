@@ -5,6 +5,7 @@
 
 #include "app/cli/ConfigCommand.h"
 #include "app/cli/ContentCheckCommand.h"
+#include "app/cli/DemoCommand.h"
 #include "app/cli/JsonCommand.h"
 #include "app/cli/RunCommand.h"
 #include "app/cli/TrackCommand.h"
@@ -18,6 +19,7 @@ pack and a scenario of what the user and the world do, and it prints what the
 app does.
 
 Commands:
+  demo                the bundled demo calendar's first launch, end to end
   run SCENARIO        run the app through a scenario and print its timeline
   content check [DIR] check a content pack and print what it holds
   json FILE           read a file with the configuration service's JSON reader
@@ -38,6 +40,7 @@ int main(int argc, char** argv) {
     }
     const std::string command = arguments[0];
     arguments.erase(arguments.begin());
+    if (command == "demo") return Zelvane::App::DemoCommand(arguments, std::cout, std::cerr);
     if (command == "run") return Zelvane::App::RunCommand(arguments, std::cout, std::cerr);
     if (command == "json") return Zelvane::App::JsonCommand(arguments, std::cout, std::cerr);
     if (command == "config") return Zelvane::App::ConfigCommand(arguments, std::cout, std::cerr);

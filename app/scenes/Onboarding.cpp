@@ -7,8 +7,6 @@
 #include "Scripts/Paralax.h"
 #include "Scripts/SliderWatcher.h"
 #include "app/scenes/UiBuilder.h"
-#include "platform/core/Engine.h"
-#include "platform/storage/SettingsStore.h"
 #include "platform/ui/Toggle.h"
 
 namespace Zelvane::App {
@@ -33,8 +31,7 @@ void BuildOnboarding(Platform::Scene& scene, const ContentPack& pack, Platform::
     background.raycastTarget = background2.raycastTarget = false;
 
     auto& slider = pagerObject->AddComponent<Calendar::CustomSlider>();
-    const bool firstLaunch = !scene.engine().GetService<Platform::SettingsStore>().HasKey("not_first_launch");
-    slider.showOnStartup = firstLaunch;
+    slider.showOnStartup = true;
     slider.mainSlider = true;
     slider._remoteConfig = &remoteConfig;
     slider.hitTestObject = &pagerRect;

@@ -10,8 +10,8 @@
 //       Start Button/Label        Pagemanager: "Далее" on the way, "Начать" on the last page
 //       Swipe Hint                SliderWatcher: shown only on the first page
 //
-// The onboarding is shown while "not_first_launch" is not yet in the settings:
-// the launcher's choice, so later launches go straight to the camera.
+// Every launch shows it; "not_first_launch" is written when it closes and left
+// for a launcher to act on.
 
 #include <vector>
 

@@ -1,0 +1,96 @@
+// The whole app through `zelvane demo` / `zelvane run`, with the embedded
+// services: assertions on the timeline's facts, not on its formatting.
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "app/cli/DemoCommand.h"
+#include "app/cli/RunCommand.h"
+
+using namespace Zelvane::App;
+using ::testing::HasSubstr;
+
+namespace {
+
+struct Outcome {
+    int code;
+    std::string out;
+    std::string err;
+
+    std::vector<std::string> Events(const std::string& event, const std::string& containing = "") const {
+        std::vector<std::string> found;
+        std::istringstream lines(out);
+        for (std::string line; std::getline(lines, line);)
+            if (line.find("\"event\":\"" + event + "\"") != std::string::npos && line.find(containing) != std::string::npos)
+                found.push_back(line);
+        return found;
+    }
+};
+
+Outcome Demo() {
+    std::ostringstream out, err;
+    const int code = DemoCommand({"--json"}, out, err);
+    return {code, out.str(), err.str()};
+}
+
+// The first launch up to the onboarding, with the services as `before` leaves them.
+Outcome StartUp(const std::string& before) {
+    const auto path = std::filesystem::temp_directory_path() / ("zelvane-startup-" + std::to_string(::getpid()) + ".scn");
+    std::ofstream(path) << before << "start\nwait 4.5\n";
+    std::ostringstream out, err;
+    const int code = RunCommand({path.string(), "--json"}, out, err);
+    std::filesystem::remove(path);
+    return {code, out.str(), err.str()};
+}
+
+TEST(FirstLaunchTest, TheDemoRunsTheWholeStartUpRoadAndARecognition) {
+    const Outcome run = Demo();
+    ASSERT_EQ(run.code, 0) << run.err;
+    // Loading, then the hand-over to the main scene with halved buffers and the screen kept awake.
+    EXPECT_EQ(run.Events("scene", "\"scene\":\"Loading\"").size(), 1u);
+    EXPECT_EQ(run.Events("info", "Pro :").size(), 1u);
+    EXPECT_EQ(run.Events("scene", "\"scene\":\"Main\"").size(), 1u);
+    EXPECT_FALSE(run.Events("screen", "\"setting\":\"renderBuffers\"").empty());
+    EXPECT_FALSE(run.Events("screen", "\"setting\":\"sleepTimeout\"").empty());
+    // The configuration drops the links page; closing the onboarding writes the setting.
+    EXPECT_EQ(run.Events("http", "/api/1.0/configurations/").size(), 2u); // sent, succeeded
+    const auto shown = run.Events("pager", "\"state\":\"shown\"");
+    ASSERT_FALSE(shown.empty());
+    EXPECT_THAT(shown.back(), HasSubstr("\"pages\":\"Page Welcome, Page Panel, Page Start\""));
+    EXPECT_EQ(run.Events("pager", "\"state\":\"closed\"").size(), 1u);
+    EXPECT_EQ(run.Events("setting", "\"key\":\"not_first_launch\",\"value\":1").size(), 1u);
+    // Then the recognition: panel, fragments, the link, orientation, lost and found again.
+    EXPECT_EQ(run.Events("picture").size(), 2u);
+    EXPECT_FALSE(run.Events("reached", "Bottom Panel anchoredPosition.y to 102").empty());
+    EXPECT_EQ(run.Events("file", "/Video/").size(), 3u);
+    EXPECT_FALSE(run.Events("tween", "_DissolveAmount1 to 0").empty());
+    EXPECT_EQ(run.Events("url", "https://example.com/calendar/embankment").size(), 1u);
+    EXPECT_EQ(run.Events("device").size(), 2u);
+    EXPECT_EQ(run.Events("removed").size(), 1u);
+    EXPECT_EQ(run.Events("placed").size(), 2u);
+    EXPECT_TRUE(run.Events("warning").empty());
+    EXPECT_TRUE(run.Events("exception").empty());
+}
+
+TEST(FirstLaunchTest, WithTheConfigurationServiceOfflineTheLinksPageStays) {
+    const Outcome run = StartUp("offline\n");
+    ASSERT_EQ(run.code, 0) << run.err;
+    EXPECT_FALSE(run.Events("info", "Unknown error: ").empty());
+    const auto shown = run.Events("pager", "\"state\":\"shown\"");
+    ASSERT_FALSE(shown.empty());
+    EXPECT_THAT(shown.back(), HasSubstr("Page Links"));
+}
+
+TEST(FirstLaunchTest, ASlowConfigurationServiceIsGivenUpAfterItsTimeLimit) {
+    const Outcome run = StartUp("slow 1.5\n");
+    ASSERT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(run.Events("info", "Timeout!").size(), 1u);
+    const auto shown = run.Events("pager", "\"state\":\"shown\"");
+    ASSERT_FALSE(shown.empty());
+    EXPECT_THAT(shown.back(), HasSubstr("Page Links"));
+}
+
+} // namespace
