@@ -6,8 +6,31 @@
 #include "app/scenes/LoadingScene.h"
 #include "app/scenes/MainScene.h"
 #include "platform/storage/Storage.h"
+#include "platform/vision/FrameSource.h"
+#include "platform/vision/VisionException.h"
 
 namespace Zelvane::App {
+
+Platform::Vision::CameraIntrinsics CameraOptions::Intrinsics(cv::Size frame) const {
+    return intrinsicsFile ? Platform::Vision::CameraIntrinsics::Load(*intrinsicsFile, frame)
+                          : Platform::Vision::CameraIntrinsics::FromFieldOfView(frame, fieldOfView);
+}
+
+std::shared_ptr<Platform::Vision::ReferenceLibrary> LoadReferencePictures(
+    const ContentPack& pack, std::optional<std::filesystem::path> cacheFolder,
+    const std::function<void(const std::string& warning)>& warn) {
+    using Platform::Vision::ReferenceLibrary;
+    auto library = std::make_shared<ReferenceLibrary>(std::move(cacheFolder));
+    for (const auto& target : pack.targets) {
+        if (!target.Image || target.Image->path.empty()) continue;
+        const auto& picture = library->Add(target.TargetName, target.Image->path, target.TargetSize);
+        if (picture.trackability < ReferenceLibrary::kTrackabilityWarning)
+            warn("reference image '" + picture.name + "' scores " + std::to_string(picture.trackability) +
+                 " for tracking (below " + std::to_string(ReferenceLibrary::kTrackabilityWarning) +
+                 "): it will be missed or lost often");
+    }
+    return library;
+}
 
 AppSession::AppSession(ContentPack& pack, Timeline& timeline, const AppOptions& options)
     : _pack(pack), _timeline(timeline), _services(std::make_unique<EmbeddedServices>(pack.root)),
@@ -29,10 +52,27 @@ AppSession::AppSession(ContentPack& pack, Timeline& timeline, const AppOptions& 
     _deviceObserver = std::make_unique<DeviceObserver>(_engine, _timeline);
     _networkObserver = std::make_unique<NetworkObserver>(_engine, _timeline);
     _pagerObserver = std::make_unique<PagerObserver>(_engine, _timeline);
+    // After the observers, so warnings about the reference pictures reach the timeline.
+    if (options.cameraSource) {
+        using namespace Platform::Vision;
+        const auto library =
+            LoadReferencePictures(_pack, std::filesystem::path(storage.dataFolder()) / "vision-features",
+                                  [this](const std::string& warning) { _engine.log().Warning(warning); });
+        if (library->pictures().empty()) throw VisionException("The content pack has no target images to track");
+        const CameraOptions camera = options.camera;
+        _camera = std::make_shared<CameraTrackingBackend>(
+            FrameSource::Open(*options.cameraSource, camera.folderFrameRate), [&](cv::Size frame) {
+                return std::make_shared<ImageTracker>(library, camera.Intrinsics(frame), camera.tracker);
+            });
+    }
     _engine.RegisterScene(kLoadingSceneBuildIndex, "Loading",
                           [](Platform::Scene& scene) { BuildLoadingScene(scene); });
     _engine.RegisterScene(kMainSceneBuildIndex, "Main",
-                          [this](Platform::Scene& scene) { BuildMainScene(scene, _pack, _tracking); });
+                          [this](Platform::Scene& scene) {
+                              BuildMainScene(scene, _pack,
+                                             _camera ? std::shared_ptr<Platform::AR::TrackingBackend>(_camera)
+                                                     : std::shared_ptr<Platform::AR::TrackingBackend>(_tracking));
+                          });
     if (_pack.legacy)
         _engine.RegisterScene(kLegacySceneBuildIndex, "Legacy",
                               [this](Platform::Scene& scene) { BuildLegacyScene(scene, _pack); });

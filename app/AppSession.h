@@ -3,6 +3,8 @@
 // (tracking, the user's hand, the embedded services), and the scenes registered
 // by build index.
 
+#include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -18,14 +20,37 @@
 #include "app/timeline/UiObserver.h"
 #include "platform/ar/ScriptedTrackingBackend.h"
 #include "platform/core/Engine.h"
+#include "platform/vision/CameraTrackingBackend.h"
+#include "platform/vision/ImageTracker.h"
+#include "platform/vision/ReferenceLibrary.h"
 
 namespace Zelvane::App {
+
+// How camera frames become tracking: shared by `zelvane run --camera` and `zelvane track`.
+struct CameraOptions {
+    std::optional<std::string> intrinsicsFile; // fx, fy, cx, cy lines, or hfov alone
+    double fieldOfView = 60;                   // horizontal degrees, when no file is given
+    double folderFrameRate = 30;               // frames per second of a folder of images
+    Platform::Vision::TrackerSettings tracker;
+
+    Platform::Vision::CameraIntrinsics Intrinsics(cv::Size frame) const;
+};
+
+// The pack's printed targets as pictures the tracker can recognise, with their
+// features cached in `cacheFolder` when given; `warn` hears of each picture that
+// will track poorly. Targets without an image are left out.
+std::shared_ptr<Platform::Vision::ReferenceLibrary> LoadReferencePictures(
+    const ContentPack& pack, std::optional<std::filesystem::path> cacheFolder,
+    const std::function<void(const std::string& warning)>& warn);
 
 struct AppOptions {
     std::optional<std::string> dataFolder; // persistent data; a fresh temporary folder when absent
     std::optional<std::string> videoUrl;   // video store folder; the embedded service when absent
     std::optional<std::string> configUrl;  // configuration service; the embedded service when absent
     std::optional<std::string> configState; // configuration state; the build's default when absent
+    // Video file, image folder or camera device whose frames drive tracking instead of `track` lines.
+    std::optional<std::string> cameraSource;
+    CameraOptions camera;
 };
 
 class AppSession {
@@ -35,7 +60,10 @@ public:
 
     Platform::Engine& engine() { return _engine; }
     ContentPack& pack() { return _pack; }
+    // The scripted tracking service: the main scene listens to it unless the camera drives tracking.
     Platform::AR::ScriptedTrackingBackend& tracking() { return *_tracking; }
+    // The camera backend of a --camera run, else null.
+    const Platform::Vision::CameraTrackingBackend* camera() const { return _camera.get(); }
     Timeline& timeline() { return _timeline; }
     ScriptedInput& input() { return *_input; }
     EmbeddedServices& services() { return *_services; }
@@ -57,6 +85,7 @@ private:
     Platform::Engine _engine;
     std::unique_ptr<EmbeddedServices> _services;
     std::shared_ptr<Platform::AR::ScriptedTrackingBackend> _tracking;
+    std::shared_ptr<Platform::Vision::CameraTrackingBackend> _camera;
     std::unique_ptr<ScriptedInput> _input;
     std::unique_ptr<SceneObserver> _sceneObserver;
     std::unique_ptr<UiObserver> _uiObserver;

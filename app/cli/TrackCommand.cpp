@@ -37,12 +37,15 @@ Options:
   --intrinsics FILE camera intrinsics (fx, fy, cx, cy lines, or hfov alone)
   --fov DEG         horizontal field of view when no file is given (default 60)
   --fps N           frame rate of an image folder (default 30)
+  --remove-after S  seconds out of view before a picture is removed (default 0.5)
   --data-dir DIR    persistent data folder; reference features are cached in it
   -h, --help        show this help
 
 Exit codes: 0 the source was tracked to its end; 1 the source, the content pack
 or a reference image cannot be read; 2 bad options.
 )";
+
+const char* const kCameraOptionFlags[4] = {"--intrinsics", "--fov", "--fps", "--remove-after"};
 
 namespace {
 
@@ -105,20 +108,28 @@ private:
 
 } // namespace
 
+CameraOptions CameraOptionsFrom(const CommandLine& line) {
+    CameraOptions options;
+    options.intrinsicsFile = line.Value("--intrinsics");
+    options.fieldOfView = Number(line, "--fov", options.fieldOfView);
+    options.folderFrameRate = Number(line, "--fps", options.folderFrameRate);
+    options.tracker.removeAfterSeconds = Number(line, "--remove-after", options.tracker.removeAfterSeconds);
+    return options;
+}
+
 int TrackCommand(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
     std::optional<CommandLine> parsed;
-    double fov = 60, fps = 30;
+    CameraOptions camera;
     try {
-        parsed.emplace(arguments,
-                       std::set<std::string>{"--content", "--overlay", "--intrinsics", "--fov", "--fps", "--data-dir"},
-                       std::set<std::string>{"--help", "-h"});
+        std::set<std::string> valued{"--content", "--overlay", "--data-dir"};
+        valued.insert(std::begin(kCameraOptionFlags), std::end(kCameraOptionFlags));
+        parsed.emplace(arguments, valued, std::set<std::string>{"--help", "-h"});
         if (parsed->Has("--help") || parsed->Has("-h")) {
             out << kTrackUsage;
             return 0;
         }
         if (parsed->positional().size() != 1) throw UsageError("track needs exactly one SOURCE");
-        fov = Number(*parsed, "--fov", 60);
-        fps = Number(*parsed, "--fps", 30);
+        camera = CameraOptionsFrom(*parsed);
     } catch (const UsageError& error) {
         err << "zelvane track: " << error.what() << "\n\n" << kTrackUsage;
         return 2;
@@ -129,17 +140,11 @@ int TrackCommand(const std::vector<std::string>& arguments, std::ostream& out, s
         const auto pack = ContentPackLoader().Load(line.Value("--content").value_or(DefaultContentFolder().string()));
         std::optional<std::filesystem::path> cache;
         if (const auto data = line.Value("--data-dir")) cache = std::filesystem::path(*data) / "vision-features";
-        auto library = std::make_shared<ReferenceLibrary>(cache);
-        for (const auto& target : pack->targets) {
-            if (!target.Image || target.Image->path.empty()) continue;
-            const ReferencePicture& picture = library->Add(target.TargetName, target.Image->path, target.TargetSize);
-            if (picture.trackability < ReferenceLibrary::kTrackabilityWarning)
-                err << "warning: reference image '" << picture.name << "' scores " << picture.trackability
-                    << " for tracking (below " << ReferenceLibrary::kTrackabilityWarning << ")\n";
-        }
+        const auto library = LoadReferencePictures(
+            *pack, cache, [&err](const std::string& warning) { err << "warning: " << warning << "\n"; });
         if (library->pictures().empty()) throw VisionException("The content pack has no target images to track");
 
-        auto source = FrameSource::Open(line.positional().front(), fps);
+        auto source = FrameSource::Open(line.positional().front(), camera.folderFrameRate);
         std::optional<Overlay> overlay;
         if (const auto path = line.Value("--overlay")) overlay.emplace(*path);
         std::unique_ptr<ImageTracker> tracker;
@@ -149,12 +154,8 @@ int TrackCommand(const std::vector<std::string>& arguments, std::ostream& out, s
         Frame frame;
         out << std::fixed;
         while (source->Read(frame)) {
-            if (!tracker) {
-                const auto intrinsics = line.Value("--intrinsics")
-                                            ? CameraIntrinsics::Load(*line.Value("--intrinsics"), frame.image.size())
-                                            : CameraIntrinsics::FromFieldOfView(frame.image.size(), fov);
-                tracker = std::make_unique<ImageTracker>(library, intrinsics);
-            }
+            if (!tracker)
+                tracker = std::make_unique<ImageTracker>(library, camera.Intrinsics(frame.image.size()), camera.tracker);
             const auto start = std::chrono::steady_clock::now();
             tracker->Process(frame.image, frame.timestamp);
             costs.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
@@ -176,7 +177,7 @@ int TrackCommand(const std::vector<std::string>& arguments, std::ostream& out, s
                     << ", " << q.z << ", " << q.w << ") inliers " << picture.inliers << ";";
             }
             out << "\n";
-            if (overlay) overlay->Write(frame, tracker->pictures(), fps);
+            if (overlay) overlay->Write(frame, tracker->pictures(), camera.folderFrameRate);
         }
 
         std::vector<double> sorted = costs;

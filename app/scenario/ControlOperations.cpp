@@ -19,12 +19,14 @@ std::vector<std::string> ControlOperations::Names() const {
 
 void RegisterPanelControls(ControlOperations& operations);
 void RegisterLegacyControls(ControlOperations& operations);
+void RegisterDiagnosticControls(ControlOperations& operations);
 
 const ControlOperations& ControlOperations::Standard() {
     static const ControlOperations operations = [] {
         ControlOperations made;
         RegisterPanelControls(made);
         RegisterLegacyControls(made);
+        RegisterDiagnosticControls(made);
         return made;
     }();
     return operations;

@@ -2,6 +2,7 @@
 
 #include "Scripts/AR/TrackedImageContent.h"
 #include "Scripts/Scenecontroller.h"
+#include "app/scenes/ImageTargets.h"
 #include "app/scenes/InformationPanel.h"
 #include "app/scenes/Onboarding.h"
 #include "platform/ar/TrackedImageManager.h"
@@ -22,6 +23,7 @@ void BuildMainScene(Platform::Scene& scene, ContentPack& pack, std::shared_ptr<P
     recognition.contentMap = &pack.contentMap;
 
     InformationPanel panel = BuildInformationPanel(scene, pack, recognition);
+    BuildImageTargets(scene, pack, *panel.presenter, panel.roots);
     BuildOnboarding(scene, pack, panel.fader, panel.roots);
 
     controller.SetActive(true);

@@ -4,6 +4,7 @@
 //   AR Session Origin   TrackedImageManager (the tracking service)
 //   AR Content          TrackedImageContent (places content on recognised pages)
 //   Canvas, ...         the information panel and its glue (InformationPanel.h)
+//   Image Targets, ...  an image target and the maker's routine worker (ImageTargets.h)
 //   Onboarding Canvas   the first-launch pager and the remote configuration (Onboarding.h)
 
 #include <memory>

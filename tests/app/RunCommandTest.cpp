@@ -72,6 +72,12 @@ TEST(RunCommandTest, TheDemoScenarioPlacesFollowsRemovesAndPlacesAgain) {
     EXPECT_EQ(reachedWith("Bottom Panel sizeDelta to (0.000, 1400.000)"), 1);
     EXPECT_EQ(reachedWith("Picture Page anchoredPosition.x to 0"), 1);
     EXPECT_EQ(reachedWith("Bottom Panel anchoredPosition.y to -416"), 1);
+    // The image target's tap opened it; the failing routine's report is in the log.
+    const auto errors = Events(result.out, "error");
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_THAT(errors[0], HasSubstr("ROUTINE▶</color></b>Exception thrown inside routine"));
+    EXPECT_THAT(errors[0], HasSubstr("STACK TRACE"));
+    EXPECT_THAT(errors[0], HasSubstr("FailingDemoRoutine::Body()"));
     const auto urls = Events(result.out, "url");
     ASSERT_EQ(urls.size(), 1u);
     EXPECT_THAT(urls[0], HasSubstr("https://example.com/calendar/embankment"));
