@@ -2,6 +2,7 @@
 
 #include "Scripts/CachedVideo.h"
 #include "Scripts/Experimental/RemoteConfig.h"
+#include "Scripts/VideoCaching.h"
 #include "app/scenes/LegacyScene.h"
 #include "app/scenes/LoadingScene.h"
 #include "app/scenes/MainScene.h"
@@ -40,7 +41,9 @@ AppSession::AppSession(ContentPack& pack, Timeline& timeline, const AppOptions& 
     auto& storage = _engine.GetService<Platform::Storage>();
     if (options.dataFolder) storage.setDataFolder(*options.dataFolder);
     storage.setAssetsFolder((pack.root / "assets").string());
-    Calendar::CachedVideo::SetDefaultBaseURL(options.videoUrl.value_or(_services->VideoStoreUrl()));
+    const std::string videoStore = options.videoUrl.value_or(_services->VideoStoreUrl());
+    Calendar::CachedVideo::SetDefaultBaseURL(videoStore);
+    VideoCaching::SetDeployment(videoStore + std::string(VideoCaching::BuildVideoName), std::string(VideoCaching::BuildVideoName));
     // Checked here, so a bad address or state fails the run before its first frame.
     Experimental::RemoteConfig::SetDeployment(
         options.configUrl.value_or(_services->ConfigServiceUrl()),

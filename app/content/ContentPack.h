@@ -41,6 +41,7 @@ struct ContentPack {
     Calendar::AR::TrackedImageContentMap contentMap;
     Calendar::CalendarManager calendar;
     std::map<std::string, Platform::SpriteRef> sprites; // by path relative to the pack
+    std::vector<Platform::AudioClipRef> audioTracks; // the sound player's tracks, in order
     std::vector<OnboardingPage> onboarding; // in order; empty when the pack has none
     // The legacy menu's tables and the poems (menu.yaml, poems.yaml), when the pack has them.
     std::optional<LegacyContent> legacy;

@@ -3,6 +3,7 @@
 #include <functional>
 #include <set>
 
+#include "app/content/AudioFile.h"
 #include "app/content/SpriteFile.h"
 #include "app/content/YamlFields.h"
 #include "platform/core/Engine.h"
@@ -81,22 +82,47 @@ public:
         return fields;
     }
 
-    Platform::SpriteRef Sprite(const YamlFields& fields, const std::string& field) {
-        const std::optional<std::string> relative = fields.NullableText(field);
-        if (!relative) return nullptr;
-        const std::filesystem::path inside = std::filesystem::path(*relative).lexically_normal();
+    // A file of the pack that `field` names, checked to lie inside the pack and to exist.
+    std::filesystem::path PackFile(const YamlFields& fields, const std::string& field, const std::string& relative,
+                                   const char* kind) {
+        const std::filesystem::path inside = std::filesystem::path(relative).lexically_normal();
         if (inside.is_absolute() || inside.empty() || *inside.begin() == "..")
-            fields.Fail(field, "'" + *relative + "' lies outside the content pack");
+            fields.Fail(field, "'" + relative + "' lies outside the content pack");
         const std::filesystem::path path = _pack.root / inside;
-        if (auto found = _pack.sprites.find(*relative); found != _pack.sprites.end()) return found->second;
-        if (!std::filesystem::is_regular_file(path)) fields.Fail(field, "image file '" + *relative + "' not found");
+        if (!std::filesystem::is_regular_file(path)) fields.Fail(field, std::string(kind) + " file '" + relative + "' not found");
+        return path;
+    }
+
+    Platform::SpriteRef Sprite(const YamlFields& fields, const std::string& field) {
+        const std::optional<std::string> named = fields.NullableText(field);
+        if (!named) return nullptr;
+        const std::string& relative = *named;
+        if (auto found = _pack.sprites.find(relative); found != _pack.sprites.end()) return found->second;
+        const std::filesystem::path path = PackFile(fields, field, relative, "image");
         try {
-            auto sprite = ReadSpriteFile(path, std::filesystem::path(*relative).stem().string());
-            _pack.sprites[*relative] = sprite;
+            auto sprite = ReadSpriteFile(path, path.stem().string());
+            _pack.sprites[relative] = sprite;
             return sprite;
         } catch (const std::exception& error) {
-            fields.Fail(field, "'" + *relative + "' is " + error.what());
+            fields.Fail(field, "'" + relative + "' is " + error.what());
         }
+    }
+
+    Platform::AudioClipRef Audio(const YamlFields& fields, const std::string& field, const std::string& relative) {
+        const std::filesystem::path path = PackFile(fields, field, relative, "audio");
+        try {
+            return ReadAudioClipFile(path, path.stem().string());
+        } catch (const std::exception& error) {
+            fields.Fail(field, "'" + relative + "' is " + error.what());
+        }
+    }
+
+    void ReadIndex() {
+        const YamlFields index = Open("pack.yaml", true);
+        index.RejectUnknown({"name", "audioTracks"});
+        _pack.name = index.RequiredText("name");
+        for (const std::string& track : index.TextList("audioTracks"))
+            Recorded([&] { _pack.audioTracks.push_back(Audio(index, "audioTracks", track)); });
     }
 
     void ReadArtists() {
@@ -154,8 +180,7 @@ public:
             picture.hideInfo = item.Boolean("hideInfo", false);
             if (auto video = item.NullableText("video"))
                 picture.VideoClip = std::make_shared<Platform::VideoClip>(Platform::VideoClip{*video, *video, 0});
-            if (auto audio = item.NullableText("audio"))
-                picture.AudioClip = std::make_shared<Platform::AudioClip>(Platform::AudioClip{*audio, *audio, 0});
+            if (const auto audio = item.NullableText("audio")) picture.AudioClip = Audio(item, "audio", *audio);
             _pack.picturesById[id] = &picture;
             mark.Read();
         });
@@ -351,11 +376,7 @@ std::unique_ptr<ContentPack> ContentPackLoader::Load(const std::filesystem::path
     auto pack = std::make_unique<ContentPack>();
     pack->root = folder;
     PackReader reader(*pack, _factories);
-    reader.Recorded([&] {
-        const YamlFields index = reader.Open("pack.yaml", true);
-        index.RejectUnknown({"name"});
-        pack->name = index.RequiredText("name");
-    });
+    reader.Recorded([&] { reader.ReadIndex(); });
     reader.RecordedFile("artists", [&] { reader.ReadArtists(); });
     reader.RecordedFile("pictures", [&] { reader.ReadPictures(); });
     reader.Recorded([&] { reader.ReadTargets(); });

@@ -5,6 +5,7 @@
 #include "app/scenes/ImageTargets.h"
 #include "app/scenes/InformationPanel.h"
 #include "app/scenes/Onboarding.h"
+#include "app/scenes/SoundAndFilm.h"
 #include "platform/ar/TrackedImageManager.h"
 
 namespace Zelvane::App {
@@ -24,6 +25,7 @@ void BuildMainScene(Platform::Scene& scene, ContentPack& pack, std::shared_ptr<P
 
     InformationPanel panel = BuildInformationPanel(scene, pack, recognition);
     BuildImageTargets(scene, pack, *panel.presenter, panel.roots);
+    BuildSoundAndFilm(scene, pack, panel.roots);
     BuildOnboarding(scene, pack, panel.fader, panel.roots);
 
     controller.SetActive(true);

@@ -5,6 +5,7 @@
 //   AR Content          TrackedImageContent (places content on recognised pages)
 //   Canvas, ...         the information panel and its glue (InformationPanel.h)
 //   Image Targets, ...  an image target and the maker's routine worker (ImageTargets.h)
+//   Sound, ...          the sound player, its buttons and the full-screen film (SoundAndFilm.h)
 //   Onboarding Canvas   the first-launch pager and the remote configuration (Onboarding.h)
 
 #include <memory>

@@ -1,5 +1,6 @@
 // The information panel's operations that controls wired in the editor call.
 #include "Scripts/AsyncSceneLoader.h"
+#include "Scripts/AudioManager.h"
 #include "Scripts/CustomSlider.h"
 #include "Scripts/Paralax.h"
 #include "Scripts/Remastering/ContentManager.h"
@@ -67,6 +68,9 @@ void RegisterPanelControls(ControlOperations& operations) {
                                                          [](Calendar::AsyncSceneLoader& loader) { loader.SetComplete(); });
     operations.RegisterPlain<Calendar::Scenecontroller>("Scenecontroller.Quit",
                                                         [](Calendar::Scenecontroller& controller) { controller.Quit(); });
+    operations.Register("AudioManager.StartTrack_audio",
+                        WithInteger<AudioManager>("TRACK", [](AudioManager& sound, int track) { sound.StartTrack_audio(track); }));
+    operations.RegisterPlain<AudioManager>("AudioManager.StopTrack_audio", [](AudioManager& sound) { sound.StopTrack_audio(); });
     operations.RegisterPlain<Calendar::SocialButton>("SocialButton.UpenUrl",
                                                      [](Calendar::SocialButton& button) { button.UpenUrl(); });
 }

@@ -71,6 +71,12 @@ TEST(FirstLaunchTest, TheDemoRunsTheWholeStartUpRoadAndARecognition) {
     EXPECT_EQ(run.Events("device").size(), 2u);
     EXPECT_EQ(run.Events("removed").size(), 1u);
     EXPECT_EQ(run.Events("placed").size(), 2u);
+    // The sound player and the full-screen film.
+    EXPECT_EQ(run.Events("info", "AudioPlay").size(), 1u);
+    EXPECT_EQ(run.Events("media", "audio started").size(), 1u);
+    EXPECT_EQ(run.Events("media", "audio stopped").size(), 1u);
+    EXPECT_EQ(run.Events("file", "calendar.mp4").size(), 1u);
+    EXPECT_EQ(run.Events("media", "full-screen movie played").size(), 1u);
     EXPECT_TRUE(run.Events("warning").empty());
     EXPECT_TRUE(run.Events("exception").empty());
 }

@@ -1,0 +1,46 @@
+#include "app/content/AudioFile.h"
+
+#include <cstdint>
+#include <cstring>
+#include <fstream>
+#include <stdexcept>
+
+namespace Zelvane::App {
+
+namespace {
+
+std::uint32_t Read32(const unsigned char* bytes) {
+    return bytes[0] | (bytes[1] << 8) | (bytes[2] << 16) | (static_cast<std::uint32_t>(bytes[3]) << 24);
+}
+
+} // namespace
+
+Platform::AudioClipRef ReadAudioClipFile(const std::filesystem::path& file, const std::string& name) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) throw std::runtime_error("not readable");
+    unsigned char header[12];
+    if (!in.read(reinterpret_cast<char*>(header), sizeof header) || std::memcmp(header, "RIFF", 4) != 0 ||
+        std::memcmp(header + 8, "WAVE", 4) != 0)
+        throw std::runtime_error("not a WAV file");
+    std::uint32_t byteRate = 0;
+    // Walk the chunks: "fmt " gives the byte rate, "data" the length of the sound.
+    for (unsigned char chunk[8]; in.read(reinterpret_cast<char*>(chunk), sizeof chunk);) {
+        const std::uint32_t size = Read32(chunk + 4);
+        if (std::memcmp(chunk, "fmt ", 4) == 0) {
+            unsigned char format[16];
+            if (size < sizeof format || !in.read(reinterpret_cast<char*>(format), sizeof format))
+                throw std::runtime_error("a WAV file with a broken format chunk");
+            byteRate = Read32(format + 8);
+            in.seekg(size - sizeof format + (size & 1), std::ios::cur);
+        } else if (std::memcmp(chunk, "data", 4) == 0) {
+            if (byteRate == 0) throw std::runtime_error("a WAV file without its format before the sound");
+            const float seconds = static_cast<float>(size) / static_cast<float>(byteRate);
+            return std::make_shared<Platform::AudioClip>(Platform::AudioClip{name, file.string(), seconds});
+        } else {
+            in.seekg(size + (size & 1), std::ios::cur);
+        }
+    }
+    throw std::runtime_error("a WAV file without sound data");
+}
+
+} // namespace Zelvane::App
