@@ -50,11 +50,13 @@ AppSession::AppSession(ContentPack& pack, Timeline& timeline, const AppOptions& 
         options.configState.value_or(Experimental::RemoteConfig::CurrentDeployment().stateId));
 
     _input = std::make_unique<ScriptedInput>(_engine);
-    _sceneObserver = std::make_unique<SceneObserver>(_engine, _timeline);
-    _uiObserver = std::make_unique<UiObserver>(_engine, _timeline);
-    _deviceObserver = std::make_unique<DeviceObserver>(_engine, _timeline);
-    _networkObserver = std::make_unique<NetworkObserver>(_engine, _timeline);
-    _pagerObserver = std::make_unique<PagerObserver>(_engine, _timeline);
+    if (options.observe) {
+        _sceneObserver = std::make_unique<SceneObserver>(_engine, _timeline);
+        _uiObserver = std::make_unique<UiObserver>(_engine, _timeline);
+        _deviceObserver = std::make_unique<DeviceObserver>(_engine, _timeline);
+        _networkObserver = std::make_unique<NetworkObserver>(_engine, _timeline);
+        _pagerObserver = std::make_unique<PagerObserver>(_engine, _timeline);
+    }
     // After the observers, so warnings about the reference pictures reach the timeline.
     if (options.cameraSource) {
         using namespace Platform::Vision;
@@ -98,7 +100,7 @@ void AppSession::Start(int buildIndex) { _engine.LoadScene(buildIndex); }
 void AppSession::RunFrame() {
     _engine.Tick(frameTime);
     // The embedded services answer within a frame unless made slow, so timelines repeat exactly.
-    _networkObserver->SettleRequests(kRequestWaitLimitSeconds);
+    if (_networkObserver) _networkObserver->SettleRequests(kRequestWaitLimitSeconds);
 }
 
 } // namespace Zelvane::App

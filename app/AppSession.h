@@ -51,6 +51,7 @@ struct AppOptions {
     // Video file, image folder or camera device whose frames drive tracking instead of `track` lines.
     std::optional<std::string> cameraSource;
     CameraOptions camera;
+    bool observe = true; // the timeline's observers; off to measure the app alone
 };
 
 class AppSession {

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <memory_resource>
 #include <vector>
 
 #include "json/JsonValue.h"
@@ -16,22 +17,25 @@ class JsonArray final {
     };
 
   public:
-    using const_iterator = std::vector<JsonValue>::const_iterator;
+    // The list keeps the memory resource it was made with; the reader makes its
+    // lists from the document's arena, and the array node comes from the same one.
+    using ValueList = std::pmr::vector<JsonValue>;
+    using const_iterator = ValueList::const_iterator;
 
     // A new empty array on every call.
     static std::shared_ptr<JsonArray> Empty();
     // Adopts the list without copying it; the reader hands over its working lists this way.
-    static std::shared_ptr<JsonArray> FromListInternal(std::vector<JsonValue> &&list);
+    static std::shared_ptr<JsonArray> FromListInternal(ValueList &&list);
 
     explicit JsonArray(std::size_t capacity);
     // Only reachable through FromListInternal.
-    JsonArray(AdoptList, std::vector<JsonValue> &&values) noexcept;
+    JsonArray(AdoptList, ValueList &&values) noexcept;
 
     const_iterator begin() const noexcept { return _values.begin(); }
     const_iterator end() const noexcept { return _values.end(); }
 
   private:
-    std::vector<JsonValue> _values;
+    ValueList _values;
 };
 
 } // namespace Zelvane::Json

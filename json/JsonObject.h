@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <memory_resource>
 #include <string_view>
 #include <vector>
 
@@ -13,15 +14,19 @@ namespace Zelvane::Json {
 // Shared by reference and never changed after construction.
 class JsonObject final {
   public:
-    using const_iterator = std::vector<JsonProperty>::const_iterator;
+    // The list keeps the memory resource it was made with; the reader makes its
+    // lists from the document's arena, and the object node comes from the same one.
+    using PropertyList = std::pmr::vector<JsonProperty>;
+    using const_iterator = PropertyList::const_iterator;
 
     // A new empty object on every call.
     static std::shared_ptr<JsonObject> Empty();
     // Adopts the list without copying it; the reader hands over its working lists this way.
-    static std::shared_ptr<JsonObject> FromListInternal(std::vector<JsonProperty> &&list);
+    static std::shared_ptr<JsonObject> FromListInternal(PropertyList &&list);
 
     explicit JsonObject(std::size_t propertiesCapacity);
-    explicit JsonObject(std::vector<JsonProperty> properties) noexcept;
+    // Adopts the list.
+    explicit JsonObject(PropertyList &&properties) noexcept : _properties(std::move(properties)) {}
 
     std::size_t PropertiesCount() const noexcept { return _properties.size(); }
 
@@ -36,7 +41,7 @@ class JsonObject final {
     const_iterator end() const noexcept { return _properties.end(); }
 
   private:
-    std::vector<JsonProperty> _properties;
+    PropertyList _properties;
 };
 
 } // namespace Zelvane::Json

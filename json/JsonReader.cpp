@@ -1,11 +1,13 @@
 #include "json/JsonReader.h"
 
+#include <algorithm>
 #include <bit>
 #include <charconv>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "json/JsonArena.h"
 #include "json/JsonArray.h"
 #include "json/JsonErrors.h"
 #include "json/Utf8Text.h"
@@ -21,6 +23,9 @@ enum class FrameType : std::uint8_t { Value = 0, Object = 1, Array = 2 };
 // One slot of the frame stack, stored by value. Only the part that _type selects
 // is meaningful.
 struct Frame {
+    // The lists take their memory from the document's arena.
+    explicit Frame(std::pmr::memory_resource *arena) noexcept : _properties(arena), _values(arena) {}
+
     // Turns the slot into a new frame of that type. The lists of a finished frame
     // were handed to its container, so only the flags need clearing.
     void Start(FrameType type) noexcept {
@@ -39,10 +44,10 @@ struct Frame {
     bool _awaitValue = false;
     // Object: members read so far, and the name of the member being read, a view
     // of the text until the member is added.
-    std::vector<JsonProperty> _properties;
+    JsonObject::PropertyList _properties;
     std::string_view _propertyName;
     // Array: elements read so far.
-    std::vector<JsonValue> _values;
+    JsonArray::ValueList _values;
 };
 
 constexpr bool IsUnreadable(char c) noexcept { return c == ' ' || c == '\n' || c == '\t'; }
@@ -80,12 +85,16 @@ inline std::uint64_t Load(const char *p) noexcept {
 // The parse context of one Parse call. Cursor walks bytes; positions for messages
 // are counted in UTF-16 units only when a failure is reported.
 struct Control {
-    Control(std::vector<Frame> &frames, bool allowUnusedCommas, const char *start, const char *end) noexcept
-        : _frames(frames), AllowUnusedCommas(allowUnusedCommas), Start(start), Cursor(start), End(end) {}
+    Control(std::vector<Frame> &frames, JsonArena *arena, bool allowUnusedCommas, const char *start,
+            const char *end) noexcept
+        : _frames(frames), Arena(arena), AllowUnusedCommas(allowUnusedCommas), Start(start), Cursor(start),
+          End(end) {}
 
     // Capacity is the maximum depth, reserved once; a slot is constructed when the
     // stack first reaches it, so a shallow document pays only for what it uses.
     std::vector<Frame> &_frames;
+    // Lists, containers and long texts of the document come from here.
+    JsonArena *Arena;
     bool AllowUnusedCommas;
     std::int32_t FramePointer = 0;
     // The character after the root's opening brace: position 0.
@@ -176,7 +185,7 @@ inline void Control::SetNext(FrameType type) {
     if (next >= _frames.capacity())
         ThrowMaxDepth();
     if (next == _frames.size())
-        _frames.emplace_back();
+        _frames.emplace_back(Arena);
     _frames[next].Start(type);
 }
 
@@ -300,26 +309,82 @@ bool IsBeyondFloatRange(const char *digits, const char *end) {
     return magnitude > 0;
 }
 
-// Floats, other digits, and every malformed number. Plain integers never get
-// here: ReadNumber converts them while it scans.
+// The float of the well-formed ASCII number [begin, end), correctly rounded.
+void ReadFloat(Control &control, const char *begin, const char *digits, const char *end) {
+    const bool negative = *begin == '-';
+    float value = 0.0f;
+    const auto result = std::from_chars(negative ? begin : digits, end, value);
+    if (result.ec == std::errc::result_out_of_range) {
+        if (IsBeyondFloatRange(digits, end)) {
+            ThrowNumberError(control, begin, end, "outside the 32-bit float range", true);
+        }
+        value = negative ? -0.0f : 0.0f;
+    }
+    control.Value = JsonValue(value);
+    control.Cursor = end;
+}
+
+// Other digits, and every malformed number. Numbers of ASCII digits never get here:
+// ReadNumber converts them while it scans.
 [[gnu::noinline]] void ReadScannedNumber(Control &control, bool hasSign) {
     const char *begin = control.Cursor;
     const char *digits = begin + (hasSign ? 1 : 0);
     const NumberScan scan = CheckNumber(control, digits, hasSign);
     if (scan.nonAscii)
         ThrowNumberError(control, begin, scan.end, "not in a valid format", false);
+    ReadFloat(control, begin, digits, scan.end);
+}
 
-    const bool negative = *begin == '-';
-    float value = 0.0f;
-    const auto result = std::from_chars(negative ? begin : digits, scan.end, value);
-    if (result.ec == std::errc::result_out_of_range) {
-        if (IsBeyondFloatRange(digits, scan.end)) {
-            ThrowNumberError(control, begin, scan.end, "outside the 32-bit float range", true);
+// A float of ASCII digits from p on (after its integer digits, whose value is
+// significand, saturated). False for anything else, which the general path reads and
+// judges again. When the significand fits a float exactly and the power of ten lies
+// within 10^-10..10^10, one float operation on two exact floats gives the correctly
+// rounded value; otherwise the general conversion does.
+inline bool ReadAsciiFloat(Control &control, const char *begin, const char *digits, const char *p,
+                           std::uint64_t significand) {
+    constexpr std::uint64_t exactSignificand = std::uint64_t{1} << 24;
+    constexpr float powersOfTen[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
+    constexpr int largestPower = 10;
+    const char *end = control.End;
+    bool exact = significand <= exactSignificand;
+    int power = 0;
+    if (p < end && *p == '.') {
+        ++p;
+        if (p == end || !IsAsciiDigit(*p))
+            return false;
+        for (; p < end && IsAsciiDigit(*p); ++p) {
+            if (exact) {
+                significand = significand * 10 + static_cast<std::uint64_t>(*p - '0');
+                exact = significand <= exactSignificand;
+                --power;
+            }
         }
-        value = negative ? -0.0f : 0.0f;
     }
-    control.Value = JsonValue(value);
-    control.Cursor = scan.end;
+    if (p < end && (*p == 'e' || *p == 'E')) {
+        ++p;
+        bool negativeExponent = false;
+        if (p < end && (*p == '-' || *p == '+'))
+            negativeExponent = *p++ == '-';
+        if (p == end || !IsAsciiDigit(*p))
+            return false;
+        int exponent = 0;
+        for (; p < end && IsAsciiDigit(*p); ++p) {
+            if (exponent <= 2 * largestPower)
+                exponent = exponent * 10 + (*p - '0');
+        }
+        power += negativeExponent ? -exponent : exponent;
+    }
+    if (p == end || !EndsNumber(*p))
+        return false;
+    if (!exact || power < -largestPower || power > largestPower) {
+        ReadFloat(control, begin, digits, p);
+        return true;
+    }
+    float value = static_cast<float>(significand);
+    value = power < 0 ? value / powersOfTen[-power] : value * powersOfTen[power];
+    control.Value = JsonValue(*begin == '-' ? -value : value);
+    control.Cursor = p;
+    return true;
 }
 
 inline void ReadNumber(Control &control, bool hasSign) {
@@ -344,6 +409,8 @@ inline void ReadNumber(Control &control, bool hasSign) {
         control.Cursor = p;
         return;
     }
+    if (p != digits && p < end && ReadAsciiFloat(control, begin, digits, p, value))
+        return;
     ReadScannedNumber(control, hasSign);
 }
 
@@ -388,7 +455,8 @@ inline void ReadString(Control &control) {
             ThrowStringError(control, "backslash without control symbol at ", quote);
         p += 2;
     }
-    control.Value = JsonValue(std::string_view(quote + 1, static_cast<std::size_t>(p - quote - 1)));
+    control.Value =
+        JsonValue(std::string_view(quote + 1, static_cast<std::size_t>(p - quote - 1)), control.Arena);
     control.Cursor = p + 1;
 }
 
@@ -552,6 +620,16 @@ inline bool StepArray(Frame &frame, Control &control) {
     return true;
 }
 
+struct ArenaHold {
+    void operator()(JsonArena *arena) const noexcept { arena->Release(); }
+};
+
+// A document takes somewhat more memory than its text; a first block of about that
+// size serves most documents whole.
+std::size_t FirstArenaBlockBytes(std::size_t textBytes) noexcept {
+    return std::clamp(textBytes * 2, std::size_t{4096}, std::size_t{64} << 10);
+}
+
 } // namespace
 
 void JsonReader::SetMaxDepth(std::int32_t maxDepth) {
@@ -576,12 +654,15 @@ std::shared_ptr<JsonObject> JsonReader::Parse(std::string_view view) const {
         ThrowEndOfText();
 
     if (*begin == '{') {
+        // The parse holds the arena until its frames are gone; from then on the
+        // document's pieces keep it alive, or nothing does after a failure.
+        const std::unique_ptr<JsonArena, ArenaHold> arena(JsonArena::Create(FirstArenaBlockBytes(view.size())));
         std::vector<Frame> frames;
         frames.reserve(static_cast<std::size_t>(_maxDepth));
-        frames.emplace_back().Start(FrameType::Object);
+        frames.emplace_back(arena.get()).Start(FrameType::Object);
         // Position 0 is the character after the brace; whitespace after it is
         // skipped by the root's first step.
-        Control control(frames, AllowUnusedCommas, begin + 1, end);
+        Control control(frames, arena.get(), AllowUnusedCommas, begin + 1, end);
         while (control.FramePointer >= 0) {
             Frame &frame = frames[static_cast<std::size_t>(control.FramePointer)];
             bool startedChild = false;

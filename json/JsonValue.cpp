@@ -16,12 +16,14 @@ JsonValue::JsonValue(std::optional<std::string_view> text) {
 
 JsonValue::JsonValue(std::string_view text) { SetText(text); }
 
+JsonValue::JsonValue(std::string_view text, std::pmr::memory_resource *resource) { SetText(text, resource); }
+
 JsonValue::JsonValue(const char *text) {
     if (text != nullptr)
         SetText(text);
 }
 
-void JsonValue::SetText(std::string_view text) {
+void JsonValue::SetText(std::string_view text, std::pmr::memory_resource *resource) {
     if (text.size() <= shortTextCapacity) {
         _storage = Storage::ShortText;
         _shortLength = static_cast<std::uint8_t>(text.size());
@@ -31,7 +33,11 @@ void JsonValue::SetText(std::string_view text) {
     }
     // One block holds the length and the characters.
     const std::size_t length = text.size();
-    auto block = std::make_shared_for_overwrite<char[]>(sizeof length + length);
+    auto block =
+        resource != nullptr
+            ? std::allocate_shared_for_overwrite<char[]>(std::pmr::polymorphic_allocator<char>(resource),
+                                                         sizeof length + length)
+            : std::make_shared_for_overwrite<char[]>(sizeof length + length);
     std::memcpy(block.get(), &length, sizeof length);
     std::memcpy(block.get() + sizeof length, text.data(), length);
     new (&_sharedText) std::shared_ptr<const char[]>(std::move(block));

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <memory_resource>
 #include <new>
 #include <optional>
 #include <string>
@@ -46,6 +47,9 @@ class JsonValue final {
     JsonValue(std::string_view text);
     JsonValue(const std::string &text) : JsonValue(std::string_view(text)) {}
     JsonValue(const char *text);
+    // A String whose text, when too long to live inside the value, is taken from the
+    // resource; the reader passes the document's arena.
+    JsonValue(std::string_view text, std::pmr::memory_resource *resource);
     JsonValue(std::shared_ptr<JsonObject> object) noexcept : _storage(Storage::Object) {
         new (&_objectValue) std::shared_ptr<JsonObject>(std::move(object));
     }
@@ -117,7 +121,7 @@ class JsonValue final {
     static constexpr std::size_t shortTextCapacity = 16;
 
     // Only on a value that holds nothing yet.
-    void SetText(std::string_view text);
+    void SetText(std::string_view text, std::pmr::memory_resource *resource = nullptr);
     void Require(JsonValueType type) const;
     void CopyFrom(const JsonValue &other) noexcept {
         switch (other._storage) {

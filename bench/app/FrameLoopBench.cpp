@@ -21,6 +21,16 @@
 #include "AllocationCounter.h"
 #include "Scripts/CustomSlider.h"
 #include "app/AppSession.h"
+
+namespace {
+// The app alone: the runner's timeline observers are not part of what a frame costs on a phone.
+Zelvane::App::AppOptions MeasuredOptions(const std::string& dataFolder) {
+    Zelvane::App::AppOptions options;
+    options.dataFolder = dataFolder;
+    options.observe = false;
+    return options;
+}
+} // namespace
 #include "app/content/ContentPackLoader.h"
 #include "app/scenes/MainScene.h"
 #include "platform/core/Engine.h"
@@ -54,7 +64,7 @@ public:
     explicit FollowedPicture(bool poseEveryFrame)
         : _pack(App::ContentPackLoader().Load(std::filesystem::path(ZELVANE_SOURCE_DIR) / "content/demo")),
           _discarded(nullptr), _timeline(_discarded, App::TimelineFormat::Text),
-          _session(*_pack, _timeline, App::AppOptions{_data.path(), std::nullopt}), _poseEveryFrame(poseEveryFrame) {
+          _session(*_pack, _timeline, MeasuredOptions(_data.path())), _poseEveryFrame(poseEveryFrame) {
         _session.frameTime = kFrame;
         _session.Start(App::kMainSceneBuildIndex);
         _session.RunFrame();

@@ -17,7 +17,10 @@ void TrackedImageManager::Update() {
     const std::vector<TrackingObservation> observations = _backend->Poll();
     if (observations.empty()) return;
 
-    TrackedImagesChangedEventArgs args;
+    TrackedImagesChangedEventArgs& args = _args;
+    args.added.clear();
+    args.updated.clear();
+    args.removed.clear();
     for (const TrackingObservation& observation : observations) Apply(observation, args);
     // Observations about images the service does not keep change nothing.
     if (args.added.empty() && args.updated.empty() && args.removed.empty()) return;

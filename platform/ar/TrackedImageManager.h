@@ -31,6 +31,8 @@ private:
 
     std::shared_ptr<TrackingBackend> _backend;
     std::vector<Ref<TrackedImage>> _images;
+    // Reused by every event, so tracking a picture allocates nothing per frame.
+    TrackedImagesChangedEventArgs _args;
 };
 
 } // namespace Zelvane::Platform::AR

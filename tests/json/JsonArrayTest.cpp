@@ -14,7 +14,7 @@ TEST(JsonArray, EmptyIsANewInstanceEachCall) {
 }
 
 TEST(JsonArray, AdoptsItsListAndEnumeratesInOrder) {
-    std::vector<JsonValue> list{1, "two", true};
+    JsonArray::ValueList list{1, "two", true};
     const JsonValue *element = list.data();
     const auto array = JsonArray::FromListInternal(std::move(list));
     EXPECT_EQ(&*array->begin(), element);

@@ -7,7 +7,7 @@
 namespace Zelvane::Json {
 namespace {
 
-std::shared_ptr<JsonObject> ObjectOf(std::vector<JsonProperty> properties) {
+std::shared_ptr<JsonObject> ObjectOf(JsonObject::PropertyList properties) {
     return JsonObject::FromListInternal(std::move(properties));
 }
 
@@ -54,12 +54,12 @@ TEST(JsonObject, EmptyIsANewInstanceEachCall) {
 }
 
 TEST(JsonObject, AdoptsTheListItIsGiven) {
-    std::vector<JsonProperty> list{{"a", 1}};
+    JsonObject::PropertyList list{{"a", 1}};
     const JsonValue *element = &list[0].Value;
     const auto adopted = JsonObject::FromListInternal(std::move(list));
     EXPECT_EQ(&adopted->Get("a"), element);
 
-    std::vector<JsonProperty> other{{"b", 2}};
+    JsonObject::PropertyList other{{"b", 2}};
     const JsonValue *otherElement = &other[0].Value;
     const JsonObject constructed(std::move(other));
     EXPECT_EQ(&constructed.Get("b"), otherElement);

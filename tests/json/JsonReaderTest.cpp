@@ -1,3 +1,7 @@
+#include <bit>
+#include <charconv>
+#include <cstdint>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -255,6 +259,67 @@ TEST(JsonReader, UnusedCommasNeedTheFlag) {
     ExpectFailure(reader, {R"({"a":1,,"b":2})", Kind::Generic,
                            "Unexpected when reading json object, symbol: ',' at 6"});
     ExpectFailure(reader, {R"({"a":[1,,]})", Kind::Generic, R"(unexpected open token value "," at 7)"});
+}
+
+// Floats are correctly rounded to 32 bits, with the standard conversion as the
+// judge: near the limits where exact short cuts stop working, and over many random
+// texts of every shape the dialect takes.
+TEST(JsonReader, RoundsFloatsCorrectly) {
+    const JsonReader reader;
+    const auto expectSameFloat = [&reader](const std::string &number) {
+        const std::string text = R"({"a":)" + number + "}";
+        const auto document = reader.Parse(std::string_view(text));
+        const JsonNumber read = document->Get("a").NumberValue();
+        ASSERT_FALSE(read.IsInteger()) << number;
+        float expected = 0.0f;
+        const std::string unsigned_ = number[0] == '+' ? number.substr(1) : number;
+        std::from_chars(unsigned_.data(), unsigned_.data() + unsigned_.size(), expected);
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(read.FloatValue()), std::bit_cast<std::uint32_t>(expected))
+            << number << " read as " << read.ToString(std::locale::classic());
+    };
+    for (const char *number :
+         {"16777216.0", "16777217.0", "16777218.5", "1677721.7", "16777.2165", "0.0000000001", "1e10", "1e-10",
+          "1e11", "1e-11", "9999999e10", "16777215e-10", "16777217e-10", "-0.0", "+0.0", "-0e0", "123456.7e-4",
+          "0.1", "0.3", "3.0000001", "1.00000006", "1.00000018", "7.038531e-26", "0.000", "00000.5e+0005",
+          "1e0000000000000000001", "4.7e-38", "-65.613616999999977", "3.4028235e38"}) {
+        expectSameFloat(number);
+    }
+    std::mt19937 random(20261223);
+    for (int i = 0; i < 20000; ++i) {
+        std::string number = random() % 2 ? "-" : "";
+        for (int n = 1 + static_cast<int>(random() % 9); n > 0; --n)
+            number += static_cast<char>('0' + random() % 10);
+        if (random() % 4 != 0) {
+            number += '.';
+            for (int n = 1 + static_cast<int>(random() % 9); n > 0; --n)
+                number += static_cast<char>('0' + random() % 10);
+        }
+        if (random() % 3 == 0 || number.find('.') == std::string::npos) {
+            number += random() % 2 ? "e" : "E";
+            const int exponent = static_cast<int>(random() % 31) - 15;
+            number += (exponent >= 0 && random() % 2 ? "+" : "") + std::to_string(exponent);
+        }
+        expectSameFloat(number);
+    }
+}
+
+// A part of a document stays valid on its own after the rest is dropped, and so do
+// long texts copied out of it.
+TEST(JsonReader, PartsOutliveTheirDocument) {
+    const std::string longText(100, 'x');
+    std::shared_ptr<JsonObject> inner;
+    std::shared_ptr<JsonArray> list;
+    JsonValue text;
+    {
+        auto document = JsonReader().Parse(R"({"a":{"b":")" + longText + R"(","c":[1,2,{"d":[3]}]},"e":[4]})");
+        inner = document->Get("a").ObjectValue();
+        list = document->Get("e").ArrayValue();
+        text = inner->Get("b");
+    }
+    EXPECT_EQ(Describe(*inner), R"({b:")" + longText + R"(",c:[1,2,{d:[3]}]})");
+    EXPECT_EQ(Describe(JsonValue(list)), "[4]");
+    inner.reset();
+    EXPECT_EQ(text.StringValue(), longText);
 }
 
 TEST(JsonReader, ReadsANullTextAsTheEmptyText) {
