@@ -1,0 +1,52 @@
+// The README documents every scenario command and every control operation that
+// exists, and nothing else: a new command without its line fails here.
+#include <fstream>
+#include <regex>
+#include <set>
+#include <sstream>
+
+#include <gtest/gtest.h>
+
+#include "app/scenario/ControlOperations.h"
+#include "app/scenario/ScenarioCommands.h"
+
+using namespace Zelvane::App;
+
+namespace {
+
+std::string Readme() {
+    std::ifstream in(std::string(ZELVANE_SOURCE_DIR) + "/README.md");
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+TEST(ReadmeTest, TheScenarioTableListsExactlyTheCommandsThatExist) {
+    const std::string readme = Readme();
+    const auto table = readme.find("## Scenario files");
+    ASSERT_NE(table, std::string::npos);
+    const std::string section = readme.substr(table, readme.find("\n## ", table + 1) - table);
+    std::set<std::string> documented;
+    const std::regex row(R"(\n\| `([a-z]+)[ `])");
+    for (std::sregex_iterator it(section.begin(), section.end(), row), end; it != end; ++it)
+        documented.insert((*it)[1]);
+    // Rows that name two commands at once ("`offline` / `online`").
+    const std::regex second(R"( / `([a-z]+)[ `])");
+    for (std::sregex_iterator it(section.begin(), section.end(), second), end; it != end; ++it)
+        documented.insert((*it)[1]);
+    std::set<std::string> existing;
+    for (const auto& [name, usage] : ScenarioCommands::Standard().usages()) existing.insert(name);
+    EXPECT_EQ(documented, existing);
+}
+
+TEST(ReadmeTest, EveryControlOperationIsNamed) {
+    const std::string readme = Readme();
+    for (const std::string& entry : ControlOperations::Standard().Names()) {
+        const std::string name = entry.substr(0, entry.find(' '));
+        const std::string operation = name.substr(name.find('.'));
+        EXPECT_TRUE(readme.find(name) != std::string::npos || readme.find("`" + operation) != std::string::npos)
+            << name << " is not in the README";
+    }
+}
+
+} // namespace
