@@ -1,8 +1,12 @@
 #include "app/cli/ContentCheckCommand.h"
 
+#include <algorithm>
+
+#include "app/AppSession.h"
 #include "app/cli/CommandLine.h"
 #include "app/content/ContentError.h"
 #include "app/content/ContentPackLoader.h"
+#include "platform/vision/VisionException.h"
 
 namespace Zelvane::App {
 
@@ -10,8 +14,9 @@ const char* const kContentCheckUsage = R"(Usage: zelvane content check [DIR]
 
 Reads a content pack (default: the bundled demo calendar) the way the app does
 and prints what it holds: pictures, reference names with their templates,
-templates with their components, printed targets, the legacy menu's tables and
-the poems. A bad pack gets every problem found, one per line as
+templates with their components, printed targets with how well the camera can
+track each (0-100, with a warning on stderr for a poor one), the legacy menu's
+tables and the poems. A bad pack gets every problem found, one per line as
 FILE:LINE: field 'PATH': problem, and exit code 1.
 
 Options:
@@ -20,7 +25,7 @@ Options:
 
 namespace {
 
-void Describe(const ContentPack& pack, std::ostream& out) {
+void Describe(const ContentPack& pack, std::ostream& out, std::ostream& err) {
     out << "content pack \"" << pack.name << "\" in " << pack.root.string() << "\n";
     out << "  " << pack.artists.size() << " artists, " << pack.pictures.size() << " pictures:\n";
     for (const auto& [id, picture] : pack.picturesById) {
@@ -42,10 +47,18 @@ void Describe(const ContentPack& pack, std::ostream& out) {
     out << "  " << pack.templates.size() << " templates:\n";
     for (const auto& [name, recipe] : pack.templates) out << "    " << name << "\n";
     out << "  " << pack.targets.size() << " printed targets:\n";
-    for (const auto& target : pack.targets)
+    const auto references = LoadReferencePictures(
+        pack, std::nullopt, [&err](const std::string& warning) { err << "warning: " << warning << "\n"; });
+    const auto& pictures = references->pictures();
+    for (const auto& target : pack.targets) {
+        const auto reference = std::find_if(pictures.begin(), pictures.end(),
+                                            [&](const auto& picture) { return picture.name == target.TargetName; });
         out << "    " << target.TargetName << " (" << target.TargetSize << " m wide"
             << (target.Image ? ", " + std::to_string(target.Image->width) + "x" + std::to_string(target.Image->height) + " image" : "")
+            << (reference != pictures.end() ? ", trackability " + std::to_string(reference->trackability)
+                                            : std::string())
             << ")\n";
+    }
     out << "  legacy table: " << pack.calendar.Pictures.size() << " entries\n";
     if (pack.legacy) {
         out << "  legacy menu: " << pack.legacy->menu.titlesRu.size() << " pictures, " << pack.legacy->menu.descriptionsRu.size()
@@ -70,13 +83,17 @@ int ContentCheckCommand(const std::vector<std::string>& arguments, std::ostream&
         const std::string folder =
             line.positional().empty() ? DefaultContentFolder().string() : line.positional().front();
         const auto pack = ContentPackLoader().Load(folder);
-        Describe(*pack, out);
+        Describe(*pack, out, err);
         out << "no problems found\n";
         return 0;
     } catch (const UsageError& error) {
         err << "zelvane content check: " << error.what() << "\n\n" << kContentCheckUsage;
         return 2;
     } catch (const ContentError& error) {
+        err << error.what() << "\n";
+        return 1;
+    } catch (const Platform::Vision::VisionException& error) {
+        // An image the pack's reader accepted but the tracker cannot decode.
         err << error.what() << "\n";
         return 1;
     }

@@ -4,10 +4,13 @@
 
 #include <cstdlib>
 #include <iostream>
+#include <set>
 
 #include "app/AppSession.h"
 #include "app/cli/CommandLine.h"
+#include "app/cli/TrackCommand.h"
 #include "platform/core/Errors.h"
+#include "platform/vision/VisionException.h"
 #include "app/content/ContentError.h"
 #include "app/content/ContentPackLoader.h"
 #include "app/scenario/ScenarioError.h"
@@ -29,25 +32,41 @@ Options:
   --config-url URL   the configuration service's base address (default: the
                   embedded server, serving the pack's config/STATE.json)
   --config-state ID  the configuration state (a lowercase GUID)
+  --camera SOURCE the tracking service recognises the pack's printed pictures
+                  in camera frames instead of following `track` lines: a
+                  video file, a folder of numbered images, camera:N or
+                  /dev/videoN; one frame of the source per frame of the app
+  --intrinsics FILE, --fov DEG, --fps N, --remove-after S
+                  camera settings, as for `zelvane track`
   --json          print the events as JSON lines
   --quiet         print only warnings, errors and the summary
   --no-color      plain text even on a terminal (colours are used only there)
   -h, --help      show this help
 
-Exit codes: 0 the scenario ran to its end; 1 the content pack is bad;
-2 the scenario is bad (FILE:LINE: message on stderr).
+Exit codes: 0 the scenario ran to its end; 1 the content pack is bad, or the
+camera source or a reference image cannot be read; 2 the scenario is bad
+(FILE:LINE: message on stderr).
 )";
 
 
 int RunCommand(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
     try {
-        const CommandLine line(arguments, {"--content", "--data-dir", "--video-url", "--config-url", "--config-state"}, {"--json", "--quiet", "--no-color", "--help", "-h"});
+        std::set<std::string> valued{"--content",    "--data-dir",     "--video-url",
+                                     "--config-url", "--config-state", "--camera"};
+        valued.insert(std::begin(kCameraOptionFlags), std::end(kCameraOptionFlags));
+        const CommandLine line(arguments, valued, {"--json", "--quiet", "--no-color", "--help", "-h"});
         if (line.Has("--help") || line.Has("-h")) {
             out << kRunUsage;
             return 0;
         }
         if (line.positional().size() != 1) throw UsageError("run needs exactly one SCENARIO file");
         const bool json = line.Has("--json");
+        AppOptions options;
+        options.cameraSource = line.Value("--camera");
+        options.camera = CameraOptionsFrom(line);
+        if (!options.cameraSource)
+            for (const char* flag : kCameraOptionFlags)
+                if (line.Value(flag)) throw UsageError(std::string(flag) + " needs --camera");
 
         const auto pack = ContentPackLoader().Load(line.Value("--content").value_or(DefaultContentFolder().string()));
         TimelineStyle style;
@@ -56,7 +75,6 @@ int RunCommand(const std::vector<std::string>& arguments, std::ostream& out, std
         style.color = !json && !line.Has("--no-color") && &out == &std::cout && ::isatty(STDOUT_FILENO) &&
                       std::getenv("NO_COLOR") == nullptr;
         Timeline timeline(out, style);
-        AppOptions options;
         options.dataFolder = line.Value("--data-dir");
         options.videoUrl = line.Value("--video-url");
         options.configUrl = line.Value("--config-url");
@@ -64,6 +82,8 @@ int RunCommand(const std::vector<std::string>& arguments, std::ostream& out, std
         std::unique_ptr<AppSession> made;
         try {
             made = std::make_unique<AppSession>(*pack, timeline, options);
+        } catch (const Platform::Vision::VisionException&) {
+            throw;
         } catch (const Platform::Exception& error) {
             throw UsageError(error.what());
         }
@@ -71,15 +91,27 @@ int RunCommand(const std::vector<std::string>& arguments, std::ostream& out, std
 
         ScenarioParseState state;
         state.hasScene = [&session](int index) { return session.engine().HasScene(index); };
+        state.camera = session.camera() != nullptr;
         const auto steps = ScenarioRunner::ParseFile(line.positional().front(), state);
         ScenarioRunner::Run(steps, session);
         timeline.PrintSummary(session.engine().time().frameCount, session.engine().time().time);
+        // The timeline shows where the camera failed; the run still did not do what was asked.
+        if (session.camera() && session.camera()->failure()) {
+            err << "zelvane run: camera: " << *session.camera()->failure() << "\n";
+            return 1;
+        }
         return 0;
     } catch (const UsageError& error) {
         err << "zelvane run: " << error.what() << "\n\n" << kRunUsage;
         return 2;
     } catch (const ContentError& error) {
         err << error.what() << "\n";
+        return 1;
+    } catch (const Platform::Vision::VisionException& error) {
+        err << "zelvane run: " << error.what() << "\n";
+        return 1;
+    } catch (const cv::Exception& error) {
+        err << "zelvane run: camera: " << error.what() << "\n";
         return 1;
     } catch (const ScenarioError& error) {
         err << error.what() << "\n";

@@ -155,7 +155,8 @@ int TrackCommand(const std::vector<std::string>& arguments, std::ostream& out, s
         out << std::fixed;
         while (source->Read(frame)) {
             if (!tracker)
-                tracker = std::make_unique<ImageTracker>(library, camera.Intrinsics(frame.image.size()), camera.tracker);
+                tracker =
+                    std::make_unique<ImageTracker>(library, camera.Intrinsics(frame.image.size()), camera.tracker);
             const auto start = std::chrono::steady_clock::now();
             tracker->Process(frame.image, frame.timestamp);
             costs.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());

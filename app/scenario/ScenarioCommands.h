@@ -16,6 +16,7 @@ class AppSession;
 struct ScenarioParseState {
     std::function<bool(int buildIndex)> hasScene;
     bool started = false;
+    bool camera = false; // the camera drives tracking, so `track` lines have nothing to script
 };
 
 // A parsed command, run against the app; a run-time fault throws ScenarioError.

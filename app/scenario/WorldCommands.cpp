@@ -86,7 +86,9 @@ void RegisterWorldCommands(ScenarioCommands& commands) {
                       });
     commands.Register("track",
                       "track added|updated NAME STATE [at X Y Z] [rot X Y Z W] | track removed NAME",
-                      [](ScenarioArgs& args, ScenarioParseState&) {
+                      [](ScenarioArgs& args, ScenarioParseState& state) {
+                          if (state.camera)
+                              args.Fail("track cannot be used with --camera: the camera's frames drive tracking");
                           const TrackingObservation observation = ParseTrack(args);
                           return [observation](AppSession& session, const ScenarioStep&) {
                               session.tracking().Queue(observation);

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "platform/vision/VisionException.h"
+
 namespace Zelvane::Platform::Vision {
 
 namespace {
@@ -15,12 +17,32 @@ bool Moved(const TrackedPicture& a, const TrackedPicture& b) {
 
 } // namespace
 
+CameraTrackingBackend::CameraTrackingBackend(std::unique_ptr<FrameSource> source, const TrackerFactory& makeTracker)
+    : _source(std::move(source)) {
+    if (!_source->Read(_frame)) throw VisionException("The " + _source->Describe() + " has no frames");
+    _firstFrameRead = true;
+    _tracker = makeTracker(_frame.image.size());
+}
+
 std::vector<AR::TrackingObservation> CameraTrackingBackend::Poll() {
     std::vector<AR::TrackingObservation> observations;
     if (!_running) return observations;
-    if (!_source->Read(_frame)) {
-        _running = false;
-        return observations;
+    if (_firstFrameRead) {
+        _firstFrameRead = false;
+    } else {
+        bool more = false;
+        try {
+            more = _source->Read(_frame);
+        } catch (const std::exception& error) {
+            // Reported once: a broken source stops rather than failing on every frame.
+            _running = false;
+            _failure = error.what();
+            throw;
+        }
+        if (!more) {
+            _running = false;
+            return observations;
+        }
     }
     _tracker->Process(_frame.image, _frame.timestamp);
 

@@ -4,8 +4,11 @@
 // pictures that appeared (Added), moved or changed state (Updated), or stayed out
 // of view too long (Removed). Nothing is reported for a frame in which nothing changed.
 
+#include <functional>
 #include <map>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "platform/ar/TrackingBackend.h"
 #include "platform/vision/FrameSource.h"
@@ -19,13 +22,21 @@ public:
     static constexpr float kPositionEpsilon = 0.001f; // metres
     static constexpr float kRotationEpsilon = 0.001f; // quaternion component
 
+    // The tracker's intrinsics depend on the frame size, known once a frame is read.
+    using TrackerFactory = std::function<std::shared_ptr<ImageTracker>(cv::Size frame)>;
+
     CameraTrackingBackend(std::unique_ptr<FrameSource> source, std::shared_ptr<ImageTracker> tracker)
         : _source(std::move(source)), _tracker(std::move(tracker)) {}
+    // Reads the first frame at once, so a source without frames or a tracker that
+    // cannot be made fails here, before the app runs.
+    CameraTrackingBackend(std::unique_ptr<FrameSource> source, const TrackerFactory& makeTracker);
 
     std::vector<AR::TrackingObservation> Poll() override;
 
-    // False once the source has no more frames.
+    // False once the source has no more frames or has failed.
     bool running() const { return _running; }
+    // Why the source stopped early, if it failed.
+    const std::optional<std::string>& failure() const { return _failure; }
     const Frame& lastFrame() const { return _frame; }
     const ImageTracker& tracker() const { return *_tracker; }
 
@@ -33,7 +44,9 @@ private:
     std::unique_ptr<FrameSource> _source;
     std::shared_ptr<ImageTracker> _tracker;
     Frame _frame;
+    bool _firstFrameRead = false; // _frame holds the first frame, not processed yet
     bool _running = true;
+    std::optional<std::string> _failure;
     std::map<std::string, TrackedPicture> _reported;
 };
 

@@ -25,7 +25,7 @@ public:
 
     // "camera:N" or a /dev/video* path opens a camera device, a folder its numbered
     // images (at folderFrameRate), anything else a video file.
-    static std::unique_ptr<FrameSource> Open(const std::string& spec, double folderFrameRate = 30);
+    static std::unique_ptr<FrameSource> Open(const std::string& source, double folderFrameRate = 30);
 };
 
 } // namespace Zelvane::Platform::Vision

@@ -19,6 +19,9 @@ TEST(ContentCheckCommandTest, TheDemoPackIsDescribedAndPasses) {
     EXPECT_THAT(out.str(), HasSubstr("page-01-embankment -> template EmbankmentContent"));
     EXPECT_THAT(out.str(), HasSubstr("page-04-tower -> no content"));
     EXPECT_THAT(out.str(), HasSubstr("poems: 24"));
+    // Each printed page is scored for tracking; the demo's score above the warning line.
+    EXPECT_THAT(out.str(),
+                ::testing::ContainsRegex("page-02-bridge \\(0.3 m wide, 320x240 image, trackability [4-9][0-9]\\)"));
     EXPECT_THAT(out.str(), HasSubstr("no problems found"));
 }
 

@@ -21,9 +21,9 @@ protected:
         std::filesystem::create_directories(folder);
     }
     void TearDown() override { std::filesystem::remove_all(folder); }
-    std::string ErrorOf(const std::string& spec) {
+    std::string ErrorOf(const std::string& source) {
         try {
-            FrameSource::Open(spec);
+            FrameSource::Open(source);
         } catch (const VisionException& error) {
             return error.what();
         }
@@ -73,7 +73,7 @@ TEST_F(FrameSourceTest, BadSourcesFailWithAClearMessage) {
     std::ofstream(folder / "corrupt.mp4") << "this is not a video at all";
     std::filesystem::create_directories(folder / "empty");
     const struct {
-        std::string spec, message;
+        std::string source, message;
     } cases[] = {
         {(folder / "corrupt.mp4").string(), "Cannot read video file '" + (folder / "corrupt.mp4").string() + "'"},
         {(folder / "missing.mp4").string(), "Video file '" + (folder / "missing.mp4").string() + "' not found"},
@@ -82,7 +82,7 @@ TEST_F(FrameSourceTest, BadSourcesFailWithAClearMessage) {
         {"/dev/video98", "Camera device '/dev/video98' not found"},
         {"camera:front", "Bad camera 'camera:front'"},
     };
-    for (const auto& c : cases) EXPECT_NE(ErrorOf(c.spec).find(c.message), std::string::npos) << ErrorOf(c.spec);
+    for (const auto& c : cases) EXPECT_NE(ErrorOf(c.source).find(c.message), std::string::npos) << ErrorOf(c.source);
 }
 
 TEST_F(FrameSourceTest, IntrinsicsComeFromAFileOrTheFieldOfView) {

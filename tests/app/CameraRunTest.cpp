@@ -1,0 +1,198 @@
+// `zelvane run --camera` and `zelvane track` on camera sources written by the test:
+// a printed page that comes into view and leaves it, and sources that cannot be read.
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <opencv2/imgcodecs.hpp>
+#include <opencv2/imgproc.hpp>
+#include <unistd.h>
+
+#include "app/cli/RunCommand.h"
+#include "app/cli/TrackCommand.h"
+
+using namespace Zelvane::App;
+using ::testing::HasSubstr;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kFramesInView = 12;
+constexpr int kFrames =
+    40; // at 30 fps: the page is out of view for 0.93 s, longer than the 0.5 s removal time
+
+struct Result {
+    int code;
+    std::string out;
+    std::string err;
+};
+
+class CameraRunTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        folder = fs::temp_directory_path() / ("zelvane-camera-" + std::to_string(::getpid()));
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+    }
+    void TearDown() override { fs::remove_all(folder); }
+
+    // Boxes and rings of many colours: texture for the tracker to find nothing in.
+    static cv::Mat Background(cv::Size size, std::uint64_t seed) {
+        cv::RNG rng(seed);
+        cv::Mat frame(size, CV_8UC3, cv::Scalar(96, 104, 112));
+        for (int i = 0; i < 80; ++i) {
+            const cv::Point at(rng.uniform(0, size.width), rng.uniform(0, size.height));
+            const cv::Scalar colour(rng.uniform(0, 255), rng.uniform(0, 255), rng.uniform(0, 255));
+            if (i % 2)
+                cv::rectangle(frame, at, at + cv::Point(rng.uniform(8, 60), rng.uniform(8, 60)), colour,
+                              cv::FILLED);
+            else
+                cv::circle(frame, at, rng.uniform(5, 30), colour, rng.uniform(1, 4));
+        }
+        return frame;
+    }
+
+    // The demo pack's first page, held slightly tilted and drifting right, then gone.
+    fs::path WritePageSequence() const {
+        const fs::path frames = folder / "frames";
+        fs::create_directories(frames);
+        const cv::Mat page =
+            cv::imread(std::string(ZELVANE_SOURCE_DIR) + "/content/demo/images/embankment.png");
+        const std::vector<cv::Point2f> pageCorners{
+            {0, 0}, {float(page.cols), 0}, {float(page.cols), float(page.rows)}, {0, float(page.rows)}};
+        for (int i = 0; i < kFrames; ++i) {
+            cv::Mat frame = Background({640, 480}, 11);
+            if (i < kFramesInView) {
+                const float x = 140.0f + 3 * i;
+                const std::vector<cv::Point2f> seen{{x, 100}, {x + 380, 120}, {x + 370, 390}, {x + 8, 380}};
+                cv::warpPerspective(page, frame, cv::getPerspectiveTransform(pageCorners, seen), frame.size(),
+                                    cv::INTER_LINEAR, cv::BORDER_TRANSPARENT);
+            }
+            EXPECT_TRUE(cv::imwrite((frames / ("frame-" + std::to_string(i) + ".png")).string(), frame));
+        }
+        return frames;
+    }
+
+    fs::path WriteScenario(const std::string &text) const {
+        const fs::path path = folder / "camera.scn";
+        std::ofstream(path) << text;
+        return path;
+    }
+
+    static Result Run(const std::vector<std::string> &arguments) {
+        std::ostringstream out, err;
+        const int code = RunCommand(arguments, out, err);
+        return {code, out.str(), err.str()};
+    }
+    static Result Track(const std::vector<std::string> &arguments) {
+        std::ostringstream out, err;
+        const int code = TrackCommand(arguments, out, err);
+        return {code, out.str(), err.str()};
+    }
+
+    fs::path folder;
+};
+
+// The app frame of each JSON timeline line whose event is `event`.
+std::vector<long> FramesOf(const std::string &out, const std::string &event, const std::string &containing) {
+    std::vector<long> frames;
+    std::istringstream lines(out);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.find("\"event\":\"" + event + "\"") == std::string::npos)
+            continue;
+        if (line.find(containing) == std::string::npos)
+            continue;
+        const auto at = line.find("\"frame\":");
+        frames.push_back(at == std::string::npos ? -1 : std::stol(line.substr(at + 8)));
+    }
+    return frames;
+}
+
+TEST_F(CameraRunTest, ThePageSeenByTheCameraPlacesItsContentAndLeavingTheViewRemovesIt) {
+    const fs::path frames = WritePageSequence();
+    const fs::path data = folder / "data";
+    const Result result = Run({WriteScenario("start 1\nframes 50\n").string(), "--camera", frames.string(),
+                               "--json", "--data-dir", data.string()});
+    ASSERT_EQ(result.code, 0) << result.err;
+
+    // App frame k + 1 shows camera frame k.
+    const auto opened = FramesOf(result.out, "scene", R"("scene":"Main")");
+    ASSERT_EQ(opened.size(), 1u) << result.out;
+    const auto cameraFrame = [&](const std::vector<long> &frames) { return frames.at(0) - opened[0] - 1; };
+    const std::string root = "TrackableImageRoot_page-01-embankment";
+    const auto placed = FramesOf(result.out, "placed", root);
+    const auto contentRemoved = FramesOf(result.out, "removed", root);
+    const auto limited = FramesOf(result.out, "tracking",
+                                  R"("list":"updated","image":"page-01-embankment","state":"Limited")");
+    const auto dropped = FramesOf(result.out, "tracking", R"("list":"removed","image":"page-01-embankment")");
+    ASSERT_EQ(placed.size(), 1u) << result.out;
+    ASSERT_EQ(contentRemoved.size(), 1u) << result.out;
+    ASSERT_FALSE(limited.empty()) << result.out;
+    ASSERT_EQ(dropped.size(), 1u) << result.out;
+    // Recognised within three frames; the content goes when the page leaves the view (Limited)...
+    EXPECT_LE(cameraFrame(placed), 2);
+    EXPECT_EQ(cameraFrame(limited), kFramesInView);
+    EXPECT_EQ(cameraFrame(contentRemoved), kFramesInView);
+    // ...and the service lets the image go once it has been out of view for 0.5 s (15 camera frames).
+    EXPECT_GE(cameraFrame(dropped), kFramesInView - 1 + 15);
+    EXPECT_LT(cameraFrame(dropped), kFrames);
+    EXPECT_TRUE(FramesOf(result.out, "placed", "page-02-bridge").empty());
+    // The reference features were kept in the persistent data folder for the next start.
+    EXPECT_FALSE(fs::is_empty(data / "vision-features"));
+}
+
+TEST_F(CameraRunTest, ScriptedTrackLinesAreRejectedInACameraRun) {
+    const fs::path frames = WritePageSequence();
+    const fs::path scenario = WriteScenario("start 1\ntrack added page-01-embankment Tracking\nframes 2\n");
+    const Result result = Run({scenario.string(), "--camera", frames.string()});
+    EXPECT_EQ(result.code, 2);
+    EXPECT_THAT(result.err, HasSubstr(scenario.string() + ":2:"));
+    EXPECT_THAT(result.err, HasSubstr("--camera"));
+}
+
+struct BadSource {
+    const char *what;
+    std::function<std::string(const fs::path &folder)> make; // writes the source, returns its name
+    const char *message;
+};
+
+TEST_F(CameraRunTest, ASourceThatCannotBeReadIsNamedAndExitsWith1) {
+    const std::vector<BadSource> cases{
+        {"missing camera device", [](const fs::path &) { return std::string("camera:97"); },
+         "Camera device '/dev/video97' not found"},
+        {"corrupt video file",
+         [](const fs::path &folder) {
+             std::ofstream(folder / "broken.avi") << "RIFF\x10\0\0\0AVI LIST this is no video at all";
+             return (folder / "broken.avi").string();
+         },
+         "Cannot read video file"},
+        {"image folder with an unreadable frame mid-way",
+         [](const fs::path &folder) {
+             fs::create_directories(folder / "torn");
+             cv::imwrite((folder / "torn" / "frame-0.png").string(), Background({640, 480}, 3));
+             cv::imwrite((folder / "torn" / "frame-1.png").string(), Background({640, 480}, 4));
+             std::ofstream(folder / "torn" / "frame-2.png") << "not a png";
+             return (folder / "torn").string();
+         },
+         "Cannot read frame image"},
+    };
+    const fs::path scenario = WriteScenario("start 1\nframes 5\n");
+    for (const BadSource &source : cases) {
+        SCOPED_TRACE(source.what);
+        const std::string name = source.make(folder);
+        const Result run = Run({scenario.string(), "--camera", name});
+        EXPECT_EQ(run.code, 1);
+        EXPECT_THAT(run.err, HasSubstr("zelvane run: "));
+        EXPECT_THAT(run.err, HasSubstr(source.message));
+        const Result track = Track({name});
+        EXPECT_EQ(track.code, 1);
+        EXPECT_THAT(track.err, HasSubstr("zelvane track: "));
+        EXPECT_THAT(track.err, HasSubstr(source.message));
+    }
+}
+
+} // namespace
