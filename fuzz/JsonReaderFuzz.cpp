@@ -26,15 +26,9 @@ void Check(const JsonReader &reader, std::string_view text) {
     std::shared_ptr<JsonObject> document;
     try {
         document = reader.Parse(text);
-    } catch (const JsonException &) {
-        return;
-    } catch (const JsonIndexOutOfRangeException &) {
-        return;
-    } catch (const JsonOverflowException &) {
-        return;
-    } catch (const JsonFormatException &) {
-        return;
     } catch (const std::exception &error) {
+        if (IsReaderError(error))
+            return;
         std::fprintf(stderr, "foreign error: %s\n", error.what());
         Finding("an error of a kind the reader does not own");
     }

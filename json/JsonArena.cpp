@@ -61,7 +61,8 @@ void JsonArena::do_deallocate(void *piece, std::size_t bytes, std::size_t) noexc
         return;
     }
     --_pieces;
-    if (bytes < sizeof(FreePiece))
+    // Text buffers may sit at any address; only a piece that can hold the list's link is kept.
+    if (bytes < sizeof(FreePiece) || reinterpret_cast<std::uintptr_t>(piece) % alignof(FreePiece) != 0)
         return;
     for (FreeList &list : _freeLists) {
         if (list.bytes == bytes || list.bytes == 0) {

@@ -52,4 +52,10 @@ class JsonInvalidOperationException : public std::logic_error {
     explicit JsonInvalidOperationException(const std::string &message) : std::logic_error(message) {}
 };
 
+// True for the kinds a parse can fail with: a reader never throws anything else.
+inline bool IsReaderError(const std::exception& error) {
+    return dynamic_cast<const JsonException*>(&error) || dynamic_cast<const JsonIndexOutOfRangeException*>(&error) ||
+           dynamic_cast<const JsonOverflowException*>(&error) || dynamic_cast<const JsonFormatException*>(&error);
+}
+
 } // namespace Zelvane::Json

@@ -82,14 +82,10 @@ inline void ExpectDocumentOrReaderError(const JsonReader &reader, const std::str
     std::shared_ptr<JsonObject> document;
     try {
         document = reader.Parse(std::string_view(text));
-    } catch (const JsonException &) {
-        return;
-    } catch (const JsonIndexOutOfRangeException &) {
-        return;
-    } catch (const JsonOverflowException &) {
-        return;
-    } catch (const JsonFormatException &) {
-        return;
+    } catch (const std::exception &error) {
+        if (IsReaderError(error))
+            return;
+        throw;
     }
     ASSERT_NE(document, nullptr) << name;
     const std::string written = JsonWriter::WriteIndented(*document);
