@@ -3,6 +3,9 @@
 // the page each settles on, and the settings they write.
 
 #include <map>
+#include <vector>
+
+#include "platform/core/Ref.h"
 
 #include "app/timeline/Timeline.h"
 #include "platform/core/Engine.h"
@@ -27,8 +30,17 @@ private:
 
     Platform::Engine& _engine;
     Timeline& _timeline;
+    void ReportFades();
+
     std::map<const Calendar::CustomSlider*, int> _settledPage;
+    // Each pager's fader, and the quarter of alpha last reported, so a fade shows a few steps.
+    struct Fade {
+        Platform::Ref<Calendar::CustomSlider> pager;
+        int quarter;
+    };
+    std::vector<Fade> _fades;
     Platform::SubscriptionId _sceneLoaded = 0, _written = 0;
+    Platform::Engine::HookId _fadeHook = 0;
 };
 
 } // namespace Zelvane::App
