@@ -49,7 +49,8 @@ void *JsonArena::do_allocate(std::size_t bytes, std::size_t alignment) {
         }
     }
     char *start = AlignUp(_next, alignment);
-    if (start == nullptr || bytes > static_cast<std::size_t>(_end - start))
+    // Aligning may step past the block's end: then the room left is none, not a huge size.
+    if (start == nullptr || start > _end || bytes > static_cast<std::size_t>(_end - start))
         return AllocateFromNewBlock(bytes, alignment);
     _next = start + bytes;
     return start;
