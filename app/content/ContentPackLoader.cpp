@@ -71,6 +71,7 @@ public:
     YamlFields Open(const std::string& fileName, bool required) {
         const std::filesystem::path path = _pack.root / fileName;
         const std::string display = path.string();
+        _currentFile = display;
         if (!std::filesystem::exists(path)) {
             if (required) throw ContentError(display, 0, "", "is missing from the content pack");
             return YamlFields(YAML::Node(YAML::NodeType::Map), display);
@@ -315,10 +316,7 @@ public:
             Calendar::CalendarManager::Picture record;
             record.artistInfo = ArtistRef(item, "artist", false);
             const YamlFields names = item.Mapping("name");
-            for (const auto& pair : names.node()) {
-                const std::string language = pair.first.as<std::string>();
-                record.name[language] = names.NullableText(language);
-            }
+            for (const std::string& language : names.Keys()) record.name[language] = names.NullableText(language);
             record.picturePlace = item.Text("picturePlace");
             record.artistPhoto = Sprite(item, "artistPhoto");
             record.artistName = item.Text("artistName");
@@ -341,17 +339,26 @@ public:
             _problems.push_back(error);
         } catch (const AlreadyReported&) {
             // The record it refers to failed, and that fault is reported already.
+        } catch (const YAML::Exception& error) {
+            // A shape the field readers do not expect (a list as a key, say).
+            _problems.emplace_back(_currentFile, error.mark.line >= 0 ? error.mark.line + 1 : 0, "", error.msg);
         }
     }
 
     // The same for a whole file whose records others refer to.
     template <class Step> void RecordedFile(const std::string& records, Step step) {
+        const std::size_t before = _problems.size();
+        bool failed = false;
         try {
             step();
         } catch (const ContentError& error) {
             _problems.push_back(error);
-            _faulty.insert("file:" + records);
+            failed = true;
+        } catch (const YAML::Exception& error) {
+            _problems.emplace_back(_currentFile, error.mark.line >= 0 ? error.mark.line + 1 : 0, "", error.msg);
+            failed = true;
         }
+        if (failed && _problems.size() > before) _faulty.insert("file:" + records);
     }
 
     const std::vector<ContentError>& problems() const { return _problems; }
@@ -366,6 +373,7 @@ private:
     const ComponentFactories& _factories;
     std::vector<ContentError> _problems;
     std::set<std::string> _faulty; // artist ids, "picture:ID" and "template:NAME" whose reading failed
+    std::string _currentFile;      // the file being read, for faults that do not name one
 };
 
 } // namespace

@@ -24,10 +24,22 @@ void YamlFields::Fail(const std::string& field, const std::string& problem) cons
     throw ContentError(_file, at, Qualified(field), problem);
 }
 
+std::string YamlFields::KeyText(const YAML::Node& key) const {
+    if (!key.IsScalar()) throw ContentError(_file, LineOf(key), _path, "a key must be a plain text");
+    return key.Scalar();
+}
+
+std::vector<std::string> YamlFields::Keys() const {
+    std::vector<std::string> keys;
+    if (!_node.IsMap()) return keys;
+    for (const auto& pair : _node) keys.push_back(KeyText(pair.first));
+    return keys;
+}
+
 YAML::Node YamlFields::Field(const std::string& field) const {
     if (!_node.IsMap()) return YAML::Node(YAML::NodeType::Undefined);
     for (const auto& pair : _node)
-        if (pair.first.as<std::string>() == field) return pair.second;
+        if (KeyText(pair.first) == field) return pair.second;
     return YAML::Node(YAML::NodeType::Undefined);
 }
 
@@ -129,7 +141,7 @@ YamlFields YamlFields::Mapping(const std::string& field) const {
 void YamlFields::RejectUnknown(std::initializer_list<const char*> known) const {
     if (!_node.IsMap()) return;
     for (const auto& pair : _node) {
-        const std::string key = pair.first.as<std::string>();
+        const std::string key = KeyText(pair.first);
         if (std::none_of(known.begin(), known.end(), [&](const char* name) { return key == name; }))
             throw ContentError(_file, LineOf(pair.first), Qualified(key), "unknown field");
     }

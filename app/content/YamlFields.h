@@ -21,6 +21,8 @@ public:
     int line() const;
 
     bool Has(const std::string& field) const;
+    // The mapping's keys in order; a key that is no plain text is a fault naming its line.
+    std::vector<std::string> Keys() const;
     std::string RequiredText(const std::string& field) const;
     std::string Text(const std::string& field, const std::string& fallback = {}) const;
     // Absent and the YAML null both read as no text.
@@ -46,6 +48,7 @@ private:
     YAML::Node Field(const std::string& field) const;
     std::string Qualified(const std::string& field) const;
     int LineOf(const YAML::Node& node) const;
+    std::string KeyText(const YAML::Node& key) const;
 
     YAML::Node _node;
     std::string _file;

@@ -102,6 +102,8 @@ INSTANTIATE_TEST_SUITE_P(
                 ":4: field 'artists[0].sex': '2' is not one of Male, Female, Arist"},
         BadPack{"artists.yaml", "artists:\n  - id: a\n", ":2: field 'artists[0].firstName': is required"},
         BadPack{"artists.yaml", "artists: [\n", ":2: end of sequence flow not found"},
+        BadPack{"artists.yaml", "artists:\n  - id: a\n    firstName: A\n    [x, y]: 1\n",
+                ":4: field 'artists[0]': a key must be a plain text"},
         BadPack{"content-map.yaml", "entries:\n  - referenceImageName: page\n    template: Nope\n",
                 ":3: field 'entries[0].template': unknown template 'Nope'"},
         BadPack{"templates.yaml", "templates:\n  - name: T\n    components:\n      - type: Teleporter\n",
