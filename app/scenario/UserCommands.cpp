@@ -112,10 +112,12 @@ void RegisterUserCommands(ScenarioCommands& commands) {
                           const float x1 = args.Number("X1"), y1 = args.Number("Y1");
                           const float x2 = args.Number("X2"), y2 = args.Number("Y2");
                           const float seconds = args.NonNegative("S (seconds)");
+                          if (seconds > 60) args.Fail("S must be at most 60 seconds");
                           return [=](AppSession& session, const ScenarioStep&) {
                               // One move a frame at the current frame time, then the finger is lifted.
                               const float dt = session.frameTime > 0 ? session.frameTime : 0.016f;
-                              const int moves = std::max(1, static_cast<int>(std::ceil(seconds / dt)));
+                              // Bounded, so a tiny frame time cannot queue millions of moves.
+                              const int moves = static_cast<int>(std::clamp(std::ceil(seconds / dt), 1.0f, 10000.0f));
                               Finger::Down(session, 0, {x1, y1});
                               for (int i = 1; i <= moves; ++i) {
                                   const float t = static_cast<float>(i) / static_cast<float>(moves);

@@ -77,6 +77,7 @@ INSTANTIATE_TEST_SUITE_P(
                 "s.scn:1: orientation: NAME must be one of Unknown, Portrait, PortraitUpsideDown, LandscapeLeft, "
                 "LandscapeRight, FaceUp, FaceDown, not 'Sideways'"},
         BadLine{"press", "s.scn:1: press: missing BUTTON"},
+        BadLine{"swipe 0 0 10 10 1e9", "s.scn:1: swipe: S must be at most 60 seconds"},
         BadLine{"tap 10", "s.scn:1: tap: missing Y"},
         BadLine{"call Panel UITweener.Fly", "s.scn:1: call: unknown operation 'UITweener.Fly'"}));
 
