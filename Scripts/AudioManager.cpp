@@ -10,16 +10,6 @@
 
 using namespace Zelvane::Platform;
 
-namespace {
-
-// Shortest text that reads back as the same float: "2.5", "3", "0.1".
-std::string DecimalText(float value) {
-    char text[32];
-    const auto end = std::to_chars(text, text + sizeof text, value).ptr;
-    return std::string(text, end);
-}
-
-} // namespace
 
 void AudioManager::Start() { audio_src = gameObject().GetComponent<AudioSource>(); }
 
@@ -38,7 +28,7 @@ void AudioManager::StartTrack_audio(int i) {
     source.setClip(Tracks[static_cast<std::size_t>(i - 1)]);
     source.Play();
     const float length = source.clip() ? source.clip()->length : 0.0f;
-    engine().log().Info("audio length = " + DecimalText(length), this);
+    engine().log().Info("audio length = " + ShortestText(length), this);
     StartTask(*this, Vol_Control());
 }
 

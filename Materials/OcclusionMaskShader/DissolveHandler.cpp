@@ -10,15 +10,6 @@
 
 using namespace Zelvane::Platform;
 
-namespace {
-
-std::string Number(float value) {
-    char text[32];
-    const auto end = std::to_chars(text, text + sizeof text, value).ptr;
-    return std::string(text, end);
-}
-
-} // namespace
 
 const int DissolveHandler::DissolveAmount1 = Material::PropertyId("_DissolveAmount1");
 
@@ -66,11 +57,11 @@ void DissolveHandler::StartSequence(float end, float time) {
         engine(), [material] { return material->GetFloat(DissolveAmount1); },
         [material](float value) { material->SetFloat(DissolveAmount1, value); }, end, time, this);
     const std::string description =
-        gameObject().Path() + " _DissolveAmount1 to " + Number(end) + " over " + Number(time) + " s";
+        gameObject().Path() + " _DissolveAmount1 to " + ShortestText(end) + " over " + ShortestText(time) + " s";
     tween->SetDescription(description);
     _sequence = Tweening::MakeSequence(engine());
     // The sequence is what the runner sees start and end, so it carries the move's description.
-    _sequence->SetDescription(description + " after " + Number(startDelay) + " s");
+    _sequence->SetDescription(description + " after " + ShortestText(startDelay) + " s");
     _sequence->AppendInterval(startDelay)->Append(tween)->SetLink(*this);
     _sequence->Play();
 }

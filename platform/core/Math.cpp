@@ -1,6 +1,7 @@
 #include "platform/core/Math.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <numbers>
@@ -70,6 +71,12 @@ Quaternion Quaternion::Normalized() const {
     const float length = std::sqrt(x * x + y * y + z * z + w * w);
     if (length == 0) return Identity();
     return {x / length, y / length, z / length, w / length};
+}
+
+std::string ShortestText(float value) {
+    char text[32];
+    const auto end = std::to_chars(text, text + sizeof text, value).ptr;
+    return std::string(text, end);
 }
 
 float Clamp01(float value) { return std::clamp(value, 0.0f, 1.0f); }

@@ -45,6 +45,9 @@ struct Color {
 float Clamp01(float value);
 float Clamp(float value, float min, float max);
 
+// The shortest text that reads back as the same float: "2.5", "3", "0.1".
+std::string ShortestText(float value);
+
 std::string ToString(Vector2 v);
 std::string ToString(Vector3 v);
 std::string ToString(Quaternion q);
