@@ -1,6 +1,5 @@
 #include "Scripts/AudioManager.h"
 
-#include <charconv>
 #include <string>
 
 #include "platform/core/Engine.h"

@@ -1,6 +1,5 @@
 #include "Materials/OcclusionMaskShader/DissolveHandler.h"
 
-#include <charconv>
 #include <string>
 
 #include "platform/core/Engine.h"
