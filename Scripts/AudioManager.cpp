@@ -9,10 +9,9 @@
 
 using namespace Zelvane::Platform;
 
-
 void AudioManager::Start() { audio_src = gameObject().GetComponent<AudioSource>(); }
 
-AudioSource &AudioManager::Source() const {
+AudioSource& AudioManager::Source() const {
     if (!audio_src)
         throw InvalidOperationException("AudioManager on '" + gameObject().Path() + "' has no audio source");
     return *audio_src;
@@ -23,7 +22,7 @@ void AudioManager::StartTrack_audio(int i) {
     if (i < 1 || static_cast<std::size_t>(i) > Tracks.size())
         throw IndexOutOfRangeException("Track " + std::to_string(i) + " does not exist: there are " +
                                        std::to_string(Tracks.size()) + " tracks");
-    AudioSource &source = Source();
+    AudioSource& source = Source();
     source.setClip(Tracks[static_cast<std::size_t>(i - 1)]);
     source.Play();
     const float length = source.clip() ? source.clip()->length : 0.0f;
@@ -35,8 +34,7 @@ void AudioManager::StopTrack_audio() { Source().Stop(); }
 
 ResumableTask AudioManager::Vol_Control() {
     const Ref<AudioSource> source = audio_src;
-    if (!source)
-        co_return;
+    if (!source) co_return;
     source->setVolume(0);
     while (source && source->volume() < 1) {
         source->setVolume(source->volume() + 0.05f);

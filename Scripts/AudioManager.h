@@ -12,7 +12,7 @@
 #include "platform/tasks/ResumableTask.h"
 
 class AudioManager : public Zelvane::Platform::Component {
-  public:
+public:
     // Looked up on the first frame: the audio source on the same object.
     Zelvane::Platform::Ref<Zelvane::Platform::AudioSource> audio_src;
     // Track number n is Tracks[n - 1].
@@ -23,11 +23,11 @@ class AudioManager : public Zelvane::Platform::Component {
     // Stops at once, without a fade; a running fade goes on to its end.
     void StopTrack_audio();
 
-  protected:
+protected:
     void Start() override;
 
-  private:
-    Zelvane::Platform::AudioSource &Source() const;
+private:
+    Zelvane::Platform::AudioSource& Source() const;
     // Volume from 0 to 1 in steps of 0.05 every 0.1 s: 20 steps, 2 seconds.
     Zelvane::Platform::ResumableTask Vol_Control();
 };

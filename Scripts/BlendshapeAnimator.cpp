@@ -6,14 +6,13 @@
 using namespace Zelvane::Platform;
 
 void BlendshapeAnimator::Awake() {
-    SkinnedMesh *mesh = gameObject().GetComponent<SkinnedMesh>();
+    SkinnedMesh* mesh = gameObject().GetComponent<SkinnedMesh>();
     _skinnedMeshRenderer = mesh ? mesh : &gameObject().AddComponent<SkinnedMesh>();
     _halfDuration = cycleDuration * 0.5f;
 }
 
 void BlendshapeAnimator::Update() {
-    if (!(_halfDuration > 0) || !_skinnedMeshRenderer)
-        return;
+    if (!(_halfDuration > 0) || !_skinnedMeshRenderer) return;
     const float step = (100 / _halfDuration) * engine().time().deltaTime;
     // The part of a step that passes a bound is dropped: the turn starts from the bound.
     if (_increasing) {

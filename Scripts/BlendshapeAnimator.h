@@ -8,17 +8,17 @@
 #include "platform/media/SkinnedMesh.h"
 
 class BlendshapeAnimator : public Zelvane::Platform::Component {
-  public:
+public:
     static constexpr int BlendshapeIndex = 0;
 
     // Read once, when the component is created.
     float cycleDuration = 1;
 
-  protected:
+protected:
     void Awake() override;
     void Update() override;
 
-  private:
+private:
     Zelvane::Platform::Ref<Zelvane::Platform::SkinnedMesh> _skinnedMeshRenderer;
     float _currentWeight = 0;
     bool _increasing = true;

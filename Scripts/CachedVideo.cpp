@@ -22,12 +22,12 @@ namespace {
 constexpr std::size_t kLargestRejectedBody = 1024;
 constexpr float kSwitchInterval = 8;
 
-std::string &RunBaseURL() {
+std::string& RunBaseURL() {
     static std::string url{CachedVideo::BuildBaseURL};
     return url;
 }
 
-template <class T> T &At(const std::vector<Ref<T>> &list, int index, const char *what) {
+template <class T> T& At(const std::vector<Ref<T>>& list, int index, const char* what) {
     if (index < 0 || static_cast<std::size_t>(index) >= list.size() || !list[static_cast<std::size_t>(index)])
         throw IndexOutOfRangeException(std::string("No ") + what + " at position " + std::to_string(index));
     return *list[static_cast<std::size_t>(index)];
@@ -37,7 +37,7 @@ template <class T> T &At(const std::vector<Ref<T>> &list, int index, const char 
 
 void CachedVideo::SetDefaultBaseURL(std::string url) { RunBaseURL() = std::move(url); }
 
-const std::string &CachedVideo::DefaultBaseURL() { return RunBaseURL(); }
+const std::string& CachedVideo::DefaultBaseURL() { return RunBaseURL(); }
 
 void CachedVideo::Awake() {
     _cachedFiles.clear();
@@ -46,23 +46,19 @@ void CachedVideo::Awake() {
 
 void CachedVideo::PrepareVideoDirectory() {
     _videoDirectory = Path::Join(engine().GetService<Storage>().dataFolder(), "Video");
-    if (!FileSystem::DirectoryExists(_videoDirectory))
-        FileSystem::CreateDirectory(_videoDirectory);
+    if (!FileSystem::DirectoryExists(_videoDirectory)) FileSystem::CreateDirectory(_videoDirectory);
 }
 
 AsyncTask<> CachedVideo::CacheVideo() {
-    if (_videoDirectory.empty())
-        PrepareVideoDirectory(); // called before the component first woke
+    if (_videoDirectory.empty()) PrepareVideoDirectory(); // called before the component first woke
     const std::vector<std::string> names = _urls;
-    for (const std::string &name : names)
-        co_await CacheFileIfNeed(BaseURL + name + ".mp4");
+    for (const std::string& name : names) co_await CacheFileIfNeed(BaseURL + name + ".mp4");
 }
 
 AsyncTask<> CachedVideo::CacheFileIfNeed(std::string url) {
     const std::string filePath = Path::Join(_videoDirectory, Path::LastSegment(url));
     // A path already listed (by an earlier run, or a name sharing its last segment) is listed once.
-    if (std::find(_cachedFiles.begin(), _cachedFiles.end(), filePath) != _cachedFiles.end())
-        co_return;
+    if (std::find(_cachedFiles.begin(), _cachedFiles.end(), filePath) != _cachedFiles.end()) co_return;
     if (FileSystem::FileExists(filePath)) {
         _cachedFiles.push_back(filePath);
         co_return;
@@ -70,7 +66,7 @@ AsyncTask<> CachedVideo::CacheFileIfNeed(std::string url) {
     try {
         co_await DownloadVideo(url, filePath);
         _cachedFiles.push_back(filePath);
-    } catch (const std::exception &error) {
+    } catch (const std::exception& error) {
         engine().log().Exception(error, this);
     }
 }
@@ -81,7 +77,7 @@ AsyncTask<> CachedVideo::DownloadVideo(std::string url, std::string savePath) {
     bool failed = false;
     try {
         co_await request;
-    } catch (const HttpRequestException &error) {
+    } catch (const HttpRequestException& error) {
         engine().log().Exception(error, this);
         failed = true;
     }
@@ -108,14 +104,13 @@ void CachedVideo::PlayNext() {
         _pendingRestart = {};
     }
     _timer = 0;
-    if (_cachedFiles.empty())
-        return;
+    if (_cachedFiles.empty()) return;
 
     const int previous = _currentFragment;
     const int current = (previous + 1) % static_cast<int>(_cachedFiles.size());
-    VideoPlayer &currentPlayer = Player(current);
-    VideoPlayer &previousPlayer = Player(previous);
-    DissolveHandler &handler = Handler(current);
+    VideoPlayer& currentPlayer = Player(current);
+    VideoPlayer& previousPlayer = Player(previous);
+    DissolveHandler& handler = Handler(current);
     _currentFragment = current;
 
     // The current surface at z 0 covers the previous one at z 0.001.
@@ -130,14 +125,13 @@ void CachedVideo::PlayNext() {
 
 ResumableTask CachedVideo::SetPrevious(int previous) {
     co_yield WaitForSeconds{1};
-    VideoPlayer &player = Player(previous);
+    VideoPlayer& player = Player(previous);
     player.setUrl(_cachedFiles.at(static_cast<std::size_t>(previous)));
     player.Play();
 }
 
 void CachedVideo::Update() {
-    if (!_isPlaying)
-        return;
+    if (!_isPlaying) return;
     _timer += engine().time().deltaTime;
     if (_timer >= kSwitchInterval) {
         PlayNext();
@@ -145,9 +139,9 @@ void CachedVideo::Update() {
     }
 }
 
-VideoPlayer &CachedVideo::Player(int index) const { return At(_videoPlayers, index, "video player"); }
+VideoPlayer& CachedVideo::Player(int index) const { return At(_videoPlayers, index, "video player"); }
 
-DissolveHandler &CachedVideo::Handler(int index) const {
+DissolveHandler& CachedVideo::Handler(int index) const {
     return At(_dissolveHandlers, index, "dissolve handler");
 }
 

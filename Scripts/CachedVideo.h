@@ -30,10 +30,10 @@
 namespace Zelvane::Calendar {
 
 class CachedVideo : public Platform::Component {
-  public:
+public:
     static constexpr std::string_view BuildBaseURL = "https://media.zelvane.example/calendar/Resources/";
     static void SetDefaultBaseURL(std::string url);
-    static const std::string &DefaultBaseURL();
+    static const std::string& DefaultBaseURL();
 
     // Authored.
     std::vector<Platform::Ref<DissolveHandler>> _dissolveHandlers;
@@ -48,21 +48,21 @@ class CachedVideo : public Platform::Component {
     void OnLost();
     void PlayNext();
 
-    const std::vector<std::string> &cachedFiles() const { return _cachedFiles; }
+    const std::vector<std::string>& cachedFiles() const { return _cachedFiles; }
     int currentFragment() const { return _currentFragment; }
     bool isPlaying() const { return _isPlaying; }
 
-  protected:
+protected:
     void Awake() override;
     void Update() override;
 
-  private:
+private:
     void PrepareVideoDirectory();
     Platform::AsyncTask<> CacheFileIfNeed(std::string url);
     Platform::AsyncTask<> DownloadVideo(std::string url, std::string savePath);
     Platform::ResumableTask SetPrevious(int previous);
-    Platform::VideoPlayer &Player(int index) const;
-    DissolveHandler &Handler(int index) const;
+    Platform::VideoPlayer& Player(int index) const;
+    DissolveHandler& Handler(int index) const;
 
     std::string _videoDirectory;
     std::vector<std::string> _cachedFiles;

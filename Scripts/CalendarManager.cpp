@@ -42,9 +42,12 @@ Data::Enums::Sex CalendarManager::GetArtistSex(std::int32_t id) const { return A
 
 std::string CalendarManager::GetPicturePlace(std::int32_t id) const { return Find(id).picturePlace; }
 
-std::string CalendarManager::GetPictureDescription(std::int32_t id) const { return Find(id).pictureDescription; }
+std::string CalendarManager::GetPictureDescription(std::int32_t id) const {
+    return Find(id).pictureDescription;
+}
 
-std::optional<std::string> CalendarManager::GetPictureName(std::int32_t id, const std::string& language) const {
+std::optional<std::string> CalendarManager::GetPictureName(std::int32_t id,
+                                                           const std::string& language) const {
     const Picture& picture = Find(id);
     const auto found = picture.name.find(language);
     if (found == picture.name.end()) throw KeyNotFoundException(KeyNotFoundMessage(language));

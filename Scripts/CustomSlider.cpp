@@ -109,7 +109,8 @@ void CustomSlider::UpdateInput() {
         ApplyPointer(mouse.leftButtonPressed(), mouse.position(), true);
         return;
     }
-    const std::span<const Platform::Touch> touches = engine.GetService<Platform::TouchService>().activeTouches();
+    const std::span<const Platform::Touch> touches =
+        engine.GetService<Platform::TouchService>().activeTouches();
     const bool pressed = touches.size() == 1;
     ApplyPointer(pressed, pressed ? touches[0].screenPosition : Vector2{}, false);
 }
@@ -165,9 +166,14 @@ void CustomSlider::ApplyPointer(bool pressed, Vector2 position, bool inEditor) {
 void CustomSlider::applySprings() {
     float target;
     switch (direction) {
-    case Direction::WANTS_LEFT: target = RoundToEven(pageIndex - overSwipeValue); break;
-    case Direction::WANTS_RIGHT: target = RoundToEven(pageIndex + overSwipeValue); break;
-    default: target = RoundToEven(pageIndex);
+    case Direction::WANTS_LEFT:
+        target = RoundToEven(pageIndex - overSwipeValue);
+        break;
+    case Direction::WANTS_RIGHT:
+        target = RoundToEven(pageIndex + overSwipeValue);
+        break;
+    default:
+        target = RoundToEven(pageIndex);
     }
     const int n = PageCount();
     const auto minIndex = static_cast<float>(useStartExitPage ? -1 : 0);
@@ -240,7 +246,8 @@ void CustomSlider::Start() {
         if (const std::optional<std::string> text = ReadLinksPageProperty()) {
             const std::optional<bool> wanted = ParseBoolean(*text);
             if (!wanted)
-                throw Platform::FormatException("\"enable_links_page\" is neither true nor false: \"" + *text + "\"");
+                throw Platform::FormatException("\"enable_links_page\" is neither true nor false: \"" +
+                                                *text + "\"");
             if (!*wanted) RemoveLinksPage();
         }
     }
@@ -336,7 +343,8 @@ void CustomSlider::applyShowEffect() {
     const float power = Clamp01(showSpeed);
     const float correction =
         useRealtimeInShowing ? getLerpFPSDelta(power, kFixedDeltaTime, engine().time().deltaTime) : 0;
-    showEffectValue = showEffectValue + (showEffectValueTarget - showEffectValue) * Clamp01(power + correction);
+    showEffectValue =
+        showEffectValue + (showEffectValueTarget - showEffectValue) * Clamp01(power + correction);
     if (!(std::fabs(std::fabs(showEffectValue) - std::fabs(showEffectValueTarget)) < showThreshold)) return;
 
     showEffectValue = showEffectValueTarget;

@@ -15,10 +15,13 @@ OrientationClass ClassOf(Platform::DeviceOrientation orientation) {
     case DeviceOrientation::Portrait:
     case DeviceOrientation::PortraitUpsideDown:
     case DeviceOrientation::FaceUp:
-    case DeviceOrientation::FaceDown: return OrientationClass::Portrait;
+    case DeviceOrientation::FaceDown:
+        return OrientationClass::Portrait;
     case DeviceOrientation::LandscapeLeft:
-    case DeviceOrientation::LandscapeRight: return OrientationClass::Landscape;
-    case DeviceOrientation::Unknown: break;
+    case DeviceOrientation::LandscapeRight:
+        return OrientationClass::Landscape;
+    case DeviceOrientation::Unknown:
+        break;
     }
     return OrientationClass::None;
 }
@@ -41,7 +44,8 @@ void DeviceOrientationTrigger::Update() {
         portraitOrientation = false;
         onOrientationLandscape.Invoke();
         break;
-    case OrientationClass::None: break;
+    case OrientationClass::None:
+        break;
     }
     _nextOrientationCheckTime = now + orientationCheckInterval;
 }

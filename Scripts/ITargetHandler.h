@@ -10,11 +10,11 @@
 namespace Zelvane::Calendar {
 
 class ITargetHandler {
-  public:
+public:
     virtual ~ITargetHandler() = default;
 
-    virtual const Data::Picture *TargetPicture() const = 0;
-    virtual void setTargetPicture(const Data::Picture *value) = 0;
+    virtual const Data::Picture* TargetPicture() const = 0;
+    virtual void setTargetPicture(const Data::Picture* value) = 0;
     virtual Platform::TextureRef TargetTexture() const = 0;
     virtual void setTargetTexture(Platform::TextureRef value) = 0;
     virtual Platform::VideoClipRef Video() const = 0;

@@ -3,8 +3,7 @@
 namespace Zelvane::Calendar {
 
 void ImageTargetControllerManager::Start() {
-    if (loadOnStart)
-        Invoke([this] { Load(); }, delay);
+    if (loadOnStart) Invoke([this] { Load(); }, delay);
 }
 
 } // namespace Zelvane::Calendar

@@ -13,7 +13,7 @@
 namespace Zelvane::Calendar {
 
 class ImageTargetControllerManager : public Platform::Component {
-  public:
+public:
     // Authored.
     Platform::Ref<RadialProgress> progressBar;
     std::vector<Platform::Ref<CachedVideo>> _cachedVideos;
@@ -26,7 +26,7 @@ class ImageTargetControllerManager : public Platform::Component {
     virtual void Load() {}
     void UpdateIndexes() {}
 
-  protected:
+protected:
     void Start() override;
 };
 

@@ -5,13 +5,12 @@
 
 namespace Zelvane::Calendar {
 
-TargetHandler *ImageTargetGenerator::Generate() {
-    if (pictures.empty())
-        return nullptr;
+TargetHandler* ImageTargetGenerator::Generate() {
+    if (pictures.empty()) return nullptr;
     if (!targetTemplate)
         throw Platform::InvalidOperationException("ImageTargetGenerator.targetTemplate is not set");
-    Platform::SceneObject &copy = scene().Instantiate(*targetTemplate);
-    auto *target = copy.GetComponent<TargetHandler>();
+    Platform::SceneObject& copy = scene().Instantiate(*targetTemplate);
+    auto* target = copy.GetComponent<TargetHandler>();
     if (!target) {
         scene().Destroy(copy);
         throw Platform::InvalidOperationException("ImageTargetGenerator.targetTemplate '" +
@@ -22,7 +21,7 @@ TargetHandler *ImageTargetGenerator::Generate() {
     return target;
 }
 
-void ImageTargetGenerator::SetupTarget(TargetHandler &target, const Data::Picture *picture,
+void ImageTargetGenerator::SetupTarget(TargetHandler& target, const Data::Picture* picture,
                                        std::int32_t number) const {
     target.setTargetPicture(picture);
     target.manager = contentManager;

@@ -15,21 +15,21 @@
 namespace Zelvane::Calendar {
 
 class ImageTargetGenerator : public Platform::Component {
-  public:
+public:
     // Authored.
     Platform::Ref<ImageTargetControllerManager> controlerManager; // not read
     Platform::Ref<ContentManager> contentManager;
     Platform::TemplateRef targetTemplate; // its root carries a TargetHandler
-    std::vector<const Data::Picture *> pictures;
+    std::vector<const Data::Picture*> pictures;
 
     // With at least one picture, makes one top-level target for the first picture,
     // numbered 0, and returns it; returns null and makes nothing otherwise. Fails
     // with an invalid-operation error when the template is missing or its root has
     // no TargetHandler (the copy is destroyed again).
-    TargetHandler *Generate();
+    TargetHandler* Generate();
 
-  private:
-    void SetupTarget(TargetHandler &target, const Data::Picture *picture, std::int32_t number) const;
+private:
+    void SetupTarget(TargetHandler& target, const Data::Picture* picture, std::int32_t number) const;
 };
 
 } // namespace Zelvane::Calendar

@@ -19,7 +19,8 @@ void LanguageManager::Start() {
         engine().log().Info("This system is in English. ", this);
         Lang_ru();
         break;
-    default: break;
+    default:
+        break;
     }
 }
 

@@ -48,8 +48,8 @@ std::optional<MenuManagerTexture> ReadJpeg(const Bytes& bytes) {
         if (at + 2 > bytes.size()) return std::nullopt;
         const std::uint32_t length = BigEndian(bytes, at, 2);
         if (length < 2 || at + length > bytes.size()) return std::nullopt;
-        const bool startOfFrame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 &&
-                                  marker != 0xCC;
+        const bool startOfFrame =
+            marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
         if (startOfFrame) {
             if (length < 7) return std::nullopt;
             return Sized(BigEndian(bytes, at + 5, 2), BigEndian(bytes, at + 3, 2));

@@ -10,10 +10,10 @@ using namespace Platform;
 // (the task failed, or the wrapper was stopped and its frame destroyed) by the
 // destructor, so no ending keeps a slot.
 class ResumableTaskQueue::Slot {
-  public:
+public:
     explicit Slot(std::shared_ptr<State> state) : _state(std::move(state)) { ++_state->numActive; }
-    Slot(const Slot &) = delete;
-    Slot &operator=(const Slot &) = delete;
+    Slot(const Slot&) = delete;
+    Slot& operator=(const Slot&) = delete;
 
     void Release() {
         _released = true;
@@ -22,8 +22,7 @@ class ResumableTaskQueue::Slot {
     }
 
     ~Slot() {
-        if (_released)
-            return;
+        if (_released) return;
         --_state->numActive;
         try {
             HandOn();
@@ -32,10 +31,9 @@ class ResumableTaskQueue::Slot {
         }
     }
 
-  private:
+private:
     void HandOn() {
-        if (_state->queue.empty())
-            return;
+        if (_state->queue.empty()) return;
         Task next = std::move(_state->queue.front());
         _state->queue.pop_front();
         try {
@@ -51,22 +49,19 @@ class ResumableTaskQueue::Slot {
 };
 
 ResumableTaskQueue::ResumableTaskQueue(std::uint32_t maxActive, TaskStarter taskStarter) {
-    if (maxActive == 0)
-        throw ArgumentException("Must be at least one", "maxActive");
-    if (!taskStarter)
-        throw ArgumentNullException("taskStarter");
+    if (maxActive == 0) throw ArgumentException("Must be at least one", "maxActive");
+    if (!taskStarter) throw ArgumentNullException("taskStarter");
     _state = std::make_shared<State>(State{maxActive, std::move(taskStarter), {}, 0});
 }
 
 void ResumableTaskQueue::Run(Task task) {
-    if (!task)
-        throw ArgumentNullException("task");
+    if (!task) throw ArgumentNullException("task");
     Run(_state, std::move(task));
 }
 
 void ResumableTaskQueue::Run(ResumableTask task) { Run(std::make_shared<ResumableTask>(std::move(task))); }
 
-void ResumableTaskQueue::Run(const std::shared_ptr<State> &state, Task task) {
+void ResumableTaskQueue::Run(const std::shared_ptr<State>& state, Task task) {
     if (state->numActive < state->maxActive)
         state->taskStarter(std::make_shared<ResumableTask>(TaskRunner(state, std::move(task))));
     else
@@ -75,8 +70,7 @@ void ResumableTaskQueue::Run(const std::shared_ptr<State> &state, Task task) {
 
 ResumableTask ResumableTaskQueue::TaskRunner(std::shared_ptr<State> state, Task task) {
     Slot slot(state);
-    while (task->MoveNext())
-        co_yield task->Current();
+    while (task->MoveNext()) co_yield task->Current();
     slot.Release();
 }
 

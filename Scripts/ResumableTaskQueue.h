@@ -28,7 +28,7 @@
 namespace Zelvane::Calendar {
 
 class ResumableTaskQueue {
-  public:
+public:
     using Task = std::shared_ptr<Platform::StepSequence>;
     using TaskStarter = std::function<Platform::TaskHandle(Task)>;
 
@@ -38,7 +38,7 @@ class ResumableTaskQueue {
     void Run(Task task);
     void Run(Platform::ResumableTask task);
 
-  private:
+private:
     // Shared with the running wrappers, which may outlive the queue.
     struct State {
         std::uint32_t maxActive;
@@ -48,7 +48,7 @@ class ResumableTaskQueue {
     };
     class Slot;
 
-    static void Run(const std::shared_ptr<State> &state, Task task);
+    static void Run(const std::shared_ptr<State>& state, Task task);
     static Platform::ResumableTask TaskRunner(std::shared_ptr<State> state, Task task);
 
     std::shared_ptr<State> _state;

@@ -18,9 +18,8 @@ void ShaderTexturePrview::OnValidate() { Reset(); }
 void ShaderTexturePrview::Start() {
     if (!_meshRenderer)
         throw Platform::InvalidOperationException("ShaderTexturePrview._meshRenderer is not set");
-    const Platform::MaterialRef &own = _meshRenderer->material();
-    if (!own)
-        throw Platform::InvalidOperationException("ShaderTexturePrview._meshRenderer has no material");
+    const Platform::MaterialRef& own = _meshRenderer->material();
+    if (!own) throw Platform::InvalidOperationException("ShaderTexturePrview._meshRenderer has no material");
     own->SetTexture(MainTex(), texture);
 }
 

@@ -10,7 +10,7 @@
 namespace Zelvane::Calendar {
 
 class ShaderTexturePrview : public Platform::Component {
-  public:
+public:
     Platform::Ref<Platform::Renderer> _meshRenderer; // authored
     Platform::TextureRef texture;                    // authored
 
@@ -22,7 +22,7 @@ class ShaderTexturePrview : public Platform::Component {
     void Reset();
     void OnValidate();
 
-  protected:
+protected:
     void Start() override;
 };
 

@@ -6,28 +6,23 @@
 
 namespace Zelvane::Calendar {
 
-void TargetHandler::setTargetPicture(const Data::Picture *value) {
+void TargetHandler::setTargetPicture(const Data::Picture* value) {
     targetPicture = value;
-    if (!value)
-        return;
-    if (value->VideoClip)
-        setVideo(value->VideoClip);
-    if (value->AudioClip)
-        setAudio(value->AudioClip);
+    if (!value) return;
+    if (value->VideoClip) setVideo(value->VideoClip);
+    if (value->AudioClip) setAudio(value->AudioClip);
 }
 
 Platform::VideoClipRef TargetHandler::Video() const { return videoPlayer ? videoPlayer->clip() : nullptr; }
 
 void TargetHandler::setVideo(Platform::VideoClipRef value) {
-    if (videoPlayer)
-        videoPlayer->setClip(std::move(value));
+    if (videoPlayer) videoPlayer->setClip(std::move(value));
 }
 
 Platform::AudioClipRef TargetHandler::Audio() const { return audioSource ? audioSource->clip() : nullptr; }
 
 void TargetHandler::setAudio(Platform::AudioClipRef value) {
-    if (audioSource)
-        audioSource->setClip(std::move(value));
+    if (audioSource) audioSource->setClip(std::move(value));
 }
 
 void TargetHandler::Reset() {
@@ -38,11 +33,10 @@ void TargetHandler::Reset() {
 }
 
 void TargetHandler::Start() {
-    if (!videoPlayer)
-        return;
+    if (!videoPlayer) return;
     // The press opens the page of the presenter wired now, not of a later one.
     const Platform::Ref<Platform::SceneObject> surface = &videoPlayer->gameObject();
-    Platform::Engine &engine = this->engine();
+    Platform::Engine& engine = this->engine();
     Package::SceneObjectExtensions::On(
         surface, Platform::UI::PointerEventType::PointerDown, [boundManager = manager, surface, &engine] {
             if (boundManager) {

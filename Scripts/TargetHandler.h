@@ -17,18 +17,18 @@
 namespace Zelvane::Calendar {
 
 class TargetHandler : public Platform::Component, public ITargetHandler {
-  public:
+public:
     bool _showInfo = true;                             // authored, not read
     Platform::Ref<ContentManager> manager;             // set by ImageTargetGenerator
-    const Data::Picture *targetPicture = nullptr;      // set through setTargetPicture
+    const Data::Picture* targetPicture = nullptr;      // set through setTargetPicture
     Platform::Ref<Platform::AudioSource> audioSource;  // authored
     Platform::Ref<Platform::VideoPlayer> videoPlayer;  // authored; its object is the tappable surface
     Platform::Ref<ShaderTexturePrview> texturePreview; // authored
 
-    const Data::Picture *TargetPicture() const override { return targetPicture; }
+    const Data::Picture* TargetPicture() const override { return targetPicture; }
     // Hands over the picture's clips that are present; an absent clip leaves the
     // player's or the source's own clip in place.
-    void setTargetPicture(const Data::Picture *value) override;
+    void setTargetPicture(const Data::Picture* value) override;
     // Kept for whoever sets up the target; the preview itself shows the
     // surface's authored texture.
     Platform::TextureRef TargetTexture() const override { return _targetTexture; }
@@ -45,10 +45,10 @@ class TargetHandler : public Platform::Component, public ITargetHandler {
     // component. Picks the first player, source and preview on this object or below.
     void Reset();
 
-  protected:
+protected:
     void Start() override;
 
-  private:
+private:
     Platform::TextureRef _targetTexture;
     std::int32_t _targetNumber = 0;
 };

@@ -16,9 +16,9 @@ namespace {
 constexpr Platform::Color kHidden{1, 1, 1, 0};
 
 struct Character {
-    std::string text;       // UTF-8 of one code point; U+FFFD for an ill-formed sequence
-    std::size_t bytes;      // bytes it takes in the source, at least 1
-    int utf16Units;         // 2 outside the basic plane, else 1
+    std::string text;  // UTF-8 of one code point; U+FFFD for an ill-formed sequence
+    std::size_t bytes; // bytes it takes in the source, at least 1
+    int utf16Units;    // 2 outside the basic plane, else 1
 };
 
 // The character at `at`, reading an ill-formed sequence as one replacement

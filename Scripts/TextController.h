@@ -16,12 +16,12 @@ namespace Zelvane::Calendar {
 
 class TextController : public Platform::Component {
 public:
-    Platform::Ref<MenuManager> AuthorID; // the menu whose bottom panel opens
+    Platform::Ref<MenuManager> AuthorID;                 // the menu whose bottom panel opens
     Platform::Ref<Platform::UI::RichTextLabel> thistext; // the label on this object, found when created
-    std::string textstr;   // the full text the typewriter writes
-    float seconds = 0;     // pause after each character, scaled seconds (authored 0.1..1)
+    std::string textstr;                                 // the full text the typewriter writes
+    float seconds = 0;      // pause after each character, scaled seconds (authored 0.1..1)
     float Fade_seconds = 0; // the label's fade-in, seconds (authored 0.1..10)
-    int text_number = 0;   // picture and poem number used when enabled
+    int text_number = 0;    // picture and poem number used when enabled
     // The poem table: poem k at element k − 1, numbers 1 to 24. Authored content.
     std::vector<std::string> poems;
 

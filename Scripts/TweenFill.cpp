@@ -10,8 +10,9 @@ namespace {
 Platform::Tweening::TweenHandle FillTween(Platform::UI::Image& image) {
     Platform::UI::Image* target = &image;
     return Platform::Tweening::To<float>(
-        image.engine(), [target] { return target->fillAmount(); }, [target](float value) { target->setFillAmount(value); },
-               1.0f, TweenFill::kFillDuration, &image)
+               image.engine(), [target] { return target->fillAmount(); },
+               [target](float value) { target->setFillAmount(value); }, 1.0f, TweenFill::kFillDuration,
+               &image)
         ->SetDescription(image.gameObject().Path() + " fillAmount to 1 over 3 s");
 }
 

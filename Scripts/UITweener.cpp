@@ -24,7 +24,8 @@ constexpr float kExpandedIconAngle = 180;
 // An unset or destroyed widget reference is an authoring fault: fail with its
 // name (the engine logs it) instead of touching a missing object.
 template <class T> T& Required(const Platform::Ref<T>& reference, const char* field) {
-    if (!reference) throw Platform::InvalidOperationException(std::string("UITweener.") + field + " is not set");
+    if (!reference)
+        throw Platform::InvalidOperationException(std::string("UITweener.") + field + " is not set");
     return *reference;
 }
 
@@ -160,18 +161,22 @@ void UITweener::MainButtonUp(std::function<void()> onComplete) {
 void UITweener::ShowArtistInfo() {
     const float offPage = kOffPageScreens * static_cast<float>(engine().screen().width);
     SlidePages(0, offPage);
-    RecolourTabs(activeButtonFillColor, inactiveButtonFillColor, activeButtonIconColor, inactiveButtonIconColor);
+    RecolourTabs(activeButtonFillColor, inactiveButtonFillColor, activeButtonIconColor,
+                 inactiveButtonIconColor);
 }
 
 void UITweener::ShowPictureInfo() {
     const float offPage = -kOffPageScreens * static_cast<float>(engine().screen().width);
     SlidePages(offPage, 0);
-    RecolourTabs(inactiveButtonFillColor, activeButtonFillColor, inactiveButtonIconColor, activeButtonIconColor);
+    RecolourTabs(inactiveButtonFillColor, activeButtonFillColor, inactiveButtonIconColor,
+                 activeButtonIconColor);
 }
 
 void UITweener::SlidePages(float artistX, float pictureX) {
     const auto slide = [this](const RectRef& page, const char* field, float x) {
-        Own(Tw::AnchorPosX(Required(page, field), x, infoPanelTweenDuration))->SetEase(infoPanelEaseType)->Play();
+        Own(Tw::AnchorPosX(Required(page, field), x, infoPanelTweenDuration))
+            ->SetEase(infoPanelEaseType)
+            ->Play();
     };
     slide(artistInfoPanel, "artistInfoPanel", artistX);
     slide(pictureInfoPanel, "pictureInfoPanel", pictureX);
@@ -181,7 +186,9 @@ void UITweener::SlidePages(float artistX, float pictureX) {
 
 void UITweener::RecolourTabs(Color artistFill, Color pictureFill, Color artistIcon, Color pictureIcon) {
     const auto tint = [this](const ImageRef& fill, const char* field, Color color) {
-        Own(Tw::ColorTo(Required(fill, field), color, buttonTweenDuration))->SetEase(buttonTweenEaseType)->Play();
+        Own(Tw::ColorTo(Required(fill, field), color, buttonTweenDuration))
+            ->SetEase(buttonTweenEaseType)
+            ->Play();
     };
     tint(artistButtonFill, "artistButtonFill", artistFill);
     tint(pictureButtonFill, "pictureButtonFill", pictureFill);

@@ -17,7 +17,7 @@ struct Deployment {
     std::string videoName{VideoCaching::BuildVideoName};
 };
 
-Deployment &CurrentDeployment() {
+Deployment& CurrentDeployment() {
     static Deployment deployment;
     return deployment;
 }
@@ -28,9 +28,9 @@ void VideoCaching::SetDeployment(std::string videoUrl, std::string videoName) {
     CurrentDeployment() = {std::move(videoUrl), std::move(videoName)};
 }
 
-const std::string &VideoCaching::DeployedVideoUrl() { return CurrentDeployment().videoUrl; }
+const std::string& VideoCaching::DeployedVideoUrl() { return CurrentDeployment().videoUrl; }
 
-const std::string &VideoCaching::DeployedVideoName() { return CurrentDeployment().videoName; }
+const std::string& VideoCaching::DeployedVideoName() { return CurrentDeployment().videoName; }
 
 void VideoCaching::Start() {
     videoFile = Path::Join(engine().GetService<Storage>().dataFolder(), videoName);
@@ -42,8 +42,7 @@ ResumableTask VideoCaching::DownloadAndPlayVideo() {
         const std::shared_ptr<WebFetch> fetch = WebFetch::Start(engine(), videoUrl);
         co_yield fetch;
         // A failed fetch writes nothing: the next run tries again.
-        if (fetch->IsDone() && fetch->Error().empty())
-            FileSystem::WriteAllBytes(videoFile, fetch->Bytes());
+        if (fetch->IsDone() && fetch->Error().empty()) FileSystem::WriteAllBytes(videoFile, fetch->Bytes());
     }
     engine().GetService<ScreenOrientationControl>().setOrientation(ScreenOrientation::LandscapeLeft);
     engine().GetService<FullScreenMoviePlayer>().Play(

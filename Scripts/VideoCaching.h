@@ -17,14 +17,14 @@
 #include "platform/tasks/ResumableTask.h"
 
 class VideoCaching : public Zelvane::Platform::Component {
-  public:
+public:
     static constexpr std::string_view BuildVideoUrl =
         "https://media.zelvane.example/calendar/Resources/calendar.mp4";
     static constexpr std::string_view BuildVideoName = "calendar.mp4";
     // For the whole run; components made afterwards start with these values.
     static void SetDeployment(std::string videoUrl, std::string videoName);
-    static const std::string &DeployedVideoUrl();
-    static const std::string &DeployedVideoName();
+    static const std::string& DeployedVideoUrl();
+    static const std::string& DeployedVideoName();
 
     Zelvane::Platform::Color bgColor{0, 0, 0, 1};
     Zelvane::Platform::MovieControlMode controlMode = Zelvane::Platform::MovieControlMode::FullControls;
@@ -35,9 +35,9 @@ class VideoCaching : public Zelvane::Platform::Component {
     std::string videoUrl = DeployedVideoUrl();
     std::string videoName = DeployedVideoName();
 
-  protected:
+protected:
     void Start() override;
 
-  private:
+private:
     Zelvane::Platform::ResumableTask DownloadAndPlayVideo();
 };

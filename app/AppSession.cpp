@@ -17,9 +17,9 @@ Platform::Vision::CameraIntrinsics CameraOptions::Intrinsics(cv::Size frame) con
                           : Platform::Vision::CameraIntrinsics::FromFieldOfView(frame, fieldOfView);
 }
 
-std::shared_ptr<Platform::Vision::ReferenceLibrary> LoadReferencePictures(
-    const ContentPack& pack, std::optional<std::filesystem::path> cacheFolder,
-    const std::function<void(const std::string& warning)>& warn) {
+std::shared_ptr<Platform::Vision::ReferenceLibrary>
+LoadReferencePictures(const ContentPack& pack, std::optional<std::filesystem::path> cacheFolder,
+                      const std::function<void(const std::string& warning)>& warn) {
     using Platform::Vision::ReferenceLibrary;
     auto library = std::make_shared<ReferenceLibrary>(std::move(cacheFolder));
     for (const auto& target : pack.targets) {
@@ -43,7 +43,8 @@ AppSession::AppSession(ContentPack& pack, Timeline& timeline, const AppOptions& 
     storage.setAssetsFolder((pack.root / "assets").string());
     const std::string videoStore = options.videoUrl.value_or(_services->VideoStoreUrl());
     Calendar::CachedVideo::SetDefaultBaseURL(videoStore);
-    VideoCaching::SetDeployment(videoStore + std::string(VideoCaching::BuildVideoName), std::string(VideoCaching::BuildVideoName));
+    VideoCaching::SetDeployment(videoStore + std::string(VideoCaching::BuildVideoName),
+                                std::string(VideoCaching::BuildVideoName));
     // Checked here, so a bad address or state fails the run before its first frame.
     Experimental::RemoteConfig::SetDeployment(
         options.configUrl.value_or(_services->ConfigServiceUrl()),
@@ -63,7 +64,8 @@ AppSession::AppSession(ContentPack& pack, Timeline& timeline, const AppOptions& 
         const auto library =
             LoadReferencePictures(_pack, std::filesystem::path(storage.dataFolder()) / "vision-features",
                                   [this](const std::string& warning) { _engine.log().Warning(warning); });
-        if (library->pictures().empty()) throw VisionException("The content pack has no target images to track");
+        if (library->pictures().empty())
+            throw VisionException("The content pack has no target images to track");
         const CameraOptions camera = options.camera;
         _camera = std::make_shared<CameraTrackingBackend>(
             FrameSource::Open(*options.cameraSource, camera.folderFrameRate), [&](cv::Size frame) {
@@ -72,12 +74,11 @@ AppSession::AppSession(ContentPack& pack, Timeline& timeline, const AppOptions& 
     }
     _engine.RegisterScene(kLoadingSceneBuildIndex, "Loading",
                           [](Platform::Scene& scene) { BuildLoadingScene(scene); });
-    _engine.RegisterScene(kMainSceneBuildIndex, "Main",
-                          [this](Platform::Scene& scene) {
-                              BuildMainScene(scene, _pack,
-                                             _camera ? std::shared_ptr<Platform::AR::TrackingBackend>(_camera)
-                                                     : std::shared_ptr<Platform::AR::TrackingBackend>(_tracking));
-                          });
+    _engine.RegisterScene(kMainSceneBuildIndex, "Main", [this](Platform::Scene& scene) {
+        BuildMainScene(scene, _pack,
+                       _camera ? std::shared_ptr<Platform::AR::TrackingBackend>(_camera)
+                               : std::shared_ptr<Platform::AR::TrackingBackend>(_tracking));
+    });
     if (_pack.legacy)
         _engine.RegisterScene(kLegacySceneBuildIndex, "Legacy",
                               [this](Platform::Scene& scene) { BuildLegacyScene(scene, _pack); });

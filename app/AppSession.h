@@ -39,14 +39,14 @@ struct CameraOptions {
 // The pack's printed targets as pictures the tracker can recognise, with their
 // features cached in `cacheFolder` when given; `warn` hears of each picture that
 // will track poorly. Targets without an image are left out.
-std::shared_ptr<Platform::Vision::ReferenceLibrary> LoadReferencePictures(
-    const ContentPack& pack, std::optional<std::filesystem::path> cacheFolder,
-    const std::function<void(const std::string& warning)>& warn);
+std::shared_ptr<Platform::Vision::ReferenceLibrary>
+LoadReferencePictures(const ContentPack& pack, std::optional<std::filesystem::path> cacheFolder,
+                      const std::function<void(const std::string& warning)>& warn);
 
 struct AppOptions {
-    std::optional<std::string> dataFolder; // persistent data; a fresh temporary folder when absent
-    std::optional<std::string> videoUrl;   // video store folder; the embedded service when absent
-    std::optional<std::string> configUrl;  // configuration service; the embedded service when absent
+    std::optional<std::string> dataFolder;  // persistent data; a fresh temporary folder when absent
+    std::optional<std::string> videoUrl;    // video store folder; the embedded service when absent
+    std::optional<std::string> configUrl;   // configuration service; the embedded service when absent
     std::optional<std::string> configState; // configuration state; the build's default when absent
     // Video file, image folder or camera device whose frames drive tracking instead of `track` lines.
     std::optional<std::string> cameraSource;

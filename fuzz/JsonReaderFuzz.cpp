@@ -17,39 +17,36 @@ namespace {
 
 using namespace Zelvane::Json;
 
-[[noreturn]] void Finding(const char *what) {
+[[noreturn]] void Finding(const char* what) {
     std::fprintf(stderr, "finding: %s\n", what);
     std::abort();
 }
 
-void Check(const JsonReader &reader, std::string_view text) {
+void Check(const JsonReader& reader, std::string_view text) {
     std::shared_ptr<JsonObject> document;
     try {
         document = reader.Parse(text);
-    } catch (const std::exception &error) {
-        if (IsReaderError(error))
-            return;
+    } catch (const std::exception& error) {
+        if (IsReaderError(error)) return;
         std::fprintf(stderr, "foreign error: %s\n", error.what());
         Finding("an error of a kind the reader does not own");
     }
-    if (document == nullptr)
-        Finding("no document and no error");
+    if (document == nullptr) Finding("no document and no error");
     const std::string written = JsonWriter::WriteIndented(*document);
     std::shared_ptr<JsonObject> reread;
     try {
         reread = reader.Parse(written);
-    } catch (const std::exception &error) {
+    } catch (const std::exception& error) {
         std::fprintf(stderr, "written text fails: %s\n", error.what());
         Finding("the writer's output does not read back");
     }
-    if (JsonWriter::WriteIndented(*reread) != written)
-        Finding("the writer's output reads back differently");
+    if (JsonWriter::WriteIndented(*reread) != written) Finding("the writer's output reads back differently");
 }
 
 } // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
-    const std::string_view text(reinterpret_cast<const char *>(data), size);
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
     static const JsonReader strict;
     static const JsonReader lenient = [] {
         JsonReader reader;

@@ -19,42 +19,43 @@ namespace Zelvane::Json {
 // a document kept alone stays valid after the rest is dropped, on any thread. Only
 // the creator's thread uses it until Release.
 class JsonArena final : public std::pmr::memory_resource {
-  public:
+public:
     // A new arena held by the caller until Release. Its first block holds
     // firstBlockBytes; later blocks grow.
-    static JsonArena *Create(std::size_t firstBlockBytes);
+    static JsonArena* Create(std::size_t firstBlockBytes);
 
-    JsonArena(const JsonArena &) = delete;
-    JsonArena &operator=(const JsonArena &) = delete;
+    JsonArena(const JsonArena&) = delete;
+    JsonArena& operator=(const JsonArena&) = delete;
 
     // Gives up the creator's hold. Pieces given back from then on are not reused.
     void Release() noexcept;
 
-  private:
+private:
     struct Block {
-        Block *previous;
+        Block* previous;
     };
     struct FreePiece {
-        FreePiece *next;
+        FreePiece* next;
     };
     // Pieces given back while the creator holds the arena, by exact size.
     struct FreeList {
         std::size_t bytes = 0;
-        FreePiece *first = nullptr;
+        FreePiece* first = nullptr;
     };
     static constexpr std::size_t freeListCount = 8;
 
     explicit JsonArena(std::size_t firstBlockBytes) noexcept : _nextBlockBytes(firstBlockBytes) {}
     ~JsonArena() override;
 
-    void *do_allocate(std::size_t bytes, std::size_t alignment) override;
-    void do_deallocate(void *piece, std::size_t bytes, std::size_t alignment) noexcept override;
-    bool do_is_equal(const std::pmr::memory_resource &other) const noexcept override { return this == &other; }
+    void* do_allocate(std::size_t bytes, std::size_t alignment) override;
+    void do_deallocate(void* piece, std::size_t bytes, std::size_t alignment) noexcept override;
+    bool do_is_equal(const std::pmr::memory_resource& other) const noexcept override {
+        return this == &other;
+    }
 
-    void *AllocateFromNewBlock(std::size_t bytes, std::size_t alignment);
+    void* AllocateFromNewBlock(std::size_t bytes, std::size_t alignment);
     void Drop() noexcept {
-        if (_holds.fetch_sub(1, std::memory_order_acq_rel) == 1)
-            delete this;
+        if (_holds.fetch_sub(1, std::memory_order_acq_rel) == 1) delete this;
     }
 
     // Until Release the creator's thread alone counts in _pieces; from then on
@@ -63,9 +64,9 @@ class JsonArena final : public std::pmr::memory_resource {
     std::size_t _pieces = 0;
     std::atomic<std::size_t> _holds{0};
     FreeList _freeLists[freeListCount];
-    char *_next = nullptr;
-    char *_end = nullptr;
-    Block *_blocks = nullptr;
+    char* _next = nullptr;
+    char* _end = nullptr;
+    Block* _blocks = nullptr;
     std::size_t _nextBlockBytes;
 };
 

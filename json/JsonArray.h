@@ -16,7 +16,7 @@ class JsonArray final {
         explicit AdoptList() = default;
     };
 
-  public:
+public:
     // The list keeps the memory resource it was made with; the reader makes its
     // lists from the document's arena, and the array node comes from the same one.
     using ValueList = std::pmr::vector<JsonValue>;
@@ -25,16 +25,16 @@ class JsonArray final {
     // A new empty array on every call.
     static std::shared_ptr<JsonArray> Empty();
     // Adopts the list without copying it; the reader hands over its working lists this way.
-    static std::shared_ptr<JsonArray> FromListInternal(ValueList &&list);
+    static std::shared_ptr<JsonArray> FromListInternal(ValueList&& list);
 
     explicit JsonArray(std::size_t capacity);
     // Only reachable through FromListInternal.
-    JsonArray(AdoptList, ValueList &&values) noexcept;
+    JsonArray(AdoptList, ValueList&& values) noexcept;
 
     const_iterator begin() const noexcept { return _values.begin(); }
     const_iterator end() const noexcept { return _values.end(); }
 
-  private:
+private:
     ValueList _values;
 };
 

@@ -9,8 +9,8 @@ namespace Zelvane::Json {
 
 // One member of an object: a name and its value.
 struct JsonProperty {
-    JsonProperty(std::string_view name, const JsonValue &value) : Name(name), Value(value) {}
-    JsonProperty(std::string_view name, JsonValue &&value) : Name(name), Value(std::move(value)) {}
+    JsonProperty(std::string_view name, const JsonValue& value) : Name(name), Value(value) {}
+    JsonProperty(std::string_view name, JsonValue&& value) : Name(name), Value(std::move(value)) {}
 
     std::string Name;
     JsonValue Value;

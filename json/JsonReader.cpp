@@ -24,7 +24,7 @@ enum class FrameType : std::uint8_t { Value = 0, Object = 1, Array = 2 };
 // is meaningful.
 struct Frame {
     // The lists take their memory from the document's arena.
-    explicit Frame(std::pmr::memory_resource *arena) noexcept : _properties(arena), _values(arena) {}
+    explicit Frame(std::pmr::memory_resource* arena) noexcept : _properties(arena), _values(arena) {}
 
     // Turns the slot into a new frame of that type. The lists of a finished frame
     // were handed to its container, so only the flags need clearing.
@@ -76,7 +76,7 @@ constexpr std::uint64_t AllMatches(std::uint64_t word, char c) noexcept {
     return ~(((x & lows) + lows) | x | lows);
 }
 
-inline std::uint64_t Load(const char *p) noexcept {
+inline std::uint64_t Load(const char* p) noexcept {
     std::uint64_t word;
     std::memcpy(&word, p, sizeof word);
     return word;
@@ -85,34 +85,33 @@ inline std::uint64_t Load(const char *p) noexcept {
 // The parse context of one Parse call. Cursor walks bytes; positions for messages
 // are counted in UTF-16 units only when a failure is reported.
 struct Control {
-    Control(std::vector<Frame> &frames, JsonArena *arena, bool allowUnusedCommas, const char *start,
-            const char *end) noexcept
+    Control(std::vector<Frame>& frames, JsonArena* arena, bool allowUnusedCommas, const char* start,
+            const char* end) noexcept
         : _frames(frames), Arena(arena), AllowUnusedCommas(allowUnusedCommas), Start(start), Cursor(start),
           End(end) {}
 
     // Capacity is the maximum depth, reserved once; a slot is constructed when the
     // stack first reaches it, so a shallow document pays only for what it uses.
-    std::vector<Frame> &_frames;
+    std::vector<Frame>& _frames;
     // Lists, containers and long texts of the document come from here.
-    JsonArena *Arena;
+    JsonArena* Arena;
     bool AllowUnusedCommas;
     std::int32_t FramePointer = 0;
     // The character after the root's opening brace: position 0.
-    const char *Start;
-    const char *Cursor;
-    const char *End;
+    const char* Start;
+    const char* Cursor;
+    const char* End;
     JsonValue Value;
     std::shared_ptr<JsonObject> Object;
     std::shared_ptr<JsonArray> Array;
 
-    std::size_t Offset(const char *at) const noexcept { return Utf8Text::Utf16Length(Start, at); }
+    std::size_t Offset(const char* at) const noexcept { return Utf8Text::Utf16Length(Start, at); }
 
     char First() const;
     void MoveCursor(std::size_t count) noexcept { Cursor += count; }
 
     void SkipUnreadable() noexcept {
-        if (Cursor == End || !IsUnreadable(*Cursor))
-            return;
+        if (Cursor == End || !IsUnreadable(*Cursor)) return;
         // Line breaks and indentation come in runs; take them eight bytes at a time.
         for (++Cursor; End - Cursor >= 8; Cursor += 8) {
             const std::uint64_t word = Load(Cursor);
@@ -123,8 +122,7 @@ struct Control {
                 return;
             }
         }
-        while (Cursor != End && IsUnreadable(*Cursor))
-            ++Cursor;
+        while (Cursor != End && IsUnreadable(*Cursor)) ++Cursor;
     }
 
     // Drops count characters and the whitespace after them, never more than the rest.
@@ -146,46 +144,42 @@ struct Control {
 
 [[noreturn, gnu::noinline, gnu::cold]] void ThrowInvalid() { throw JsonException(); }
 
-std::string Character(const char *at, const char *end) {
+std::string Character(const char* at, const char* end) {
     std::string text;
     Utf8Text::AppendCharacter(text, at, end);
     return text;
 }
 
-[[noreturn, gnu::noinline, gnu::cold]] void ThrowAt(const Control &control, const char *before,
-                                                    const char *at, const char *after, std::size_t position) {
+[[noreturn, gnu::noinline, gnu::cold]] void ThrowAt(const Control& control, const char* before,
+                                                    const char* at, const char* after, std::size_t position) {
     throw JsonException(before + Character(at, control.End) + after + std::to_string(position));
 }
 
-[[noreturn, gnu::noinline, gnu::cold]] void ThrowStringError(const Control &control, const char *message,
-                                                             const char *quote) {
+[[noreturn, gnu::noinline, gnu::cold]] void ThrowStringError(const Control& control, const char* message,
+                                                             const char* quote) {
     throw JsonException(message + std::to_string(control.Offset(quote)));
 }
 
-[[noreturn, gnu::noinline, gnu::cold]] void ThrowNumberError(const Control &control, const char *begin,
-                                                             const char *end, const char *problem,
+[[noreturn, gnu::noinline, gnu::cold]] void ThrowNumberError(const Control& control, const char* begin,
+                                                             const char* end, const char* problem,
                                                              bool overflow) {
     const std::string message = "number " + std::string(begin, end) + " is " + problem + " at " +
                                 std::to_string(control.Offset(begin));
-    if (overflow)
-        throw JsonOverflowException(message);
+    if (overflow) throw JsonOverflowException(message);
     throw JsonFormatException(message);
 }
 
 [[noreturn, gnu::noinline, gnu::cold]] void ThrowMaxDepth() { throw JsonException("Max depth reached"); }
 
 inline char Control::First() const {
-    if (Cursor == End)
-        ThrowEndOfText();
+    if (Cursor == End) ThrowEndOfText();
     return *Cursor;
 }
 
 inline void Control::SetNext(FrameType type) {
     const auto next = static_cast<std::size_t>(FramePointer + 1);
-    if (next >= _frames.capacity())
-        ThrowMaxDepth();
-    if (next == _frames.size())
-        _frames.emplace_back(Arena);
+    if (next >= _frames.capacity()) ThrowMaxDepth();
+    if (next == _frames.size()) _frames.emplace_back(Arena);
     _frames[next].Start(type);
 }
 
@@ -195,40 +189,33 @@ inline void Control::SetNext(FrameType type) {
 // ASCII, or 0 when it is none. Any decimal digit of the basic plane counts. Such
 // a digit takes more than one byte, which is how the scan tells it from 0 to 9,
 // the only digits the conversions take.
-[[gnu::noinline]] std::size_t UnicodeDigitLength(const char *p, const char *end) noexcept {
+[[gnu::noinline]] std::size_t UnicodeDigitLength(const char* p, const char* end) noexcept {
     const Utf8Text::CodePoint codePoint = Utf8Text::Decode(p, end);
-    if (codePoint.value >= 0x10000 || !Utf8Text::IsDecimalDigit(codePoint.value))
-        return 0;
+    if (codePoint.value >= 0x10000 || !Utf8Text::IsDecimalDigit(codePoint.value)) return 0;
     return codePoint.length;
 }
 
 // The length in bytes of the decimal digit at p, or 0 when there is none.
-inline std::size_t DigitLength(const char *p, const char *end) {
-    if (p >= end)
-        ThrowEndOfText();
+inline std::size_t DigitLength(const char* p, const char* end) {
+    if (p >= end) ThrowEndOfText();
     const auto c = static_cast<unsigned char>(*p);
-    if (static_cast<unsigned>(c - '0') < 10u)
-        return 1;
-    if (c < 0x80)
-        return 0;
+    if (static_cast<unsigned>(c - '0') < 10u) return 1;
+    if (c < 0x80) return 0;
     return UnicodeDigitLength(p, end);
 }
 
 struct NumberScan {
-    const char *end;
+    const char* end;
     bool nonAscii;
 };
 
 // Skips the digits from p on; the character where it stops has been read.
-inline const char *SkipDigits(const char *p, const char *end, NumberScan &scan) {
+inline const char* SkipDigits(const char* p, const char* end, NumberScan& scan) {
     for (;;) {
-        while (p < end && IsAsciiDigit(*p))
-            ++p;
-        if (p < end && static_cast<unsigned char>(*p) < 0x80)
-            return p;
+        while (p < end && IsAsciiDigit(*p)) ++p;
+        if (p < end && static_cast<unsigned char>(*p) < 0x80) return p;
         const std::size_t length = DigitLength(p, end);
-        if (length == 0)
-            return p;
+        if (length == 0) return p;
         scan.nonAscii = true;
         p += length;
     }
@@ -236,72 +223,61 @@ inline const char *SkipDigits(const char *p, const char *end, NumberScan &scan) 
 
 // Scans the number that starts at s, the character after any sign. Positions in
 // its messages are one more than the true position for an unsigned number.
-NumberScan CheckNumber(const Control &control, const char *s, bool hasSign) {
-    const char *end = control.End;
+NumberScan CheckNumber(const Control& control, const char* s, bool hasSign) {
+    const char* end = control.End;
     const std::size_t shift = hasSign ? 0 : 1;
-    const auto expectDigitAt = [&](const char *at) {
+    const auto expectDigitAt = [&](const char* at) {
         const std::size_t length = DigitLength(at, end);
-        if (length == 0)
-            ThrowAt(control, "expect number but was ", at, " at ", control.Offset(at) + shift);
+        if (length == 0) ThrowAt(control, "expect number but was ", at, " at ", control.Offset(at) + shift);
         return length;
     };
     NumberScan scan{s, false};
     std::size_t length = expectDigitAt(s);
     scan.nonAscii = length > 1;
-    const char *p = SkipDigits(s + length, end, scan);
+    const char* p = SkipDigits(s + length, end, scan);
     if (*p == '.') {
         length = expectDigitAt(p + 1);
         scan.nonAscii |= length > 1;
         p = SkipDigits(p + 1 + length, end, scan);
     }
     if (*p == 'e' || *p == 'E') {
-        const char *k = p + 1;
-        if (k >= end)
-            ThrowEndOfText();
-        if (*k == '-' || *k == '+')
-            k = p + 2;
+        const char* k = p + 1;
+        if (k >= end) ThrowEndOfText();
+        if (*k == '-' || *k == '+') k = p + 2;
         length = expectDigitAt(k);
         scan.nonAscii |= length > 1;
         p = SkipDigits(k + length, end, scan);
     }
-    if (p >= end)
-        ThrowEndOfText();
-    if (!EndsNumber(*p))
-        ThrowAt(control, "unexpected end symbol ", p, " at ", control.Offset(p) + shift);
+    if (p >= end) ThrowEndOfText();
+    if (!EndsNumber(*p)) ThrowAt(control, "unexpected end symbol ", p, " at ", control.Offset(p) + shift);
     scan.end = p;
     return scan;
 }
 
 // Whether a number that the float conversion found out of range is too large
 // (rather than too small): its decimal magnitude decides.
-bool IsBeyondFloatRange(const char *digits, const char *end) {
+bool IsBeyondFloatRange(const char* digits, const char* end) {
     std::int64_t integerDigits = 0;
     std::int64_t fractionZeros = 0;
     bool significant = false;
-    const char *p = digits;
+    const char* p = digits;
     for (; p < end && IsAsciiDigit(*p); ++p) {
-        if (*p != '0')
-            significant = true;
-        if (significant)
-            ++integerDigits;
+        if (*p != '0') significant = true;
+        if (significant) ++integerDigits;
     }
     if (p < end && *p == '.') {
         for (++p; p < end && IsAsciiDigit(*p); ++p) {
-            if (*p != '0')
-                significant = true;
-            if (!significant)
-                ++fractionZeros;
+            if (*p != '0') significant = true;
+            if (!significant) ++fractionZeros;
         }
     }
     std::int64_t exponent = 0;
     bool negativeExponent = false;
     if (p < end && (*p == 'e' || *p == 'E')) {
         ++p;
-        if (*p == '-' || *p == '+')
-            negativeExponent = *p++ == '-';
+        if (*p == '-' || *p == '+') negativeExponent = *p++ == '-';
         for (; p < end && IsAsciiDigit(*p); ++p) {
-            if (exponent < 1'000'000'000)
-                exponent = exponent * 10 + (*p - '0');
+            if (exponent < 1'000'000'000) exponent = exponent * 10 + (*p - '0');
         }
     }
     const std::int64_t magnitude =
@@ -310,7 +286,7 @@ bool IsBeyondFloatRange(const char *digits, const char *end) {
 }
 
 // The float of the well-formed ASCII number [begin, end), correctly rounded.
-void ReadFloat(Control &control, const char *begin, const char *digits, const char *end) {
+void ReadFloat(Control& control, const char* begin, const char* digits, const char* end) {
     const bool negative = *begin == '-';
     float value = 0.0f;
     const auto result = std::from_chars(negative ? begin : digits, end, value);
@@ -326,12 +302,11 @@ void ReadFloat(Control &control, const char *begin, const char *digits, const ch
 
 // Other digits, and every malformed number. Numbers of ASCII digits never get here:
 // ReadNumber converts them while it scans.
-[[gnu::noinline]] void ReadScannedNumber(Control &control, bool hasSign) {
-    const char *begin = control.Cursor;
-    const char *digits = begin + (hasSign ? 1 : 0);
+[[gnu::noinline]] void ReadScannedNumber(Control& control, bool hasSign) {
+    const char* begin = control.Cursor;
+    const char* digits = begin + (hasSign ? 1 : 0);
     const NumberScan scan = CheckNumber(control, digits, hasSign);
-    if (scan.nonAscii)
-        ThrowNumberError(control, begin, scan.end, "not in a valid format", false);
+    if (scan.nonAscii) ThrowNumberError(control, begin, scan.end, "not in a valid format", false);
     ReadFloat(control, begin, digits, scan.end);
 }
 
@@ -340,18 +315,17 @@ void ReadFloat(Control &control, const char *begin, const char *digits, const ch
 // judges again. When the significand fits a float exactly and the power of ten lies
 // within 10^-10..10^10, one float operation on two exact floats gives the correctly
 // rounded value; otherwise the general conversion does.
-inline bool ReadAsciiFloat(Control &control, const char *begin, const char *digits, const char *p,
+inline bool ReadAsciiFloat(Control& control, const char* begin, const char* digits, const char* p,
                            std::uint64_t significand) {
     constexpr std::uint64_t exactSignificand = std::uint64_t{1} << 24;
     constexpr float powersOfTen[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
     constexpr int largestPower = 10;
-    const char *end = control.End;
+    const char* end = control.End;
     bool exact = significand <= exactSignificand;
     int power = 0;
     if (p < end && *p == '.') {
         ++p;
-        if (p == end || !IsAsciiDigit(*p))
-            return false;
+        if (p == end || !IsAsciiDigit(*p)) return false;
         for (; p < end && IsAsciiDigit(*p); ++p) {
             if (exact) {
                 significand = significand * 10 + static_cast<std::uint64_t>(*p - '0');
@@ -363,19 +337,15 @@ inline bool ReadAsciiFloat(Control &control, const char *begin, const char *digi
     if (p < end && (*p == 'e' || *p == 'E')) {
         ++p;
         bool negativeExponent = false;
-        if (p < end && (*p == '-' || *p == '+'))
-            negativeExponent = *p++ == '-';
-        if (p == end || !IsAsciiDigit(*p))
-            return false;
+        if (p < end && (*p == '-' || *p == '+')) negativeExponent = *p++ == '-';
+        if (p == end || !IsAsciiDigit(*p)) return false;
         int exponent = 0;
         for (; p < end && IsAsciiDigit(*p); ++p) {
-            if (exponent <= 2 * largestPower)
-                exponent = exponent * 10 + (*p - '0');
+            if (exponent <= 2 * largestPower) exponent = exponent * 10 + (*p - '0');
         }
         power += negativeExponent ? -exponent : exponent;
     }
-    if (p == end || !EndsNumber(*p))
-        return false;
+    if (p == end || !EndsNumber(*p)) return false;
     if (!exact || power < -largestPower || power > largestPower) {
         ReadFloat(control, begin, digits, p);
         return true;
@@ -387,17 +357,16 @@ inline bool ReadAsciiFloat(Control &control, const char *begin, const char *digi
     return true;
 }
 
-inline void ReadNumber(Control &control, bool hasSign) {
-    const char *begin = control.Cursor;
-    const char *end = control.End;
-    const char *digits = begin + (hasSign ? 1 : 0);
+inline void ReadNumber(Control& control, bool hasSign) {
+    const char* begin = control.Cursor;
+    const char* end = control.End;
+    const char* digits = begin + (hasSign ? 1 : 0);
 
     // Plain integers of ASCII digits are converted while scanning.
-    const char *p = digits;
+    const char* p = digits;
     std::uint64_t value = 0;
     for (; p < end && IsAsciiDigit(*p); ++p) {
-        if (value < 10'000'000'000ull)
-            value = value * 10 + static_cast<std::uint64_t>(*p - '0');
+        if (value < 10'000'000'000ull) value = value * 10 + static_cast<std::uint64_t>(*p - '0');
     }
     if (p != digits && p < end && EndsNumber(*p)) {
         const bool negative = *begin == '-';
@@ -409,50 +378,43 @@ inline void ReadNumber(Control &control, bool hasSign) {
         control.Cursor = p;
         return;
     }
-    if (p != digits && p < end && ReadAsciiFloat(control, begin, digits, p, value))
-        return;
+    if (p != digits && p < end && ReadAsciiFloat(control, begin, digits, p, value)) return;
     ReadScannedNumber(control, hasSign);
 }
 
 // Strings.
 
 // The first double quote at or after p, or end.
-inline const char *FindQuote(const char *p, const char *end) noexcept {
+inline const char* FindQuote(const char* p, const char* end) noexcept {
     for (; end - p >= 8; p += 8) {
-        if (const std::uint64_t found = Matches(Load(p), '"'))
-            return p + (__builtin_ctzll(found) >> 3);
+        if (const std::uint64_t found = Matches(Load(p), '"')) return p + (__builtin_ctzll(found) >> 3);
     }
-    while (p < end && *p != '"')
-        ++p;
+    while (p < end && *p != '"') ++p;
     return p;
 }
 
 // The first double quote or backslash at or after p, or end.
-inline const char *FindQuoteOrBackslash(const char *p, const char *end) noexcept {
+inline const char* FindQuoteOrBackslash(const char* p, const char* end) noexcept {
     for (; end - p >= 8; p += 8) {
         const std::uint64_t word = Load(p);
         if (const std::uint64_t found = Matches(word, '"') | Matches(word, '\\')) {
             return p + (__builtin_ctzll(found) >> 3);
         }
     }
-    while (p < end && *p != '"' && *p != '\\')
-        ++p;
+    while (p < end && *p != '"' && *p != '\\') ++p;
     return p;
 }
 
-inline void ReadString(Control &control) {
-    const char *quote = control.Cursor;
-    const char *end = control.End;
-    const char *p = quote + 1;
+inline void ReadString(Control& control) {
+    const char* quote = control.Cursor;
+    const char* end = control.End;
+    const char* p = quote + 1;
     for (;;) {
         p = FindQuoteOrBackslash(p, end);
-        if (p == end)
-            ThrowStringError(control, "string without close quote at ", quote);
-        if (*p == '"')
-            break;
+        if (p == end) ThrowStringError(control, "string without close quote at ", quote);
+        if (*p == '"') break;
         // A backslash protects the next character, whatever it is.
-        if (p + 1 == end)
-            ThrowStringError(control, "backslash without control symbol at ", quote);
+        if (p + 1 == end) ThrowStringError(control, "backslash without control symbol at ", quote);
         p += 2;
     }
     control.Value =
@@ -463,12 +425,12 @@ inline void ReadString(Control &control) {
 // Frame steps: true when the step started a child frame, which runs next; false
 // when the frame finished and left its result in the context.
 
-inline bool StartsWith(const Control &control, const char *word, std::size_t length) {
+inline bool StartsWith(const Control& control, const char* word, std::size_t length) {
     return static_cast<std::size_t>(control.End - control.Cursor) >= length &&
            std::memcmp(control.Cursor, word, length) == 0;
 }
 
-[[gnu::noinline]] bool StepValueOther(Control &control) {
+[[gnu::noinline]] bool StepValueOther(Control& control) {
     if (DigitLength(control.Cursor, control.End) != 0) {
         ReadScannedNumber(control, false);
         return false;
@@ -477,9 +439,8 @@ inline bool StartsWith(const Control &control, const char *word, std::size_t len
             control.Offset(control.Cursor));
 }
 
-inline bool StepValue(Frame &frame, Control &control) {
-    if (control.Cursor == control.End)
-        ThrowEndOfText();
+inline bool StepValue(Frame& frame, Control& control) {
+    if (control.Cursor == control.End) ThrowEndOfText();
     if (frame._awaitFlag == 1) {
         control.Value = JsonValue(std::move(control.Object));
         return false;
@@ -512,20 +473,17 @@ inline bool StepValue(Frame &frame, Control &control) {
         ReadNumber(control, false);
         return false;
     case 'f':
-        if (!fiveLeft || !StartsWith(control, "false", 5))
-            ThrowInvalid();
+        if (!fiveLeft || !StartsWith(control, "false", 5)) ThrowInvalid();
         control.Value = JsonValue(false);
         control.MoveCursor(5);
         return false;
     case 't':
-        if (!fiveLeft || !StartsWith(control, "true", 4))
-            ThrowInvalid();
+        if (!fiveLeft || !StartsWith(control, "true", 4)) ThrowInvalid();
         control.Value = JsonValue(true);
         control.MoveCursor(4);
         return false;
     case 'n':
-        if (!fiveLeft || !StartsWith(control, "null", 4))
-            ThrowInvalid();
+        if (!fiveLeft || !StartsWith(control, "null", 4)) ThrowInvalid();
         control.Value = JsonValue::Null();
         control.MoveCursor(4);
         return false;
@@ -544,11 +502,10 @@ inline bool StepValue(Frame &frame, Control &control) {
     }
 }
 
-inline bool StepObject(Frame &frame, Control &control) {
+inline bool StepObject(Frame& frame, Control& control) {
     if (frame._awaitValue) {
         frame._awaitValue = false;
-        if (frame._properties.capacity() == 0)
-            frame._properties.reserve(7);
+        if (frame._properties.capacity() == 0) frame._properties.reserve(7);
         frame._properties.emplace_back(frame._propertyName, std::move(control.Value));
     }
     control.SkipUnreadable();
@@ -560,8 +517,7 @@ inline bool StepObject(Frame &frame, Control &control) {
         c = control.First();
     }
     if (c == '}') {
-        if (frame._awaitNext && !control.AllowUnusedCommas)
-            ThrowInvalid();
+        if (frame._awaitNext && !control.AllowUnusedCommas) ThrowInvalid();
         control.Object = frame._properties.empty()
                              ? JsonObject::Empty()
                              : JsonObject::FromListInternal(std::move(frame._properties));
@@ -575,25 +531,23 @@ inline bool StepObject(Frame &frame, Control &control) {
     frame._awaitNext = false;
     // A name ends at the first quote after the opening one; backslashes do not
     // protect it. Without a closing quote nothing is consumed and the colon test fails.
-    const char *name = control.Cursor + 1;
-    const char *close = FindQuote(name, control.End);
+    const char* name = control.Cursor + 1;
+    const char* close = FindQuote(name, control.End);
     if (close != control.End) {
         frame._propertyName = std::string_view(name, static_cast<std::size_t>(close - name));
         control.MoveCursorAndSkipUnreadable(static_cast<std::size_t>(close + 1 - control.Cursor));
     }
-    if (control.First() != ':')
-        ThrowInvalid();
+    if (control.First() != ':') ThrowInvalid();
     frame._awaitValue = true;
     control.MoveCursorAndSkipUnreadable(1);
     control.SetNext(FrameType::Value);
     return true;
 }
 
-inline bool StepArray(Frame &frame, Control &control) {
+inline bool StepArray(Frame& frame, Control& control) {
     if (frame._awaitValue) {
         frame._awaitValue = false;
-        if (frame._values.capacity() == 0)
-            frame._values.reserve(13);
+        if (frame._values.capacity() == 0) frame._values.reserve(13);
         frame._values.push_back(std::move(control.Value));
     }
     control.SkipUnreadable();
@@ -605,8 +559,7 @@ inline bool StepArray(Frame &frame, Control &control) {
         c = control.First();
     }
     if (c == ']') {
-        if (frame._awaitNext && !control.AllowUnusedCommas)
-            ThrowInvalid();
+        if (frame._awaitNext && !control.AllowUnusedCommas) ThrowInvalid();
         control.MoveCursor(1);
         control.Array = frame._values.empty() ? JsonArray::Empty()
                                               : JsonArray::FromListInternal(std::move(frame._values));
@@ -621,7 +574,7 @@ inline bool StepArray(Frame &frame, Control &control) {
 }
 
 struct ArenaHold {
-    void operator()(JsonArena *arena) const noexcept { arena->Release(); }
+    void operator()(JsonArena* arena) const noexcept { arena->Release(); }
 };
 
 // A document takes somewhat more memory than its text; a first block of about that
@@ -641,22 +594,21 @@ void JsonReader::SetMaxDepth(std::int32_t maxDepth) {
     _maxDepth = maxDepth;
 }
 
-std::shared_ptr<JsonObject> JsonReader::Parse(const char *text) const {
+std::shared_ptr<JsonObject> JsonReader::Parse(const char* text) const {
     return Parse(text != nullptr ? std::string_view(text) : std::string_view());
 }
 
 std::shared_ptr<JsonObject> JsonReader::Parse(std::string_view view) const {
-    const char *begin = view.data();
-    const char *end = begin + view.size();
-    while (begin != end && IsUnreadable(*begin))
-        ++begin;
-    if (begin == end)
-        ThrowEndOfText();
+    const char* begin = view.data();
+    const char* end = begin + view.size();
+    while (begin != end && IsUnreadable(*begin)) ++begin;
+    if (begin == end) ThrowEndOfText();
 
     if (*begin == '{') {
         // The parse holds the arena until its frames are gone; from then on the
         // document's pieces keep it alive, or nothing does after a failure.
-        const std::unique_ptr<JsonArena, ArenaHold> arena(JsonArena::Create(FirstArenaBlockBytes(view.size())));
+        const std::unique_ptr<JsonArena, ArenaHold> arena(
+            JsonArena::Create(FirstArenaBlockBytes(view.size())));
         std::vector<Frame> frames;
         frames.reserve(static_cast<std::size_t>(_maxDepth));
         frames.emplace_back(arena.get()).Start(FrameType::Object);
@@ -664,7 +616,7 @@ std::shared_ptr<JsonObject> JsonReader::Parse(std::string_view view) const {
         // skipped by the root's first step.
         Control control(frames, arena.get(), AllowUnusedCommas, begin + 1, end);
         while (control.FramePointer >= 0) {
-            Frame &frame = frames[static_cast<std::size_t>(control.FramePointer)];
+            Frame& frame = frames[static_cast<std::size_t>(control.FramePointer)];
             bool startedChild = false;
             switch (frame._type) {
             case FrameType::Value:
@@ -681,8 +633,7 @@ std::shared_ptr<JsonObject> JsonReader::Parse(std::string_view view) const {
         }
         return std::move(control.Object);
     }
-    if (end - begin >= 4 && std::memcmp(begin, "null", 4) == 0)
-        return JsonObject::Empty();
+    if (end - begin >= 4 && std::memcmp(begin, "null", 4) == 0) return JsonObject::Empty();
     throw JsonException("expect open brace or null but was \"" + Character(begin, end) + "\" at 0");
 }
 

@@ -23,7 +23,7 @@ namespace Zelvane::Json {
 // call stack. A reader holds settings only; one may serve several threads at
 // once while nobody changes them.
 class JsonReader final {
-  public:
+public:
     static constexpr std::int32_t DefaultMaxDepth = 64;
 
     // maxDepth must lie in 1..4096; otherwise an argument-out-of-range error
@@ -31,13 +31,13 @@ class JsonReader final {
     void SetMaxDepth(std::int32_t maxDepth);
 
     // A null text is read as the empty text.
-    std::shared_ptr<JsonObject> Parse(const char *text) const;
+    std::shared_ptr<JsonObject> Parse(const char* text) const;
     std::shared_ptr<JsonObject> Parse(std::string_view view) const;
 
     // Accept a comma directly before a closing "}" or "]".
     bool AllowUnusedCommas = false;
 
-  private:
+private:
     std::int32_t _maxDepth = DefaultMaxDepth;
 };
 

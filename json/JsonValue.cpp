@@ -16,28 +16,25 @@ JsonValue::JsonValue(std::optional<std::string_view> text) {
 
 JsonValue::JsonValue(std::string_view text) { SetText(text); }
 
-JsonValue::JsonValue(std::string_view text, std::pmr::memory_resource *resource) { SetText(text, resource); }
+JsonValue::JsonValue(std::string_view text, std::pmr::memory_resource* resource) { SetText(text, resource); }
 
-JsonValue::JsonValue(const char *text) {
-    if (text != nullptr)
-        SetText(text);
+JsonValue::JsonValue(const char* text) {
+    if (text != nullptr) SetText(text);
 }
 
-void JsonValue::SetText(std::string_view text, std::pmr::memory_resource *resource) {
+void JsonValue::SetText(std::string_view text, std::pmr::memory_resource* resource) {
     if (text.size() <= shortTextCapacity) {
         _storage = Storage::ShortText;
         _shortLength = static_cast<std::uint8_t>(text.size());
-        if (!text.empty())
-            std::memcpy(_shortText, text.data(), text.size());
+        if (!text.empty()) std::memcpy(_shortText, text.data(), text.size());
         return;
     }
     // One block holds the length and the characters.
     const std::size_t length = text.size();
-    auto block =
-        resource != nullptr
-            ? std::allocate_shared_for_overwrite<char[]>(std::pmr::polymorphic_allocator<char>(resource),
-                                                         sizeof length + length)
-            : std::make_shared_for_overwrite<char[]>(sizeof length + length);
+    auto block = resource != nullptr
+                     ? std::allocate_shared_for_overwrite<char[]>(
+                           std::pmr::polymorphic_allocator<char>(resource), sizeof length + length)
+                     : std::make_shared_for_overwrite<char[]>(sizeof length + length);
     std::memcpy(block.get(), &length, sizeof length);
     std::memcpy(block.get() + sizeof length, text.data(), length);
     new (&_sharedText) std::shared_ptr<const char[]>(std::move(block));
@@ -53,21 +50,19 @@ void JsonValue::Require(JsonValueType type) const {
 
 std::optional<std::string_view> JsonValue::StringValue() const {
     Require(JsonValueType::String);
-    if (_storage == Storage::ShortText)
-        return std::string_view(_shortText, _shortLength);
-    if (_storage == Storage::NullText)
-        return std::nullopt;
+    if (_storage == Storage::ShortText) return std::string_view(_shortText, _shortLength);
+    if (_storage == Storage::NullText) return std::nullopt;
     std::size_t length;
     std::memcpy(&length, _sharedText.get(), sizeof length);
     return std::string_view(_sharedText.get() + sizeof length, length);
 }
 
-const std::shared_ptr<JsonObject> &JsonValue::ObjectValue() const {
+const std::shared_ptr<JsonObject>& JsonValue::ObjectValue() const {
     Require(JsonValueType::Object);
     return _objectValue;
 }
 
-const std::shared_ptr<JsonArray> &JsonValue::ArrayValue() const {
+const std::shared_ptr<JsonArray>& JsonValue::ArrayValue() const {
     Require(JsonValueType::Array);
     return _arrayValue;
 }

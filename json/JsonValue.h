@@ -22,7 +22,7 @@ class JsonArray;
 // are shared between copies; none of them is ever changed once built. Short texts
 // live inside the value itself, so most strings of a document cost no allocation.
 class JsonValue final {
-  public:
+public:
     // The Null value.
     JsonValue() noexcept {}
     static JsonValue Null() noexcept { return JsonValue(); }
@@ -45,11 +45,11 @@ class JsonValue final {
     JsonValue(float value) noexcept : _storage(Storage::Float), _floatValue(value) {}
     JsonValue(std::int32_t value) noexcept : _storage(Storage::Integer), _intValue(value) {}
     JsonValue(std::string_view text);
-    JsonValue(const std::string &text) : JsonValue(std::string_view(text)) {}
-    JsonValue(const char *text);
+    JsonValue(const std::string& text) : JsonValue(std::string_view(text)) {}
+    JsonValue(const char* text);
     // A String whose text, when too long to live inside the value, is taken from the
     // resource; the reader passes the document's arena.
-    JsonValue(std::string_view text, std::pmr::memory_resource *resource);
+    JsonValue(std::string_view text, std::pmr::memory_resource* resource);
     JsonValue(std::shared_ptr<JsonObject> object) noexcept : _storage(Storage::Object) {
         new (&_objectValue) std::shared_ptr<JsonObject>(std::move(object));
     }
@@ -57,16 +57,16 @@ class JsonValue final {
         new (&_arrayValue) std::shared_ptr<JsonArray>(std::move(array));
     }
 
-    JsonValue(const JsonValue &other) noexcept { CopyFrom(other); }
-    JsonValue(JsonValue &&other) noexcept { MoveFrom(other); }
-    JsonValue &operator=(const JsonValue &other) noexcept {
+    JsonValue(const JsonValue& other) noexcept { CopyFrom(other); }
+    JsonValue(JsonValue&& other) noexcept { MoveFrom(other); }
+    JsonValue& operator=(const JsonValue& other) noexcept {
         if (this != &other) {
             Reset();
             CopyFrom(other);
         }
         return *this;
     }
-    JsonValue &operator=(JsonValue &&other) noexcept {
+    JsonValue& operator=(JsonValue&& other) noexcept {
         if (this != &other) {
             Reset();
             MoveFrom(other);
@@ -100,12 +100,12 @@ class JsonValue final {
     // value is of the asked type. StringValue gives no text for a String holding null;
     // the text it gives lives as long as the value or a copy of it.
     std::optional<std::string_view> StringValue() const;
-    const std::shared_ptr<JsonObject> &ObjectValue() const;
-    const std::shared_ptr<JsonArray> &ArrayValue() const;
+    const std::shared_ptr<JsonObject>& ObjectValue() const;
+    const std::shared_ptr<JsonArray>& ArrayValue() const;
     JsonNumber NumberValue() const;
     bool BooleanValue() const;
 
-  private:
+private:
     // A number is kept as the one member of JsonNumber that holds it.
     enum class Storage : std::uint8_t {
         Null,
@@ -121,9 +121,9 @@ class JsonValue final {
     static constexpr std::size_t shortTextCapacity = 16;
 
     // Only on a value that holds nothing yet.
-    void SetText(std::string_view text, std::pmr::memory_resource *resource = nullptr);
+    void SetText(std::string_view text, std::pmr::memory_resource* resource = nullptr);
     void Require(JsonValueType type) const;
-    void CopyFrom(const JsonValue &other) noexcept {
+    void CopyFrom(const JsonValue& other) noexcept {
         switch (other._storage) {
         case Storage::Object:
             new (&_objectValue) std::shared_ptr<JsonObject>(other._objectValue);
@@ -142,7 +142,7 @@ class JsonValue final {
     }
 
     // The source is left as the Null value.
-    void MoveFrom(JsonValue &other) noexcept {
+    void MoveFrom(JsonValue& other) noexcept {
         switch (other._storage) {
         case Storage::Object:
             new (&_objectValue) std::shared_ptr<JsonObject>(std::move(other._objectValue));
@@ -162,7 +162,7 @@ class JsonValue final {
     }
 
     // The payloads without an owner, each copied as it was written.
-    void CopyPlain(const JsonValue &other) noexcept {
+    void CopyPlain(const JsonValue& other) noexcept {
         switch (other._storage) {
         case Storage::Integer:
             _intValue = other._intValue;

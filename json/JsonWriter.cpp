@@ -13,16 +13,16 @@ namespace {
 // A container being written and how far; the writer keeps its own stack so that
 // deep documents cannot exhaust the call stack.
 struct Level {
-    std::variant<const JsonObject *, const JsonArray *> container;
+    std::variant<const JsonObject*, const JsonArray*> container;
     std::variant<JsonObject::const_iterator, JsonArray::const_iterator> next;
 };
 
-void Indent(std::string &out, std::size_t depth) {
+void Indent(std::string& out, std::size_t depth) {
     out.push_back('\n');
     out.append(depth * 2, ' ');
 }
 
-void WriteNumber(std::string &out, JsonNumber number) {
+void WriteNumber(std::string& out, JsonNumber number) {
     // The reader never makes an infinity or NaN, and json cannot hold one.
     if (!number.IsInteger() && !std::isfinite(number.FloatValue())) {
         out += "null";
@@ -30,12 +30,11 @@ void WriteNumber(std::string &out, JsonNumber number) {
     }
     const std::string text = number.ToString(std::locale::classic());
     out += text;
-    if (!number.IsInteger() && text.find_first_of(".e") == std::string::npos)
-        out += ".0";
+    if (!number.IsInteger() && text.find_first_of(".e") == std::string::npos) out += ".0";
 }
 
 // Writes a scalar, or opens a container and pushes it as a new level.
-void WriteValue(std::string &out, const JsonValue &value, std::vector<Level> &levels) {
+void WriteValue(std::string& out, const JsonValue& value, std::vector<Level>& levels) {
     switch (value.Type()) {
     case JsonValueType::Null:
         out += "null";
@@ -56,7 +55,7 @@ void WriteValue(std::string &out, const JsonValue &value, std::vector<Level> &le
         }
         return;
     case JsonValueType::Object:
-        if (const auto &object = value.ObjectValue()) {
+        if (const auto& object = value.ObjectValue()) {
             out.push_back('{');
             levels.push_back({object.get(), object->begin()});
             return;
@@ -64,7 +63,7 @@ void WriteValue(std::string &out, const JsonValue &value, std::vector<Level> &le
         out += "null";
         return;
     case JsonValueType::Array:
-        if (const auto &array = value.ArrayValue()) {
+        if (const auto& array = value.ArrayValue()) {
             out.push_back('[');
             levels.push_back({array.get(), array->begin()});
             return;
@@ -76,23 +75,22 @@ void WriteValue(std::string &out, const JsonValue &value, std::vector<Level> &le
 
 } // namespace
 
-std::string JsonWriter::WriteIndented(const JsonObject &root) {
+std::string JsonWriter::WriteIndented(const JsonObject& root) {
     std::string out = "{";
     std::vector<Level> levels{{&root, root.begin()}};
     while (!levels.empty()) {
-        Level &level = levels.back();
+        Level& level = levels.back();
         const std::size_t depth = levels.size();
-        const JsonValue *value = nullptr;
+        const JsonValue* value = nullptr;
         bool first = false;
         bool finished = false;
         char close = '}';
-        if (const auto *object = std::get_if<const JsonObject *>(&level.container)) {
-            auto &it = std::get<JsonObject::const_iterator>(level.next);
+        if (const auto* object = std::get_if<const JsonObject*>(&level.container)) {
+            auto& it = std::get<JsonObject::const_iterator>(level.next);
             first = it == (*object)->begin();
             finished = it == (*object)->end();
             if (!finished) {
-                if (!first)
-                    out.push_back(',');
+                if (!first) out.push_back(',');
                 Indent(out, depth);
                 out.push_back('"');
                 out += it->Name;
@@ -100,22 +98,20 @@ std::string JsonWriter::WriteIndented(const JsonObject &root) {
                 value = &(it++)->Value;
             }
         } else {
-            const JsonArray *array = std::get<const JsonArray *>(level.container);
-            auto &it = std::get<JsonArray::const_iterator>(level.next);
+            const JsonArray* array = std::get<const JsonArray*>(level.container);
+            auto& it = std::get<JsonArray::const_iterator>(level.next);
             close = ']';
             first = it == array->begin();
             finished = it == array->end();
             if (!finished) {
-                if (!first)
-                    out.push_back(',');
+                if (!first) out.push_back(',');
                 Indent(out, depth);
                 value = &*it++;
             }
         }
         if (finished) {
             levels.pop_back();
-            if (!first)
-                Indent(out, depth - 1);
+            if (!first) Indent(out, depth - 1);
             out.push_back(close);
             continue;
         }

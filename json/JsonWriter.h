@@ -11,8 +11,8 @@ namespace Zelvane::Json {
 // written), floats so that they read back as floats, so reading the output gives
 // the same document again.
 class JsonWriter final {
-  public:
-    static std::string WriteIndented(const JsonObject &root);
+public:
+    static std::string WriteIndented(const JsonObject& root);
 };
 
 } // namespace Zelvane::Json

@@ -22,12 +22,11 @@ constexpr char32_t decimalDigitRuns[] = {
 
 } // namespace
 
-CodePoint Decode(const char *begin, const char *end) noexcept {
-    const auto *p = reinterpret_cast<const unsigned char *>(begin);
+CodePoint Decode(const char* begin, const char* end) noexcept {
+    const auto* p = reinterpret_cast<const unsigned char*>(begin);
     const auto available = static_cast<std::size_t>(end - begin);
     const unsigned char lead = p[0];
-    if (lead < 0x80)
-        return {lead, 1};
+    if (lead < 0x80) return {lead, 1};
 
     // Well-formed sequences: the allowed range of the second byte depends on the
     // lead byte; later bytes are always 80..BF.
@@ -41,17 +40,13 @@ CodePoint Decode(const char *begin, const char *end) noexcept {
     } else if (InRange(lead, 0xE0, 0xEF)) {
         length = 3;
         value = lead & 0x0F;
-        if (lead == 0xE0)
-            secondLow = 0xA0;
-        if (lead == 0xED)
-            secondHigh = 0x9F;
+        if (lead == 0xE0) secondLow = 0xA0;
+        if (lead == 0xED) secondHigh = 0x9F;
     } else if (InRange(lead, 0xF0, 0xF4)) {
         length = 4;
         value = lead & 0x07;
-        if (lead == 0xF0)
-            secondLow = 0x90;
-        if (lead == 0xF4)
-            secondHigh = 0x8F;
+        if (lead == 0xF0) secondLow = 0x90;
+        if (lead == 0xF4) secondHigh = 0x8F;
     } else {
         return {replacementCharacter, 1};
     }
@@ -59,16 +54,15 @@ CodePoint Decode(const char *begin, const char *end) noexcept {
     for (std::size_t i = 1; i < length; ++i) {
         const bool fits =
             i < available && (i == 1 ? InRange(p[i], secondLow, secondHigh) : InRange(p[i], 0x80, 0xBF));
-        if (!fits)
-            return {replacementCharacter, i};
+        if (!fits) return {replacementCharacter, i};
         value = (value << 6) | (p[i] & 0x3F);
     }
     return {value, length};
 }
 
-std::size_t Utf16Length(const char *begin, const char *end) noexcept {
+std::size_t Utf16Length(const char* begin, const char* end) noexcept {
     std::size_t units = 0;
-    const char *p = begin;
+    const char* p = begin;
     while (p < end) {
         // Runs of ASCII go eight bytes at a time.
         if (end - p >= 8) {
@@ -89,13 +83,12 @@ std::size_t Utf16Length(const char *begin, const char *end) noexcept {
 
 bool IsDecimalDigit(char32_t value) noexcept {
     for (char32_t first : decimalDigitRuns) {
-        if (value >= first && value < first + 10)
-            return true;
+        if (value >= first && value < first + 10) return true;
     }
     return false;
 }
 
-void AppendCharacter(std::string &out, const char *begin, const char *end) {
+void AppendCharacter(std::string& out, const char* begin, const char* end) {
     const CodePoint codePoint = Decode(begin, end);
     if (codePoint.value == replacementCharacter) {
         out.append("\xEF\xBF\xBD");

@@ -16,16 +16,16 @@ struct CodePoint {
 };
 
 // Decodes the character starting at begin; begin must be before end.
-CodePoint Decode(const char *begin, const char *end) noexcept;
+CodePoint Decode(const char* begin, const char* end) noexcept;
 
 // The number of UTF-16 code units of the text in [begin, end).
-std::size_t Utf16Length(const char *begin, const char *end) noexcept;
+std::size_t Utf16Length(const char* begin, const char* end) noexcept;
 
 // True for a decimal digit (general category Nd) of the basic plane, the only
 // digits a single UTF-16 code unit can hold.
 bool IsDecimalDigit(char32_t value) noexcept;
 
 // Appends the character starting at begin, encoded as UTF-8.
-void AppendCharacter(std::string &out, const char *begin, const char *end);
+void AppendCharacter(std::string& out, const char* begin, const char* end);
 
 } // namespace Zelvane::Json::Utf8Text

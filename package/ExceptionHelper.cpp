@@ -1,7 +1,8 @@
 #include "package/ExceptionHelper.h"
 
-#include <cxxabi.h>
 #include <typeinfo>
+
+#include <cxxabi.h>
 
 #include "package/Routines/Routine.h"
 #include "package/StackTraceUtility.h"
@@ -40,7 +41,10 @@ std::string ExceptionHelper::Messages::CreateExceptionMessageForRoutine(const Ro
     Text::RichTextFactory report(error.message.size() + 200);
     report.Text(RoutineExceptionTitle);
     report.Bold().Text(error.typeName).NewLine();
-    report.Italic().Text(RoutineTypeTitle).UnstyledText(Platform::TypeName::Namespace(routineType)).UnstyledText(".");
+    report.Italic()
+        .Text(RoutineTypeTitle)
+        .UnstyledText(Platform::TypeName::Namespace(routineType))
+        .UnstyledText(".");
     report.Bold().Text(Platform::TypeName::Short(routineType)).NewLine();
     report.UnstyledText(Separator).NewLine();
     report.Bold().Text(ExceptionTitle).NewLine();
@@ -48,7 +52,8 @@ std::string ExceptionHelper::Messages::CreateExceptionMessageForRoutine(const Ro
     report.Bold().Text(StackTraceTitle).NewLine();
     report.UnstyledText(StackTraceUtility::ExtractStringFromException(exception)).NewLine();
     report.Bold().Text(CreationStackTraceTitle).NewLine();
-    report.UnstyledText(creationStackTrace.empty() ? std::string(CreationStackTraceHint) : creationStackTrace);
+    report.UnstyledText(creationStackTrace.empty() ? std::string(CreationStackTraceHint)
+                                                   : creationStackTrace);
     return report.ToString();
 }
 

@@ -9,10 +9,14 @@ namespace {
 Platform::LogLevel LevelOf(LogType logType) {
     switch (logType) {
     case LogType::Error:
-    case LogType::Assert: return Platform::LogLevel::Error; // the engine log has no assert level
-    case LogType::Warning: return Platform::LogLevel::Warning;
-    case LogType::Log: return Platform::LogLevel::Info;
-    case LogType::Exception: return Platform::LogLevel::Exception;
+    case LogType::Assert:
+        return Platform::LogLevel::Error; // the engine log has no assert level
+    case LogType::Warning:
+        return Platform::LogLevel::Warning;
+    case LogType::Log:
+        return Platform::LogLevel::Info;
+    case LogType::Exception:
+        return Platform::LogLevel::Exception;
     }
     return Platform::LogLevel::Info;
 }

@@ -28,9 +28,11 @@ void ReplaceEvery(std::string& text, const std::string& from, const std::string&
 
 // Finds every match in `text` as it is before the step, then replaces every occurrence
 // of each matched text in turn.
-template <class Replacement> void CleaningStep(std::string& text, const std::regex& pattern, Replacement replacement) {
+template <class Replacement>
+void CleaningStep(std::string& text, const std::regex& pattern, Replacement replacement) {
     std::vector<std::string> matches;
-    for (auto it = std::sregex_iterator(text.begin(), text.end(), pattern); it != std::sregex_iterator(); ++it)
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), pattern); it != std::sregex_iterator();
+         ++it)
         matches.push_back(it->str());
     for (const std::string& match : matches) ReplaceEvery(text, match, replacement(match));
 }
@@ -45,7 +47,8 @@ std::string Clean(std::string text) {
     CleaningStep(text, at, [](const std::string&) { return std::string(); });
     CleaningStep(text, upToAssets, [](const std::string&) { return std::string("(at Assets"); });
     CleaningStep(text, offset, [](const std::string&) { return std::string(" "); });
-    CleaningStep(text, lineNumber, [](const std::string& match) { return match.substr(0, match.size() - 1) + ")"; });
+    CleaningStep(text, lineNumber,
+                 [](const std::string& match) { return match.substr(0, match.size() - 1) + ")"; });
     return text;
 }
 
@@ -72,7 +75,9 @@ std::exception_ptr InnerOf(const std::exception& error) {
 }
 
 // Frames of the engine log's own code are shown without their location.
-bool IsLoggingCode(const std::string& declaringType) { return declaringType == "Zelvane::Platform::EngineLog"; }
+bool IsLoggingCode(const std::string& declaringType) {
+    return declaringType == "Zelvane::Platform::EngineLog";
+}
 
 } // namespace
 
@@ -89,7 +94,9 @@ std::string StackTraceUtility::ExtractStringFromException(std::exception_ptr exc
     using namespace Platform;
     if (!exception) Raise(ArgumentException("ExtractStringFromExceptionInternal called with null exception"));
     const std::exception* error = ErrorOf(exception);
-    if (!error) Raise(ArgumentException("ExtractStringFromExceptionInternal called with a value that is not an exception"));
+    if (!error)
+        Raise(ArgumentException(
+            "ExtractStringFromExceptionInternal called with a value that is not an exception"));
 
     const std::string* recorded = RecordedStackText(*error);
     std::string buffer;
@@ -123,7 +130,8 @@ std::string StackTraceUtility::ExtractStringFromException(std::exception_ptr exc
     stackTrace = std::move(buffer);
 }
 
-std::string StackTraceUtility::ExtractFormattedStackTrace(const std::vector<Platform::StackFrame>& stackTrace) {
+std::string
+StackTraceUtility::ExtractFormattedStackTrace(const std::vector<Platform::StackFrame>& stackTrace) {
     using namespace Platform;
     SetupProjectFolder();
     std::string text;

@@ -3,8 +3,8 @@
 namespace Zelvane::RemoteConfig {
 
 bool Configuration::TryGetPropertyValue(std::string_view propertyName,
-                                        std::optional<std::string> &propertyValue) const {
-    for (const Property &property : _properties) {
+                                        std::optional<std::string>& propertyValue) const {
+    for (const Property& property : _properties) {
         if (property.Name == propertyName) {
             propertyValue = property.Value;
             return true;

@@ -8,7 +8,7 @@
 
 namespace Zelvane::RemoteConfig {
 
-std::string DefaultHttpClient::Get(const std::string &url, std::chrono::milliseconds timeout) {
+std::string DefaultHttpClient::Get(const std::string& url, std::chrono::milliseconds timeout) {
     // The only reference: however Get is left, dropping it releases the request and
     // abandons a transfer that is still running.
     const std::shared_ptr<Platform::HttpRequest> request = Platform::HttpRequest::Get(url);

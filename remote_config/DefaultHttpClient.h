@@ -11,8 +11,8 @@ namespace Zelvane::RemoteConfig {
 // fails with OperationCanceledException "Timeout". The request is released on
 // every path, so a transfer still running at the time-out is abandoned.
 class DefaultHttpClient final : public IHttpClient {
-  public:
-    std::string Get(const std::string &url, std::chrono::milliseconds timeout) override;
+public:
+    std::string Get(const std::string& url, std::chrono::milliseconds timeout) override;
 };
 
 } // namespace Zelvane::RemoteConfig

@@ -22,19 +22,15 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsAbsoluteUrl(std::string_view url) {
     for (const char c : url) {
         const auto byte = static_cast<unsigned char>(c);
-        if (byte <= 0x20 || byte == 0x7f)
-            return false;
+        if (byte <= 0x20 || byte == 0x7f) return false;
     }
     const std::size_t colon = url.find(':');
-    if (colon == std::string_view::npos || colon == 0 || !IsAlpha(url[0]))
-        return false;
+    if (colon == std::string_view::npos || colon == 0 || !IsAlpha(url[0])) return false;
     for (const char c : url.substr(0, colon)) {
-        if (!IsAlpha(c) && !IsDigit(c) && c != '+' && c != '-' && c != '.')
-            return false;
+        if (!IsAlpha(c) && !IsDigit(c) && c != '+' && c != '-' && c != '.') return false;
     }
     std::string_view rest = url.substr(colon + 1);
-    if (!rest.starts_with("//"))
-        return false;
+    if (!rest.starts_with("//")) return false;
     rest.remove_prefix(2);
     std::string_view authority = rest.substr(0, rest.find_first_of("/?#"));
     if (const std::size_t at = authority.rfind('@'); at != std::string_view::npos)
@@ -43,23 +39,18 @@ bool IsAbsoluteUrl(std::string_view url) {
     std::string_view port;
     if (authority.starts_with('[')) {
         const std::size_t close = authority.find(']');
-        if (close == std::string_view::npos || close == 1)
-            return false;
+        if (close == std::string_view::npos || close == 1) return false;
         const std::string_view after = authority.substr(close + 1);
-        if (!after.empty() && !after.starts_with(':'))
-            return false;
+        if (!after.empty() && !after.starts_with(':')) return false;
         port = after.empty() ? after : after.substr(1);
     } else {
         const std::size_t portColon = authority.rfind(':');
         const std::string_view host = authority.substr(0, portColon);
-        if (host.empty())
-            return false;
-        if (portColon != std::string_view::npos)
-            port = authority.substr(portColon + 1);
+        if (host.empty()) return false;
+        if (portColon != std::string_view::npos) port = authority.substr(portColon + 1);
     }
     for (const char c : port) {
-        if (!IsDigit(c))
-            return false;
+        if (!IsDigit(c)) return false;
     }
     return true;
 }
@@ -71,12 +62,9 @@ RemoteConfigClient::RemoteConfigClient(std::optional<std::string> serverUrl)
 
 RemoteConfigClient::RemoteConfigClient(std::optional<std::string> serverUrl,
                                        std::shared_ptr<IHttpClient> httpClient) {
-    if (!serverUrl)
-        throw Platform::ArgumentNullException("serverUrl");
-    if (!httpClient)
-        throw Platform::ArgumentNullException("httpClient");
-    if (!IsAbsoluteUrl(*serverUrl))
-        throw Platform::InvalidOperationException("Bad url: " + *serverUrl);
+    if (!serverUrl) throw Platform::ArgumentNullException("serverUrl");
+    if (!httpClient) throw Platform::ArgumentNullException("httpClient");
+    if (!IsAbsoluteUrl(*serverUrl)) throw Platform::InvalidOperationException("Bad url: " + *serverUrl);
     _serverUrl = std::move(*serverUrl);
     _httpClient = std::move(httpClient);
 }
@@ -89,11 +77,11 @@ Configuration RemoteConfigClient::GetConfiguration(std::string_view stateId,
     Json::JsonReader reader;
     reader.SetMaxDepth(kMaxDepth);
     const std::shared_ptr<Json::JsonObject> root = reader.Parse(std::string_view(body));
-    const std::shared_ptr<Json::JsonObject> &properties = root->Get("properties").ObjectValue();
+    const std::shared_ptr<Json::JsonObject>& properties = root->Get("properties").ObjectValue();
 
     std::vector<Configuration::Property> read;
     read.reserve(properties->PropertiesCount());
-    for (const Json::JsonProperty &property : *properties) {
+    for (const Json::JsonProperty& property : *properties) {
         // The reader keeps the characters between the quotes as they stand; it never
         // makes a string without text.
         read.push_back({property.Name, std::string(property.Value.StringValue().value_or(""))});

@@ -15,7 +15,7 @@ namespace Zelvane::RemoteConfig {
 // GET ServerUrl + "/api/1.0/configurations/" + state, whose reply is a json
 // document with a "properties" object of string members.
 class RemoteConfigClient final {
-  public:
+public:
     // With a new DefaultHttpClient.
     explicit RemoteConfigClient(std::optional<std::string> serverUrl);
     // Checks, in order: a missing serverUrl (ArgumentNullException "serverUrl"), a missing
@@ -23,15 +23,15 @@ class RemoteConfigClient final {
     // URL (InvalidOperationException "Bad url: " + serverUrl).
     RemoteConfigClient(std::optional<std::string> serverUrl, std::shared_ptr<IHttpClient> httpClient);
 
-    const std::string &ServerUrl() const noexcept { return _serverUrl; }
-    const std::shared_ptr<IHttpClient> &HttpClient() const noexcept { return _httpClient; }
+    const std::string& ServerUrl() const noexcept { return _serverUrl; }
+    const std::shared_ptr<IHttpClient>& HttpClient() const noexcept { return _httpClient; }
 
     // Every failure of the HTTP client or of the reading passes through unchanged:
     // the reader's errors, a missing "properties" member, and the cast error of a
     // "properties" that is not an object or of a property that is not a string.
     Configuration GetConfiguration(std::string_view stateId, std::chrono::milliseconds timeout) const;
 
-  private:
+private:
     std::string _serverUrl;
     std::shared_ptr<IHttpClient> _httpClient;
 };

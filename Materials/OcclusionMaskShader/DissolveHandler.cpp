@@ -9,12 +9,11 @@
 
 using namespace Zelvane::Platform;
 
-
 const int DissolveHandler::DissolveAmount1 = Material::PropertyId("_DissolveAmount1");
 
 void DissolveHandler::Awake() {
     if (!dissolveMaterial)
-        if (Renderer *renderer = gameObject().GetComponent<Renderer>())
+        if (Renderer* renderer = gameObject().GetComponent<Renderer>())
             dissolveMaterial = renderer->material();
     if (!dissolveMaterial)
         engine().log().Error(
@@ -27,8 +26,7 @@ void DissolveHandler::Awake() {
 void DissolveHandler::OnEnable() { Dissolve(dissolveTime); }
 
 void DissolveHandler::OnDisable() {
-    if (_sequence)
-        _sequence->Kill();
+    if (_sequence) _sequence->Kill();
     ResetDissolve();
 }
 
@@ -44,19 +42,17 @@ void DissolveHandler::ResetDissolve() { SetAmount(0); }
 void DissolveHandler::SetDisolve1() { SetAmount(1); }
 
 void DissolveHandler::SetAmount(float value) {
-    if (dissolveMaterial)
-        dissolveMaterial->SetFloat(DissolveAmount1, value);
+    if (dissolveMaterial) dissolveMaterial->SetFloat(DissolveAmount1, value);
 }
 
 void DissolveHandler::StartSequence(float end, float time) {
-    if (!dissolveMaterial)
-        return;
+    if (!dissolveMaterial) return;
     const MaterialRef material = dissolveMaterial;
     auto tween = Tweening::To<float>(
         engine(), [material] { return material->GetFloat(DissolveAmount1); },
         [material](float value) { material->SetFloat(DissolveAmount1, value); }, end, time, this);
-    const std::string description =
-        gameObject().Path() + " _DissolveAmount1 to " + ShortestText(end) + " over " + ShortestText(time) + " s";
+    const std::string description = gameObject().Path() + " _DissolveAmount1 to " + ShortestText(end) +
+                                    " over " + ShortestText(time) + " s";
     tween->SetDescription(description);
     _sequence = Tweening::MakeSequence(engine());
     // The sequence is what the runner sees start and end, so it carries the move's description.

@@ -15,7 +15,7 @@
 #include "platform/tween/Sequence.h"
 
 class DissolveHandler : public Zelvane::Platform::Component {
-  public:
+public:
     // The identifier of "_DissolveAmount1", looked up once.
     static const int DissolveAmount1;
 
@@ -30,12 +30,12 @@ class DissolveHandler : public Zelvane::Platform::Component {
     void ResetDissolve();
     void SetDisolve1();
 
-  protected:
+protected:
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
 
-  private:
+private:
     void StartSequence(float end, float time);
     void SetAmount(float value);
 

@@ -15,7 +15,8 @@ void TrackedImageContent::OnEnable() {
 }
 
 void TrackedImageContent::OnDisable() {
-    if (trackedImageManager && _subscription) trackedImageManager->trackedImagesChanged.Unsubscribe(*_subscription);
+    if (trackedImageManager && _subscription)
+        trackedImageManager->trackedImagesChanged.Unsubscribe(*_subscription);
     _subscription.reset();
 }
 
@@ -37,7 +38,8 @@ void TrackedImageContent::OnTrackedImagesChanged(const TrackedImagesChangedEvent
 bool TrackedImageContent::IsImageTracked(const std::string& imageName,
                                          const TrackedImagesChangedEventArgs& eventArgs) {
     for (const TrackedImage* image : eventArgs.updated)
-        if (image->referenceImage().name == imageName) return image->trackingState() == TrackingState::Tracking;
+        if (image->referenceImage().name == imageName)
+            return image->trackingState() == TrackingState::Tracking;
     return false;
 }
 
@@ -63,11 +65,13 @@ void TrackedImageContent::UpdateContent(TrackedImage& trackedImage) {
     _trackedImage = &trackedImage;
 
     const Data::Picture* picture = nullptr;
-    if (contentMap->TryGetPicture(trackedImage.referenceImage(), picture) && picture) OnImageFound.Raise(*picture);
+    if (contentMap->TryGetPicture(trackedImage.referenceImage(), picture) && picture)
+        OnImageFound.Raise(*picture);
 
     Platform::SceneObject& root = scene().CreateObject("TrackableImageRoot_" + *name);
     _contentRoot = &root;
-    root.transform().SetPositionAndRotation(trackedImage.transform().position(), trackedImage.transform().rotation());
+    root.transform().SetPositionAndRotation(trackedImage.transform().position(),
+                                            trackedImage.transform().rotation());
     _fixedRotation = root.transform().rotation();
 
     Platform::SceneObject& content = scene().Instantiate(*contentTemplate, &root);

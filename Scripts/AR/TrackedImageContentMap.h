@@ -17,7 +17,7 @@ class TrackedImageContentMap {
 public:
     struct Entry {
         std::string ReferenceImageName;
-        Platform::TemplateRef ContentTemplate; // may be empty
+        Platform::TemplateRef ContentTemplate;  // may be empty
         const Data::Picture* Picture = nullptr; // may be empty
     };
 
@@ -28,7 +28,8 @@ public:
     bool TryGetContentTemplate(const Platform::AR::ReferenceImage& referenceImage,
                                Platform::TemplateRef& contentTemplate);
     // The Picture of the first row of that name, read from the live rows.
-    bool TryGetPicture(const Platform::AR::ReferenceImage& referenceImage, const Data::Picture*& picture) const;
+    bool TryGetPicture(const Platform::AR::ReferenceImage& referenceImage,
+                       const Data::Picture*& picture) const;
 
 private:
     void BuildLookup();

@@ -4,7 +4,8 @@ namespace Zelvane::Calendar::AR {
 
 void UIController::Awake() {
     if (!content) return;
-    _subscription = content->OnImageFound.Subscribe([this](const Data::Picture& info) { OnImageFound(info); });
+    _subscription =
+        content->OnImageFound.Subscribe([this](const Data::Picture& info) { OnImageFound(info); });
 }
 
 void UIController::OnDestroy() {

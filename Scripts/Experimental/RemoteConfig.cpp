@@ -38,10 +38,10 @@ void RemoteConfig::SetDeployment(std::string serverUrl, std::string stateId) {
     // The client's own check, so an override is refused with the same message GetConfig would fail with.
     Zelvane::RemoteConfig::RemoteConfigClient{serverUrl};
     if (!IsStateId(stateId))
-        throw Zelvane::Platform::ArgumentException(
-            "A configuration state is a GUID of 36 lowercase hexadecimal characters in groups 8-4-4-4-12, not \"" +
-                stateId + "\"",
-            "stateId");
+        throw Zelvane::Platform::ArgumentException("A configuration state is a GUID of 36 lowercase "
+                                                   "hexadecimal characters in groups 8-4-4-4-12, not \"" +
+                                                       stateId + "\"",
+                                                   "stateId");
     Settings() = {std::move(serverUrl), std::move(stateId)};
 }
 

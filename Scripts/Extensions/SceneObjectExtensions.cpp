@@ -34,7 +34,8 @@ void SceneObjectExtensions::RemoveAllListeners(const Platform::Ref<Platform::Sce
     PointerEventTrigger* trigger = self ? self->GetComponent<PointerEventTrigger>() : nullptr;
     if (!trigger) return;
     PointerEventTrigger::Entry* entry = nullptr;
-    if (ListExtensions::TryFind(trigger->entries, OfType(triggerType), entry)) entry->callback.RemoveAllListeners();
+    if (ListExtensions::TryFind(trigger->entries, OfType(triggerType), entry))
+        entry->callback.RemoveAllListeners();
 }
 
 } // namespace Zelvane::Package

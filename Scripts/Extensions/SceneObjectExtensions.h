@@ -15,8 +15,8 @@ public:
     // Runs `handler` on every `triggerType` event of `self`, adding the trigger and its
     // entry when missing. Each call adds one more callback. Fails like MissingComponent
     // for an absent or destroyed object.
-    static void On(const Platform::Ref<Platform::SceneObject>& self, Platform::UI::PointerEventType triggerType,
-                   std::function<void()> handler);
+    static void On(const Platform::Ref<Platform::SceneObject>& self,
+                   Platform::UI::PointerEventType triggerType, std::function<void()> handler);
 
     // Removes the run-time callbacks of the first `triggerType` entry; an object without a
     // trigger (or no object at all) is left as it is.

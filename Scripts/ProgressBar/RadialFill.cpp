@@ -24,15 +24,16 @@ void RadialFill::Update() {
 
 void RadialFill::setCurrentValue(float value) {
     _currentValue = std::clamp(value, minValue, maxValue);
-    auto tween = Tweening::To<float>(
-                     engine(), [this] { return uiPercantage; }, [this](float percent) { uiPercantage = percent; },
-                     _currentValue / maxValue * 100, textTweenDuration, this)
-                     ->SetEase(textEaseType)
-                     ->OnUpdate([this] {
-                         if (displayText) displayText->setText(std::to_string(std::lround(uiPercantage)) + "%");
-                     })
-                     ->SetDescription(gameObject().Path() + " percentage to " +
-                                      std::to_string(std::lround(_currentValue / maxValue * 100)) + "%");
+    auto tween =
+        Tweening::To<float>(
+            engine(), [this] { return uiPercantage; }, [this](float percent) { uiPercantage = percent; },
+            _currentValue / maxValue * 100, textTweenDuration, this)
+            ->SetEase(textEaseType)
+            ->OnUpdate([this] {
+                if (displayText) displayText->setText(std::to_string(std::lround(uiPercantage)) + "%");
+            })
+            ->SetDescription(gameObject().Path() + " percentage to " +
+                             std::to_string(std::lround(_currentValue / maxValue * 100)) + "%");
     if (value >= maxValue) tween->OnComplete([this] { OnProgressComplete(); });
     tween->Play();
 }

@@ -77,7 +77,8 @@ void ContentManager::SetTargetInfo(std::int32_t targetNumber) {
     SetPictureName(table.GetPictureName(targetNumber, "ru").value_or(std::string{}));
     SetPicturePlace(table.GetPicturePlace(targetNumber));
     SetPictureDescription(table.GetPictureDescription(targetNumber));
-    if (const std::optional<std::string> instagram = table.GetArtistInstagram(targetNumber)) SetSocialUrl(*instagram);
+    if (const std::optional<std::string> instagram = table.GetArtistInstagram(targetNumber))
+        SetSocialUrl(*instagram);
 }
 
 void ContentManager::ShowPicturePanel() {
@@ -96,7 +97,8 @@ void ContentManager::NextTarget() { SetTargetInfo(_currentTargetId + 1); }
 
 void ContentManager::SetArtistPhoto(const Platform::SpriteRef& source) {
     if (!artistPhoto) return;
-    if (Platform::SceneObject* frame = artistPhoto->gameObject().parent()) frame->SetActive(source != nullptr);
+    if (Platform::SceneObject* frame = artistPhoto->gameObject().parent())
+        frame->SetActive(source != nullptr);
     artistPhoto->sprite = source;
 }
 
@@ -108,12 +110,12 @@ void ContentManager::SetArtistSex(Enums::Sex sex) {
     case Enums::Sex::Female:
         if (gui && gui->artistButtonIcon) gui->artistButtonIcon->sprite = femaleSprite;
         return;
-    case Enums::Sex::Arist: return;
+    case Enums::Sex::Arist:
+        return;
     }
-    throw Platform::ArgumentOutOfRangeException("sex", std::to_string(static_cast<std::int32_t>(sex)),
-                                                "Unknown sex value " +
-                                                    std::to_string(static_cast<std::int32_t>(sex)) +
-                                                    " (parameter 'sex')");
+    throw Platform::ArgumentOutOfRangeException(
+        "sex", std::to_string(static_cast<std::int32_t>(sex)),
+        "Unknown sex value " + std::to_string(static_cast<std::int32_t>(sex)) + " (parameter 'sex')");
 }
 
 void ContentManager::SetArtistName(const std::string& value) { SetText(artistName, value); }

@@ -36,7 +36,8 @@ class DeploymentOverride {
 public:
     DeploymentOverride(const std::optional<std::string>& url, const std::optional<std::string>& state)
         : _saved(Experimental::RemoteConfig::CurrentDeployment()) {
-        Experimental::RemoteConfig::SetDeployment(url.value_or(_saved.serverUrl), state.value_or(_saved.stateId));
+        Experimental::RemoteConfig::SetDeployment(url.value_or(_saved.serverUrl),
+                                                  state.value_or(_saved.stateId));
     }
     ~DeploymentOverride() { Experimental::RemoteConfig::SetDeployment(_saved.serverUrl, _saved.stateId); }
     DeploymentOverride(const DeploymentOverride&) = delete;
@@ -56,7 +57,8 @@ int ConfigCommand(const std::vector<std::string>& arguments, std::ostream& out, 
             out << kConfigUsage;
             return 0;
         }
-        if (!line.positional().empty()) throw UsageError("unexpected argument '" + line.positional().front() + "'");
+        if (!line.positional().empty())
+            throw UsageError("unexpected argument '" + line.positional().front() + "'");
         deployment.emplace(line.Value("--url"), line.Value("--state"));
     } catch (const UsageError& error) {
         err << "zelvane config: " << error.what() << "\n\n" << kConfigUsage;
@@ -71,13 +73,14 @@ int ConfigCommand(const std::vector<std::string>& arguments, std::ostream& out, 
     Platform::Engine engine;
     engine.log().setEchoToStderr(false);
     std::vector<std::string> logged;
-    engine.log().lineWritten.Subscribe([&logged](const Platform::LogEntry& entry) { logged.push_back(entry.message); });
-    auto& remoteConfig = engine.scene().CreateObject("RemoteConfig").AddComponent<Experimental::RemoteConfig>();
+    engine.log().lineWritten.Subscribe(
+        [&logged](const Platform::LogEntry& entry) { logged.push_back(entry.message); });
+    auto& remoteConfig =
+        engine.scene().CreateObject("RemoteConfig").AddComponent<Experimental::RemoteConfig>();
 
     const auto configuration = remoteConfig.GetConfig();
     if (!configuration) {
-        for (const std::string& message : logged)
-            err << message << "\n";
+        for (const std::string& message : logged) err << message << "\n";
         return 1;
     }
     for (const auto& property : configuration->Properties())

@@ -30,9 +30,11 @@ void Describe(const ContentPack& pack, std::ostream& out, std::ostream& err) {
     out << "  " << pack.artists.size() << " artists, " << pack.pictures.size() << " pictures:\n";
     for (const auto& [id, picture] : pack.picturesById) {
         const std::string artist =
-            picture->Artist ? picture->Artist->FirstName + (picture->Artist->LastName.empty() ? "" : " " + picture->Artist->LastName) : "?";
-        out << "    " << id << ": \"" << picture->Headline << "\" by " << artist << (picture->hideInfo ? " (panel hidden)" : "")
-            << "\n";
+            picture->Artist ? picture->Artist->FirstName +
+                                  (picture->Artist->LastName.empty() ? "" : " " + picture->Artist->LastName)
+                            : "?";
+        out << "    " << id << ": \"" << picture->Headline << "\" by " << artist
+            << (picture->hideInfo ? " (panel hidden)" : "") << "\n";
     }
     const auto& entries = pack.contentMap.entries;
     out << "  " << (entries ? entries->size() : 0) << " reference images:\n";
@@ -40,8 +42,11 @@ void Describe(const ContentPack& pack, std::ostream& out, std::ostream& err) {
         for (const auto& entry : *entries) {
             if (!entry) continue;
             out << "    " << entry->ReferenceImageName << " -> "
-                << (entry->ContentTemplate ? "template " + entry->ContentTemplate->name : std::string("no content (recognised with a warning)"))
-                << (entry->Picture ? ", picture \"" + entry->Picture->Headline + "\"" : std::string(", no picture")) << "\n";
+                << (entry->ContentTemplate ? "template " + entry->ContentTemplate->name
+                                           : std::string("no content (recognised with a warning)"))
+                << (entry->Picture ? ", picture \"" + entry->Picture->Headline + "\""
+                                   : std::string(", no picture"))
+                << "\n";
         }
     }
     out << "  " << pack.templates.size() << " templates:\n";
@@ -51,19 +56,22 @@ void Describe(const ContentPack& pack, std::ostream& out, std::ostream& err) {
         pack, std::nullopt, [&err](const std::string& warning) { err << "warning: " << warning << "\n"; });
     const auto& pictures = references->pictures();
     for (const auto& target : pack.targets) {
-        const auto reference = std::find_if(pictures.begin(), pictures.end(),
-                                            [&](const auto& picture) { return picture.name == target.TargetName; });
+        const auto reference = std::find_if(pictures.begin(), pictures.end(), [&](const auto& picture) {
+            return picture.name == target.TargetName;
+        });
         out << "    " << target.TargetName << " (" << target.TargetSize << " m wide"
-            << (target.Image ? ", " + std::to_string(target.Image->width) + "x" + std::to_string(target.Image->height) + " image" : "")
+            << (target.Image ? ", " + std::to_string(target.Image->width) + "x" +
+                                   std::to_string(target.Image->height) + " image"
+                             : "")
             << (reference != pictures.end() ? ", trackability " + std::to_string(reference->trackability)
                                             : std::string())
             << ")\n";
     }
     out << "  legacy table: " << pack.calendar.Pictures.size() << " entries\n";
     if (pack.legacy) {
-        out << "  legacy menu: " << pack.legacy->menu.titlesRu.size() << " pictures, " << pack.legacy->menu.descriptionsRu.size()
-            << " described, " << pack.legacy->labels.size() << " label groups, " << pack.legacy->portraits.size()
-            << " portraits\n";
+        out << "  legacy menu: " << pack.legacy->menu.titlesRu.size() << " pictures, "
+            << pack.legacy->menu.descriptionsRu.size() << " described, " << pack.legacy->labels.size()
+            << " label groups, " << pack.legacy->portraits.size() << " portraits\n";
         out << "  poems: " << pack.legacy->poems.size() << "\n";
     } else {
         out << "  legacy menu: none\n";

@@ -27,7 +27,8 @@ Options:
 
 int DemoCommand(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
     try {
-        const CommandLine line(arguments, {"--data-dir"}, {"--json", "--quiet", "--no-color", "--help", "-h"});
+        const CommandLine line(arguments, {"--data-dir"},
+                               {"--json", "--quiet", "--no-color", "--help", "-h"});
         if (line.Has("--help") || line.Has("-h")) {
             out << kDemoUsage;
             return 0;

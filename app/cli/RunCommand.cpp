@@ -1,20 +1,20 @@
 #include "app/cli/RunCommand.h"
 
-#include <unistd.h>
-
 #include <cstdlib>
 #include <iostream>
 #include <set>
 
+#include <unistd.h>
+
 #include "app/AppSession.h"
 #include "app/cli/CommandLine.h"
 #include "app/cli/TrackCommand.h"
-#include "platform/core/Errors.h"
-#include "platform/vision/VisionException.h"
 #include "app/content/ContentError.h"
 #include "app/content/ContentPackLoader.h"
 #include "app/scenario/ScenarioError.h"
 #include "app/scenario/ScenarioRunner.h"
+#include "platform/core/Errors.h"
+#include "platform/vision/VisionException.h"
 
 namespace Zelvane::App {
 
@@ -48,7 +48,6 @@ camera source or a reference image cannot be read; 2 the scenario is bad
 (FILE:LINE: message on stderr).
 )";
 
-
 int RunCommand(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
     try {
         std::set<std::string> valued{"--content",    "--data-dir",     "--video-url",
@@ -68,7 +67,8 @@ int RunCommand(const std::vector<std::string>& arguments, std::ostream& out, std
             for (const char* flag : kCameraOptionFlags)
                 if (line.Value(flag)) throw UsageError(std::string(flag) + " needs --camera");
 
-        const auto pack = ContentPackLoader().Load(line.Value("--content").value_or(DefaultContentFolder().string()));
+        const auto pack =
+            ContentPackLoader().Load(line.Value("--content").value_or(DefaultContentFolder().string()));
         TimelineStyle style;
         style.format = json ? TimelineFormat::Json : TimelineFormat::Text;
         style.quiet = line.Has("--quiet");

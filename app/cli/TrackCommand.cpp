@@ -72,17 +72,20 @@ public:
     }
     void Write(const Frame& frame, const std::vector<TrackedPicture>& pictures, double fps) {
         cv::Mat canvas;
-        if (frame.image.channels() == 1) cv::cvtColor(frame.image, canvas, cv::COLOR_GRAY2BGR);
-        else canvas = frame.image.clone();
+        if (frame.image.channels() == 1)
+            cv::cvtColor(frame.image, canvas, cv::COLOR_GRAY2BGR);
+        else
+            canvas = frame.image.clone();
         for (const TrackedPicture& picture : pictures) {
             if (!picture.inView) continue;
-            const cv::Scalar colour = picture.state == Platform::AR::TrackingState::Tracking ? cv::Scalar(60, 220, 60)
-                                                                                              : cv::Scalar(0, 200, 255);
+            const cv::Scalar colour = picture.state == Platform::AR::TrackingState::Tracking
+                                          ? cv::Scalar(60, 220, 60)
+                                          : cv::Scalar(0, 200, 255);
             std::vector<cv::Point> outline;
             for (const cv::Point2f& corner : picture.corners) outline.emplace_back(cv::Point(corner));
             cv::polylines(canvas, outline, true, colour, 2, cv::LINE_AA);
-            cv::putText(canvas, picture.name, outline[0] + cv::Point(4, 18), cv::FONT_HERSHEY_SIMPLEX, 0.5, colour, 1,
-                        cv::LINE_AA);
+            cv::putText(canvas, picture.name, outline[0] + cv::Point(4, 18), cv::FONT_HERSHEY_SIMPLEX, 0.5,
+                        colour, 1, cv::LINE_AA);
         }
         if (!_video) {
             char name[32];
@@ -137,12 +140,15 @@ int TrackCommand(const std::vector<std::string>& arguments, std::ostream& out, s
     const CommandLine& line = *parsed;
 
     try {
-        const auto pack = ContentPackLoader().Load(line.Value("--content").value_or(DefaultContentFolder().string()));
+        const auto pack =
+            ContentPackLoader().Load(line.Value("--content").value_or(DefaultContentFolder().string()));
         std::optional<std::filesystem::path> cache;
-        if (const auto data = line.Value("--data-dir")) cache = std::filesystem::path(*data) / "vision-features";
+        if (const auto data = line.Value("--data-dir"))
+            cache = std::filesystem::path(*data) / "vision-features";
         const auto library = LoadReferencePictures(
             *pack, cache, [&err](const std::string& warning) { err << "warning: " << warning << "\n"; });
-        if (library->pictures().empty()) throw VisionException("The content pack has no target images to track");
+        if (library->pictures().empty())
+            throw VisionException("The content pack has no target images to track");
 
         auto source = FrameSource::Open(line.positional().front(), camera.folderFrameRate);
         std::optional<Overlay> overlay;
@@ -155,11 +161,12 @@ int TrackCommand(const std::vector<std::string>& arguments, std::ostream& out, s
         out << std::fixed;
         while (source->Read(frame)) {
             if (!tracker)
-                tracker =
-                    std::make_unique<ImageTracker>(library, camera.Intrinsics(frame.image.size()), camera.tracker);
+                tracker = std::make_unique<ImageTracker>(library, camera.Intrinsics(frame.image.size()),
+                                                         camera.tracker);
             const auto start = std::chrono::steady_clock::now();
             tracker->Process(frame.image, frame.timestamp);
-            costs.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+            costs.push_back(
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
             detections += tracker->lastFrameDetected();
 
             out << "frame " << frame.index << " " << std::setprecision(3) << frame.timestamp << "s"
@@ -173,9 +180,10 @@ int TrackCommand(const std::vector<std::string>& arguments, std::ostream& out, s
                 if (shown.insert(picture.name).second) ++recognitions;
                 const auto& p = picture.position;
                 const auto& q = picture.rotation;
-                out << " " << picture.name << " " << Platform::AR::ToString(picture.state) << std::setprecision(3)
-                    << " position (" << p.x << ", " << p.y << ", " << p.z << ") rotation (" << q.x << ", " << q.y
-                    << ", " << q.z << ", " << q.w << ") inliers " << picture.inliers << ";";
+                out << " " << picture.name << " " << Platform::AR::ToString(picture.state)
+                    << std::setprecision(3) << " position (" << p.x << ", " << p.y << ", " << p.z
+                    << ") rotation (" << q.x << ", " << q.y << ", " << q.z << ", " << q.w << ") inliers "
+                    << picture.inliers << ";";
             }
             out << "\n";
             if (overlay) overlay->Write(frame, tracker->pictures(), camera.folderFrameRate);
@@ -183,10 +191,12 @@ int TrackCommand(const std::vector<std::string>& arguments, std::ostream& out, s
 
         std::vector<double> sorted = costs;
         std::sort(sorted.begin(), sorted.end());
-        const double mean = costs.empty() ? 0 : std::accumulate(costs.begin(), costs.end(), 0.0) / costs.size();
+        const double mean =
+            costs.empty() ? 0 : std::accumulate(costs.begin(), costs.end(), 0.0) / costs.size();
         const double p95 = sorted.empty() ? 0 : sorted[std::min(sorted.size() - 1, sorted.size() * 95 / 100)];
         out << "frames " << costs.size() << ", detections " << detections << ", recognitions " << recognitions
-            << ", mean " << std::setprecision(2) << mean << " ms, 95th percentile " << p95 << " ms per frame\n";
+            << ", mean " << std::setprecision(2) << mean << " ms, 95th percentile " << p95
+            << " ms per frame\n";
         return 0;
     } catch (const VisionException& error) {
         err << "zelvane track: " << error.what() << "\n";

@@ -43,7 +43,8 @@ public:
 private:
     static std::string Join(const std::vector<ContentError>& problems) {
         std::string text;
-        for (const ContentError& problem : problems) text += (text.empty() ? "" : "\n") + std::string(problem.what());
+        for (const ContentError& problem : problems)
+            text += (text.empty() ? "" : "\n") + std::string(problem.what());
         return text;
     }
     std::vector<ContentError> _problems;

@@ -24,7 +24,7 @@ namespace Zelvane::App {
 struct OnboardingPage {
     std::string name;
     std::string title;
-    std::string text; // rich text; links are tappable
+    std::string text;   // rich text; links are tappable
     bool links = false; // the links page, which the remote configuration may switch off
 };
 
@@ -41,8 +41,8 @@ struct ContentPack {
     Calendar::AR::TrackedImageContentMap contentMap;
     Calendar::CalendarManager calendar;
     std::map<std::string, Platform::SpriteRef> sprites; // by path relative to the pack
-    std::vector<Platform::AudioClipRef> audioTracks; // the sound player's tracks, in order
-    std::vector<OnboardingPage> onboarding; // in order; empty when the pack has none
+    std::vector<Platform::AudioClipRef> audioTracks;    // the sound player's tracks, in order
+    std::vector<OnboardingPage> onboarding;             // in order; empty when the pack has none
     // The legacy menu's tables and the poems (menu.yaml, poems.yaml), when the pack has them.
     std::optional<LegacyContent> legacy;
     // Materials shared by the surfaces that name them, made on first mention.

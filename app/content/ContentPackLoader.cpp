@@ -33,8 +33,8 @@ const std::vector<std::pair<const char*, Enums::Sex>> kSexes = {
     {"Male", Enums::Sex::Male}, {"Female", Enums::Sex::Female}, {"Arist", Enums::Sex::Arist}};
 
 const std::vector<std::pair<const char*, Enums::SocialMedia>> kNetworks = {
-    {"Instagram", Enums::SocialMedia::Instagram}, {"Vk", Enums::SocialMedia::Vk},
-    {"Facebook", Enums::SocialMedia::Facebook},   {"Twitter", Enums::SocialMedia::Twitter},
+    {"Instagram", Enums::SocialMedia::Instagram},   {"Vk", Enums::SocialMedia::Vk},
+    {"Facebook", Enums::SocialMedia::Facebook},     {"Twitter", Enums::SocialMedia::Twitter},
     {"Deviantart", Enums::SocialMedia::Deviantart}, {"Artstation", Enums::SocialMedia::Artstation}};
 
 const std::vector<std::pair<const char*, Enums::Month>> kMonths = {
@@ -84,13 +84,14 @@ public:
     }
 
     // A file of the pack that `field` names, checked to lie inside the pack and to exist.
-    std::filesystem::path PackFile(const YamlFields& fields, const std::string& field, const std::string& relative,
-                                   const char* kind) {
+    std::filesystem::path PackFile(const YamlFields& fields, const std::string& field,
+                                   const std::string& relative, const char* kind) {
         const std::filesystem::path inside = std::filesystem::path(relative).lexically_normal();
         if (inside.is_absolute() || inside.empty() || *inside.begin() == "..")
             fields.Fail(field, "'" + relative + "' lies outside the content pack");
         const std::filesystem::path path = _pack.root / inside;
-        if (!std::filesystem::is_regular_file(path)) fields.Fail(field, std::string(kind) + " file '" + relative + "' not found");
+        if (!std::filesystem::is_regular_file(path))
+            fields.Fail(field, std::string(kind) + " file '" + relative + "' not found");
         return path;
     }
 
@@ -109,7 +110,8 @@ public:
         }
     }
 
-    Platform::AudioClipRef Audio(const YamlFields& fields, const std::string& field, const std::string& relative) {
+    Platform::AudioClipRef Audio(const YamlFields& fields, const std::string& field,
+                                 const std::string& relative) {
         const std::filesystem::path path = PackFile(fields, field, relative, "audio");
         try {
             return ReadAudioClipFile(path, path.stem().string());
@@ -129,25 +131,27 @@ public:
     void ReadArtists() {
         const YamlFields file = Open("artists.yaml", true);
         file.RejectUnknown({"artists"});
-        for (const YamlFields& item : Items(file, "artists")) Recorded([&] {
-            const std::string id = item.RequiredText("id");
-            const BadUntilRead mark(_faulty, id);
-            item.RejectUnknown({"id", "firstName", "lastName", "city", "sex", "photo", "socialMedia", "description"});
-            if (_pack.artistsById.contains(id)) item.Fail("id", "artist '" + id + "' is defined twice");
-            Artist& artist = _pack.artists.emplace_back();
-            artist.FirstName = item.RequiredText("firstName");
-            artist.LastName = item.Text("lastName");
-            artist.City = item.Text("city");
-            artist.Sex = ParseEnum(item, "sex", Enums::Sex::Female, kSexes);
-            artist.Photo = Sprite(item, "photo");
-            artist.Description = item.Text("description");
-            const YamlFields links = item.Mapping("socialMedia");
-            for (const auto& [network, value] : kNetworks)
-                if (links.Has(network)) artist.SocialMedia[value] = links.NullableText(network);
-            links.RejectUnknown({"Instagram", "Vk", "Facebook", "Twitter", "Deviantart", "Artstation"});
-            _pack.artistsById[id] = &artist;
-            mark.Read();
-        });
+        for (const YamlFields& item : Items(file, "artists"))
+            Recorded([&] {
+                const std::string id = item.RequiredText("id");
+                const BadUntilRead mark(_faulty, id);
+                item.RejectUnknown(
+                    {"id", "firstName", "lastName", "city", "sex", "photo", "socialMedia", "description"});
+                if (_pack.artistsById.contains(id)) item.Fail("id", "artist '" + id + "' is defined twice");
+                Artist& artist = _pack.artists.emplace_back();
+                artist.FirstName = item.RequiredText("firstName");
+                artist.LastName = item.Text("lastName");
+                artist.City = item.Text("city");
+                artist.Sex = ParseEnum(item, "sex", Enums::Sex::Female, kSexes);
+                artist.Photo = Sprite(item, "photo");
+                artist.Description = item.Text("description");
+                const YamlFields links = item.Mapping("socialMedia");
+                for (const auto& [network, value] : kNetworks)
+                    if (links.Has(network)) artist.SocialMedia[value] = links.NullableText(network);
+                links.RejectUnknown({"Instagram", "Vk", "Facebook", "Twitter", "Deviantart", "Artstation"});
+                _pack.artistsById[id] = &artist;
+                mark.Read();
+            });
     }
 
     const Artist* ArtistRef(const YamlFields& item, const std::string& field, bool required) {
@@ -164,40 +168,44 @@ public:
     void ReadPictures() {
         const YamlFields file = Open("pictures.yaml", true);
         file.RejectUnknown({"pictures"});
-        for (const YamlFields& item : Items(file, "pictures")) Recorded([&] {
-            const std::string id = item.RequiredText("id");
-            const BadUntilRead mark(_faulty, "picture:" + id);
-            item.RejectUnknown({"id", "artist", "headline", "place", "description", "year", "month", "image",
-                                "hideInfo", "video", "audio"});
-            if (_pack.picturesById.contains(id)) item.Fail("id", "picture '" + id + "' is defined twice");
-            Picture& picture = _pack.pictures.emplace_back();
-            picture.Artist = ArtistRef(item, "artist", true);
-            picture.Headline = item.Text("headline");
-            picture.Place = item.Text("place");
-            picture.Description = item.Text("description");
-            picture.Year = item.Integer("year", 0);
-            picture.Month = ParseEnum(item, "month", Enums::Month::None, kMonths);
-            picture.Image = Sprite(item, "image");
-            picture.hideInfo = item.Boolean("hideInfo", false);
-            if (auto video = item.NullableText("video"))
-                picture.VideoClip = std::make_shared<Platform::VideoClip>(Platform::VideoClip{*video, *video, 0});
-            if (const auto audio = item.NullableText("audio")) picture.AudioClip = Audio(item, "audio", *audio);
-            _pack.picturesById[id] = &picture;
-            mark.Read();
-        });
+        for (const YamlFields& item : Items(file, "pictures"))
+            Recorded([&] {
+                const std::string id = item.RequiredText("id");
+                const BadUntilRead mark(_faulty, "picture:" + id);
+                item.RejectUnknown({"id", "artist", "headline", "place", "description", "year", "month",
+                                    "image", "hideInfo", "video", "audio"});
+                if (_pack.picturesById.contains(id)) item.Fail("id", "picture '" + id + "' is defined twice");
+                Picture& picture = _pack.pictures.emplace_back();
+                picture.Artist = ArtistRef(item, "artist", true);
+                picture.Headline = item.Text("headline");
+                picture.Place = item.Text("place");
+                picture.Description = item.Text("description");
+                picture.Year = item.Integer("year", 0);
+                picture.Month = ParseEnum(item, "month", Enums::Month::None, kMonths);
+                picture.Image = Sprite(item, "image");
+                picture.hideInfo = item.Boolean("hideInfo", false);
+                if (auto video = item.NullableText("video"))
+                    picture.VideoClip =
+                        std::make_shared<Platform::VideoClip>(Platform::VideoClip{*video, *video, 0});
+                if (const auto audio = item.NullableText("audio"))
+                    picture.AudioClip = Audio(item, "audio", *audio);
+                _pack.picturesById[id] = &picture;
+                mark.Read();
+            });
     }
 
     void ReadTargets() {
         const YamlFields file = Open("targets.yaml", false);
         file.RejectUnknown({"targets"});
-        for (const YamlFields& item : Items(file, "targets")) Recorded([&] {
-            item.RejectUnknown({"name", "image", "size"});
-            Calendar::Data::Target& target = _pack.targets.emplace_back();
-            target.TargetName = item.RequiredText("name");
-            target.Image = Sprite(item, "image");
-            target.TargetSize = item.Float("size", 0);
-            if (target.TargetSize < 0) item.Fail("size", "must not be negative");
-        });
+        for (const YamlFields& item : Items(file, "targets"))
+            Recorded([&] {
+                item.RejectUnknown({"name", "image", "size"});
+                Calendar::Data::Target& target = _pack.targets.emplace_back();
+                target.TargetName = item.RequiredText("name");
+                target.Image = Sprite(item, "image");
+                target.TargetSize = item.Float("size", 0);
+                if (target.TargetSize < 0) item.Fail("size", "must not be negative");
+            });
     }
 
     // One object of a template tree: placement, active flag, components, children.
@@ -234,22 +242,24 @@ public:
     void ReadTemplates() {
         const YamlFields file = Open("templates.yaml", false);
         file.RejectUnknown({"templates"});
-        for (const YamlFields& item : Items(file, "templates")) Recorded([&] {
-            auto recipe = std::make_shared<Platform::Template>();
-            recipe->name = item.RequiredText("name");
-            const BadUntilRead mark(_faulty, "template:" + recipe->name);
-            item.RejectUnknown({"name", "position", "rotation", "scale", "active", "components", "objects"});
-            if (_pack.templates.contains(recipe->name))
-                item.Fail("name", "template '" + recipe->name + "' is defined twice");
-            recipe->localPosition = item.Vector("position", {});
-            recipe->localRotation = Platform::Quaternion::Euler(item.Vector("rotation", {}));
-            recipe->localScale = item.Vector("scale", Platform::Vector3::One());
-            recipe->active = item.Boolean("active", true);
-            recipe->build = ReadObjectBuild(item);
-            CheckBuilds(*recipe);
-            _pack.templates[recipe->name] = recipe;
-            mark.Read();
-        });
+        for (const YamlFields& item : Items(file, "templates"))
+            Recorded([&] {
+                auto recipe = std::make_shared<Platform::Template>();
+                recipe->name = item.RequiredText("name");
+                const BadUntilRead mark(_faulty, "template:" + recipe->name);
+                item.RejectUnknown(
+                    {"name", "position", "rotation", "scale", "active", "components", "objects"});
+                if (_pack.templates.contains(recipe->name))
+                    item.Fail("name", "template '" + recipe->name + "' is defined twice");
+                recipe->localPosition = item.Vector("position", {});
+                recipe->localRotation = Platform::Quaternion::Euler(item.Vector("rotation", {}));
+                recipe->localScale = item.Vector("scale", Platform::Vector3::One());
+                recipe->active = item.Boolean("active", true);
+                recipe->build = ReadObjectBuild(item);
+                CheckBuilds(*recipe);
+                _pack.templates[recipe->name] = recipe;
+                mark.Read();
+            });
     }
 
     // Builds the template once, inactive, in a scratch engine: every reference a
@@ -266,68 +276,76 @@ public:
         const YamlFields file = Open("content-map.yaml", true);
         file.RejectUnknown({"entries"});
         auto& entries = _pack.contentMap.entries.emplace();
-        for (const YamlFields& item : Items(file, "entries")) Recorded([&] {
-            item.RejectUnknown({"referenceImageName", "template", "picture"});
-            Calendar::AR::TrackedImageContentMap::Entry entry;
-            entry.ReferenceImageName = item.RequiredText("referenceImageName");
-            if (auto name = item.NullableText("template")) {
-                const auto found = _pack.templates.find(*name);
-                if (found == _pack.templates.end()) {
-                    if (_faulty.contains("template:" + *name) || _faulty.contains("file:templates")) throw AlreadyReported{};
-                    item.Fail("template", "unknown template '" + *name + "'");
+        for (const YamlFields& item : Items(file, "entries"))
+            Recorded([&] {
+                item.RejectUnknown({"referenceImageName", "template", "picture"});
+                Calendar::AR::TrackedImageContentMap::Entry entry;
+                entry.ReferenceImageName = item.RequiredText("referenceImageName");
+                if (auto name = item.NullableText("template")) {
+                    const auto found = _pack.templates.find(*name);
+                    if (found == _pack.templates.end()) {
+                        if (_faulty.contains("template:" + *name) || _faulty.contains("file:templates"))
+                            throw AlreadyReported{};
+                        item.Fail("template", "unknown template '" + *name + "'");
+                    }
+                    entry.ContentTemplate = found->second;
                 }
-                entry.ContentTemplate = found->second;
-            }
-            if (auto id = item.NullableText("picture")) {
-                const auto found = _pack.picturesById.find(*id);
-                if (found == _pack.picturesById.end()) {
-                    if (_faulty.contains("picture:" + *id) || _faulty.contains("file:pictures")) throw AlreadyReported{};
-                    item.Fail("picture", "unknown picture '" + *id + "'");
+                if (auto id = item.NullableText("picture")) {
+                    const auto found = _pack.picturesById.find(*id);
+                    if (found == _pack.picturesById.end()) {
+                        if (_faulty.contains("picture:" + *id) || _faulty.contains("file:pictures"))
+                            throw AlreadyReported{};
+                        item.Fail("picture", "unknown picture '" + *id + "'");
+                    }
+                    entry.Picture = found->second;
                 }
-                entry.Picture = found->second;
-            }
-            entries.push_back(std::move(entry));
-        });
+                entries.push_back(std::move(entry));
+            });
     }
 
     void ReadOnboarding() {
         const YamlFields file = Open("onboarding.yaml", false);
         file.RejectUnknown({"pages"});
         bool linksSeen = false;
-        for (const YamlFields& item : Items(file, "pages")) Recorded([&] {
-            item.RejectUnknown({"name", "title", "text", "links"});
-            OnboardingPage page{item.RequiredText("name"), item.Text("title"), item.Text("text"),
-                                item.Boolean("links", false)};
-            if (page.links && std::exchange(linksSeen, true)) item.Fail("links", "only one page can be the links page");
-            _pack.onboarding.push_back(std::move(page));
-        });
+        for (const YamlFields& item : Items(file, "pages"))
+            Recorded([&] {
+                item.RejectUnknown({"name", "title", "text", "links"});
+                OnboardingPage page{item.RequiredText("name"), item.Text("title"), item.Text("text"),
+                                    item.Boolean("links", false)};
+                if (page.links && std::exchange(linksSeen, true))
+                    item.Fail("links", "only one page can be the links page");
+                _pack.onboarding.push_back(std::move(page));
+            });
     }
 
     void ReadCalendar() {
         const YamlFields file = Open("calendar.yaml", false);
         file.RejectUnknown({"pictures"});
-        for (const YamlFields& item : Items(file, "pictures")) Recorded([&] {
-            item.RejectUnknown({"id", "artist", "name", "picturePlace", "artistPhoto", "artistName", "pictureImage",
-                                "artistInstagram", "artistCity", "sex", "pictureDescription",
-                                "artistDescription"});
-            const int id = item.Integer("id", -1);
-            if (!item.Has("id")) item.Fail("id", "is required");
-            if (_pack.calendar.Pictures.contains(id)) item.Fail("id", "id " + std::to_string(id) + " is defined twice");
-            Calendar::CalendarManager::Picture record;
-            record.artistInfo = ArtistRef(item, "artist", false);
-            const YamlFields names = item.Mapping("name");
-            for (const std::string& language : names.Keys()) record.name[language] = names.NullableText(language);
-            record.picturePlace = item.Text("picturePlace");
-            record.artistPhoto = Sprite(item, "artistPhoto");
-            record.artistName = item.Text("artistName");
-            record.pictureImage = Sprite(item, "pictureImage");
-            record.artistInstagram = item.NullableText("artistInstagram");
-            record.artistCity = item.Text("artistCity");
-            record.sex = ParseEnum(item, "sex", Enums::Sex::Male, kSexes);
-            record.pictureDescription = item.Text("pictureDescription");
-            record.artistDescription = item.Text("artistDescription");
-            _pack.calendar.Pictures[id] = std::move(record);
-        });
+        for (const YamlFields& item : Items(file, "pictures"))
+            Recorded([&] {
+                item.RejectUnknown({"id", "artist", "name", "picturePlace", "artistPhoto", "artistName",
+                                    "pictureImage", "artistInstagram", "artistCity", "sex",
+                                    "pictureDescription", "artistDescription"});
+                const int id = item.Integer("id", -1);
+                if (!item.Has("id")) item.Fail("id", "is required");
+                if (_pack.calendar.Pictures.contains(id))
+                    item.Fail("id", "id " + std::to_string(id) + " is defined twice");
+                Calendar::CalendarManager::Picture record;
+                record.artistInfo = ArtistRef(item, "artist", false);
+                const YamlFields names = item.Mapping("name");
+                for (const std::string& language : names.Keys())
+                    record.name[language] = names.NullableText(language);
+                record.picturePlace = item.Text("picturePlace");
+                record.artistPhoto = Sprite(item, "artistPhoto");
+                record.artistName = item.Text("artistName");
+                record.pictureImage = Sprite(item, "pictureImage");
+                record.artistInstagram = item.NullableText("artistInstagram");
+                record.artistCity = item.Text("artistCity");
+                record.sex = ParseEnum(item, "sex", Enums::Sex::Male, kSexes);
+                record.pictureDescription = item.Text("pictureDescription");
+                record.artistDescription = item.Text("artistDescription");
+                _pack.calendar.Pictures[id] = std::move(record);
+            });
     }
 
     // Runs one step of reading; a fault is kept and the reading goes on, so a
@@ -341,7 +359,8 @@ public:
             // The record it refers to failed, and that fault is reported already.
         } catch (const YAML::Exception& error) {
             // A shape the field readers do not expect (a list as a key, say).
-            _problems.emplace_back(_currentFile, error.mark.line >= 0 ? error.mark.line + 1 : 0, "", error.msg);
+            _problems.emplace_back(_currentFile, error.mark.line >= 0 ? error.mark.line + 1 : 0, "",
+                                   error.msg);
         }
     }
 
@@ -355,7 +374,8 @@ public:
             _problems.push_back(error);
             failed = true;
         } catch (const YAML::Exception& error) {
-            _problems.emplace_back(_currentFile, error.mark.line >= 0 ? error.mark.line + 1 : 0, "", error.msg);
+            _problems.emplace_back(_currentFile, error.mark.line >= 0 ? error.mark.line + 1 : 0, "",
+                                   error.msg);
             failed = true;
         }
         if (failed && _problems.size() > before) _faulty.insert("file:" + records);

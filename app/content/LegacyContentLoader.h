@@ -22,7 +22,7 @@ struct LegacyContent {
     static constexpr int kPoems = 24;
     // The label groups in the order the language switch writes them.
     static constexpr std::array<const char*, 7> kLabelGroups = {"Page1", "Page2", "Page3", "menu",
-                                                                 "menu1", "menu2", "menu3"};
+                                                                "menu1", "menu2", "menu3"};
 
     struct LabelTexts {
         std::vector<std::string> ru, eng; // label j at element j

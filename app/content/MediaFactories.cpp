@@ -44,7 +44,8 @@ ComponentBuilder CachedVideoFactory(const YamlFields& fields, const ContentPack&
     if (surfaces.size() < 2) fields.Fail("surfaces", "needs at least two surfaces");
     if (surfaces.size() < urls.size())
         fields.Fail("surfaces", "has " + std::to_string(surfaces.size()) + " surfaces for " +
-                                    std::to_string(urls.size()) + " fragments: the playlist could outgrow them");
+                                    std::to_string(urls.size()) +
+                                    " fragments: the playlist could outgrow them");
     const std::string file = fields.file();
     const int line = fields.line();
     const std::string path = fields.FieldPath("surfaces");
@@ -74,7 +75,9 @@ ComponentBuilder Blendshape(const YamlFields& fields, const ContentPack&) {
     fields.RejectUnknown({"type", "cycleDuration"});
     const float cycle = fields.Float("cycleDuration", 1);
     if (cycle < 0) fields.Fail("cycleDuration", "must not be negative");
-    return [cycle](Platform::SceneObject& object) { object.AddComponent<BlendshapeAnimator>().cycleDuration = cycle; };
+    return [cycle](Platform::SceneObject& object) {
+        object.AddComponent<BlendshapeAnimator>().cycleDuration = cycle;
+    };
 }
 
 } // namespace

@@ -3,10 +3,10 @@
 // fragments and start their rotation; the content is removed when the picture
 // is lost, which ends both.
 
-#include "Scripts/CachedVideo.h"
-#include "platform/core/Component.h"
 #include <optional>
 
+#include "Scripts/CachedVideo.h"
+#include "platform/core/Component.h"
 #include "platform/tasks/AsyncTask.h"
 
 namespace Zelvane::App {

@@ -2,10 +2,10 @@
 #include <cstdio>
 
 #include "app/AppSession.h"
-#include "app/timeline/Snapshot.h"
 #include "app/scenario/ControlOperations.h"
 #include "app/scenario/ScenarioCommands.h"
 #include "app/scenario/ScenarioError.h"
+#include "app/timeline/Snapshot.h"
 
 namespace Zelvane::App {
 
@@ -19,33 +19,36 @@ void RegisterAppCommands(ScenarioCommands& commands) {
                           state.started = true;
                           return [index](AppSession& session, const ScenarioStep&) { session.Start(index); };
                       });
-    commands.Register("snapshot", "snapshot [NAME]      print what the screen shows: widgets, positions, texts, alphas",
-                      [](ScenarioArgs& args, ScenarioParseState&) {
-                          const std::string name = args.AtEnd() ? std::string() : args.Word("NAME");
-                          return [name](AppSession& session, const ScenarioStep&) {
-                              Platform::Engine& engine = session.engine();
-                              session.timeline().setStamp(engine.time().frameCount, engine.time().time);
-                              const auto lines = TakeSnapshot(engine.scene());
-                              session.timeline().Emit("snapshot", name.empty() ? "screen" : name,
-                                                      {{"name", name}, {"widgets", std::to_string(lines.size()), true}});
-                              for (const SnapshotLine& line : lines) {
-                                  char place[96];
-                                  std::snprintf(place, sizeof place, "[%.0f, %.0f %.0fx%.0f] alpha %.2f", line.x,
-                                                line.y, line.width, line.height, line.alpha);
-                                  session.timeline().Emit(
-                                      "widget",
-                                      "  " + line.path + " " + place + (line.text.empty() ? "" : " \"" + line.text + "\""),
-                                      {{"path", line.path},
-                                       {"rect", "[" + std::to_string(line.x) + "," + std::to_string(line.y) + "," +
-                                                    std::to_string(line.width) + "," + std::to_string(line.height) + "]",
-                                        true},
-                                       {"alpha", std::to_string(line.alpha), true},
-                                       {"text", line.text}});
-                              }
-                          };
-                      });
     commands.Register(
-        "call", "call OBJECT COMPONENT.OPERATION [ARGS...]  run an operation the scene exposes to its controls",
+        "snapshot", "snapshot [NAME]      print what the screen shows: widgets, positions, texts, alphas",
+        [](ScenarioArgs& args, ScenarioParseState&) {
+            const std::string name = args.AtEnd() ? std::string() : args.Word("NAME");
+            return [name](AppSession& session, const ScenarioStep&) {
+                Platform::Engine& engine = session.engine();
+                session.timeline().setStamp(engine.time().frameCount, engine.time().time);
+                const auto lines = TakeSnapshot(engine.scene());
+                session.timeline().Emit("snapshot", name.empty() ? "screen" : name,
+                                        {{"name", name}, {"widgets", std::to_string(lines.size()), true}});
+                for (const SnapshotLine& line : lines) {
+                    char place[96];
+                    std::snprintf(place, sizeof place, "[%.0f, %.0f %.0fx%.0f] alpha %.2f", line.x, line.y,
+                                  line.width, line.height, line.alpha);
+                    session.timeline().Emit(
+                        "widget",
+                        "  " + line.path + " " + place + (line.text.empty() ? "" : " \"" + line.text + "\""),
+                        {{"path", line.path},
+                         {"rect",
+                          "[" + std::to_string(line.x) + "," + std::to_string(line.y) + "," +
+                              std::to_string(line.width) + "," + std::to_string(line.height) + "]",
+                          true},
+                         {"alpha", std::to_string(line.alpha), true},
+                         {"text", line.text}});
+                }
+            };
+        });
+    commands.Register(
+        "call",
+        "call OBJECT COMPONENT.OPERATION [ARGS...]  run an operation the scene exposes to its controls",
         [](ScenarioArgs& args, ScenarioParseState&) {
             const std::string objectName = args.Word("OBJECT");
             const std::string operationName = args.Word("COMPONENT.OPERATION");
@@ -56,7 +59,8 @@ void RegisterAppCommands(ScenarioCommands& commands) {
             const std::string componentName = operationName.substr(0, operationName.find('.'));
             return [=](AppSession& session, const ScenarioStep& self) {
                 Platform::SceneObject* object = session.engine().scene().Find(objectName);
-                if (!object) throw ScenarioError(self.file, self.line, "call: no object named '" + objectName + "'");
+                if (!object)
+                    throw ScenarioError(self.file, self.line, "call: no object named '" + objectName + "'");
                 if (!hasComponent(*object))
                     throw ScenarioError(self.file, self.line,
                                         "call: object '" + objectName + "' has no " + componentName);

@@ -13,7 +13,8 @@ const ControlOperation* ControlOperations::Find(const std::string& name) const {
 
 std::vector<std::string> ControlOperations::Names() const {
     std::vector<std::string> names;
-    for (const auto& [name, operation] : _operations) names.push_back(name + (operation.usage.empty() ? "" : " " + operation.usage));
+    for (const auto& [name, operation] : _operations)
+        names.push_back(name + (operation.usage.empty() ? "" : " " + operation.usage));
     return names;
 }
 

@@ -31,11 +31,13 @@ public:
 
     // Adds an operation of component type T that takes no arguments.
     template <class T> void RegisterPlain(const std::string& name, std::function<void(T&)> call) {
-        Register(name, {"", [call](ScenarioArgs&) {
-                            return std::function<void(Platform::SceneObject&)>(
-                                [call](Platform::SceneObject& object) { call(*object.GetComponent<T>()); });
-                        },
-                        [](const Platform::SceneObject& object) { return object.GetComponent<T>() != nullptr; }});
+        Register(name,
+                 {"",
+                  [call](ScenarioArgs&) {
+                      return std::function<void(Platform::SceneObject&)>(
+                          [call](Platform::SceneObject& object) { call(*object.GetComponent<T>()); });
+                  },
+                  [](const Platform::SceneObject& object) { return object.GetComponent<T>() != nullptr; }});
     }
 
     // Every operation the app's authored scenes expose.

@@ -27,7 +27,8 @@ std::vector<std::string> SplitScenarioWords(std::string_view text, const std::st
                 }
                 if (q == '\\') {
                     if (i + 1 >= text.size() || (text[i + 1] != '"' && text[i + 1] != '\\'))
-                        throw ScenarioError(file, lineNumber, "only \\\" and \\\\ may follow a backslash in quotes");
+                        throw ScenarioError(file, lineNumber,
+                                            "only \\\" and \\\\ may follow a backslash in quotes");
                     word += text[i + 1];
                     i += 2;
                     continue;
@@ -39,7 +40,8 @@ std::vector<std::string> SplitScenarioWords(std::string_view text, const std::st
             if (i < text.size() && text[i] != ' ' && text[i] != '\t' && text[i] != '#' && text[i] != '\r')
                 throw ScenarioError(file, lineNumber, "a quoted word must be followed by a space");
         } else {
-            while (i < text.size() && text[i] != ' ' && text[i] != '\t' && text[i] != '#' && text[i] != '\r') {
+            while (i < text.size() && text[i] != ' ' && text[i] != '\t' && text[i] != '#' &&
+                   text[i] != '\r') {
                 if (text[i] == '"') throw ScenarioError(file, lineNumber, "a quote may only start a word");
                 word += text[i++];
             }
@@ -55,7 +57,8 @@ std::vector<ScenarioLine> ReadScenarioLines(std::string_view text, const std::st
     std::size_t start = 0;
     while (start <= text.size()) {
         const std::size_t end = text.find('\n', start);
-        const std::string_view line = text.substr(start, end == std::string_view::npos ? text.npos : end - start);
+        const std::string_view line =
+            text.substr(start, end == std::string_view::npos ? text.npos : end - start);
         ++number;
         std::vector<std::string> words = SplitScenarioWords(line, file, number);
         if (!words.empty()) lines.push_back({file, number, std::move(words)});

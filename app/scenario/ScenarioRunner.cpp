@@ -9,14 +9,17 @@
 namespace Zelvane::App {
 
 std::vector<ScenarioStep> ScenarioRunner::Parse(const std::string& text, const std::string& file,
-                                                const ScenarioParseState& initial, const ScenarioCommands& commands) {
+                                                const ScenarioParseState& initial,
+                                                const ScenarioCommands& commands) {
     ScenarioParseState state = initial;
     std::vector<ScenarioStep> steps;
-    for (const ScenarioLine& line : ReadScenarioLines(text, file)) steps.push_back(commands.Parse(line, state));
+    for (const ScenarioLine& line : ReadScenarioLines(text, file))
+        steps.push_back(commands.Parse(line, state));
     return steps;
 }
 
-std::vector<ScenarioStep> ScenarioRunner::ParseFile(const std::string& path, const ScenarioParseState& initial) {
+std::vector<ScenarioStep> ScenarioRunner::ParseFile(const std::string& path,
+                                                    const ScenarioParseState& initial) {
     std::ifstream in(path, std::ios::binary);
     if (!in) throw ScenarioError(path, 0, "cannot be read");
     std::ostringstream text;

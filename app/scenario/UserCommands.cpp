@@ -68,7 +68,8 @@ public:
     }
     static void Move(AppSession& session, int framesAhead, Vector2 at) {
         session.input().Schedule(framesAhead, [&session, at] {
-            if (Id(session)) session.engine().GetService<Platform::TouchService>().TouchMove(*Id(session), at);
+            if (Id(session))
+                session.engine().GetService<Platform::TouchService>().TouchMove(*Id(session), at);
         });
     }
     static void Up(AppSession& session, int framesAhead) {
@@ -84,16 +85,17 @@ private:
 };
 
 void RegisterUserCommands(ScenarioCommands& commands) {
-    commands.Register("touch", "touch down X Y | touch move X Y | touch up   one finger, from the next frame on",
-                      [](ScenarioArgs& args, ScenarioParseState&) -> std::function<void(AppSession&, const ScenarioStep&)> {
-                          const std::string what = args.Word("down, move or up");
-                          if (what == "up") return [](AppSession& session, const ScenarioStep&) { Finger::Up(session, 0); };
-                          if (what != "down" && what != "move") args.Fail("expected down, move or up, not '" + what + "'");
-                          const float x = args.Number("X"), y = args.Number("Y");
-                          if (what == "down")
-                              return [x, y](AppSession& session, const ScenarioStep&) { Finger::Down(session, 0, {x, y}); };
-                          return [x, y](AppSession& session, const ScenarioStep&) { Finger::Move(session, 0, {x, y}); };
-                      });
+    commands.Register(
+        "touch", "touch down X Y | touch move X Y | touch up   one finger, from the next frame on",
+        [](ScenarioArgs& args, ScenarioParseState&) -> std::function<void(AppSession&, const ScenarioStep&)> {
+            const std::string what = args.Word("down, move or up");
+            if (what == "up") return [](AppSession& session, const ScenarioStep&) { Finger::Up(session, 0); };
+            if (what != "down" && what != "move") args.Fail("expected down, move or up, not '" + what + "'");
+            const float x = args.Number("X"), y = args.Number("Y");
+            if (what == "down")
+                return [x, y](AppSession& session, const ScenarioStep&) { Finger::Down(session, 0, {x, y}); };
+            return [x, y](AppSession& session, const ScenarioStep&) { Finger::Move(session, 0, {x, y}); };
+        });
     commands.Register("touches", "touches N            N fingers rest on the screen (0 lifts all)",
                       [](ScenarioArgs& args, ScenarioParseState&) {
                           const int count = args.Count("N (fingers)");
@@ -107,25 +109,26 @@ void RegisterUserCommands(ScenarioCommands& commands) {
                               });
                           };
                       });
-    commands.Register("swipe", "swipe X1 Y1 X2 Y2 S  one finger from (X1, Y1) to (X2, Y2) in S seconds, then lifted",
-                      [](ScenarioArgs& args, ScenarioParseState&) {
-                          const float x1 = args.Number("X1"), y1 = args.Number("Y1");
-                          const float x2 = args.Number("X2"), y2 = args.Number("Y2");
-                          const float seconds = args.NonNegative("S (seconds)");
-                          if (seconds > 60) args.Fail("S must be at most 60 seconds");
-                          return [=](AppSession& session, const ScenarioStep&) {
-                              // One move a frame at the current frame time, then the finger is lifted.
-                              const float dt = session.frameTime > 0 ? session.frameTime : 0.016f;
-                              // Bounded, so a tiny frame time cannot queue millions of moves.
-                              const int moves = static_cast<int>(std::clamp(std::ceil(seconds / dt), 1.0f, 10000.0f));
-                              Finger::Down(session, 0, {x1, y1});
-                              for (int i = 1; i <= moves; ++i) {
-                                  const float t = static_cast<float>(i) / static_cast<float>(moves);
-                                  Finger::Move(session, i, {x1 + (x2 - x1) * t, y1 + (y2 - y1) * t});
-                              }
-                              Finger::Up(session, moves + 1);
-                          };
-                      });
+    commands.Register(
+        "swipe", "swipe X1 Y1 X2 Y2 S  one finger from (X1, Y1) to (X2, Y2) in S seconds, then lifted",
+        [](ScenarioArgs& args, ScenarioParseState&) {
+            const float x1 = args.Number("X1"), y1 = args.Number("Y1");
+            const float x2 = args.Number("X2"), y2 = args.Number("Y2");
+            const float seconds = args.NonNegative("S (seconds)");
+            if (seconds > 60) args.Fail("S must be at most 60 seconds");
+            return [=](AppSession& session, const ScenarioStep&) {
+                // One move a frame at the current frame time, then the finger is lifted.
+                const float dt = session.frameTime > 0 ? session.frameTime : 0.016f;
+                // Bounded, so a tiny frame time cannot queue millions of moves.
+                const int moves = static_cast<int>(std::clamp(std::ceil(seconds / dt), 1.0f, 10000.0f));
+                Finger::Down(session, 0, {x1, y1});
+                for (int i = 1; i <= moves; ++i) {
+                    const float t = static_cast<float>(i) / static_cast<float>(moves);
+                    Finger::Move(session, i, {x1 + (x2 - x1) * t, y1 + (y2 - y1) * t});
+                }
+                Finger::Up(session, moves + 1);
+            };
+        });
     commands.Register(
         "tap", "tap X Y | tap OBJECT   a finger down and up on a screen point, or on the named object",
         [](ScenarioArgs& args, ScenarioParseState&) -> std::function<void(AppSession&, const ScenarioStep&)> {
@@ -144,38 +147,40 @@ void RegisterUserCommands(ScenarioCommands& commands) {
                 Platform::UI::PointerEventData data;
                 for (auto* handler : HandlersOn<Platform::UI::IPointerDownHandler>(object))
                     handler->OnPointerDown(data);
-                for (auto* handler : HandlersOn<Platform::UI::IPointerUpHandler>(object)) handler->OnPointerUp(data);
+                for (auto* handler : HandlersOn<Platform::UI::IPointerUpHandler>(object))
+                    handler->OnPointerUp(data);
                 for (auto* handler : HandlersOn<Platform::UI::IPointerClickHandler>(object))
                     handler->OnPointerClick(data);
             };
         });
-    commands.Register("press", "press BUTTON         the user presses the named button: its click hook list runs",
-                      [](ScenarioArgs& args, ScenarioParseState&) {
-                          const std::string name = args.Word("BUTTON");
-                          return [name](AppSession& session, const ScenarioStep& self) {
-                              SceneObject& object = FindObject(session, self, "press", name);
-                              auto* button = object.GetComponent<Platform::UI::Button>();
-                              if (!button)
-                                  throw ScenarioError(self.file, self.line,
-                                                      "press: object '" + name + "' has no button");
-                              button->onClick.Invoke();
-                          };
-                      });
-    commands.Register("orientation", "orientation NAME     the device orientation from now on",
-                      [](ScenarioArgs& args, ScenarioParseState&) {
-                          const std::string name = args.Word("NAME");
-                          std::string known;
-                          for (const auto& [text, value] : kOrientations) {
-                              if (name == text)
-                                  return std::function<void(AppSession&, const ScenarioStep&)>(
-                                      [value](AppSession& session, const ScenarioStep&) {
-                                          session.engine().GetService<Platform::DeviceOrientationService>()
-                                              .SetOrientation(value);
-                                      });
-                              known += (known.empty() ? "" : ", ") + std::string(text);
-                          }
-                          args.Fail("NAME must be one of " + known + ", not '" + name + "'");
-                      });
+    commands.Register(
+        "press", "press BUTTON         the user presses the named button: its click hook list runs",
+        [](ScenarioArgs& args, ScenarioParseState&) {
+            const std::string name = args.Word("BUTTON");
+            return [name](AppSession& session, const ScenarioStep& self) {
+                SceneObject& object = FindObject(session, self, "press", name);
+                auto* button = object.GetComponent<Platform::UI::Button>();
+                if (!button)
+                    throw ScenarioError(self.file, self.line, "press: object '" + name + "' has no button");
+                button->onClick.Invoke();
+            };
+        });
+    commands.Register(
+        "orientation", "orientation NAME     the device orientation from now on",
+        [](ScenarioArgs& args, ScenarioParseState&) {
+            const std::string name = args.Word("NAME");
+            std::string known;
+            for (const auto& [text, value] : kOrientations) {
+                if (name == text)
+                    return std::function<void(AppSession&, const ScenarioStep&)>(
+                        [value](AppSession& session, const ScenarioStep&) {
+                            session.engine().GetService<Platform::DeviceOrientationService>().SetOrientation(
+                                value);
+                        });
+                known += (known.empty() ? "" : ", ") + std::string(text);
+            }
+            args.Fail("NAME must be one of " + known + ", not '" + name + "'");
+        });
 }
 
 } // namespace Zelvane::App

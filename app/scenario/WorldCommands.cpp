@@ -34,9 +34,11 @@ TrackingObservation ParseTrack(ScenarioArgs& args) {
             const float x = args.Number("X"), y = args.Number("Y"), z = args.Number("Z");
             observation.position = Platform::Vector3{x, y, z};
         } else if (word == "rot" && !observation.rotation) {
-            const float x = args.Number("X"), y = args.Number("Y"), z = args.Number("Z"), w = args.Number("W");
+            const float x = args.Number("X"), y = args.Number("Y"), z = args.Number("Z"),
+                        w = args.Number("W");
             const Platform::Quaternion q{x, y, z, w};
-            if (q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w < 1e-12f) args.Fail("rot must not be all zeros");
+            if (q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w < 1e-12f)
+                args.Fail("rot must not be all zeros");
             observation.rotation = q.Normalized();
         } else {
             args.Fail("unexpected '" + word + "' (expected at X Y Z or rot X Y Z W, each at most once)");
@@ -58,25 +60,32 @@ void RegisterWorldCommands(ScenarioCommands& commands) {
                               session.engine().screen().height = height;
                           };
                       });
-    commands.Register("language", "language NAME        the phone's system language (Russian, English, or any other word); before start",
+    commands.Register("language",
+                      "language NAME        the phone's system language (Russian, English, or any other "
+                      "word); before start",
                       [](ScenarioArgs& args, ScenarioParseState& state) {
                           if (state.started) args.Fail("must come before start");
                           const std::string name = args.Word("NAME");
                           const Platform::SystemLanguage language =
                               Platform::ParseSystemLanguage(name).value_or(Platform::SystemLanguage::Unknown);
                           return [language](AppSession& session, const ScenarioStep&) {
-                              session.engine().GetService<Platform::SystemLanguageService>().SetLanguage(language);
+                              session.engine().GetService<Platform::SystemLanguageService>().SetLanguage(
+                                  language);
                           };
                       });
-    commands.Register("offline", "offline              the embedded services stop answering (connection refused)",
-                      [](ScenarioArgs&, ScenarioParseState&) {
-                          return [](AppSession& session, const ScenarioStep&) { session.services().SetOnline(false); };
-                      });
+    commands.Register(
+        "offline", "offline              the embedded services stop answering (connection refused)",
+        [](ScenarioArgs&, ScenarioParseState&) {
+            return [](AppSession& session, const ScenarioStep&) { session.services().SetOnline(false); };
+        });
     commands.Register("online", "online               the embedded services answer again",
                       [](ScenarioArgs&, ScenarioParseState&) {
-                          return [](AppSession& session, const ScenarioStep&) { session.services().SetOnline(true); };
+                          return [](AppSession& session, const ScenarioStep&) {
+                              session.services().SetOnline(true);
+                          };
                       });
-    commands.Register("slow", "slow S               the embedded services wait S seconds before answering (0: off)",
+    commands.Register("slow",
+                      "slow S               the embedded services wait S seconds before answering (0: off)",
                       [](ScenarioArgs& args, ScenarioParseState&) {
                           const float seconds = args.NonNegative("S (seconds)");
                           if (seconds > 30) args.Fail("S must be at most 30 seconds");
@@ -84,11 +93,11 @@ void RegisterWorldCommands(ScenarioCommands& commands) {
                               session.services().SetDelay(seconds);
                           };
                       });
-    commands.Register("track",
-                      "track added|updated NAME STATE [at X Y Z] [rot X Y Z W] | track removed NAME",
+    commands.Register("track", "track added|updated NAME STATE [at X Y Z] [rot X Y Z W] | track removed NAME",
                       [](ScenarioArgs& args, ScenarioParseState& state) {
                           if (state.camera)
-                              args.Fail("track cannot be used with --camera: the camera's frames drive tracking");
+                              args.Fail(
+                                  "track cannot be used with --camera: the camera's frames drive tracking");
                           const TrackingObservation observation = ParseTrack(args);
                           return [observation](AppSession& session, const ScenarioStep&) {
                               session.tracking().Queue(observation);

@@ -25,9 +25,10 @@ private:
 }
 
 void RegisterDiagnosticControls(ControlOperations& operations) {
-    operations.RegisterPlain<Routines::RoutineWorker>("RoutineWorker.AddFailingRoutine", [](Routines::RoutineWorker& worker) {
-        worker.Add(std::make_shared<FailingDemoRoutine>(), Routines::ExecutionOrder::PerFrame);
-    });
+    operations.RegisterPlain<Routines::RoutineWorker>(
+        "RoutineWorker.AddFailingRoutine", [](Routines::RoutineWorker& worker) {
+            worker.Add(std::make_shared<FailingDemoRoutine>(), Routines::ExecutionOrder::PerFrame);
+        });
 }
 
 } // namespace Zelvane::App

@@ -37,11 +37,12 @@ InformationPanel BuildInformationPanel(Platform::Scene& scene, const ContentPack
     auto& canvas = ui.Rect(nullptr, "Canvas", Stretch(), false);
     SceneObject* c = &canvas.gameObject();
     auto& fader = c->AddComponent<Platform::UI::GroupFader>();
-    auto& mainPanel = ui.Image(c, "Bottom Panel", BottomStretch(kClosedHeight, Calendar::UITweener::kHiddenPositionY),
-                               kPanelColor);
+    auto& mainPanel = ui.Image(
+        c, "Bottom Panel", BottomStretch(kClosedHeight, Calendar::UITweener::kHiddenPositionY), kPanelColor);
     SceneObject* panel = &mainPanel.gameObject();
 
-    auto& mainButton = ui.Button(panel, "Main Button", {{0.5f, 1}, {0.5f, 1}, {0.5f, 0.5f}, {0, 0}, {160, 80}});
+    auto& mainButton =
+        ui.Button(panel, "Main Button", {{0.5f, 1}, {0.5f, 1}, {0.5f, 0.5f}, {0, 0}, {160, 80}});
     auto& arrow = ui.Image(&mainButton.gameObject(), "Arrow", At({0, 0}, {48, 48}), kInactiveIcon);
     arrow.raycastTarget = false;
 
@@ -51,7 +52,8 @@ InformationPanel BuildInformationPanel(Platform::Scene& scene, const ContentPack
     auto& pictureTab = ui.Button(panel, "Picture Tab", {{0.5f, 1}, {1, 1}, {0.5f, 1}, {0, -60}, {0, 96}});
     auto& pictureFill = ui.Image(&pictureTab.gameObject(), "Fill", Stretch(), kInactiveFill);
     auto& pictureIcon = ui.Image(&pictureTab.gameObject(), "Icon", At({0, 0}, {64, 64}), kInactiveIcon);
-    for (Platform::UI::Image* image : {&artistFill, &artistIcon, &pictureFill, &pictureIcon}) image->raycastTarget = false;
+    for (Platform::UI::Image* image : {&artistFill, &artistIcon, &pictureFill, &pictureIcon})
+        image->raycastTarget = false;
 
     auto& artistTitle = ui.Rect(panel, "Artist Title", TopStretch(140, 170));
     auto& artistName = ui.Label(&artistTitle.gameObject(), "Artist Name", TopStretch(70, 0), 48);
@@ -62,10 +64,11 @@ InformationPanel BuildInformationPanel(Platform::Scene& scene, const ContentPack
     auto& picturePlace = ui.Label(&pictureTitle.gameObject(), "Picture Place", TopStretch(60, 75), 34);
 
     auto& artistPage = ui.Rect(panel, "Artist Page", {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, -170}, {0, -340}});
-    auto& photoFrame = ui.Rect(&artistPage.gameObject(), "Photo Frame", {{0, 1}, {0, 1}, {0, 1}, {40, 0}, {260, 260}});
+    auto& photoFrame =
+        ui.Rect(&artistPage.gameObject(), "Photo Frame", {{0, 1}, {0, 1}, {0, 1}, {40, 0}, {260, 260}});
     auto& photo = ui.Image(&photoFrame.gameObject(), "Photo", Stretch({8, 8}));
-    auto& artistDescription =
-        ui.Label(&artistPage.gameObject(), "Artist Description", {{0, 0}, {1, 1}, {0, 1}, {330, 0}, {-370, 0}}, 32);
+    auto& artistDescription = ui.Label(&artistPage.gameObject(), "Artist Description",
+                                       {{0, 0}, {1, 1}, {0, 1}, {330, 0}, {-370, 0}}, 32);
     artistDescription.gameObject().AddComponent<LinkHandler>();
     artistDescription.raycastTarget = true;
     auto& instagram = ui.Button(&artistPage.gameObject(), "Instagram Button",
@@ -75,8 +78,10 @@ InformationPanel BuildInformationPanel(Platform::Scene& scene, const ContentPack
         if (button) button->UpenUrl();
     });
 
-    auto& picturePage = ui.Rect(panel, "Picture Page", {{0, 0}, {1, 1}, {0.5f, 0.5f}, {3 * width, -170}, {0, -340}});
-    auto& pictureDescription = ui.Label(&picturePage.gameObject(), "Picture Description", Stretch({40, 0}), 32);
+    auto& picturePage =
+        ui.Rect(panel, "Picture Page", {{0, 0}, {1, 1}, {0.5f, 0.5f}, {3 * width, -170}, {0, -340}});
+    auto& pictureDescription =
+        ui.Label(&picturePage.gameObject(), "Picture Description", Stretch({40, 0}), 32);
     pictureDescription.gameObject().AddComponent<LinkHandler>();
     pictureDescription.raycastTarget = true;
 

@@ -24,13 +24,16 @@ int ReadInteger(ScenarioArgs& args, const char* what) {
 }
 
 ControlOperation MenuWithNumber(void (MenuManager::*operation)(int)) {
-    return {"N",
-            [operation](ScenarioArgs& args) {
-                const int value = ReadInteger(args, "N");
-                return std::function<void(Platform::SceneObject&)>(
-                    [operation, value](Platform::SceneObject& object) { (object.GetComponent<MenuManager>()->*operation)(value); });
-            },
-            [](const Platform::SceneObject& object) { return object.GetComponent<MenuManager>() != nullptr; }};
+    return {
+        "N",
+        [operation](ScenarioArgs& args) {
+            const int value = ReadInteger(args, "N");
+            return std::function<void(Platform::SceneObject&)>(
+                [operation, value](Platform::SceneObject& object) {
+                    (object.GetComponent<MenuManager>()->*operation)(value);
+                });
+        },
+        [](const Platform::SceneObject& object) { return object.GetComponent<MenuManager>() != nullptr; }};
 }
 
 } // namespace
@@ -40,7 +43,8 @@ void RegisterLegacyControls(ControlOperations& operations) {
                         {"true|false",
                          [](ScenarioArgs& args) {
                              const std::string text = args.Word("true or false");
-                             if (text != "true" && text != "false") args.Fail("expected true or false, not '" + text + "'");
+                             if (text != "true" && text != "false")
+                                 args.Fail("expected true or false, not '" + text + "'");
                              const bool active = text == "true";
                              return std::function<void(Platform::SceneObject&)>(
                                  [active](Platform::SceneObject& object) { object.SetActive(active); });
@@ -50,9 +54,10 @@ void RegisterLegacyControls(ControlOperations& operations) {
                         {"KEY",
                          [](ScenarioArgs& args) {
                              const std::string key = args.Word("KEY");
-                             return std::function<void(Platform::SceneObject&)>([key](Platform::SceneObject& object) {
-                                 object.GetComponent<Calendar::LanguageManager>()->ChangeLang(key);
-                             });
+                             return std::function<void(Platform::SceneObject&)>(
+                                 [key](Platform::SceneObject& object) {
+                                     object.GetComponent<Calendar::LanguageManager>()->ChangeLang(key);
+                                 });
                          },
                          [](const Platform::SceneObject& object) {
                              return object.GetComponent<Calendar::LanguageManager>() != nullptr;
@@ -62,15 +67,18 @@ void RegisterLegacyControls(ControlOperations& operations) {
     operations.Register("MenuManager.Scaner_manager", MenuWithNumber(&MenuManager::Scaner_manager));
     operations.Register("MenuManager.Tracking_manager", MenuWithNumber(&MenuManager::Tracking_manager));
     operations.Register("MenuManager.OpenBottom", MenuWithNumber(&MenuManager::OpenBottom));
-    operations.RegisterPlain<MenuManager>("MenuManager.CloseBottom", [](MenuManager& menu) { menu.CloseBottom(); });
-    operations.RegisterPlain<MenuManager>("MenuManager.Instagram", [](MenuManager& menu) { menu.Instagram(); });
+    operations.RegisterPlain<MenuManager>("MenuManager.CloseBottom",
+                                          [](MenuManager& menu) { menu.CloseBottom(); });
+    operations.RegisterPlain<MenuManager>("MenuManager.Instagram",
+                                          [](MenuManager& menu) { menu.Instagram(); });
     operations.Register("TextController.Stihi",
                         {"N",
                          [](ScenarioArgs& args) {
                              const int value = ReadInteger(args, "N");
-                             return std::function<void(Platform::SceneObject&)>([value](Platform::SceneObject& object) {
-                                 object.GetComponent<Calendar::TextController>()->Stihi(value);
-                             });
+                             return std::function<void(Platform::SceneObject&)>(
+                                 [value](Platform::SceneObject& object) {
+                                     object.GetComponent<Calendar::TextController>()->Stihi(value);
+                                 });
                          },
                          [](const Platform::SceneObject& object) {
                              return object.GetComponent<Calendar::TextController>() != nullptr;

@@ -44,7 +44,8 @@ template <class Call> void OnClick(Platform::UI::Button& button, Platform::Ref<M
 
 void BuildLegacyScene(Platform::Scene& scene, const ContentPack& pack) {
     if (!pack.legacy)
-        throw ContentError((pack.root / "menu.yaml").string(), 0, "", "the legacy scene needs menu.yaml and poems.yaml");
+        throw ContentError((pack.root / "menu.yaml").string(), 0, "",
+                           "the legacy scene needs menu.yaml and poems.yaml");
     const LegacyContent& content = *pack.legacy;
     UiBuilder ui(scene);
 
@@ -62,7 +63,8 @@ void BuildLegacyScene(Platform::Scene& scene, const ContentPack& pack) {
 
     auto& intro = ui.Rect(c, "Intro", Stretch(), false);
     std::vector<SceneObject*> menus;
-    for (int k = 0; k < 4; ++k) menus.push_back(&ui.Rect(c, "Menu" + std::to_string(k), Stretch(), k == 0).gameObject());
+    for (int k = 0; k < 4; ++k)
+        menus.push_back(&ui.Rect(c, "Menu" + std::to_string(k), Stretch(), k == 0).gameObject());
 
     // Each label group: the screen its labels sit on and the language switch's lists.
     struct Group {
@@ -72,17 +74,16 @@ void BuildLegacyScene(Platform::Scene& scene, const ContentPack& pack) {
         LanguageManager::Texts& ru;
         LanguageManager::Texts& eng;
     };
-    const Group groups[] = {
-        {"Page1", &ui.Rect(&intro.gameObject(), "Page1", Stretch()).gameObject(), language.Page1_texts,
-         language.Page1_ru, language.Page1_eng},
-        {"Page2", &ui.Rect(&intro.gameObject(), "Page2", Stretch()).gameObject(), language.Page2_texts,
-         language.Page2_ru, language.Page2_eng},
-        {"Page3", &ui.Rect(&intro.gameObject(), "Page3", Stretch()).gameObject(), language.Page3_texts,
-         language.Page3_ru, language.Page3_eng},
-        {"menu", menus[0], language.menu_texts, language.menu_ru, language.menu_eng},
-        {"menu1", menus[1], language.menu1_texts, language.menu1_ru, language.menu1_eng},
-        {"menu2", menus[2], language.menu2_texts, language.menu2_ru, language.menu2_eng},
-        {"menu3", menus[3], language.menu3_texts, language.menu3_ru, language.menu3_eng}};
+    const Group groups[] = {{"Page1", &ui.Rect(&intro.gameObject(), "Page1", Stretch()).gameObject(),
+                             language.Page1_texts, language.Page1_ru, language.Page1_eng},
+                            {"Page2", &ui.Rect(&intro.gameObject(), "Page2", Stretch()).gameObject(),
+                             language.Page2_texts, language.Page2_ru, language.Page2_eng},
+                            {"Page3", &ui.Rect(&intro.gameObject(), "Page3", Stretch()).gameObject(),
+                             language.Page3_texts, language.Page3_ru, language.Page3_eng},
+                            {"menu", menus[0], language.menu_texts, language.menu_ru, language.menu_eng},
+                            {"menu1", menus[1], language.menu1_texts, language.menu1_ru, language.menu1_eng},
+                            {"menu2", menus[2], language.menu2_texts, language.menu2_ru, language.menu2_eng},
+                            {"menu3", menus[3], language.menu3_texts, language.menu3_ru, language.menu3_eng}};
     for (const Group& group : groups) {
         group.labels = LabelGroup(ui, group.screen, content, group.name);
         if (const auto found = content.labels.find(group.name); found != content.labels.end()) {
@@ -107,10 +108,16 @@ void BuildLegacyScene(Platform::Scene& scene, const ContentPack& pack) {
     english.onClick.AddAuthoredCallback([ref = Platform::Ref(language)] {
         if (ref) ref->ChangeLang("eng");
     });
-    for (int k = 1; k <= 3; ++k) OnClick(button(menus[k], "Back" + std::to_string(k), 80), menuRef, [](MenuManager& m) { m.Close(0); });
+    for (int k = 1; k <= 3; ++k)
+        OnClick(button(menus[k], "Back" + std::to_string(k), 80), menuRef,
+                [](MenuManager& m) { m.Close(0); });
     for (int i = 1; i <= Calendar::MenuManagerTables::kPictures; ++i)
         OnClick(ui.Button(menus[1], "Picture" + std::to_string(i),
-                          {{0, 1}, {0, 1}, {0, 1}, {20.0f + 350 * ((i - 1) % 3), -200.0f - 110 * ((i - 1) / 3)}, {330, 100}}),
+                          {{0, 1},
+                           {0, 1},
+                           {0, 1},
+                           {20.0f + 350 * ((i - 1) % 3), -200.0f - 110 * ((i - 1) / 3)},
+                           {330, 100}}),
                 menuRef, [i](MenuManager& m) { m.OpenBottom(i); });
 
     // The picture panel, below the screen until opened.
@@ -118,7 +125,8 @@ void BuildLegacyScene(Platform::Scene& scene, const ContentPack& pack) {
     bottom.transform().setLocalPosition({0, -1300, 0});
     auto& topImage = ui.Image(&bottom, "Picture Image", TopStretch(400, 0));
     auto& portrait = ui.Image(&bottom, "Portrait", {{0, 1}, {0, 1}, {0, 1}, {20, -420}, {200, 200}});
-    auto& artistPortrait = ui.Image(&bottom, "Artist Portrait", {{1, 1}, {1, 1}, {1, 1}, {-20, -420}, {200, 200}});
+    auto& artistPortrait =
+        ui.Image(&bottom, "Artist Portrait", {{1, 1}, {1, 1}, {1, 1}, {-20, -420}, {200, 200}});
     menu.bottommenu = &bottom;
     menu.bottomText = &Text(ui, &bottom, "Bottom Text", TopStretch(60, 640));
     menu.menu1_topimg = &topImage;
@@ -146,7 +154,8 @@ void BuildLegacyScene(Platform::Scene& scene, const ContentPack& pack) {
     // One poem object per poem, activated by a control when its picture is shown.
     std::vector<SceneObject*> poems;
     for (int k = 1; k <= static_cast<int>(content.poems.size()); ++k) {
-        SceneObject& poemObject = ui.Rect(c, "Poem" + std::to_string(k), Stretch({40, 300}), false).gameObject();
+        SceneObject& poemObject =
+            ui.Rect(c, "Poem" + std::to_string(k), Stretch({40, 300}), false).gameObject();
         poemObject.AddComponent<Platform::UI::RichTextLabel>().raycastTarget = false;
         auto& poem = poemObject.AddComponent<Calendar::TextController>();
         poem.AuthorID = &menu;

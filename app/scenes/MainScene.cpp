@@ -10,7 +10,8 @@
 
 namespace Zelvane::App {
 
-void BuildMainScene(Platform::Scene& scene, ContentPack& pack, std::shared_ptr<Platform::AR::TrackingBackend> tracking) {
+void BuildMainScene(Platform::Scene& scene, ContentPack& pack,
+                    std::shared_ptr<Platform::AR::TrackingBackend> tracking) {
     // Built inactive and activated at the end, so every authored field is set before Awake.
     Platform::SceneObject& controller = scene.CreateObject("Scene Controller", nullptr, false);
     controller.AddComponent<Calendar::Scenecontroller>();

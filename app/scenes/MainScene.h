@@ -18,6 +18,7 @@ namespace Zelvane::App {
 
 constexpr int kMainSceneBuildIndex = 1;
 
-void BuildMainScene(Platform::Scene& scene, ContentPack& pack, std::shared_ptr<Platform::AR::TrackingBackend> tracking);
+void BuildMainScene(Platform::Scene& scene, ContentPack& pack,
+                    std::shared_ptr<Platform::AR::TrackingBackend> tracking);
 
 } // namespace Zelvane::App

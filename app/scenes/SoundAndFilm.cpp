@@ -22,11 +22,17 @@ void BuildSoundAndFilm(Platform::Scene& scene, const ContentPack& pack, std::vec
     auto& controls = ui.Rect(nullptr, "Controls Canvas", Stretch(), false);
     SceneObject* c = &controls.gameObject();
     for (int i = 0; i < static_cast<int>(pack.audioTracks.size()); ++i)
-        ui.Button(c, "Sound Track " + std::to_string(i + 1), {{1, 1}, {1, 1}, {1, 1}, {-20, -40.0f - 110 * i}, {100, 100}})
+        ui.Button(c, "Sound Track " + std::to_string(i + 1),
+                  {{1, 1}, {1, 1}, {1, 1}, {-20, -40.0f - 110 * i}, {100, 100}})
             .onClick.AddAuthoredCallback([playerRef, i] {
                 if (playerRef) playerRef->StartTrack_audio(i + 1); // tracks are numbered from 1
             });
-    ui.Button(c, "Sound Stop", {{1, 1}, {1, 1}, {1, 1}, {-20, -40.0f - 110 * static_cast<float>(pack.audioTracks.size())}, {100, 100}})
+    ui.Button(c, "Sound Stop",
+              {{1, 1},
+               {1, 1},
+               {1, 1},
+               {-20, -40.0f - 110 * static_cast<float>(pack.audioTracks.size())},
+               {100, 100}})
         .onClick.AddAuthoredCallback([playerRef] {
             if (playerRef) playerRef->StopTrack_audio();
         });

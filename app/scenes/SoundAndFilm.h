@@ -15,6 +15,7 @@
 
 namespace Zelvane::App {
 
-void BuildSoundAndFilm(Platform::Scene& scene, const ContentPack& pack, std::vector<Platform::SceneObject*>& roots);
+void BuildSoundAndFilm(Platform::Scene& scene, const ContentPack& pack,
+                       std::vector<Platform::SceneObject*>& roots);
 
 } // namespace Zelvane::App

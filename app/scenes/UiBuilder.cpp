@@ -5,9 +5,13 @@ namespace Zelvane::App {
 using Platform::Vector2;
 
 RectLayout Stretch(Vector2 inset) { return {{0, 0}, {1, 1}, {0.5f, 0.5f}, {}, {-2 * inset.x, -2 * inset.y}}; }
-RectLayout TopStretch(float height, float fromTop) { return {{0, 1}, {1, 1}, {0.5f, 1}, {0, -fromTop}, {0, height}}; }
+RectLayout TopStretch(float height, float fromTop) {
+    return {{0, 1}, {1, 1}, {0.5f, 1}, {0, -fromTop}, {0, height}};
+}
 RectLayout BottomStretch(float height, float y) { return {{0, 0}, {1, 0}, {0.5f, 0}, {0, y}, {0, height}}; }
-RectLayout At(Vector2 position, Vector2 size) { return {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, position, size}; }
+RectLayout At(Vector2 position, Vector2 size) {
+    return {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, position, size};
+}
 
 Platform::UI::RectTransform& UiBuilder::Rect(Platform::SceneObject* parent, const std::string& name,
                                              const RectLayout& layout, bool active) {

@@ -30,15 +30,15 @@ class UiBuilder {
 public:
     explicit UiBuilder(Platform::Scene& scene) : _scene(scene) {}
 
-    Platform::UI::RectTransform& Rect(Platform::SceneObject* parent, const std::string& name, const RectLayout& layout,
-                                      bool active = true);
-    Platform::UI::Image& Image(Platform::SceneObject* parent, const std::string& name, const RectLayout& layout,
-                               Platform::Color color = {});
+    Platform::UI::RectTransform& Rect(Platform::SceneObject* parent, const std::string& name,
+                                      const RectLayout& layout, bool active = true);
+    Platform::UI::Image& Image(Platform::SceneObject* parent, const std::string& name,
+                               const RectLayout& layout, Platform::Color color = {});
     Platform::UI::RichTextLabel& Label(Platform::SceneObject* parent, const std::string& name,
                                        const RectLayout& layout, float fontSize = 36);
     // An image with a button on it; the click hook list is the caller's to wire.
-    Platform::UI::Button& Button(Platform::SceneObject* parent, const std::string& name, const RectLayout& layout,
-                                 Platform::Color color = {});
+    Platform::UI::Button& Button(Platform::SceneObject* parent, const std::string& name,
+                                 const RectLayout& layout, Platform::Color color = {});
 
 private:
     Platform::Scene& _scene;

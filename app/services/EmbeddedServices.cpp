@@ -28,11 +28,15 @@ bool ReadFile(const std::filesystem::path& path, std::string& body) {
 
 } // namespace
 
-EmbeddedServices::EmbeddedServices(std::filesystem::path packFolder) : _pack(std::move(packFolder)) { Start(); }
+EmbeddedServices::EmbeddedServices(std::filesystem::path packFolder) : _pack(std::move(packFolder)) {
+    Start();
+}
 
 EmbeddedServices::~EmbeddedServices() { Stop(); }
 
-std::string EmbeddedServices::VideoStoreUrl() const { return "http://127.0.0.1:" + std::to_string(_port) + "/videos/"; }
+std::string EmbeddedServices::VideoStoreUrl() const {
+    return "http://127.0.0.1:" + std::to_string(_port) + "/videos/";
+}
 
 std::string EmbeddedServices::ConfigServiceUrl() const { return "http://127.0.0.1:" + std::to_string(_port); }
 
@@ -61,17 +65,19 @@ void EmbeddedServices::Start() {
             response.set_content("not found: " + name, "text/plain");
         }
     };
-    server->Get(R"(/videos/([^/]+))", [this, serve](const httplib::Request& request, httplib::Response& response) {
-        serve(_pack / "videos", request.matches[1], "video/mp4", response);
-    });
-    server->Get(R"(/api/1\.0/configurations/([^/]+))",
+    server->Get(R"(/videos/([^/]+))",
                 [this, serve](const httplib::Request& request, httplib::Response& response) {
-                    serve(_pack / "config", std::string(request.matches[1]) + ".json", "application/json", response);
+                    serve(_pack / "videos", request.matches[1], "video/mp4", response);
                 });
+    server->Get(R"(/api/1\.0/configurations/([^/]+))", [this, serve](const httplib::Request& request,
+                                                                     httplib::Response& response) {
+        serve(_pack / "config", std::string(request.matches[1]) + ".json", "application/json", response);
+    });
     if (_port == 0) {
         _port = server->bind_to_any_port("127.0.0.1");
     } else if (!server->bind_to_port("127.0.0.1", _port)) {
-        throw std::runtime_error("the embedded services cannot listen on port " + std::to_string(_port) + " again");
+        throw std::runtime_error("the embedded services cannot listen on port " + std::to_string(_port) +
+                                 " again");
     }
     if (_port <= 0) throw std::runtime_error("the embedded services found no free port on 127.0.0.1");
     httplib::Server* running = server.get();

@@ -10,9 +10,11 @@ namespace Zelvane::App {
 using Platform::Browser;
 using Platform::DeviceOrientationService;
 
-DeviceObserver::DeviceObserver(Platform::Engine& engine, Timeline& timeline) : _engine(engine), _timeline(timeline) {
-    _url = engine.GetService<Browser>().urlOpened.Subscribe(
-        [this](const std::string& url) { Emit("url", "opened " + url, {{"url", url}}); });
+DeviceObserver::DeviceObserver(Platform::Engine& engine, Timeline& timeline)
+    : _engine(engine), _timeline(timeline) {
+    _url = engine.GetService<Browser>().urlOpened.Subscribe([this](const std::string& url) {
+        Emit("url", "opened " + url, {{"url", url}});
+    });
     _orientation = engine.GetService<DeviceOrientationService>().changed.Subscribe(
         [this](Platform::DeviceOrientation orientation) {
             const std::string name = Platform::ToString(orientation);
@@ -25,8 +27,8 @@ DeviceObserver::DeviceObserver(Platform::Engine& engine, Timeline& timeline) : _
             std::snprintf(text, sizeof text, "sleep time-out %d%s", screen.sleepTimeout(),
                           screen.sleepTimeout() == Platform::Screen::kNeverSleep ? " (never sleep)" : "");
         else
-            std::snprintf(text, sizeof text, "render buffers at %g x %g of full resolution", screen.renderWidthScale(),
-                          screen.renderHeightScale());
+            std::snprintf(text, sizeof text, "render buffers at %g x %g of full resolution",
+                          screen.renderWidthScale(), screen.renderHeightScale());
         Emit("screen", text, {{"setting", setting}});
     });
     _quit = engine.quitting.Subscribe([this] { Emit("quit", "the app quits", {}); });
@@ -39,7 +41,8 @@ DeviceObserver::~DeviceObserver() {
     _engine.quitting.Unsubscribe(_quit);
 }
 
-void DeviceObserver::Emit(const std::string& event, const std::string& text, const std::vector<TimelineField>& fields) {
+void DeviceObserver::Emit(const std::string& event, const std::string& text,
+                          const std::vector<TimelineField>& fields) {
     _timeline.setStamp(_engine.time().frameCount, _engine.time().time);
     _timeline.Emit(event, text, fields);
 }

@@ -16,38 +16,49 @@ using Platform::HttpResult;
 namespace {
 const char* Outcome(HttpResult result) {
     switch (result) {
-    case HttpResult::Success: return "succeeded";
-    case HttpResult::ConnectionError: return "connection error";
-    case HttpResult::ProtocolError: return "HTTP error";
-    case HttpResult::DataProcessingError: return "data-processing error";
-    default: return "ended";
+    case HttpResult::Success:
+        return "succeeded";
+    case HttpResult::ConnectionError:
+        return "connection error";
+    case HttpResult::ProtocolError:
+        return "HTTP error";
+    case HttpResult::DataProcessingError:
+        return "data-processing error";
+    default:
+        return "ended";
     }
 }
 } // namespace
 
-NetworkObserver::NetworkObserver(Platform::Engine& engine, Timeline& timeline) : _engine(engine), _timeline(timeline) {
-    _media = engine.GetService<Platform::MediaLog>().eventRaised.Subscribe([this](const Platform::MediaEvent& event) {
-        const std::string kind = Platform::ToString(event.kind);
-        Emit("media", kind + (event.object.empty() ? "" : " " + event.object) + (event.detail.empty() ? "" : ": " + event.detail),
-             {{"kind", kind}, {"object", event.object}, {"detail", event.detail}});
-    });
+NetworkObserver::NetworkObserver(Platform::Engine& engine, Timeline& timeline)
+    : _engine(engine), _timeline(timeline) {
+    _media = engine.GetService<Platform::MediaLog>().eventRaised.Subscribe(
+        [this](const Platform::MediaEvent& event) {
+            const std::string kind = Platform::ToString(event.kind);
+            Emit("media",
+                 kind + (event.object.empty() ? "" : " " + event.object) +
+                     (event.detail.empty() ? "" : ": " + event.detail),
+                 {{"kind", kind}, {"object", event.object}, {"detail", event.detail}});
+        });
     _sent = HttpRequest::Sent().Subscribe([this](const HttpRequest& request) {
         _pending.push_back({request.weak_from_this(), &request, request.url()});
         Emit("http", "GET " + request.url(), {{"url", request.url()}, {"state", "sent"}});
     });
     // A request made and let go within one frame (the blocking configuration call) is reported here.
     _released = HttpRequest::Released().Subscribe([this](const HttpRequest& request) {
-        const auto found = std::find_if(_pending.begin(), _pending.end(), [&](const Pending& pending) {
-            return pending.address == &request;
-        });
+        const auto found = std::find_if(_pending.begin(), _pending.end(),
+                                        [&](const Pending& pending) { return pending.address == &request; });
         if (found == _pending.end()) return;
         const std::string url = found->url;
         _pending.erase(found);
-        if (request.IsDone() && request.Result() != HttpResult::InProgress) Report(request, url);
-        else Emit("http", "released before it ended: " + url, {{"url", url}, {"state", "released"}});
+        if (request.IsDone() && request.Result() != HttpResult::InProgress)
+            Report(request, url);
+        else
+            Emit("http", "released before it ended: " + url, {{"url", url}, {"state", "released"}});
     });
-    _written = Platform::FileSystem::FileWritten().Subscribe(
-        [this](const std::string& path) { Emit("file", "written " + path, {{"path", path}}); });
+    _written = Platform::FileSystem::FileWritten().Subscribe([this](const std::string& path) {
+        Emit("file", "written " + path, {{"path", path}});
+    });
 }
 
 NetworkObserver::~NetworkObserver() {
@@ -57,7 +68,8 @@ NetworkObserver::~NetworkObserver() {
     Platform::FileSystem::FileWritten().Unsubscribe(_written);
 }
 
-void NetworkObserver::Emit(const std::string& event, const std::string& text, const std::vector<TimelineField>& fields) {
+void NetworkObserver::Emit(const std::string& event, const std::string& text,
+                           const std::vector<TimelineField>& fields) {
     _timeline.setStamp(_engine.time().frameCount, _engine.time().time);
     _timeline.Emit(event, text, fields);
 }
@@ -76,7 +88,8 @@ void NetworkObserver::ReportEnded() {
     std::erase_if(_pending, [this](const Pending& pending) {
         const auto request = pending.request.lock();
         if (!request) {
-            Emit("http", "released before it ended: " + pending.url, {{"url", pending.url}, {"state", "released"}});
+            Emit("http", "released before it ended: " + pending.url,
+                 {{"url", pending.url}, {"state", "released"}});
             return true;
         }
         if (!request->IsDone()) return false;

@@ -12,13 +12,15 @@ namespace Zelvane::App {
 
 using Calendar::CustomSlider;
 
-PagerObserver::PagerObserver(Platform::Engine& engine, Timeline& timeline) : _engine(engine), _timeline(timeline) {
+PagerObserver::PagerObserver(Platform::Engine& engine, Timeline& timeline)
+    : _engine(engine), _timeline(timeline) {
     _sceneLoaded = engine.sceneLoaded.Subscribe([this](Platform::Scene& scene) { Attach(scene); });
     _fadeHook = engine.AddFrameHook(Platform::FramePhase::EndOfFrame, [this] { ReportFades(); });
     _written = engine.GetService<Platform::SettingsStore>().written.Subscribe(
         [this](const std::string& key, std::int32_t value) {
-            Emit("setting", key + " = " + std::to_string(value) + " written to " +
-                                _engine.GetService<Platform::SettingsStore>().path(),
+            Emit("setting",
+                 key + " = " + std::to_string(value) + " written to " +
+                     _engine.GetService<Platform::SettingsStore>().path(),
                  {{"key", key}, {"value", std::to_string(value), true}});
         });
 }
@@ -29,7 +31,8 @@ PagerObserver::~PagerObserver() {
     _engine.GetService<Platform::SettingsStore>().written.Unsubscribe(_written);
 }
 
-void PagerObserver::Emit(const std::string& event, const std::string& text, const std::vector<TimelineField>& fields) {
+void PagerObserver::Emit(const std::string& event, const std::string& text,
+                         const std::vector<TimelineField>& fields) {
     _timeline.setStamp(_engine.time().frameCount, _engine.time().time);
     _timeline.Emit(event, text, fields);
 }
@@ -63,7 +66,9 @@ void PagerObserver::Watch(CustomSlider& pager) {
     for (std::size_t i = 0; i < pager.dots.size(); ++i) {
         if (!pager.dots[i]) continue;
         pager.dots[i]->onValueChanged.AddListener([this, name, i](bool on) {
-            if (on) Emit("dot", name + " dot " + std::to_string(i + 1) + " on", {{"pager", name}, {"dot", std::to_string(i + 1), true}});
+            if (on)
+                Emit("dot", name + " dot " + std::to_string(i + 1) + " on",
+                     {{"pager", name}, {"dot", std::to_string(i + 1), true}});
         });
     }
     const auto pagesOf = [ref] {
@@ -74,13 +79,19 @@ void PagerObserver::Watch(CustomSlider& pager) {
         return pages;
     };
     pager.OnStartShow.AddListener([this, name, pagesOf] {
-        Emit("pager", name + " showing: " + pagesOf(), {{"pager", name}, {"state", "showing"}, {"pages", pagesOf()}});
+        Emit("pager", name + " showing: " + pagesOf(),
+             {{"pager", name}, {"state", "showing"}, {"pages", pagesOf()}});
     });
     pager.OnEndShow.AddListener([this, name, pagesOf] {
-        Emit("pager", name + " shown: " + pagesOf(), {{"pager", name}, {"state", "shown"}, {"pages", pagesOf()}});
+        Emit("pager", name + " shown: " + pagesOf(),
+             {{"pager", name}, {"state", "shown"}, {"pages", pagesOf()}});
     });
-    pager.OnStartHide.AddListener([this, name] { Emit("pager", name + " hiding", {{"pager", name}, {"state", "hiding"}}); });
-    pager.OnEndHide.AddListener([this, name] { Emit("pager", name + " closed", {{"pager", name}, {"state", "closed"}}); });
+    pager.OnStartHide.AddListener([this, name] {
+        Emit("pager", name + " hiding", {{"pager", name}, {"state", "hiding"}});
+    });
+    pager.OnEndHide.AddListener([this, name] {
+        Emit("pager", name + " closed", {{"pager", name}, {"state", "closed"}});
+    });
     // A page is reported when the pager comes to rest on it.
     pager.OnUpdate.AddListener([this, ref, name] {
         if (!ref || ref->direction != CustomSlider::OVERSWIPE_DIRECTION::WANTS_UNDEFINED) return;
@@ -90,8 +101,9 @@ void PagerObserver::Watch(CustomSlider& pager) {
         if (!first && last->second == page) return;
         last->second = page;
         const std::string pageName =
-            page >= 0 && page < static_cast<int>(ref->pages.size()) && ref->pages[page] ? ref->pages[page]->gameObject().name()
-                                                                                       : "(exit)";
+            page >= 0 && page < static_cast<int>(ref->pages.size()) && ref->pages[page]
+                ? ref->pages[page]->gameObject().name()
+                : "(exit)";
         Emit("page", name + " on page " + std::to_string(page) + " " + pageName,
              {{"pager", name}, {"page", std::to_string(page), true}, {"name", pageName}});
     });

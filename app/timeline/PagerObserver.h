@@ -5,10 +5,9 @@
 #include <map>
 #include <vector>
 
-#include "platform/core/Ref.h"
-
 #include "app/timeline/Timeline.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Ref.h"
 
 namespace Zelvane::Calendar {
 class CustomSlider;

@@ -15,7 +15,8 @@ std::vector<TimelineField> PlacementFields(const SceneObject& object) {
     const Platform::Vector3 p = object.transform().position();
     const Platform::Quaternion r = object.transform().rotation();
     return {{"object", object.name()},
-            {"position", "[" + std::to_string(p.x) + "," + std::to_string(p.y) + "," + std::to_string(p.z) + "]", true},
+            {"position",
+             "[" + std::to_string(p.x) + "," + std::to_string(p.y) + "," + std::to_string(p.z) + "]", true},
             {"rotation",
              "[" + std::to_string(r.x) + "," + std::to_string(r.y) + "," + std::to_string(r.z) + "," +
                  std::to_string(r.w) + "]",
@@ -23,7 +24,8 @@ std::vector<TimelineField> PlacementFields(const SceneObject& object) {
 }
 } // namespace
 
-SceneObserver::SceneObserver(Platform::Engine& engine, Timeline& timeline) : _engine(engine), _timeline(timeline) {
+SceneObserver::SceneObserver(Platform::Engine& engine, Timeline& timeline)
+    : _engine(engine), _timeline(timeline) {
     _logSubscription = _engine.log().lineWritten.Subscribe([this](const Platform::LogEntry& entry) {
         Stamp();
         const std::string kind = entry.kind.empty() ? "" : entry.kind + ": ";
@@ -31,7 +33,8 @@ SceneObserver::SceneObserver(Platform::Engine& engine, Timeline& timeline) : _en
         _timeline.Emit(ToString(entry.level), kind + entry.message + context,
                        {{"message", entry.message}, {"context", entry.context}, {"kind", entry.kind}});
     });
-    _sceneLoadedSubscription = _engine.sceneLoaded.Subscribe([this](Platform::Scene& scene) { Attach(scene); });
+    _sceneLoadedSubscription =
+        _engine.sceneLoaded.Subscribe([this](Platform::Scene& scene) { Attach(scene); });
     _hook = _engine.AddFrameHook(Platform::FramePhase::EndOfFrame, [this] { EndOfFrame(); });
 }
 
@@ -50,7 +53,8 @@ void SceneObserver::Stamp() { _timeline.setStamp(_engine.time().frameCount, _eng
 void SceneObserver::Attach(Platform::Scene& scene) {
     Stamp();
     _watched.clear();
-    _timeline.Emit("scene", "opened " + scene.name() + " (build index " + std::to_string(scene.buildIndex()) + ")",
+    _timeline.Emit("scene",
+                   "opened " + scene.name() + " (build index " + std::to_string(scene.buildIndex()) + ")",
                    {{"scene", scene.name()}, {"buildIndex", std::to_string(scene.buildIndex()), true}});
 
     // Objects made at the top level once the scene stands are content the app placed.
@@ -71,23 +75,25 @@ void SceneObserver::Attach(Platform::Scene& scene) {
     std::vector<Platform::AR::TrackedImageManager*> services;
     for (SceneObject* root : scene.RootObjects()) root->GetComponentsInChildren(services, true);
     for (auto* service : services) {
-        service->trackedImagesChanged.SubscribeFront([this](const Platform::AR::TrackedImagesChangedEventArgs& args) {
-            Stamp();
-            const auto describe = [this](const char* list, const std::vector<Platform::AR::TrackedImage*>& images) {
-                for (const Platform::AR::TrackedImage* image : images) {
-                    const std::string name = image->referenceImage().name.value_or("(unnamed)");
-                    const std::string state = Platform::AR::ToString(image->trackingState());
-                    _timeline.Emit("tracking",
-                                   std::string(list) + " " + name + " " + state + " at " +
-                                       ToString(image->transform().position()) + " rotation " +
-                                       ToString(image->transform().rotation()),
-                                   {{"list", list}, {"image", name}, {"state", state}});
-                }
-            };
-            describe("added", args.added);
-            describe("updated", args.updated);
-            describe("removed", args.removed);
-        });
+        service->trackedImagesChanged.SubscribeFront(
+            [this](const Platform::AR::TrackedImagesChangedEventArgs& args) {
+                Stamp();
+                const auto describe = [this](const char* list,
+                                             const std::vector<Platform::AR::TrackedImage*>& images) {
+                    for (const Platform::AR::TrackedImage* image : images) {
+                        const std::string name = image->referenceImage().name.value_or("(unnamed)");
+                        const std::string state = Platform::AR::ToString(image->trackingState());
+                        _timeline.Emit("tracking",
+                                       std::string(list) + " " + name + " " + state + " at " +
+                                           ToString(image->transform().position()) + " rotation " +
+                                           ToString(image->transform().rotation()),
+                                       {{"list", list}, {"image", name}, {"state", state}});
+                    }
+                };
+                describe("added", args.added);
+                describe("updated", args.updated);
+                describe("removed", args.removed);
+            });
     }
 
     std::vector<Calendar::AR::TrackedImageContent*> controllers;
@@ -95,8 +101,9 @@ void SceneObserver::Attach(Platform::Scene& scene) {
     for (auto* controller : controllers) {
         controller->OnImageFound.SubscribeFront([this](const Calendar::Data::Picture& picture) {
             Stamp();
-            const std::string artist =
-                picture.Artist ? picture.Artist->FirstName + " " + picture.Artist->LastName : std::string("?");
+            const std::string artist = picture.Artist
+                                           ? picture.Artist->FirstName + " " + picture.Artist->LastName
+                                           : std::string("?");
             _timeline.Emit("picture", "found \"" + picture.Headline + "\" by " + artist,
                            {{"headline", picture.Headline}, {"artist", artist}});
         });

@@ -24,12 +24,15 @@ void Visit(Platform::SceneObject& object, const Platform::Screen& screen, std::v
     if (rect && graphic) {
         const Platform::UI::Rect box = rect->ScreenRect();
         const float alpha = Platform::Clamp01(graphic->alpha()) * GroupAlpha(object);
-        const bool onScreen = box.xMax() > 0 && box.yMax() > 0 && box.xMin() < static_cast<float>(screen.width) &&
+        const bool onScreen = box.xMax() > 0 && box.yMax() > 0 &&
+                              box.xMin() < static_cast<float>(screen.width) &&
                               box.yMin() < static_cast<float>(screen.height);
         std::string text;
-        if (const auto* label = dynamic_cast<const Platform::UI::RichTextLabel*>(graphic)) text = label->shownText();
+        if (const auto* label = dynamic_cast<const Platform::UI::RichTextLabel*>(graphic))
+            text = label->shownText();
         if (const auto* label = dynamic_cast<const Platform::UI::TextLabel*>(graphic)) text = label->text();
-        if (onScreen && alpha > 0) lines.push_back({object.Path(), box.x, box.y, box.width, box.height, alpha, text});
+        if (onScreen && alpha > 0)
+            lines.push_back({object.Path(), box.x, box.y, box.width, box.height, alpha, text});
     }
     for (Platform::SceneObject* child : object.children()) Visit(*child, screen, lines);
 }

@@ -8,11 +8,21 @@ std::string JsonQuote(const std::string& text) {
     std::string quoted = "\"";
     for (const char c : text) {
         switch (c) {
-        case '"': quoted += "\\\""; break;
-        case '\\': quoted += "\\\\"; break;
-        case '\n': quoted += "\\n"; break;
-        case '\r': quoted += "\\r"; break;
-        case '\t': quoted += "\\t"; break;
+        case '"':
+            quoted += "\\\"";
+            break;
+        case '\\':
+            quoted += "\\\\";
+            break;
+        case '\n':
+            quoted += "\\n";
+            break;
+        case '\r':
+            quoted += "\\r";
+            break;
+        case '\t':
+            quoted += "\\t";
+            break;
         default:
             if (static_cast<unsigned char>(c) < 0x20) {
                 char escaped[8];
@@ -28,7 +38,9 @@ std::string JsonQuote(const std::string& text) {
 
 namespace {
 
-bool IsProblem(const std::string& event) { return event == "warning" || event == "error" || event == "exception"; }
+bool IsProblem(const std::string& event) {
+    return event == "warning" || event == "error" || event == "exception";
+}
 
 // ANSI colour of each kind of event.
 const char* ColorOf(const std::string& event) {
@@ -62,16 +74,20 @@ void Timeline::PrintSummary(long frames, double time) {
         return;
     }
     char line[512];
-    std::snprintf(line, sizeof line,
-                  "summary: %ld frames, %.3f s, %d pictures recognised, %d requests, %d files written, %d URLs "
-                  "opened, %d warnings, %d errors",
-                  frames, time, count("picture"), _requests, count("file"), count("url"), count("warning"), problems);
-    if (_style.color) _out << ColorOf("summary") << line << "\033[0m\n";
-    else _out << line << "\n";
+    std::snprintf(
+        line, sizeof line,
+        "summary: %ld frames, %.3f s, %d pictures recognised, %d requests, %d files written, %d URLs "
+        "opened, %d warnings, %d errors",
+        frames, time, count("picture"), _requests, count("file"), count("url"), count("warning"), problems);
+    if (_style.color)
+        _out << ColorOf("summary") << line << "\033[0m\n";
+    else
+        _out << line << "\n";
     _out.flush();
 }
 
-void Timeline::Emit(const std::string& event, const std::string& text, const std::vector<TimelineField>& fields) {
+void Timeline::Emit(const std::string& event, const std::string& text,
+                    const std::vector<TimelineField>& fields) {
     if (_closed) return;
     ++_counts[event];
     for (const TimelineField& field : fields)
@@ -82,7 +98,8 @@ void Timeline::Emit(const std::string& event, const std::string& text, const std
         std::snprintf(stamp, sizeof stamp, "{\"frame\":%ld,\"t\":%.3f,\"event\":", _frame, _time);
         _out << stamp << JsonQuote(event);
         for (const TimelineField& field : fields)
-            _out << "," << JsonQuote(field.key) << ":" << (field.number ? field.value : JsonQuote(field.value));
+            _out << "," << JsonQuote(field.key) << ":"
+                 << (field.number ? field.value : JsonQuote(field.value));
         _out << "}\n";
     } else {
         std::snprintf(stamp, sizeof stamp, "%6ld %9.3fs  %-9s ", _frame, _time, event.c_str());
@@ -90,8 +107,10 @@ void Timeline::Emit(const std::string& event, const std::string& text, const std
         std::string line = text;
         for (std::size_t at = line.find('\n'); at != std::string::npos; at = line.find('\n', at + 2))
             line.replace(at, 1, "\\n");
-        if (_style.color && *ColorOf(event)) _out << ColorOf(event) << stamp << line << "\033[0m\n";
-        else _out << stamp << line << "\n";
+        if (_style.color && *ColorOf(event))
+            _out << ColorOf(event) << stamp << line << "\033[0m\n";
+        else
+            _out << stamp << line << "\n";
     }
     _out.flush();
 }

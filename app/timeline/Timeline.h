@@ -32,7 +32,8 @@ public:
         _frame = frame;
         _time = time;
     }
-    void Emit(const std::string& event, const std::string& text, const std::vector<TimelineField>& fields = {});
+    void Emit(const std::string& event, const std::string& text,
+              const std::vector<TimelineField>& fields = {});
 
     // How many events of each kind happened (printed or not).
     const std::map<std::string, int>& counts() const { return _counts; }

@@ -40,7 +40,9 @@ UiObserver::~UiObserver() {
 
 namespace {
 // "Canvas/Panel anchoredPosition.y to 102 over 0.5 s" is about "Canvas/Panel anchoredPosition.y".
-std::string Subject(const std::string& description) { return description.substr(0, description.find(" to ")); }
+std::string Subject(const std::string& description) {
+    return description.substr(0, description.find(" to "));
+}
 } // namespace
 
 void UiObserver::TweenStarted(const Tween& tween) {

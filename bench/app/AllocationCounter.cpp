@@ -1,13 +1,13 @@
 #include "AllocationCounter.h"
 
 #define BOOST_STACKTRACE_USE_BACKTRACE
-#include <boost/stacktrace/frame.hpp>
-
 #include <algorithm>
 #include <cstdlib>
-#include <execinfo.h>
 #include <map>
 #include <new>
+
+#include <boost/stacktrace/frame.hpp>
+#include <execinfo.h>
 
 namespace {
 
@@ -52,9 +52,9 @@ void* AllocateAligned(std::size_t size, std::align_val_t alignment) {
 }
 
 bool IsPlumbing(const std::string& name, const std::string& file) {
-    return name.empty() || name.find("operator new") != std::string::npos || name.find("Note(") != std::string::npos ||
-           name.find("Allocate") == 0 || file.find("/c++/") != std::string::npos ||
-           file.find("AllocationCounter") != std::string::npos;
+    return name.empty() || name.find("operator new") != std::string::npos ||
+           name.find("Note(") != std::string::npos || name.find("Allocate") == 0 ||
+           file.find("/c++/") != std::string::npos || file.find("AllocationCounter") != std::string::npos;
 }
 
 } // namespace
@@ -113,7 +113,9 @@ std::vector<AllocationCounter::Site> AllocationCounter::Sites(std::size_t depth)
 void* operator new(std::size_t size) { return Allocate(size); }
 void* operator new[](std::size_t size) { return Allocate(size); }
 void* operator new(std::size_t size, std::align_val_t alignment) { return AllocateAligned(size, alignment); }
-void* operator new[](std::size_t size, std::align_val_t alignment) { return AllocateAligned(size, alignment); }
+void* operator new[](std::size_t size, std::align_val_t alignment) {
+    return AllocateAligned(size, alignment);
+}
 void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
     Note();
     return std::malloc(size == 0 ? 1 : size);

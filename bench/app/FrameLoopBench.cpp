@@ -7,8 +7,6 @@
 //   frame_loop_bench                     the benchmarks
 //   frame_loop_bench --alloc-sites [N]   where the frames' allocations come from (N frames)
 
-#include <benchmark/benchmark.h>
-
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -17,6 +15,8 @@
 #include <memory>
 #include <ostream>
 #include <string>
+
+#include <benchmark/benchmark.h>
 
 #include "AllocationCounter.h"
 #include "Scripts/CustomSlider.h"
@@ -118,12 +118,14 @@ public:
         pager.hitTestObject = &rect;
         pager.canvasGroup = &object.AddComponent<Platform::UI::GroupFader>();
         for (int i = 0; i < 4; ++i) {
-            auto& page = _engine.scene().CreateObject("Page " + std::to_string(i), &object)
+            auto& page = _engine.scene()
+                             .CreateObject("Page " + std::to_string(i), &object)
                              .AddComponent<Platform::UI::RectTransform>();
             FullScreen(page);
             pager.pages.emplace_back(&page);
-            pager.dots.emplace_back(
-                &_engine.scene().CreateObject("Dot " + std::to_string(i), &canvas).AddComponent<Platform::UI::Toggle>());
+            pager.dots.emplace_back(&_engine.scene()
+                                         .CreateObject("Dot " + std::to_string(i), &canvas)
+                                         .AddComponent<Platform::UI::Toggle>());
         }
         pager.otherGroups.emplace_back(
             &_engine.scene().CreateObject("Backdrop", &canvas).AddComponent<Platform::UI::GroupFader>());
@@ -175,7 +177,8 @@ void MeasureFrames(benchmark::State& state, SteadyScene& scene) {
         seconds += frameSeconds;
         ++frames;
     }
-    state.counters["allocs_per_frame"] = static_cast<double>(AllocationCounter::Count()) / static_cast<double>(frames);
+    state.counters["allocs_per_frame"] =
+        static_cast<double>(AllocationCounter::Count()) / static_cast<double>(frames);
     // The share of a 60 fps frame (16.7 ms) that the app's logic takes, in percent.
     state.counters["pct_of_60fps_frame"] = seconds / static_cast<double>(frames) * 60.0 * 100.0;
 }
@@ -210,7 +213,8 @@ void PrintSites(const char* title, SteadyScene& scene, int frames) {
     AllocationCounter::RecordSites(false);
     std::cout << title << ": " << AllocationCounter::Count() << " allocations in " << frames << " frames\n";
     for (const auto& site : AllocationCounter::Sites(4)) {
-        std::cout << "  " << site.count << " (" << static_cast<double>(site.count) / frames << " per frame)\n";
+        std::cout << "  " << site.count << " (" << static_cast<double>(site.count) / frames
+                  << " per frame)\n";
         for (const auto& frame : site.frames) std::cout << "      " << frame << "\n";
     }
 }

@@ -9,7 +9,7 @@
 namespace Zelvane::Json::Bench {
 
 class AllocationCounter final {
-  public:
+public:
     // Starts counting from zero live bytes.
     static void Start() noexcept;
     static void Stop() noexcept;

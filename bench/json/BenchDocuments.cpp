@@ -12,7 +12,7 @@ namespace {
 
 // A fixed-seed generator, so every run reads the same documents.
 class Random final {
-  public:
+public:
     std::uint32_t Next() noexcept {
         _state ^= _state << 13;
         _state ^= _state >> 7;
@@ -22,24 +22,23 @@ class Random final {
 
     int Below(int bound) noexcept { return static_cast<int>(Next() % static_cast<std::uint32_t>(bound)); }
 
-  private:
+private:
     std::uint64_t _state = 0x9E3779B97F4A7C15ull;
 };
 
-const char *const words[] = {"alpha",   "bridge",  "river",  "panorama", "city",   "view",  "morning",
+const char* const words[] = {"alpha",   "bridge",  "river",  "panorama", "city",   "view",  "morning",
                              "lantern", "harbour", "canvas", "street",   "winter", "tower", "garden"};
 
-std::string Words(Random &random, int count) {
+std::string Words(Random& random, int count) {
     std::string text;
     for (int i = 0; i < count; ++i) {
-        if (i > 0)
-            text += ' ';
+        if (i > 0) text += ' ';
         text += words[random.Below(static_cast<int>(std::size(words)))];
     }
     return text;
 }
 
-std::string Float(Random &random) {
+std::string Float(Random& random) {
     char buffer[32];
     const double mantissa = (random.Below(2000000) - 1000000) / 1000.0;
     switch (random.Below(3)) {
@@ -56,7 +55,7 @@ std::string Float(Random &random) {
     return buffer;
 }
 
-void AppendRecord(std::string &out, Random &random, int id) {
+void AppendRecord(std::string& out, Random& random, int id) {
     const std::string n = std::to_string(id);
     out += "    {\n";
     out += "      \"id\": " + n + ",\n";
@@ -78,8 +77,7 @@ void AppendRecord(std::string &out, Random &random, int id) {
            ", \"page\": " + std::to_string(random.Below(400)) + "},\n";
     out += "      \"samples\": [";
     for (int i = 0, count = 2 + random.Below(12); i < count; ++i) {
-        if (i)
-            out += ", ";
+        if (i) out += ", ";
         out += random.Below(2) ? std::to_string(random.Below(100000) - 50000) : Float(random);
     }
     out += "]\n    }";
@@ -122,18 +120,16 @@ std::string GeneratedDocument(std::size_t targetBytes) {
     std::string out = "{\n  \"generator\": \"zelvane json bench\",\n  \"records\": [\n";
     out.reserve(targetBytes + 4096);
     for (int id = 1; out.size() < targetBytes; ++id) {
-        if (id > 1)
-            out += ",\n";
+        if (id > 1) out += ",\n";
         AppendRecord(out, random, id);
     }
     out += "\n  ],\n  \"complete\": true\n}\n";
     return out;
 }
 
-std::string DataFile(const std::string &name) {
+std::string DataFile(const std::string& name) {
     std::ifstream in(std::string(JSON_BENCH_DATA_DIR) + "/" + name, std::ios::binary);
-    if (!in)
-        throw std::runtime_error("cannot open benchmark data file " + name);
+    if (!in) throw std::runtime_error("cannot open benchmark data file " + name);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 

@@ -16,6 +16,6 @@ std::string ConfigurationReply();
 std::string GeneratedDocument(std::size_t targetBytes);
 
 // The contents of a file of the benchmark's data folder.
-std::string DataFile(const std::string &name);
+std::string DataFile(const std::string& name);
 
 } // namespace Zelvane::Json::Bench

@@ -28,7 +28,7 @@ struct Document {
     std::string text;
 };
 
-const char *const parsers[] = {"zelvane", "rapidjson", "nlohmann", "simdjson"};
+const char* const parsers[] = {"zelvane", "rapidjson", "nlohmann", "simdjson"};
 
 std::vector<Document> Documents() {
     return {
@@ -40,7 +40,7 @@ std::vector<Document> Documents() {
 }
 
 // One parse of the document with the named parser; false when it refused the text.
-std::function<bool()> ParseWith(const std::string &parser, const std::string &text) {
+std::function<bool()> ParseWith(const std::string& parser, const std::string& text) {
     if (parser == "zelvane") {
         return [&text] {
             const auto document = JsonReader().Parse(std::string_view(text));
@@ -75,14 +75,13 @@ std::function<bool()> ParseWith(const std::string &parser, const std::string &te
     };
 }
 
-void Run(benchmark::State &state, const std::string &parser, const Document &document) {
+void Run(benchmark::State& state, const std::string& parser, const Document& document) {
     const auto parse = ParseWith(parser, document.text);
     if (!parse()) {
         state.SkipWithError("the parser refused the document");
         return;
     }
-    for (auto _ : state)
-        benchmark::DoNotOptimize(parse());
+    for (auto _ : state) benchmark::DoNotOptimize(parse());
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * document.text.size()));
 
     if (parser == "zelvane") {
@@ -97,48 +96,41 @@ void Run(benchmark::State &state, const std::string &parser, const Document &doc
 // Keeps the throughput of every run for the table printed at the end; with
 // repetitions, the median stands for the benchmark.
 class CollectingReporter final : public benchmark::ConsoleReporter {
-  public:
-    void ReportRuns(const std::vector<Run> &runs) override {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
-        for (const Run &run : runs) {
-            if (run.error_occurred)
-                continue;
+        for (const Run& run : runs) {
+            if (run.error_occurred) continue;
             const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
-            if (run.run_type == Run::RT_Aggregate && !median)
-                continue;
+            if (run.run_type == Run::RT_Aggregate && !median) continue;
             const std::string name = run.run_name.str();
-            if (!median && medians.count(name) != 0)
-                continue;
-            if (median)
-                medians.insert(name);
+            if (!median && medians.count(name) != 0) continue;
+            if (median) medians.insert(name);
             const auto bytes = run.counters.find("bytes_per_second");
-            if (bytes != run.counters.end())
-                megabytesPerSecond[name] = bytes->second.value / 1e6;
+            if (bytes != run.counters.end()) megabytesPerSecond[name] = bytes->second.value / 1e6;
             const auto peak = run.counters.find("peak_heap_per_input_byte");
-            if (peak != run.counters.end())
-                peakHeap[name] = peak->second.value;
+            if (peak != run.counters.end()) peakHeap[name] = peak->second.value;
         }
     }
 
     std::map<std::string, double> megabytesPerSecond;
     std::map<std::string, double> peakHeap;
 
-  private:
+private:
     std::set<std::string> medians;
 };
 
-std::string BenchmarkName(const Document &document, const std::string &parser) {
+std::string BenchmarkName(const Document& document, const std::string& parser) {
     return "Parse/" + document.name + "/" + parser;
 }
 
-void PrintSummary(const std::vector<Document> &documents, const CollectingReporter &reporter) {
+void PrintSummary(const std::vector<Document>& documents, const CollectingReporter& reporter) {
     std::printf("\n%-16s %10s", "document", "size");
-    for (const char *parser : parsers)
-        std::printf(" %12s", (std::string(parser) + " MB/s").c_str());
+    for (const char* parser : parsers) std::printf(" %12s", (std::string(parser) + " MB/s").c_str());
     std::printf(" %10s %10s %10s %10s\n", "/rapidjson", "/nlohmann", "/simdjson", "peak heap");
-    for (const Document &document : documents) {
+    for (const Document& document : documents) {
         std::map<std::string, double> speed;
-        for (const char *parser : parsers) {
+        for (const char* parser : parsers) {
             const auto found = reporter.megabytesPerSecond.find(BenchmarkName(document, parser));
             speed[parser] = found != reporter.megabytesPerSecond.end() ? found->second : 0.0;
         }
@@ -146,9 +138,8 @@ void PrintSummary(const std::vector<Document> &documents, const CollectingReport
         const double size = static_cast<double>(document.text.size());
         std::printf("%-16s %7.1f %s", document.name.c_str(), size < 1e6 ? size / 1e3 : size / 1e6,
                     size < 1e6 ? "KB" : "MB");
-        for (const char *parser : parsers)
-            std::printf(" %12.1f", speed[parser]);
-        for (const char *peer : {"rapidjson", "nlohmann", "simdjson"}) {
+        for (const char* parser : parsers) std::printf(" %12.1f", speed[parser]);
+        for (const char* peer : {"rapidjson", "nlohmann", "simdjson"}) {
             std::printf(" %9.2fx", speed[peer] > 0 ? speed["zelvane"] / speed[peer] : 0.0);
         }
         const auto peak = reporter.peakHeap.find(BenchmarkName(document, "zelvane"));
@@ -159,20 +150,19 @@ void PrintSummary(const std::vector<Document> &documents, const CollectingReport
 } // namespace
 } // namespace Zelvane::Json::Bench
 
-int main(int argc, char **argv) {
+int main(int argc, char** argv) {
     using namespace Zelvane::Json::Bench;
     static const std::vector<Document> documents = Documents();
-    for (const Document &document : documents) {
-        for (const char *parser : parsers) {
+    for (const Document& document : documents) {
+        for (const char* parser : parsers) {
             benchmark::RegisterBenchmark(
                 BenchmarkName(document, parser).c_str(),
-                [parser, &document](benchmark::State &state) { Run(state, parser, document); })
+                [parser, &document](benchmark::State& state) { Run(state, parser, document); })
                 ->Unit(benchmark::kMicrosecond);
         }
     }
     benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     CollectingReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     PrintSummary(documents, reporter);

@@ -1,7 +1,6 @@
 // Milliseconds per 640x480 frame (the Time column): the tracker detecting, following, and mixed as it
 // runs on a moving picture, next to a plain pipeline that detects on every frame.
 #include <benchmark/benchmark.h>
-
 #include <opencv2/calib3d.hpp>
 #include <opencv2/features2d.hpp>
 #include <opencv2/imgcodecs.hpp>
@@ -30,8 +29,9 @@ struct Setup {
         const cv::Mat picture = cv::imread(images + "bridge.png");
         for (int i = 0; i < 60; ++i) {
             cv::Mat frame = scene.Background(11);
-            scene.Draw(frame, picture, 0.3,
-                       {.scale = 0.6, .roll = 0.3 * i, .tiltY = 10 + 0.3 * i, .centre = {0.4 + 0.004 * i, 0.5}}, i);
+            scene.Draw(
+                frame, picture, 0.3,
+                {.scale = 0.6, .roll = 0.3 * i, .tiltY = 10 + 0.3 * i, .centre = {0.4 + 0.004 * i, 0.5}}, i);
             Testing::SyntheticScene::Degrade(frame, {.noiseSigma = 2}, i);
             frames.push_back(frame);
         }
@@ -54,7 +54,8 @@ void RunTracker(benchmark::State& state, TrackerSettings settings) {
         ++frames;
         ++i;
         // Back to the start is a jump; follow it like a cut in the video.
-        if (i % setup.frames.size() == 0) tracker = ImageTracker(setup.library, setup.scene.intrinsics(), settings);
+        if (i % setup.frames.size() == 0)
+            tracker = ImageTracker(setup.library, setup.scene.intrinsics(), settings);
     }
     state.counters["detected"] = double(detections) / std::max(1L, frames);
 }

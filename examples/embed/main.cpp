@@ -62,7 +62,8 @@ Platform::AR::TrackingObservation Seen(Platform::AR::TrackingObservation::Kind k
 
 int main(int argc, char** argv) {
     try {
-        const std::filesystem::path folder = argc > 1 ? std::filesystem::path(argv[1]) : App::DefaultContentFolder();
+        const std::filesystem::path folder =
+            argc > 1 ? std::filesystem::path(argv[1]) : App::DefaultContentFolder();
         const auto pack = App::ContentPackLoader().Load(folder);
         std::cout << "content pack \"" << pack->name << "\": " << pack->pictures.size() << " pictures\n";
 
@@ -76,8 +77,9 @@ int main(int argc, char** argv) {
         std::cout << "scene " << scene.name() << " open\n";
 
         auto* content = scene.Find("AR Content")->GetComponent<Calendar::AR::TrackedImageContent>();
-        content->OnImageFound.Subscribe(
-            [](const Calendar::Data::Picture& picture) { std::cout << "found \"" << picture.Headline << "\"\n"; });
+        content->OnImageFound.Subscribe([](const Calendar::Data::Picture& picture) {
+            std::cout << "found \"" << picture.Headline << "\"\n";
+        });
 
         const std::string page = FirstPageWithContent(*pack);
         if (page.empty()) {
@@ -96,7 +98,8 @@ int main(int argc, char** argv) {
         std::cout << "placed " << placed->name() << " at " << Format(placed->transform().position()) << "\n";
 
         // The phone moves: the content glides after the page over the next frames.
-        session.tracking().Queue(Seen(Platform::AR::TrackingObservation::Kind::Updated, page, {0.1f, 0.02f, 0.45f}));
+        session.tracking().Queue(
+            Seen(Platform::AR::TrackingObservation::Kind::Updated, page, {0.1f, 0.02f, 0.45f}));
         RunFrames(session, 120);
         std::cout << "followed to " << Format(placed->transform().position()) << " after "
                   << session.engine().time().frameCount << " frames\n";

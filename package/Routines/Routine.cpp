@@ -66,7 +66,8 @@ bool Routine::DeepMoveNext(StepSequence& sequence) {
         // A plain step sequence is not run: it counts like any other value.
         const std::shared_ptr<StepSequence> nested = *produced; // stays alive while it steps
         if (auto* child = dynamic_cast<Routine*>(nested.get())) {
-            if ((child->_status == RoutineStatus::NotStarted || child->_status == RoutineStatus::Processing) &&
+            if ((child->_status == RoutineStatus::NotStarted ||
+                 child->_status == RoutineStatus::Processing) &&
                 _status == RoutineStatus::ForcedProcessing)
                 child->OnForcedCompleteInternal();
             // A child that fails has reported its own error; the parent goes on.
@@ -77,8 +78,9 @@ bool Routine::DeepMoveNext(StepSequence& sequence) {
         const std::shared_ptr<Platform::AsyncOperation> operation = *awaited;
         if (_status == RoutineStatus::ForcedProcessing &&
             !AsyncOperationExtensions::CanBeForceComplete(operation.get()))
-            Platform::Raise(Platform::InvalidOperationException("You cant force complete that async-operation: " +
-                                                                Platform::TypeName::Of(typeid(*operation))));
+            Platform::Raise(
+                Platform::InvalidOperationException("You cant force complete that async-operation: " +
+                                                    Platform::TypeName::Of(typeid(*operation))));
         if (!operation->IsDone()) return true;
     }
     if (IsFinished()) return false;
@@ -86,7 +88,8 @@ bool Routine::DeepMoveNext(StepSequence& sequence) {
 }
 
 void Routine::SetupCompleted() {
-    if (_status == RoutineStatus::Canceled) Platform::Raise(Platform::InvalidOperationException("Routine was canceled"));
+    if (_status == RoutineStatus::Canceled)
+        Platform::Raise(Platform::InvalidOperationException("Routine was canceled"));
     _status = RoutineStatus::Completed;
     RunUpdate();
     if (const std::function<void()> callback = _callback) callback();
@@ -95,8 +98,8 @@ void Routine::SetupCompleted() {
 void Routine::OnForcedCompleteInternal() {
     if (_status == RoutineStatus::ForcedProcessing || _status == RoutineStatus::Completed) return;
     if (_status == RoutineStatus::Error)
-        Platform::Raise(
-            Platform::InvalidOperationException("Impossible to force complete a routine in which there is an error"));
+        Platform::Raise(Platform::InvalidOperationException(
+            "Impossible to force complete a routine in which there is an error"));
     _status = RoutineStatus::ForcedProcessing;
     OnForcedComplete();
     RunUpdate();
@@ -116,7 +119,8 @@ void Routine::Reset() {
 }
 
 [[gnu::noinline]] void Routine::CreationStackTrace() {
-    _creationStackTrace = Package::StackTraceUtility::ExtractFormattedStackTrace(Platform::CallStack::Capture(1));
+    _creationStackTrace =
+        Package::StackTraceUtility::ExtractFormattedStackTrace(Platform::CallStack::Capture(1));
 }
 
 void Routine::RunUpdate() const {

@@ -6,8 +6,8 @@
 // A routine is itself a step sequence, so routines nest and any driver of step
 // sequences can run them. Bodies are usually coroutines (Platform::ResumableTask):
 //
-//   std::shared_ptr<StepSequence> RoutineUpdate() override { return std::make_shared<ResumableTask>(Body()); }
-//   ResumableTask Body() { co_yield child; co_yield request; }  // waits for each to end
+//   std::shared_ptr<StepSequence> RoutineUpdate() override { return std::make_shared<ResumableTask>(Body());
+//   } ResumableTask Body() { co_yield child; co_yield request; }  // waits for each to end
 //
 //   NotStarted --first step--> Processing --body ends--> Completed (_update, then _callback)
 //   any unfinished state --body raises--> Error (_exceptionHandler, then _update)

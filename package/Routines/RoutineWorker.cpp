@@ -17,7 +17,8 @@ void RoutineWorker::Add(std::shared_ptr<Routine> routine, ExecutionOrder executi
 void RoutineWorker::Stop(const std::shared_ptr<Routine>& routine, ExecutionOrder executionOrder) {
     RoutineWorkerContainer::Routines* list = _container.ListOf(executionOrder);
     if (!list) return;
-    if (const auto found = std::find(list->begin(), list->end(), routine); found != list->end()) list->erase(found);
+    if (const auto found = std::find(list->begin(), list->end(), routine); found != list->end())
+        list->erase(found);
 }
 
 void RoutineWorker::FixedUpdate() { Pass(_container.PerPhysicsStepRoutines); }

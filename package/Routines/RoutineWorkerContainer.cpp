@@ -4,9 +4,12 @@ namespace Zelvane::Routines {
 
 RoutineWorkerContainer::Routines* RoutineWorkerContainer::ListOf(ExecutionOrder order) {
     switch (order) {
-    case ExecutionOrder::PerFrameLate: return &PerFrameLateRoutines;
-    case ExecutionOrder::PerFrame: return &PerFrameRoutines;
-    case ExecutionOrder::PerPhysicsStep: return &PerPhysicsStepRoutines;
+    case ExecutionOrder::PerFrameLate:
+        return &PerFrameLateRoutines;
+    case ExecutionOrder::PerFrame:
+        return &PerFrameRoutines;
+    case ExecutionOrder::PerPhysicsStep:
+        return &PerPhysicsStepRoutines;
     }
     return nullptr;
 }

@@ -4,9 +4,12 @@ namespace Zelvane::Platform::AR {
 
 const char* ToString(TrackingState state) {
     switch (state) {
-    case TrackingState::None: return "None";
-    case TrackingState::Limited: return "Limited";
-    case TrackingState::Tracking: return "Tracking";
+    case TrackingState::None:
+        return "None";
+    case TrackingState::Limited:
+        return "Limited";
+    case TrackingState::Tracking:
+        return "Tracking";
     }
     return "None";
 }

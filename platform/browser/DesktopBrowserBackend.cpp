@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cerrno>
 #include <cstring>
+
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -18,7 +19,8 @@ namespace {
 bool StartsWithNoCase(const std::string& text, const std::string& prefix) {
     return text.size() >= prefix.size() &&
            std::equal(prefix.begin(), prefix.end(), text.begin(), [](char a, char b) {
-               return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+               return std::tolower(static_cast<unsigned char>(a)) ==
+                      std::tolower(static_cast<unsigned char>(b));
            });
 }
 
@@ -27,9 +29,8 @@ bool StartsWithNoCase(const std::string& text, const std::string& prefix) {
 DesktopBrowserBackend::~DesktopBrowserBackend() { ReapFinished(); }
 
 bool DesktopBrowserBackend::IsOpenable(const std::string& url) {
-    const bool control = std::any_of(url.begin(), url.end(), [](char c) {
-        return std::iscntrl(static_cast<unsigned char>(c)) != 0;
-    });
+    const bool control = std::any_of(url.begin(), url.end(),
+                                     [](char c) { return std::iscntrl(static_cast<unsigned char>(c)) != 0; });
     if (control) return false;
     return (StartsWithNoCase(url, "http://") && url.size() > 7) ||
            (StartsWithNoCase(url, "https://") && url.size() > 8) ||

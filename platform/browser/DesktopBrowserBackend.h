@@ -5,8 +5,9 @@
 // content and must not start local programs or open local files.
 
 #include <string>
-#include <sys/types.h>
 #include <vector>
+
+#include <sys/types.h>
 
 #include "platform/browser/BrowserBackend.h"
 

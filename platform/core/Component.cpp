@@ -10,9 +10,7 @@ Transform& Component::transform() const { return _owner->transform(); }
 Scene& Component::scene() const { return _owner->scene(); }
 Engine& Component::engine() const { return _owner->engine(); }
 
-bool Component::isActiveAndEnabled() const {
-    return IsAlive() && _enabled && _owner->activeInHierarchy();
-}
+bool Component::isActiveAndEnabled() const { return IsAlive() && _enabled && _owner->activeInHierarchy(); }
 
 void Component::setEnabled(bool value) {
     if (_enabled == value) return;

@@ -61,8 +61,7 @@ void Engine::RunHooks(FramePhase phase) {
             _log.Exception(error);
         }
     }
-    if (phase == FramePhase::EndOfFrame)
-        std::erase_if(_hooks, [](const Hook& hook) { return !hook.call; });
+    if (phase == FramePhase::EndOfFrame) std::erase_if(_hooks, [](const Hook& hook) { return !hook.call; });
 }
 
 void Engine::RegisterScene(int buildIndex, std::string name, SceneBuilder builder) {

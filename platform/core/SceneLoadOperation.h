@@ -7,7 +7,8 @@ namespace Zelvane::Platform {
 
 class SceneLoadOperation {
 public:
-    SceneLoadOperation(int buildIndex, float loadSeconds) : _buildIndex(buildIndex), _loadSeconds(loadSeconds) {}
+    SceneLoadOperation(int buildIndex, float loadSeconds)
+        : _buildIndex(buildIndex), _loadSeconds(loadSeconds) {}
 
     int buildIndex() const { return _buildIndex; }
     float progress() const { return _progress; }

@@ -77,7 +77,8 @@ void SceneObject::PropagateActivation(bool nowActive) {
             if (component->enabled() && activeInHierarchy()) component->RunEnable();
         }
         for (SceneObject* child : children)
-            if (child->IsAlive() && child->_activeSelf && activeInHierarchy()) child->PropagateActivation(true);
+            if (child->IsAlive() && child->_activeSelf && activeInHierarchy())
+                child->PropagateActivation(true);
     } else {
         for (Component* component : components)
             if (component->IsAlive()) component->RunDisable();
@@ -137,8 +138,6 @@ SceneObject* SceneObject::FindChild(const std::string& name) const {
     return nullptr;
 }
 
-std::string SceneObject::Path() const {
-    return _parent ? _parent->Path() + "/" + name() : name();
-}
+std::string SceneObject::Path() const { return _parent ? _parent->Path() + "/" + name() : name(); }
 
 } // namespace Zelvane::Platform

@@ -58,10 +58,12 @@ public:
         return nullptr;
     }
 
-    template <class T> void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
+    template <class T>
+    void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
         if (!includeInactive && !activeInHierarchy()) return;
         for (const auto& component : _components)
-            if (auto* found = dynamic_cast<T*>(component.get()); found && found->IsAlive()) out.push_back(found);
+            if (auto* found = dynamic_cast<T*>(component.get()); found && found->IsAlive())
+                out.push_back(found);
         for (SceneObject* child : _children) child->GetComponentsInChildren(out, includeInactive);
     }
 

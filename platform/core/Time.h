@@ -5,12 +5,12 @@
 namespace Zelvane::Platform {
 
 struct Time {
-    float deltaTime = 0;           // scaled seconds of this frame
-    float unscaledDeltaTime = 0;   // real seconds of this frame
+    float deltaTime = 0;         // scaled seconds of this frame
+    float unscaledDeltaTime = 0; // real seconds of this frame
     float timeScale = 1;
-    double time = 0;               // scaled seconds since start-up
+    double time = 0; // scaled seconds since start-up
     double realtimeSinceStartup = 0;
-    float fixedDeltaTime = 0.02f;  // length of one physics step, scaled seconds
+    float fixedDeltaTime = 0.02f; // length of one physics step, scaled seconds
     long frameCount = 0;
 };
 

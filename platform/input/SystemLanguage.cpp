@@ -9,9 +9,9 @@ namespace Zelvane::Platform {
 namespace {
 
 constexpr SystemLanguage kAll[] = {
-    SystemLanguage::Unknown, SystemLanguage::English, SystemLanguage::Russian,  SystemLanguage::Ukrainian,
-    SystemLanguage::Belarusian, SystemLanguage::German, SystemLanguage::French, SystemLanguage::Spanish,
-    SystemLanguage::Italian, SystemLanguage::Polish, SystemLanguage::Finnish, SystemLanguage::Chinese,
+    SystemLanguage::Unknown,    SystemLanguage::English, SystemLanguage::Russian, SystemLanguage::Ukrainian,
+    SystemLanguage::Belarusian, SystemLanguage::German,  SystemLanguage::French,  SystemLanguage::Spanish,
+    SystemLanguage::Italian,    SystemLanguage::Polish,  SystemLanguage::Finnish, SystemLanguage::Chinese,
     SystemLanguage::Japanese,
 };
 
@@ -26,19 +26,32 @@ bool SameLetters(std::string_view a, std::string_view b) {
 
 const char* ToString(SystemLanguage language) {
     switch (language) {
-    case SystemLanguage::Unknown: return "Unknown";
-    case SystemLanguage::English: return "English";
-    case SystemLanguage::Russian: return "Russian";
-    case SystemLanguage::Ukrainian: return "Ukrainian";
-    case SystemLanguage::Belarusian: return "Belarusian";
-    case SystemLanguage::German: return "German";
-    case SystemLanguage::French: return "French";
-    case SystemLanguage::Spanish: return "Spanish";
-    case SystemLanguage::Italian: return "Italian";
-    case SystemLanguage::Polish: return "Polish";
-    case SystemLanguage::Finnish: return "Finnish";
-    case SystemLanguage::Chinese: return "Chinese";
-    case SystemLanguage::Japanese: return "Japanese";
+    case SystemLanguage::Unknown:
+        return "Unknown";
+    case SystemLanguage::English:
+        return "English";
+    case SystemLanguage::Russian:
+        return "Russian";
+    case SystemLanguage::Ukrainian:
+        return "Ukrainian";
+    case SystemLanguage::Belarusian:
+        return "Belarusian";
+    case SystemLanguage::German:
+        return "German";
+    case SystemLanguage::French:
+        return "French";
+    case SystemLanguage::Spanish:
+        return "Spanish";
+    case SystemLanguage::Italian:
+        return "Italian";
+    case SystemLanguage::Polish:
+        return "Polish";
+    case SystemLanguage::Finnish:
+        return "Finnish";
+    case SystemLanguage::Chinese:
+        return "Chinese";
+    case SystemLanguage::Japanese:
+        return "Japanese";
     }
     return "Unknown";
 }

@@ -24,9 +24,10 @@ int TouchService::TouchDown(Vector2 position) {
 }
 
 Touch& TouchService::Find(int touchId) {
-    const auto found =
-        std::find_if(_touches.begin(), _touches.end(), [touchId](const Touch& touch) { return touch.touchId == touchId; });
-    if (found == _touches.end()) throw ArgumentException("No finger with id " + std::to_string(touchId) + " is down", "touchId");
+    const auto found = std::find_if(_touches.begin(), _touches.end(),
+                                    [touchId](const Touch& touch) { return touch.touchId == touchId; });
+    if (found == _touches.end())
+        throw ArgumentException("No finger with id " + std::to_string(touchId) + " is down", "touchId");
     return *found;
 }
 
@@ -42,7 +43,9 @@ void TouchService::TouchUp(int touchId) {
 }
 
 void TouchService::SetTouchCount(int count, Vector2 position) {
-    if (count < 0) throw ArgumentOutOfRangeException("count", std::to_string(count), "A finger count cannot be negative");
+    if (count < 0)
+        throw ArgumentOutOfRangeException("count", std::to_string(count),
+                                          "A finger count cannot be negative");
     const auto wanted = static_cast<std::size_t>(count);
     if (_touches.size() > wanted) _touches.resize(wanted);
     while (_touches.size() < wanted) _touches.push_back({++_lastTouchId, position});

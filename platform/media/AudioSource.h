@@ -9,8 +9,8 @@
 namespace Zelvane::Platform {
 
 class AudioSource : public Component {
-  public:
-    const AudioClipRef &clip() const { return _clip; }
+public:
+    const AudioClipRef& clip() const { return _clip; }
     void setClip(AudioClipRef clip) { _clip = std::move(clip); }
 
     float volume() const { return _volume; }
@@ -21,7 +21,7 @@ class AudioSource : public Component {
     void Stop();
     bool isPlaying() const { return _playing; }
 
-  private:
+private:
     AudioClipRef _clip;
     float _volume = 1;
     bool _playing = false;

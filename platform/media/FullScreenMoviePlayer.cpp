@@ -4,7 +4,7 @@
 
 namespace Zelvane::Platform {
 
-const char *ToString(MovieControlMode mode) {
+const char* ToString(MovieControlMode mode) {
     switch (mode) {
     case MovieControlMode::FullControls:
         return "full controls";
@@ -18,7 +18,7 @@ const char *ToString(MovieControlMode mode) {
     return "full controls";
 }
 
-const char *ToString(MovieScalingMode mode) {
+const char* ToString(MovieScalingMode mode) {
     switch (mode) {
     case MovieScalingMode::None:
         return "none";

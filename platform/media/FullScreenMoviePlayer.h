@@ -15,8 +15,8 @@ namespace Zelvane::Platform {
 enum class MovieControlMode { FullControls, MinimalControls, CancelOnTouch, NoControls };
 enum class MovieScalingMode { None, AspectFit, AspectFill, Fill };
 
-const char *ToString(MovieControlMode mode);
-const char *ToString(MovieScalingMode mode);
+const char* ToString(MovieControlMode mode);
+const char* ToString(MovieScalingMode mode);
 
 struct MovieRequest {
     std::string address;
@@ -26,14 +26,14 @@ struct MovieRequest {
 };
 
 class FullScreenMoviePlayer : public Service {
-  public:
-    explicit FullScreenMoviePlayer(Engine &engine) : _engine(engine) {}
+public:
+    explicit FullScreenMoviePlayer(Engine& engine) : _engine(engine) {}
 
     void Play(MovieRequest request);
-    const std::optional<MovieRequest> &lastRequest() const { return _last; }
+    const std::optional<MovieRequest>& lastRequest() const { return _last; }
 
-  private:
-    Engine &_engine;
+private:
+    Engine& _engine;
     std::optional<MovieRequest> _last;
 };
 

@@ -16,24 +16,23 @@ struct PropertyNames {
     std::vector<std::string> names;
 };
 
-PropertyNames &Names() {
+PropertyNames& Names() {
     static PropertyNames names;
     return names;
 }
 
 } // namespace
 
-int Material::PropertyId(const std::string &propertyName) {
-    PropertyNames &table = Names();
+int Material::PropertyId(const std::string& propertyName) {
+    PropertyNames& table = Names();
     std::lock_guard lock(table.mutex);
     const auto [found, added] = table.ids.try_emplace(propertyName, static_cast<int>(table.names.size()));
-    if (added)
-        table.names.push_back(propertyName);
+    if (added) table.names.push_back(propertyName);
     return found->second;
 }
 
-const std::string &Material::PropertyName(int id) {
-    PropertyNames &table = Names();
+const std::string& Material::PropertyName(int id) {
+    PropertyNames& table = Names();
     std::lock_guard lock(table.mutex);
     if (id < 0 || static_cast<std::size_t>(id) >= table.names.size())
         throw ArgumentOutOfRangeException("id", std::to_string(id),

@@ -13,28 +13,28 @@
 namespace Zelvane::Platform {
 
 class Material {
-  public:
+public:
     explicit Material(std::string name) : _name(std::move(name)) {}
 
     // The same identifier for the same name, for the whole run.
-    static int PropertyId(const std::string &propertyName);
-    static const std::string &PropertyName(int id);
+    static int PropertyId(const std::string& propertyName);
+    static const std::string& PropertyName(int id);
 
-    const std::string &name() const { return _name; }
+    const std::string& name() const { return _name; }
     std::shared_ptr<Material> Clone(std::string name) const;
 
     // 0 for a float that was never set.
     float GetFloat(int id) const;
     void SetFloat(int id, float value) { _floats[id] = value; }
-    float GetFloat(const std::string &propertyName) const { return GetFloat(PropertyId(propertyName)); }
-    void SetFloat(const std::string &propertyName, float value) { SetFloat(PropertyId(propertyName), value); }
+    float GetFloat(const std::string& propertyName) const { return GetFloat(PropertyId(propertyName)); }
+    void SetFloat(const std::string& propertyName, float value) { SetFloat(PropertyId(propertyName), value); }
     bool HasFloat(int id) const { return _floats.contains(id); }
 
     // Null for a texture that was never set.
     TextureRef GetTexture(int id) const;
     void SetTexture(int id, TextureRef texture) { _textures[id] = std::move(texture); }
 
-  private:
+private:
     std::string _name;
     std::map<int, float> _floats;
     std::map<int, TextureRef> _textures;

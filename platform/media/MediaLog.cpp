@@ -2,7 +2,7 @@
 
 namespace Zelvane::Platform {
 
-const char *ToString(MediaEventKind kind) {
+const char* ToString(MediaEventKind kind) {
     switch (kind) {
     case MediaEventKind::PlayerPrepared:
         return "player prepared";

@@ -20,7 +20,7 @@ enum class MediaEventKind {
     ScreenOrientationSet,
 };
 
-const char *ToString(MediaEventKind kind);
+const char* ToString(MediaEventKind kind);
 
 struct MediaEvent {
     MediaEventKind kind;
@@ -29,10 +29,10 @@ struct MediaEvent {
 };
 
 class MediaLog : public Service {
-  public:
-    explicit MediaLog(Engine &) {}
+public:
+    explicit MediaLog(Engine&) {}
     void Record(MediaEvent event) { eventRaised.Raise(event); }
-    Event<const MediaEvent &> eventRaised;
+    Event<const MediaEvent&> eventRaised;
 };
 
 } // namespace Zelvane::Platform

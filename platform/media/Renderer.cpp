@@ -7,7 +7,7 @@ void Renderer::setSharedMaterial(MaterialRef material) {
     _ownMaterial = false;
 }
 
-const MaterialRef &Renderer::material() {
+const MaterialRef& Renderer::material() {
     if (_sharedMaterial && !_ownMaterial) {
         _sharedMaterial = _sharedMaterial->Clone(_sharedMaterial->name() + " (" + name() + ")");
         _ownMaterial = true;

@@ -12,16 +12,16 @@
 namespace Zelvane::Platform {
 
 class Renderer : public Component {
-  public:
-    const MaterialRef &sharedMaterial() const { return _sharedMaterial; }
+public:
+    const MaterialRef& sharedMaterial() const { return _sharedMaterial; }
     // Drops an own copy made from an earlier shared material.
     void setSharedMaterial(MaterialRef material);
 
     // Null when the renderer has no material at all.
-    const MaterialRef &material();
+    const MaterialRef& material();
     bool HasOwnMaterial() const { return _ownMaterial; }
 
-  private:
+private:
     MaterialRef _sharedMaterial;
     bool _ownMaterial = false;
 };

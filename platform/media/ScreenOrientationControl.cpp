@@ -4,7 +4,7 @@
 
 namespace Zelvane::Platform {
 
-const char *ToString(ScreenOrientation orientation) {
+const char* ToString(ScreenOrientation orientation) {
     switch (orientation) {
     case ScreenOrientation::Portrait:
         return "portrait";

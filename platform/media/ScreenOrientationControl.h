@@ -8,17 +8,17 @@ namespace Zelvane::Platform {
 
 enum class ScreenOrientation { Portrait, PortraitUpsideDown, LandscapeLeft, LandscapeRight, AutoRotation };
 
-const char *ToString(ScreenOrientation orientation);
+const char* ToString(ScreenOrientation orientation);
 
 class ScreenOrientationControl : public Service {
-  public:
-    explicit ScreenOrientationControl(Engine &engine) : _engine(engine) {}
+public:
+    explicit ScreenOrientationControl(Engine& engine) : _engine(engine) {}
 
     ScreenOrientation orientation() const { return _orientation; }
     void setOrientation(ScreenOrientation orientation);
 
-  private:
-    Engine &_engine;
+private:
+    Engine& _engine;
     ScreenOrientation _orientation = ScreenOrientation::Portrait;
 };
 

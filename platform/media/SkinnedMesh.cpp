@@ -20,8 +20,7 @@ float SkinnedMesh::GetBlendShapeWeight(int index) const {
 void SkinnedMesh::SetBlendShapeWeight(int index, float weight) {
     Check(index);
     const auto at = static_cast<std::size_t>(index);
-    if (_weights.size() <= at)
-        _weights.resize(at + 1, 0.0f);
+    if (_weights.size() <= at) _weights.resize(at + 1, 0.0f);
     _weights[at] = weight;
     weightWritten.Raise(index, weight);
 }

@@ -11,7 +11,7 @@
 namespace Zelvane::Platform {
 
 class SkinnedMesh : public Renderer {
-  public:
+public:
     int blendShapeCount = 1; // authored with the mesh
 
     // Fails with an argument-out-of-range error naming "index" outside 0..blendShapeCount-1.
@@ -20,7 +20,7 @@ class SkinnedMesh : public Renderer {
 
     Event<int, float> weightWritten;
 
-  private:
+private:
     void Check(int index) const;
     std::vector<float> _weights;
 };

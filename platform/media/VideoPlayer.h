@@ -11,13 +11,13 @@
 namespace Zelvane::Platform {
 
 class VideoPlayer : public Component {
-  public:
+public:
     bool isLooping = true; // authored
 
     // The source is either a clip or a local file path; setting one clears the other.
-    const VideoClipRef &clip() const { return _clip; }
+    const VideoClipRef& clip() const { return _clip; }
     void setClip(VideoClipRef clip);
-    const std::string &url() const { return _url; }
+    const std::string& url() const { return _url; }
     void setUrl(std::string path);
 
     void Prepare();
@@ -26,7 +26,7 @@ class VideoPlayer : public Component {
     bool isPlaying() const { return _playing; }
     bool isPrepared() const { return _prepared; }
 
-  private:
+private:
     std::string Source() const;
     VideoClipRef _clip;
     std::string _url;

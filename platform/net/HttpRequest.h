@@ -38,7 +38,7 @@ struct HttpTransfer;
 
 // Observers may keep a weak reference (weak_from_this) without holding a transfer open.
 class HttpRequest final : public AsyncOperation, public std::enable_shared_from_this<HttpRequest> {
-  public:
+public:
     // Fails with an argument error for an empty address.
     static std::shared_ptr<HttpRequest> Get(std::string url, HttpRequestOptions options = {});
     ~HttpRequest() override;
@@ -47,7 +47,7 @@ class HttpRequest final : public AsyncOperation, public std::enable_shared_from_
     void Send();
     void Dispose();
 
-    const std::string &url() const;
+    const std::string& url() const;
     bool IsDone() const override;
     float Progress() const override;
     std::uint64_t BytesReceived() const;
@@ -55,19 +55,19 @@ class HttpRequest final : public AsyncOperation, public std::enable_shared_from_
     HttpResult Result() const;
     long ResponseCode() const;
     // The transport's error text; empty on success and while running.
-    const std::string &Error() const;
+    const std::string& Error() const;
     // The received body (also for an error status); empty while running.
-    const std::vector<std::uint8_t> &Data() const;
+    const std::vector<std::uint8_t>& Data() const;
     std::string Text() const;
     std::exception_ptr Failure() const override;
 
     // Raised in Send on the sending thread: observers (the runner's timeline) list requests here.
-    static Event<const HttpRequest &> &Sent();
+    static Event<const HttpRequest&>& Sent();
     // Raised when the code that made a sent request lets go of it, on that thread, while
     // its outcome can still be read (IsDone tells whether it ended or is being abandoned).
-    static Event<const HttpRequest &> &Released();
+    static Event<const HttpRequest&>& Released();
 
-  private:
+private:
     HttpRequest(std::string url, HttpRequestOptions options);
     bool Finished() const;
 

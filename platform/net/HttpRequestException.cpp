@@ -7,17 +7,17 @@ namespace Zelvane::Platform {
 
 namespace {
 
-bool IsBlank(const std::string &text) {
+bool IsBlank(const std::string& text) {
     return std::all_of(text.begin(), text.end(), [](unsigned char c) { return std::isspace(c); });
 }
 
-std::string Message(const std::string &error, const std::string &text) {
+std::string Message(const std::string& error, const std::string& text) {
     return IsBlank(text) ? error : error + "\n" + text;
 }
 
 } // namespace
 
-const char *ToString(HttpResult result) {
+const char* ToString(HttpResult result) {
     switch (result) {
     case HttpResult::InProgress:
         return "InProgress";

@@ -11,20 +11,20 @@ namespace Zelvane::Platform {
 
 enum class HttpResult { InProgress, Success, ConnectionError, ProtocolError, DataProcessingError };
 
-const char *ToString(HttpResult result);
+const char* ToString(HttpResult result);
 
 class HttpRequestException : public Exception {
-  public:
+public:
     HttpRequestException(HttpResult result, long responseCode, std::string error, std::string text);
-    const char *KindName() const noexcept override { return "HttpRequestException"; }
+    const char* KindName() const noexcept override { return "HttpRequestException"; }
 
     HttpResult Result() const noexcept { return _result; }
     // 0 when no reply arrived.
     long ResponseCode() const noexcept { return _responseCode; }
-    const std::string &Error() const noexcept { return _error; }
-    const std::string &Text() const noexcept { return _text; }
+    const std::string& Error() const noexcept { return _error; }
+    const std::string& Text() const noexcept { return _text; }
 
-  private:
+private:
     HttpResult _result;
     long _responseCode;
     std::string _error;

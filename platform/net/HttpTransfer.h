@@ -22,7 +22,7 @@ struct HttpTransfer {
     const HttpRequestOptions options;
 
     // Worker thread only, while the transfer runs.
-    void *easy = nullptr;
+    void* easy = nullptr;
     std::vector<std::uint8_t> body;
     std::string statusLine;
     bool tooLarge = false;

@@ -11,10 +11,10 @@ namespace {
 
 static_assert(CURL_ERROR_SIZE <= 256, "the transfer's error buffer is too small");
 
-CURL *Easy(const HttpTransfer &transfer) { return static_cast<CURL *>(transfer.easy); }
+CURL* Easy(const HttpTransfer& transfer) { return static_cast<CURL*>(transfer.easy); }
 
-std::size_t OnBody(char *data, std::size_t size, std::size_t count, void *user) {
-    auto &transfer = *static_cast<HttpTransfer *>(user);
+std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* user) {
+    auto& transfer = *static_cast<HttpTransfer*>(user);
     const std::size_t length = size * count;
     if (transfer.body.size() + length > transfer.options.maxBodyBytes) {
         transfer.tooLarge = true;
@@ -25,22 +25,20 @@ std::size_t OnBody(char *data, std::size_t size, std::size_t count, void *user) 
     return length;
 }
 
-std::size_t OnHeader(char *data, std::size_t size, std::size_t count, void *user) {
-    auto &transfer = *static_cast<HttpTransfer *>(user);
+std::size_t OnHeader(char* data, std::size_t size, std::size_t count, void* user) {
+    auto& transfer = *static_cast<HttpTransfer*>(user);
     const std::size_t length = size * count;
     std::string_view line(data, length);
     if (line.starts_with("HTTP/")) {
-        while (!line.empty() && (line.back() == '\r' || line.back() == '\n'))
-            line.remove_suffix(1);
+        while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.remove_suffix(1);
         transfer.statusLine = line; // the last reply's, after redirects
     }
     return length;
 }
 
-int OnProgress(void *user, curl_off_t total, curl_off_t, curl_off_t, curl_off_t) {
-    auto &transfer = *static_cast<HttpTransfer *>(user);
-    if (total > 0)
-        transfer.expected.store(total, std::memory_order_relaxed);
+int OnProgress(void* user, curl_off_t total, curl_off_t, curl_off_t, curl_off_t) {
+    auto& transfer = *static_cast<HttpTransfer*>(user);
+    if (total > 0) transfer.expected.store(total, std::memory_order_relaxed);
     return 0;
 }
 
@@ -50,7 +48,7 @@ bool IsDataProcessingError(CURLcode code) {
 
 } // namespace
 
-HttpWorker &HttpWorker::Instance() {
+HttpWorker& HttpWorker::Instance() {
     static HttpWorker worker;
     return worker;
 }
@@ -68,12 +66,12 @@ HttpWorker::~HttpWorker() {
     }
     Wake();
     _thread.join();
-    for (auto &[easy, transfer] : _running) {
-        curl_multi_remove_handle(static_cast<CURLM *>(_multi), static_cast<CURL *>(easy));
-        curl_easy_cleanup(static_cast<CURL *>(easy));
+    for (auto& [easy, transfer] : _running) {
+        curl_multi_remove_handle(static_cast<CURLM*>(_multi), static_cast<CURL*>(easy));
+        curl_easy_cleanup(static_cast<CURL*>(easy));
         transfer->easy = nullptr;
     }
-    curl_multi_cleanup(static_cast<CURLM *>(_multi));
+    curl_multi_cleanup(static_cast<CURLM*>(_multi));
 }
 
 void HttpWorker::Start(std::shared_ptr<HttpTransfer> transfer) {
@@ -93,34 +91,29 @@ void HttpWorker::Abandon(std::shared_ptr<HttpTransfer> transfer) {
     Wake();
 }
 
-void HttpWorker::Wake() { curl_multi_wakeup(static_cast<CURLM *>(_multi)); }
+void HttpWorker::Wake() { curl_multi_wakeup(static_cast<CURLM*>(_multi)); }
 
 void HttpWorker::Run() {
-    auto *multi = static_cast<CURLM *>(_multi);
+    auto* multi = static_cast<CURLM*>(_multi);
     for (;;) {
         std::vector<std::shared_ptr<HttpTransfer>> starting, abandoning;
         {
             std::lock_guard lock(_mutex);
-            if (_stopping)
-                return;
+            if (_stopping) return;
             starting.swap(_toStart);
             abandoning.swap(_toAbandon);
         }
-        for (const auto &transfer : abandoning)
-            Drop(transfer);
-        for (const auto &transfer : starting)
-            if (!transfer->abandoned)
-                Begin(transfer);
+        for (const auto& transfer : abandoning) Drop(transfer);
+        for (const auto& transfer : starting)
+            if (!transfer->abandoned) Begin(transfer);
 
         int running = 0;
         curl_multi_perform(multi, &running);
         int left = 0;
-        while (CURLMsg *message = curl_multi_info_read(multi, &left)) {
-            if (message->msg != CURLMSG_DONE)
-                continue;
+        while (CURLMsg* message = curl_multi_info_read(multi, &left)) {
+            if (message->msg != CURLMSG_DONE) continue;
             const auto found = _running.find(message->easy_handle);
-            if (found == _running.end())
-                continue;
+            if (found == _running.end()) continue;
             const std::shared_ptr<HttpTransfer> transfer = found->second;
             Finish(*transfer, message->data.result);
             Drop(transfer);
@@ -129,8 +122,8 @@ void HttpWorker::Run() {
     }
 }
 
-void HttpWorker::Begin(const std::shared_ptr<HttpTransfer> &transfer) {
-    CURL *easy = curl_easy_init();
+void HttpWorker::Begin(const std::shared_ptr<HttpTransfer>& transfer) {
+    CURL* easy = curl_easy_init();
     if (!easy) {
         transfer->result = HttpResult::ConnectionError;
         transfer->error = "Cannot start the transfer";
@@ -138,7 +131,7 @@ void HttpWorker::Begin(const std::shared_ptr<HttpTransfer> &transfer) {
         return;
     }
     transfer->easy = easy;
-    const HttpRequestOptions &options = transfer->options;
+    const HttpRequestOptions& options = transfer->options;
     curl_easy_setopt(easy, CURLOPT_URL, transfer->url.c_str());
     curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
@@ -163,22 +156,21 @@ void HttpWorker::Begin(const std::shared_ptr<HttpTransfer> &transfer) {
     curl_easy_setopt(easy, CURLOPT_XFERINFODATA, transfer.get());
     curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
     _running.emplace(easy, transfer);
-    curl_multi_add_handle(static_cast<CURLM *>(_multi), easy);
+    curl_multi_add_handle(static_cast<CURLM*>(_multi), easy);
 }
 
-void HttpWorker::Drop(const std::shared_ptr<HttpTransfer> &transfer) {
-    CURL *easy = Easy(*transfer);
-    if (!easy)
-        return;
-    curl_multi_remove_handle(static_cast<CURLM *>(_multi), easy);
+void HttpWorker::Drop(const std::shared_ptr<HttpTransfer>& transfer) {
+    CURL* easy = Easy(*transfer);
+    if (!easy) return;
+    curl_multi_remove_handle(static_cast<CURLM*>(_multi), easy);
     curl_easy_cleanup(easy);
     transfer->easy = nullptr;
     _running.erase(easy);
 }
 
-void HttpWorker::Finish(HttpTransfer &transfer, int result) {
+void HttpWorker::Finish(HttpTransfer& transfer, int result) {
     const auto code = static_cast<CURLcode>(result);
-    CURL *easy = Easy(transfer);
+    CURL* easy = Easy(transfer);
     long status = 0;
     curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
     transfer.responseCode = status;

@@ -14,30 +14,30 @@
 namespace Zelvane::Platform::Detail {
 
 class HttpWorker {
-  public:
+public:
     // Made, with its thread, on first use; stopped at exit.
-    static HttpWorker &Instance();
+    static HttpWorker& Instance();
     ~HttpWorker();
-    HttpWorker(const HttpWorker &) = delete;
-    HttpWorker &operator=(const HttpWorker &) = delete;
+    HttpWorker(const HttpWorker&) = delete;
+    HttpWorker& operator=(const HttpWorker&) = delete;
 
     void Start(std::shared_ptr<HttpTransfer> transfer);
     void Abandon(std::shared_ptr<HttpTransfer> transfer);
 
-  private:
+private:
     HttpWorker();
     void Run();
-    void Begin(const std::shared_ptr<HttpTransfer> &transfer);
-    void Drop(const std::shared_ptr<HttpTransfer> &transfer);
-    void Finish(HttpTransfer &transfer, int code);
+    void Begin(const std::shared_ptr<HttpTransfer>& transfer);
+    void Drop(const std::shared_ptr<HttpTransfer>& transfer);
+    void Finish(HttpTransfer& transfer, int code);
     void Wake();
 
-    void *_multi = nullptr;
+    void* _multi = nullptr;
     std::mutex _mutex;
     std::vector<std::shared_ptr<HttpTransfer>> _toStart;
     std::vector<std::shared_ptr<HttpTransfer>> _toAbandon;
     bool _stopping = false;
-    std::map<void *, std::shared_ptr<HttpTransfer>> _running; // worker thread only
+    std::map<void*, std::shared_ptr<HttpTransfer>> _running; // worker thread only
     std::thread _thread;
 };
 

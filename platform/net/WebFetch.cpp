@@ -12,26 +12,24 @@ namespace fs = std::filesystem;
 
 namespace {
 
-bool IsHttp(const std::string &address) {
+bool IsHttp(const std::string& address) {
     return address.starts_with("http://") || address.starts_with("https://");
 }
 
 // Whether `path` is `root` or lies below it; both already canonical.
-bool IsInside(const fs::path &path, const fs::path &root) {
+bool IsInside(const fs::path& path, const fs::path& root) {
     auto rootPart = root.begin();
     auto part = path.begin();
     for (; rootPart != root.end(); ++rootPart, ++part) {
-        if (rootPart->empty())
-            continue; // a trailing separator
-        if (part == path.end() || *part != *rootPart)
-            return false;
+        if (rootPart->empty()) continue; // a trailing separator
+        if (part == path.end() || *part != *rootPart) return false;
     }
     return true;
 }
 
 } // namespace
 
-std::shared_ptr<WebFetch> WebFetch::Start(const std::string &address, const std::string &assetsFolder) {
+std::shared_ptr<WebFetch> WebFetch::Start(const std::string& address, const std::string& assetsFolder) {
     auto fetch = std::shared_ptr<WebFetch>(new WebFetch(address));
     if (IsHttp(address)) {
         fetch->_request = HttpRequest::Get(address);
@@ -42,11 +40,11 @@ std::shared_ptr<WebFetch> WebFetch::Start(const std::string &address, const std:
     return fetch;
 }
 
-std::shared_ptr<WebFetch> WebFetch::Start(Engine &engine, const std::string &address) {
+std::shared_ptr<WebFetch> WebFetch::Start(Engine& engine, const std::string& address) {
     return Start(address, engine.GetService<Storage>().assetsFolder());
 }
 
-void WebFetch::ReadAsset(const std::string &assetsFolder) {
+void WebFetch::ReadAsset(const std::string& assetsFolder) {
     std::string path = _address.starts_with("file://") ? _address.substr(7) : _address;
     if (assetsFolder.empty()) {
         _error = "Cannot fetch '" + _address + "': no assets folder has been chosen";
@@ -62,7 +60,7 @@ void WebFetch::ReadAsset(const std::string &assetsFolder) {
     }
     try {
         _bytes = FileSystem::ReadAllBytes(target.string());
-    } catch (const IOException &error) {
+    } catch (const IOException& error) {
         _error = error.what();
     }
 }
@@ -71,19 +69,17 @@ bool WebFetch::IsDone() const { return !_request || _request->IsDone(); }
 
 float WebFetch::Progress() const { return _request ? _request->Progress() : 1.0f; }
 
-const std::string &WebFetch::Error() const { return _request ? _request->Error() : _error; }
+const std::string& WebFetch::Error() const { return _request ? _request->Error() : _error; }
 
-const std::vector<std::uint8_t> &WebFetch::Bytes() const { return _request ? _request->Data() : _bytes; }
+const std::vector<std::uint8_t>& WebFetch::Bytes() const { return _request ? _request->Data() : _bytes; }
 
 std::exception_ptr WebFetch::Failure() const {
-    if (_request)
-        return _request->Failure();
+    if (_request) return _request->Failure();
     return _error.empty() ? nullptr : std::make_exception_ptr(IOException(_error));
 }
 
 void WebFetch::Dispose() {
-    if (_request)
-        _request->Dispose();
+    if (_request) _request->Dispose();
 }
 
 } // namespace Zelvane::Platform

@@ -18,26 +18,26 @@
 namespace Zelvane::Platform {
 
 class WebFetch final : public AsyncOperation {
-  public:
-    static std::shared_ptr<WebFetch> Start(const std::string &address, const std::string &assetsFolder);
+public:
+    static std::shared_ptr<WebFetch> Start(const std::string& address, const std::string& assetsFolder);
     // With the assets folder of the engine's Storage.
-    static std::shared_ptr<WebFetch> Start(Engine &engine, const std::string &address);
+    static std::shared_ptr<WebFetch> Start(Engine& engine, const std::string& address);
 
-    const std::string &address() const { return _address; }
+    const std::string& address() const { return _address; }
     bool IsDone() const override;
     float Progress() const override;
     // Empty when the fetch succeeded (and while it runs).
-    const std::string &Error() const;
-    const std::vector<std::uint8_t> &Bytes() const;
+    const std::string& Error() const;
+    const std::vector<std::uint8_t>& Bytes() const;
     // An HttpRequestException for a failed HTTP fetch, an IOException for a file.
     std::exception_ptr Failure() const override;
 
     // Releases the transfer of an unfinished HTTP fetch.
     void Dispose();
 
-  private:
+private:
     explicit WebFetch(std::string address) : _address(std::move(address)) {}
-    void ReadAsset(const std::string &assetsFolder);
+    void ReadAsset(const std::string& assetsFolder);
 
     std::string _address;
     std::shared_ptr<HttpRequest> _request;

@@ -1,7 +1,8 @@
 #include "platform/stack/CallStack.h"
 
-#include <boost/stacktrace.hpp>
 #include <cstdio>
+
+#include <boost/stacktrace.hpp>
 
 #include "platform/stack/MethodSignature.h"
 

@@ -1,8 +1,9 @@
 #include "platform/stack/TypeName.h"
 
 #include <cstdlib>
-#include <cxxabi.h>
 #include <memory>
+
+#include <cxxabi.h>
 
 namespace Zelvane::Platform {
 

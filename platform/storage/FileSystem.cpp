@@ -17,24 +17,22 @@ namespace fs = std::filesystem;
 
 namespace {
 
-[[noreturn]] void Fail(const std::string &what, const std::string &path, int error) {
+[[noreturn]] void Fail(const std::string& what, const std::string& path, int error) {
     throw IOException(what + " '" + path + "': " + std::strerror(error));
 }
 
-std::string FolderOf(const std::string &path) {
+std::string FolderOf(const std::string& path) {
     const std::size_t slash = path.rfind('/');
-    if (slash == std::string::npos)
-        return ".";
+    if (slash == std::string::npos) return ".";
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
 // Writes everything or reports the error number.
-int WriteFully(int descriptor, const std::uint8_t *data, std::size_t size) {
+int WriteFully(int descriptor, const std::uint8_t* data, std::size_t size) {
     while (size > 0) {
         const ssize_t written = ::write(descriptor, data, size);
         if (written < 0) {
-            if (errno == EINTR)
-                continue;
+            if (errno == EINTR) continue;
             return errno;
         }
         data += written;
@@ -45,38 +43,33 @@ int WriteFully(int descriptor, const std::uint8_t *data, std::size_t size) {
 
 } // namespace
 
-bool FileSystem::FileExists(const std::string &path) {
+bool FileSystem::FileExists(const std::string& path) {
     std::error_code error;
     return !path.empty() && fs::is_regular_file(path, error);
 }
 
-bool FileSystem::DirectoryExists(const std::string &path) {
+bool FileSystem::DirectoryExists(const std::string& path) {
     std::error_code error;
     return !path.empty() && fs::is_directory(path, error);
 }
 
-void FileSystem::CreateDirectory(const std::string &path) {
+void FileSystem::CreateDirectory(const std::string& path) {
     std::error_code error;
     fs::create_directories(path, error);
-    if (error)
-        Fail("Cannot create the folder", path, error.value());
+    if (error) Fail("Cannot create the folder", path, error.value());
 }
 
-void FileSystem::WriteAllBytes(const std::string &path, std::span<const std::uint8_t> bytes) {
+void FileSystem::WriteAllBytes(const std::string& path, std::span<const std::uint8_t> bytes) {
     if (path.empty() || path.ends_with('/'))
         throw IOException("Cannot write the file '" + path + "': no file name");
     std::string temporary = Path::Join(FolderOf(path), "." + Path::LastSegment(path) + ".XXXXXX");
     const int descriptor = ::mkstemp(temporary.data());
-    if (descriptor < 0)
-        Fail("Cannot write the file", path, errno);
+    if (descriptor < 0) Fail("Cannot write the file", path, errno);
 
     int error = WriteFully(descriptor, bytes.data(), bytes.size());
-    if (!error && ::fsync(descriptor) != 0)
-        error = errno;
-    if (::close(descriptor) != 0 && !error)
-        error = errno;
-    if (!error && ::rename(temporary.c_str(), path.c_str()) != 0)
-        error = errno;
+    if (!error && ::fsync(descriptor) != 0) error = errno;
+    if (::close(descriptor) != 0 && !error) error = errno;
+    if (!error && ::rename(temporary.c_str(), path.c_str()) != 0) error = errno;
     if (error) {
         ::unlink(temporary.c_str());
         Fail("Cannot write the file", path, error);
@@ -84,28 +77,25 @@ void FileSystem::WriteAllBytes(const std::string &path, std::span<const std::uin
     FileWritten().Raise(path);
 }
 
-Event<const std::string &> &FileSystem::FileWritten() {
-    static Event<const std::string &> written;
+Event<const std::string&>& FileSystem::FileWritten() {
+    static Event<const std::string&> written;
     return written;
 }
 
-void FileSystem::WriteAllText(const std::string &path, std::string_view text) {
-    WriteAllBytes(path, {reinterpret_cast<const std::uint8_t *>(text.data()), text.size()});
+void FileSystem::WriteAllText(const std::string& path, std::string_view text) {
+    WriteAllBytes(path, {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
 }
 
-std::vector<std::uint8_t> FileSystem::ReadAllBytes(const std::string &path) {
-    if (!FileExists(path))
-        Fail("Cannot read the file", path, ENOENT);
+std::vector<std::uint8_t> FileSystem::ReadAllBytes(const std::string& path) {
+    if (!FileExists(path)) Fail("Cannot read the file", path, ENOENT);
     std::ifstream in(path, std::ios::binary);
-    if (!in)
-        Fail("Cannot read the file", path, EACCES);
+    if (!in) Fail("Cannot read the file", path, EACCES);
     std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (in.bad())
-        Fail("Cannot read the file", path, EIO);
+    if (in.bad()) Fail("Cannot read the file", path, EIO);
     return bytes;
 }
 
-std::string FileSystem::ReadAllText(const std::string &path) {
+std::string FileSystem::ReadAllText(const std::string& path) {
     const std::vector<std::uint8_t> bytes = ReadAllBytes(path);
     return std::string(bytes.begin(), bytes.end());
 }

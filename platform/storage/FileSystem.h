@@ -11,21 +11,21 @@
 namespace Zelvane::Platform {
 
 class FileSystem {
-  public:
-    static bool FileExists(const std::string &path);
-    static bool DirectoryExists(const std::string &path);
+public:
+    static bool FileExists(const std::string& path);
+    static bool DirectoryExists(const std::string& path);
     // Creates the folder and any missing parents; nothing happens when it exists.
-    static void CreateDirectory(const std::string &path);
+    static void CreateDirectory(const std::string& path);
 
     // Writes `bytes` to a temporary file in the same folder and renames it over
     // `path`, so a reader (or a crash) sees the old file or the whole new one,
     // never a part. The temporary file is removed when the write fails.
-    static void WriteAllBytes(const std::string &path, std::span<const std::uint8_t> bytes);
-    static void WriteAllText(const std::string &path, std::string_view text);
+    static void WriteAllBytes(const std::string& path, std::span<const std::uint8_t> bytes);
+    static void WriteAllText(const std::string& path, std::string_view text);
     // Raised after each whole-file write lands, with its path: observers (the runner's timeline).
-    static Event<const std::string &> &FileWritten();
-    static std::vector<std::uint8_t> ReadAllBytes(const std::string &path);
-    static std::string ReadAllText(const std::string &path);
+    static Event<const std::string&>& FileWritten();
+    static std::vector<std::uint8_t> ReadAllBytes(const std::string& path);
+    static std::string ReadAllText(const std::string& path);
 };
 
 } // namespace Zelvane::Platform

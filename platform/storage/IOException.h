@@ -6,9 +6,9 @@
 namespace Zelvane::Platform {
 
 class IOException : public Exception {
-  public:
+public:
     using Exception::Exception;
-    const char *KindName() const noexcept override { return "IOException"; }
+    const char* KindName() const noexcept override { return "IOException"; }
 };
 
 } // namespace Zelvane::Platform

@@ -3,13 +3,10 @@
 namespace Zelvane::Platform {
 
 std::string Path::Join(std::string_view first, std::string_view second) {
-    if (first.empty() || second.starts_with('/'))
-        return std::string(second);
-    if (second.empty())
-        return std::string(first);
+    if (first.empty() || second.starts_with('/')) return std::string(second);
+    if (second.empty()) return std::string(first);
     std::string joined(first);
-    if (!joined.ends_with('/'))
-        joined += '/';
+    if (!joined.ends_with('/')) joined += '/';
     joined += second;
     return joined;
 }

@@ -7,7 +7,7 @@
 namespace Zelvane::Platform {
 
 class Path {
-  public:
+public:
     // `first` and `second` with one "/" between them; `second` when it is
     // absolute or `first` is empty.
     static std::string Join(std::string_view first, std::string_view second);

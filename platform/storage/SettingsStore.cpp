@@ -11,7 +11,7 @@ namespace Zelvane::Platform {
 
 namespace {
 
-std::string EscapeKey(const std::string &key) {
+std::string EscapeKey(const std::string& key) {
     std::string escaped;
     escaped.reserve(key.size());
     for (const char c : key) {
@@ -41,22 +41,21 @@ std::string SettingsStore::path() {
     return Path::Join(_engine.GetService<Storage>().dataFolder(), kFileName);
 }
 
-bool SettingsStore::HasKey(const std::string &key) {
+bool SettingsStore::HasKey(const std::string& key) {
     EnsureLoaded();
     return _values.contains(key);
 }
 
-std::int32_t SettingsStore::GetInt(const std::string &key, std::int32_t defaultValue) {
+std::int32_t SettingsStore::GetInt(const std::string& key, std::int32_t defaultValue) {
     EnsureLoaded();
     const auto found = _values.find(key);
     return found == _values.end() ? defaultValue : found->second;
 }
 
-void SettingsStore::SetInt(const std::string &key, std::int32_t value) {
+void SettingsStore::SetInt(const std::string& key, std::int32_t value) {
     EnsureLoaded();
     _values[key] = value;
-    if (Save())
-        written.Raise(key, value);
+    if (Save()) written.Raise(key, value);
 }
 
 bool SettingsStore::Save() {
@@ -65,23 +64,21 @@ bool SettingsStore::Save() {
     try {
         FileSystem::WriteAllText(file, Format());
         return true;
-    } catch (const std::exception &error) {
+    } catch (const std::exception& error) {
         _engine.log().Error(std::string("The settings were not saved: ") + error.what());
         return false;
     }
 }
 
 void SettingsStore::EnsureLoaded() {
-    if (_loaded)
-        return;
+    if (_loaded) return;
     _loaded = true;
     const std::string file = path();
-    if (!FileSystem::FileExists(file))
-        return;
+    if (!FileSystem::FileExists(file)) return;
     std::string text;
     try {
         text = FileSystem::ReadAllText(file);
-    } catch (const std::exception &error) {
+    } catch (const std::exception& error) {
         _engine.log().Error(std::string("The settings could not be read, starting with none: ") +
                             error.what());
         return;
@@ -95,13 +92,12 @@ void SettingsStore::EnsureLoaded() {
     _values = std::move(values);
 }
 
-std::optional<std::string> SettingsStore::Parse(const std::string &text,
-                                                std::map<std::string, std::int32_t> &values) {
+std::optional<std::string> SettingsStore::Parse(const std::string& text,
+                                                std::map<std::string, std::int32_t>& values) {
     std::size_t lineStart = 0;
     for (int line = 1; lineStart < text.size(); ++line) {
         std::size_t lineEnd = text.find('\n', lineStart);
-        if (lineEnd == std::string::npos)
-            lineEnd = text.size();
+        if (lineEnd == std::string::npos) lineEnd = text.size();
         const std::string where = "line " + std::to_string(line) + ": ";
 
         std::string key;
@@ -118,8 +114,7 @@ std::optional<std::string> SettingsStore::Parse(const std::string &text,
                 key += c;
                 continue;
             }
-            if (++i == lineEnd)
-                return where + "a key ends in \"\\\"";
+            if (++i == lineEnd) return where + "a key ends in \"\\\"";
             switch (text[i]) {
             case '\\':
                 key += '\\';
@@ -146,13 +141,12 @@ std::optional<std::string> SettingsStore::Parse(const std::string &text,
         }
 
         std::int32_t value = 0;
-        const char *first = text.data() + i;
-        const char *last = text.data() + lineEnd;
+        const char* first = text.data() + i;
+        const char* last = text.data() + lineEnd;
         const auto [stop, error] = std::from_chars(first, last, value);
         if (first == last || error == std::errc::invalid_argument || stop != last)
             return where + "the value is not a decimal integer";
-        if (error == std::errc::result_out_of_range)
-            return where + "the value is out of the 32-bit range";
+        if (error == std::errc::result_out_of_range) return where + "the value is out of the 32-bit range";
         values[key] = value;
         lineStart = lineEnd + 1;
     }
@@ -161,8 +155,7 @@ std::optional<std::string> SettingsStore::Parse(const std::string &text,
 
 std::string SettingsStore::Format() const {
     std::string text;
-    for (const auto &[key, value] : _values)
-        text += EscapeKey(key) + "=" + std::to_string(value) + "\n";
+    for (const auto& [key, value] : _values) text += EscapeKey(key) + "=" + std::to_string(value) + "\n";
     return text;
 }
 

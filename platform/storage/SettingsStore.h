@@ -25,15 +25,15 @@
 namespace Zelvane::Platform {
 
 class SettingsStore : public Service {
-  public:
-    static constexpr const char *kFileName = "settings.txt";
+public:
+    static constexpr const char* kFileName = "settings.txt";
 
-    explicit SettingsStore(Engine &engine) : _engine(engine) {}
+    explicit SettingsStore(Engine& engine) : _engine(engine) {}
 
-    bool HasKey(const std::string &key);
-    std::int32_t GetInt(const std::string &key, std::int32_t defaultValue = 0);
+    bool HasKey(const std::string& key);
+    std::int32_t GetInt(const std::string& key, std::int32_t defaultValue = 0);
     // Stores the value and writes the file.
-    void SetInt(const std::string &key, std::int32_t value);
+    void SetInt(const std::string& key, std::int32_t value);
     // Writes the file; false (reported in the engine log) when the write failed.
     bool Save();
 
@@ -41,16 +41,16 @@ class SettingsStore : public Service {
     std::string path();
 
     // Raised once a SetInt has reached the file, for observers such as the runner's timeline.
-    Event<const std::string &, std::int32_t> written;
+    Event<const std::string&, std::int32_t> written;
 
-  private:
+private:
     void EnsureLoaded();
     // The settings of the text, or the reason it is malformed.
-    static std::optional<std::string> Parse(const std::string &text,
-                                            std::map<std::string, std::int32_t> &values);
+    static std::optional<std::string> Parse(const std::string& text,
+                                            std::map<std::string, std::int32_t>& values);
     std::string Format() const;
 
-    Engine &_engine;
+    Engine& _engine;
     std::map<std::string, std::int32_t> _values;
     bool _loaded = false;
 };

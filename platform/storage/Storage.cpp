@@ -4,9 +4,9 @@
 
 namespace Zelvane::Platform {
 
-Storage::Storage(Engine &) {}
+Storage::Storage(Engine&) {}
 
-const std::string &Storage::dataFolder() {
+const std::string& Storage::dataFolder() {
     if (_dataFolder.empty()) {
         _ownedDataFolder = std::make_unique<TemporaryFolder>("zelvane-data");
         _dataFolder = _ownedDataFolder->path();

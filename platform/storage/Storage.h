@@ -15,17 +15,17 @@
 namespace Zelvane::Platform {
 
 class Storage : public Service {
-  public:
-    explicit Storage(Engine &engine);
+public:
+    explicit Storage(Engine& engine);
 
     // Creates the folder when it is missing.
-    const std::string &dataFolder();
+    const std::string& dataFolder();
     void setDataFolder(std::string path);
 
-    const std::string &assetsFolder() const { return _assetsFolder; }
+    const std::string& assetsFolder() const { return _assetsFolder; }
     void setAssetsFolder(std::string path);
 
-  private:
+private:
     std::string _dataFolder;
     std::string _assetsFolder;
     std::unique_ptr<TemporaryFolder> _ownedDataFolder;

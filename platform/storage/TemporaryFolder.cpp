@@ -10,7 +10,7 @@
 
 namespace Zelvane::Platform {
 
-TemporaryFolder::TemporaryFolder(const std::string &prefix) {
+TemporaryFolder::TemporaryFolder(const std::string& prefix) {
     std::string pattern = Path::Join(std::filesystem::temp_directory_path().string(), prefix + "-XXXXXX");
     if (!::mkdtemp(pattern.data()))
         throw IOException("Cannot create a temporary folder '" + pattern + "': " + std::strerror(errno));

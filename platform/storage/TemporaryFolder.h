@@ -7,15 +7,15 @@
 namespace Zelvane::Platform {
 
 class TemporaryFolder {
-  public:
-    explicit TemporaryFolder(const std::string &prefix = "zelvane");
-    TemporaryFolder(const TemporaryFolder &) = delete;
-    TemporaryFolder &operator=(const TemporaryFolder &) = delete;
+public:
+    explicit TemporaryFolder(const std::string& prefix = "zelvane");
+    TemporaryFolder(const TemporaryFolder&) = delete;
+    TemporaryFolder& operator=(const TemporaryFolder&) = delete;
     ~TemporaryFolder();
 
-    const std::string &path() const { return _path; }
+    const std::string& path() const { return _path; }
 
-  private:
+private:
     std::string _path;
 };
 

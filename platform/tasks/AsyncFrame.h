@@ -23,7 +23,7 @@ struct AsyncStateBase {
     Status status = Status::Running;
     std::exception_ptr error;
     // The frame that awaits this task, if one does.
-    AsyncFrame *continuation = nullptr;
+    AsyncFrame* continuation = nullptr;
 
     // Records the outcome and hands the awaiting frame to the scheduler.
     void Finish(Status outcome, std::exception_ptr failure);
@@ -38,35 +38,34 @@ struct AsyncFrame {
 
     // An owned frame whose owner is destroyed must never run again.
     bool OwnerGone() const { return owned && !owner; }
-    Engine *FindEngine() const;
+    Engine* FindEngine() const;
 
     // The owner is the first component among the coroutine's arguments (for a
     // member coroutine of a component, the component itself); the engine is an
     // Engine& argument or the owner's engine.
-    template <class Arg> void Capture(Arg &argument) {
+    template <class Arg> void Capture(Arg& argument) {
         using Plain = std::remove_cv_t<Arg>;
         if constexpr (std::is_base_of_v<Component, Plain>) {
             if (!owned) {
                 owned = true;
-                owner = Ref<const Object>(static_cast<const Object *>(&argument));
+                owner = Ref<const Object>(static_cast<const Object*>(&argument));
                 ownerComponent = &argument;
             }
         } else if constexpr (std::is_same_v<Plain, Engine>) {
-            if (!engine)
-                engine = &argument;
+            if (!engine) engine = &argument;
         }
     }
 
     std::coroutine_handle<> handle;
     Ref<const Object> owner;
-    const Component *ownerComponent = nullptr;
+    const Component* ownerComponent = nullptr;
     bool owned = false;
-    Engine *engine = nullptr;
+    Engine* engine = nullptr;
 };
 
 // Destroys a suspended frame: its task ends cancelled and its awaiter is told.
-void Abandon(AsyncFrame &frame);
+void Abandon(AsyncFrame& frame);
 // Resumes a suspended frame, or abandons it when its owner is gone.
-void ResumeOrAbandon(AsyncFrame &frame);
+void ResumeOrAbandon(AsyncFrame& frame);
 
 } // namespace Zelvane::Platform::Detail

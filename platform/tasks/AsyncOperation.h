@@ -8,10 +8,10 @@
 namespace Zelvane::Platform {
 
 class AsyncOperation {
-  public:
+public:
     AsyncOperation() = default;
-    AsyncOperation(const AsyncOperation &) = delete;
-    AsyncOperation &operator=(const AsyncOperation &) = delete;
+    AsyncOperation(const AsyncOperation&) = delete;
+    AsyncOperation& operator=(const AsyncOperation&) = delete;
     virtual ~AsyncOperation() = default;
 
     virtual bool IsDone() const = 0;

@@ -9,13 +9,13 @@ namespace Zelvane::Platform {
 
 namespace {
 // The scheduler whose pass, sweep or shutdown is running on this thread.
-thread_local AsyncScheduler *t_active = nullptr;
+thread_local AsyncScheduler* t_active = nullptr;
 thread_local bool t_closing = false;
 } // namespace
 
 class AsyncScheduler::Activation {
-  public:
-    explicit Activation(AsyncScheduler &scheduler) : _previous(t_active), _previousClosing(t_closing) {
+public:
+    explicit Activation(AsyncScheduler& scheduler) : _previous(t_active), _previousClosing(t_closing) {
         t_active = &scheduler;
         t_closing = scheduler._closing;
     }
@@ -23,32 +23,29 @@ class AsyncScheduler::Activation {
         t_active = _previous;
         t_closing = _previousClosing;
     }
-    Activation(const Activation &) = delete;
-    Activation &operator=(const Activation &) = delete;
+    Activation(const Activation&) = delete;
+    Activation& operator=(const Activation&) = delete;
 
-  private:
-    AsyncScheduler *_previous;
+private:
+    AsyncScheduler* _previous;
     bool _previousClosing;
 };
 
 namespace Detail {
 
-Engine *AsyncFrame::FindEngine() const {
-    if (engine)
-        return engine;
-    if (owned && owner)
-        return &ownerComponent->engine();
+Engine* AsyncFrame::FindEngine() const {
+    if (engine) return engine;
+    if (owned && owner) return &ownerComponent->engine();
     return nullptr;
 }
 
 void AsyncStateBase::Finish(Status outcome, std::exception_ptr failure) {
     status = outcome;
     error = std::move(failure);
-    if (AsyncFrame *next = std::exchange(continuation, nullptr))
-        AsyncScheduler::Continue(*next);
+    if (AsyncFrame* next = std::exchange(continuation, nullptr)) AsyncScheduler::Continue(*next);
 }
 
-void Abandon(AsyncFrame &frame) {
+void Abandon(AsyncFrame& frame) {
     const std::shared_ptr<AsyncStateBase> state = frame.State();
     const std::coroutine_handle<> handle = frame.handle;
     handle.destroy(); // the frame, its promise and its locals are gone from here on
@@ -56,7 +53,7 @@ void Abandon(AsyncFrame &frame) {
                   std::make_exception_ptr(OperationCanceledException("The awaited task was abandoned")));
 }
 
-void ResumeOrAbandon(AsyncFrame &frame) {
+void ResumeOrAbandon(AsyncFrame& frame) {
     if (frame.OwnerGone())
         Abandon(frame);
     else
@@ -65,7 +62,7 @@ void ResumeOrAbandon(AsyncFrame &frame) {
 
 } // namespace Detail
 
-AsyncScheduler::AsyncScheduler(Engine &engine) : _engine(engine) {
+AsyncScheduler::AsyncScheduler(Engine& engine) : _engine(engine) {
     // Resumable tasks run first in the task moment: the runner's hook must come before ours.
     engine.GetService<TaskRunner>();
     _passHook = engine.AddFrameHook(FramePhase::Tasks, [this] { RunPass(); });
@@ -80,28 +77,26 @@ AsyncScheduler::~AsyncScheduler() {
     while (!_waiting.empty() || !_ready.empty()) {
         const auto waiting = std::move(_waiting);
         _waiting.clear();
-        for (const Waiting &entry : waiting)
-            Detail::Abandon(*entry.frame);
+        for (const Waiting& entry : waiting) Detail::Abandon(*entry.frame);
         while (!_ready.empty()) {
-            Detail::AsyncFrame *frame = _ready.front();
+            Detail::AsyncFrame* frame = _ready.front();
             _ready.pop_front();
             Detail::Abandon(*frame);
         }
     }
 }
 
-void AsyncScheduler::WaitFor(const AsyncOperation &operation, Detail::AsyncFrame &frame) {
-    if (_closing)
-        throw OperationCanceledException("The engine is shutting down");
+void AsyncScheduler::WaitFor(const AsyncOperation& operation, Detail::AsyncFrame& frame) {
+    if (_closing) throw OperationCanceledException("The engine is shutting down");
     _waiting.push_back({&operation, &frame});
 }
 
-void AsyncScheduler::Forget(const Detail::AsyncFrame &frame) {
-    std::erase_if(_waiting, [&](const Waiting &entry) { return entry.frame == &frame; });
+void AsyncScheduler::Forget(const Detail::AsyncFrame& frame) {
+    std::erase_if(_waiting, [&](const Waiting& entry) { return entry.frame == &frame; });
     std::erase(_ready, &frame);
 }
 
-void AsyncScheduler::Continue(Detail::AsyncFrame &frame) {
+void AsyncScheduler::Continue(Detail::AsyncFrame& frame) {
     if (!t_active) {
         // Finished outside any pass of ours (only when driven by hand): go on at once.
         Detail::ResumeOrAbandon(frame);
@@ -123,7 +118,7 @@ void AsyncScheduler::RunPass() {
         }
     }
     while (!_ready.empty()) {
-        Detail::AsyncFrame *frame = _ready.front();
+        Detail::AsyncFrame* frame = _ready.front();
         _ready.pop_front();
         Detail::ResumeOrAbandon(*frame);
     }
@@ -131,11 +126,10 @@ void AsyncScheduler::RunPass() {
 
 void AsyncScheduler::AbandonOrphans() {
     Activation active(*this);
-    std::vector<Detail::AsyncFrame *> orphans;
-    for (const Waiting &entry : _waiting)
-        if (entry.frame->OwnerGone())
-            orphans.push_back(entry.frame);
-    for (Detail::AsyncFrame *frame : orphans) {
+    std::vector<Detail::AsyncFrame*> orphans;
+    for (const Waiting& entry : _waiting)
+        if (entry.frame->OwnerGone()) orphans.push_back(entry.frame);
+    for (Detail::AsyncFrame* frame : orphans) {
         Forget(*frame);
         Detail::Abandon(*frame);
     }

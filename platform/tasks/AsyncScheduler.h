@@ -24,31 +24,31 @@
 namespace Zelvane::Platform {
 
 class AsyncScheduler : public Service {
-  public:
-    explicit AsyncScheduler(Engine &engine);
+public:
+    explicit AsyncScheduler(Engine& engine);
     ~AsyncScheduler() override;
 
     // Used by the awaiters of AsyncTask.h.
-    void WaitFor(const AsyncOperation &operation, Detail::AsyncFrame &frame);
-    void Forget(const Detail::AsyncFrame &frame);
+    void WaitFor(const AsyncOperation& operation, Detail::AsyncFrame& frame);
+    void Forget(const Detail::AsyncFrame& frame);
     // Hands on a frame whose awaited task has finished.
-    static void Continue(Detail::AsyncFrame &frame);
+    static void Continue(Detail::AsyncFrame& frame);
 
     std::size_t WaitingCount() const { return _waiting.size(); }
 
-  private:
+private:
     struct Waiting {
-        const AsyncOperation *operation;
-        Detail::AsyncFrame *frame;
+        const AsyncOperation* operation;
+        Detail::AsyncFrame* frame;
     };
     class Activation;
 
     void RunPass();
     void AbandonOrphans();
 
-    Engine &_engine;
+    Engine& _engine;
     std::vector<Waiting> _waiting;
-    std::deque<Detail::AsyncFrame *> _ready;
+    std::deque<Detail::AsyncFrame*> _ready;
     bool _closing = false;
     Engine::HookId _passHook = 0;
     Engine::HookId _sweepHook = 0;

@@ -40,15 +40,14 @@ namespace Detail {
 template <class T> struct AsyncTaskAwaiter {
     std::shared_ptr<AsyncState<T>> state;
     bool moveResult;
-    AsyncFrame *waiting = nullptr;
+    AsyncFrame* waiting = nullptr;
 
     AsyncTaskAwaiter(std::shared_ptr<AsyncState<T>> awaited, bool move)
         : state(std::move(awaited)), moveResult(move) {}
-    AsyncTaskAwaiter(const AsyncTaskAwaiter &) = delete;
-    AsyncTaskAwaiter &operator=(const AsyncTaskAwaiter &) = delete;
+    AsyncTaskAwaiter(const AsyncTaskAwaiter&) = delete;
+    AsyncTaskAwaiter& operator=(const AsyncTaskAwaiter&) = delete;
     ~AsyncTaskAwaiter() {
-        if (waiting && state->continuation == waiting)
-            state->continuation = nullptr;
+        if (waiting && state->continuation == waiting) state->continuation = nullptr;
     }
 
     bool await_ready() const noexcept { return state->status != AsyncStateBase::Status::Running; }
@@ -60,35 +59,32 @@ template <class T> struct AsyncTaskAwaiter {
     }
     T await_resume() {
         waiting = nullptr;
-        if (state->error)
-            std::rethrow_exception(state->error);
+        if (state->error) std::rethrow_exception(state->error);
         if constexpr (!std::is_void_v<T>) {
-            if (moveResult)
-                return std::move(*state->value);
+            if (moveResult) return std::move(*state->value);
             return *state->value;
         }
     }
 };
 
 template <class Operation> struct OperationAwaiter {
-    Operation *operation;
+    Operation* operation;
     std::shared_ptr<Operation> keepAlive;
-    AsyncScheduler *scheduler = nullptr;
-    AsyncFrame *waiting = nullptr;
+    AsyncScheduler* scheduler = nullptr;
+    AsyncFrame* waiting = nullptr;
 
-    OperationAwaiter(Operation *awaited, std::shared_ptr<Operation> keep)
+    OperationAwaiter(Operation* awaited, std::shared_ptr<Operation> keep)
         : operation(awaited), keepAlive(std::move(keep)) {}
-    OperationAwaiter(const OperationAwaiter &) = delete;
-    OperationAwaiter &operator=(const OperationAwaiter &) = delete;
+    OperationAwaiter(const OperationAwaiter&) = delete;
+    OperationAwaiter& operator=(const OperationAwaiter&) = delete;
     ~OperationAwaiter() {
-        if (waiting)
-            scheduler->Forget(*waiting);
+        if (waiting) scheduler->Forget(*waiting);
     }
 
     bool await_ready() const { return operation->IsDone(); }
     template <class Promise> void await_suspend(std::coroutine_handle<Promise> awaiting) {
-        AsyncFrame &frame = awaiting.promise();
-        Engine *engine = frame.FindEngine();
+        AsyncFrame& frame = awaiting.promise();
+        Engine* engine = frame.FindEngine();
         if (!engine)
             throw InvalidOperationException("An async task that waits needs an engine: make it a member of a "
                                             "component or give it an Engine& parameter");
@@ -96,10 +92,9 @@ template <class Operation> struct OperationAwaiter {
         scheduler->WaitFor(*operation, frame);
         waiting = &frame;
     }
-    Operation &await_resume() {
+    Operation& await_resume() {
         waiting = nullptr;
-        if (std::exception_ptr failure = operation->Failure())
-            std::rethrow_exception(failure);
+        if (std::exception_ptr failure = operation->Failure()) std::rethrow_exception(failure);
         return *operation;
     }
 };
@@ -125,34 +120,33 @@ template <class T> struct AsyncPromiseBase : AsyncFrame {
     };
     FinalAwaiter final_suspend() noexcept { return {}; }
 
-    template <class U> AsyncTaskAwaiter<U> await_transform(AsyncTask<U> &task) {
+    template <class U> AsyncTaskAwaiter<U> await_transform(AsyncTask<U>& task) {
         return {task._state, false};
     }
-    template <class U> AsyncTaskAwaiter<U> await_transform(AsyncTask<U> &&task) {
+    template <class U> AsyncTaskAwaiter<U> await_transform(AsyncTask<U>&& task) {
         return {task._state, true};
     }
     template <class Operation>
     requires std::is_base_of_v<AsyncOperation, Operation> OperationAwaiter<Operation>
-    await_transform(Operation &operation) {
+    await_transform(Operation& operation) {
         return {&operation, nullptr};
     }
     template <class Operation>
     requires std::is_base_of_v<AsyncOperation, Operation> OperationAwaiter<Operation>
-    await_transform(const std::shared_ptr<Operation> &operation) {
-        if (!operation)
-            throw ArgumentNullException("operation");
+    await_transform(const std::shared_ptr<Operation>& operation) {
+        if (!operation) throw ArgumentNullException("operation");
         return {operation.get(), operation};
     }
 };
 
 template <class T> struct AsyncPromise : AsyncPromiseBase<T> {
-    template <class... Args> explicit AsyncPromise(Args &...arguments) { (this->Capture(arguments), ...); }
+    template <class... Args> explicit AsyncPromise(Args&... arguments) { (this->Capture(arguments), ...); }
     AsyncTask<T> get_return_object();
-    template <class U> void return_value(U &&value) { this->state->value.emplace(std::forward<U>(value)); }
+    template <class U> void return_value(U&& value) { this->state->value.emplace(std::forward<U>(value)); }
 };
 
 template <> struct AsyncPromise<void> : AsyncPromiseBase<void> {
-    template <class... Args> explicit AsyncPromise(Args &...arguments) { (this->Capture(arguments), ...); }
+    template <class... Args> explicit AsyncPromise(Args&... arguments) { (this->Capture(arguments), ...); }
     AsyncTask<void> get_return_object();
     void return_void() noexcept {}
 };
@@ -160,7 +154,7 @@ template <> struct AsyncPromise<void> : AsyncPromiseBase<void> {
 } // namespace Detail
 
 template <class T> class AsyncTask {
-  public:
+public:
     using promise_type = Detail::AsyncPromise<T>;
 
     bool IsCompleted() const { return _state->status != Status::Running; }
@@ -173,15 +167,12 @@ template <class T> class AsyncTask {
     // The result of a finished task; raises its error. Fails with an
     // invalid-operation error while the task still runs.
     decltype(auto) Result() const {
-        if (!IsCompleted())
-            throw InvalidOperationException("The async task has not finished");
-        if (_state->error)
-            std::rethrow_exception(_state->error);
-        if constexpr (!std::is_void_v<T>)
-            return static_cast<const T &>(*_state->value);
+        if (!IsCompleted()) throw InvalidOperationException("The async task has not finished");
+        if (_state->error) std::rethrow_exception(_state->error);
+        if constexpr (!std::is_void_v<T>) return static_cast<const T&>(*_state->value);
     }
 
-  private:
+private:
     using Status = Detail::AsyncStateBase::Status;
     friend struct Detail::AsyncPromise<T>;
     friend struct Detail::AsyncPromiseBase<T>;

@@ -27,7 +27,7 @@
 namespace Zelvane::Platform {
 
 class ResumableTask final : public StepSequence {
-  public:
+public:
     struct promise_type {
         StepValue current;
         std::exception_ptr error;
@@ -52,7 +52,7 @@ class ResumableTask final : public StepSequence {
             current = wait;
             return {};
         }
-        std::suspend_always yield_value(ResumableTask &&nested) {
+        std::suspend_always yield_value(ResumableTask&& nested) {
             current = std::shared_ptr<StepSequence>(std::make_shared<ResumableTask>(std::move(nested)));
             return {};
         }
@@ -75,28 +75,26 @@ class ResumableTask final : public StepSequence {
         }
     };
 
-    ResumableTask(ResumableTask &&other) noexcept : _handle(std::exchange(other._handle, {})) {}
-    ResumableTask &operator=(ResumableTask &&other) noexcept {
+    ResumableTask(ResumableTask&& other) noexcept : _handle(std::exchange(other._handle, {})) {}
+    ResumableTask& operator=(ResumableTask&& other) noexcept {
         if (this != &other) {
-            if (_handle)
-                _handle.destroy();
+            if (_handle) _handle.destroy();
             _handle = std::exchange(other._handle, {});
         }
         return *this;
     }
-    ResumableTask(const ResumableTask &) = delete;
-    ResumableTask &operator=(const ResumableTask &) = delete;
+    ResumableTask(const ResumableTask&) = delete;
+    ResumableTask& operator=(const ResumableTask&) = delete;
     ~ResumableTask() override {
-        if (_handle)
-            _handle.destroy();
+        if (_handle) _handle.destroy();
     }
 
     bool MoveNext() override;
-    const StepValue &Current() const override;
+    const StepValue& Current() const override;
     // A coroutine cannot run its body again: fails with a not-supported error.
     void Reset() override;
 
-  private:
+private:
     explicit ResumableTask(std::coroutine_handle<promise_type> handle) : _handle(handle) {}
     std::coroutine_handle<promise_type> _handle;
 };

@@ -24,10 +24,10 @@ using StepValue = std::variant<std::monostate, WaitForSeconds, WaitForSecondsRea
                                std::shared_ptr<StepSequence>, std::shared_ptr<AsyncOperation>>;
 
 class StepSequence {
-  public:
+public:
     virtual ~StepSequence() = default;
     virtual bool MoveNext() = 0;
-    virtual const StepValue &Current() const = 0;
+    virtual const StepValue& Current() const = 0;
     virtual void Reset() = 0;
 };
 

@@ -11,14 +11,14 @@ struct RunningTask;
 }
 
 class TaskHandle {
-  public:
+public:
     TaskHandle() = default;
 
     // True when the handle names a task, running or ended.
     explicit operator bool() const { return _named; }
     bool IsRunning() const;
 
-  private:
+private:
     friend class TaskRunner;
     explicit TaskHandle(std::weak_ptr<Detail::RunningTask> task) : _task(std::move(task)), _named(true) {}
     std::weak_ptr<Detail::RunningTask> _task;

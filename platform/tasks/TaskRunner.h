@@ -44,30 +44,30 @@ struct RunningTask {
 } // namespace Detail
 
 class TaskRunner : public Service {
-  public:
-    explicit TaskRunner(Engine &engine);
+public:
+    explicit TaskRunner(Engine& engine);
     ~TaskRunner() override;
 
     // Fails with an invalid-operation error when `owner` is destroyed or its object inactive.
-    TaskHandle Start(Component &owner, std::shared_ptr<StepSequence> task);
-    TaskHandle Start(Component &owner, ResumableTask task);
+    TaskHandle Start(Component& owner, std::shared_ptr<StepSequence> task);
+    TaskHandle Start(Component& owner, ResumableTask task);
     // Does nothing for an empty handle or an ended task.
-    void Stop(const TaskHandle &handle);
-    void StopAll(const Component &owner);
+    void Stop(const TaskHandle& handle);
+    void StopAll(const Component& owner);
     std::size_t RunningCount() const;
 
-  private:
+private:
     using RunningTask = Detail::RunningTask;
 
     void RunPass();
     void StopOrphans();
-    void Advance(RunningTask &task);
-    void SetWait(RunningTask &task, const StepValue &value);
-    bool WaitIsOver(const RunningTask &task) const;
-    static bool OwnerCanRun(const RunningTask &task);
-    static void End(RunningTask &task);
+    void Advance(RunningTask& task);
+    void SetWait(RunningTask& task, const StepValue& value);
+    bool WaitIsOver(const RunningTask& task) const;
+    static bool OwnerCanRun(const RunningTask& task);
+    static void End(RunningTask& task);
 
-    Engine &_engine;
+    Engine& _engine;
     std::vector<std::shared_ptr<RunningTask>> _tasks;
     // Reused by every pass, so a frame allocates nothing.
     std::vector<std::shared_ptr<RunningTask>> _passing;
@@ -77,8 +77,8 @@ class TaskRunner : public Service {
 };
 
 // The engine's task start of the owning component.
-TaskHandle StartTask(Component &owner, ResumableTask task);
-TaskHandle StartTask(Component &owner, std::shared_ptr<StepSequence> task);
-void StopTask(Component &owner, const TaskHandle &handle);
+TaskHandle StartTask(Component& owner, ResumableTask task);
+TaskHandle StartTask(Component& owner, std::shared_ptr<StepSequence> task);
+void StopTask(Component& owner, const TaskHandle& handle);
 
 } // namespace Zelvane::Platform

@@ -42,13 +42,16 @@ constexpr Entry kTable[] = {
     {Ease::InOutQuad, "InOutQuad", [](float t) { return t < 0.5f ? 2 * t * t : 1 - Pow(-2 * t + 2, 2) / 2; }},
     {Ease::InCubic, "InCubic", [](float t) { return t * t * t; }},
     {Ease::OutCubic, "OutCubic", [](float t) { return 1 - Pow(1 - t, 3); }},
-    {Ease::InOutCubic, "InOutCubic", [](float t) { return t < 0.5f ? 4 * t * t * t : 1 - Pow(-2 * t + 2, 3) / 2; }},
+    {Ease::InOutCubic, "InOutCubic",
+     [](float t) { return t < 0.5f ? 4 * t * t * t : 1 - Pow(-2 * t + 2, 3) / 2; }},
     {Ease::InQuart, "InQuart", [](float t) { return Pow(t, 4); }},
     {Ease::OutQuart, "OutQuart", [](float t) { return 1 - Pow(1 - t, 4); }},
-    {Ease::InOutQuart, "InOutQuart", [](float t) { return t < 0.5f ? 8 * Pow(t, 4) : 1 - Pow(-2 * t + 2, 4) / 2; }},
+    {Ease::InOutQuart, "InOutQuart",
+     [](float t) { return t < 0.5f ? 8 * Pow(t, 4) : 1 - Pow(-2 * t + 2, 4) / 2; }},
     {Ease::InQuint, "InQuint", [](float t) { return Pow(t, 5); }},
     {Ease::OutQuint, "OutQuint", [](float t) { return 1 - Pow(1 - t, 5); }},
-    {Ease::InOutQuint, "InOutQuint", [](float t) { return t < 0.5f ? 16 * Pow(t, 5) : 1 - Pow(-2 * t + 2, 5) / 2; }},
+    {Ease::InOutQuint, "InOutQuint",
+     [](float t) { return t < 0.5f ? 16 * Pow(t, 5) : 1 - Pow(-2 * t + 2, 5) / 2; }},
     {Ease::InExpo, "InExpo", [](float t) { return t == 0 ? 0 : Pow(2, 10 * t - 10); }},
     {Ease::OutExpo, "OutExpo", [](float t) { return t == 1 ? 1 : 1 - Pow(2, -10 * t); }},
     {Ease::InOutExpo, "InOutExpo",
@@ -60,10 +63,12 @@ constexpr Entry kTable[] = {
     {Ease::OutCirc, "OutCirc", [](float t) { return std::sqrt(1 - (t - 1) * (t - 1)); }},
     {Ease::InOutCirc, "InOutCirc",
      [](float t) {
-         return t < 0.5f ? (1 - std::sqrt(1 - Pow(2 * t, 2))) / 2 : (std::sqrt(1 - Pow(-2 * t + 2, 2)) + 1) / 2;
+         return t < 0.5f ? (1 - std::sqrt(1 - Pow(2 * t, 2))) / 2
+                         : (std::sqrt(1 - Pow(-2 * t + 2, 2)) + 1) / 2;
      }},
     {Ease::InBack, "InBack", [](float t) { return (kBack + 1) * t * t * t - kBack * t * t; }},
-    {Ease::OutBack, "OutBack", [](float t) { return 1 + (kBack + 1) * Pow(t - 1, 3) + kBack * Pow(t - 1, 2); }},
+    {Ease::OutBack, "OutBack",
+     [](float t) { return 1 + (kBack + 1) * Pow(t - 1, 3) + kBack * Pow(t - 1, 2); }},
     {Ease::InOutBack, "InOutBack",
      [](float t) {
          return t < 0.5f ? (Pow(2 * t, 2) * ((kBackInOut + 1) * 2 * t - kBackInOut)) / 2

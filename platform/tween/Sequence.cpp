@@ -44,7 +44,9 @@ std::shared_ptr<Sequence> Sequence::Append(const TweenHandle& tween) {
     return Self();
 }
 
-std::shared_ptr<Sequence> Sequence::AppendInterval(float seconds) { return Append(Interval::Create(seconds)); }
+std::shared_ptr<Sequence> Sequence::AppendInterval(float seconds) {
+    return Append(Interval::Create(seconds));
+}
 
 std::shared_ptr<Sequence> Sequence::AppendCallback(std::function<void()> callback) {
     TweenHandle call = Interval::Create(0);

@@ -61,7 +61,8 @@ void Tween::Kill() {
 }
 
 bool Tween::LinksAlive() const {
-    return std::all_of(_links.begin(), _links.end(), [](const Ref<const Object>& link) { return bool(link); });
+    return std::all_of(_links.begin(), _links.end(),
+                       [](const Ref<const Object>& link) { return bool(link); });
 }
 
 void Tween::RunUpdate() const {

@@ -57,7 +57,9 @@ public:
     // Started, not paused and not ended (also while waiting out its delay).
     bool IsPlaying() const { return _state == State::Playing; }
     // Not yet ended: idle, playing or paused.
-    bool IsActive() const { return _state == State::Idle || _state == State::Playing || _state == State::Paused; }
+    bool IsActive() const {
+        return _state == State::Idle || _state == State::Playing || _state == State::Paused;
+    }
     bool IsComplete() const { return _state == State::Completed; }
 
     Ease ease() const { return _ease; }

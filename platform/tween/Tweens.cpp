@@ -25,8 +25,10 @@ TweenHandle AnchorPosX(UI::RectTransform& rect, float end, float duration) {
     UI::RectTransform* target = &rect;
     return To<float>(
                rect.engine(), [target] { return target->anchoredPosition().x; },
-               [target](float x) { target->setAnchoredPosition({x, target->anchoredPosition().y}); }, end, duration,
-               &rect)
+               [target](float x) {
+                   target->setAnchoredPosition({x, target->anchoredPosition().y});
+               },
+               end, duration, &rect)
         ->SetDescription(Describe(rect.gameObject(), "anchoredPosition.x", Number(end), duration));
 }
 
@@ -34,8 +36,10 @@ TweenHandle AnchorPosY(UI::RectTransform& rect, float end, float duration) {
     UI::RectTransform* target = &rect;
     return To<float>(
                rect.engine(), [target] { return target->anchoredPosition().y; },
-               [target](float y) { target->setAnchoredPosition({target->anchoredPosition().x, y}); }, end, duration,
-               &rect)
+               [target](float y) {
+                   target->setAnchoredPosition({target->anchoredPosition().x, y});
+               },
+               end, duration, &rect)
         ->SetDescription(Describe(rect.gameObject(), "anchoredPosition.y", Number(end), duration));
 }
 
@@ -52,7 +56,8 @@ TweenHandle LocalRotateTo(Transform& transform, Vector3 eulerDegrees, float dura
     SceneObject& object = transform.gameObject();
     return To<Vector3>(
                object.engine(), [target] { return target->localEulerAngles(); },
-               [target](Vector3 angles) { target->setLocalEulerAngles(angles); }, eulerDegrees, duration, &object)
+               [target](Vector3 angles) { target->setLocalEulerAngles(angles); }, eulerDegrees, duration,
+               &object)
         ->SetDescription(Describe(object, "localEulerAngles", ToString(eulerDegrees), duration));
 }
 

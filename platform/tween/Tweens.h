@@ -19,10 +19,10 @@ namespace Zelvane::Platform::Tweening {
 // Any value through a getter and a setter; `target` is the object they reach,
 // if any. Material float tweens and the like are thin wrappers over this.
 template <class T>
-TweenHandle To(Engine& engine, std::function<T()> getter, std::function<void(T)> setter, T end, float duration,
-               const Object* target = nullptr) {
-    return ValueTween<T>::Create(engine.GetService<TweenRunner>().schedule(), std::move(getter), std::move(setter),
-                                 end, duration, target);
+TweenHandle To(Engine& engine, std::function<T()> getter, std::function<void(T)> setter, T end,
+               float duration, const Object* target = nullptr) {
+    return ValueTween<T>::Create(engine.GetService<TweenRunner>().schedule(), std::move(getter),
+                                 std::move(setter), end, duration, target);
 }
 
 inline std::shared_ptr<Sequence> MakeSequence(Engine& engine) {

@@ -27,8 +27,8 @@ public:
 
     // Use the factories of Tweens.h; `target`, when given, is the object the
     // getter and setter reach, and the tween ends quietly once it is destroyed.
-    static std::shared_ptr<ValueTween> Create(std::weak_ptr<TweenSchedule> schedule, Getter getter, Setter setter,
-                                              T end, float duration, const Object* target) {
+    static std::shared_ptr<ValueTween> Create(std::weak_ptr<TweenSchedule> schedule, Getter getter,
+                                              Setter setter, T end, float duration, const Object* target) {
         auto made = std::shared_ptr<ValueTween>(
             new ValueTween(std::move(schedule), std::move(getter), std::move(setter), end, duration));
         if (target) made->AddLink(*target);

@@ -17,25 +17,33 @@ public:
 
     // Wiring made by the scene's author (the runnable's scene builders).
     void AddAuthoredCallback(Callback callback) {
-        if (_invoking > 0) _pending.push_back({Change::Authored, 0, std::move(callback)});
-        else _authored.push_back(std::move(callback));
+        if (_invoking > 0)
+            _pending.push_back({Change::Authored, 0, std::move(callback)});
+        else
+            _authored.push_back(std::move(callback));
     }
 
     ListenerId AddListener(Callback callback) {
         const ListenerId id = ++_lastId;
-        if (_invoking > 0) _pending.push_back({Change::Add, id, std::move(callback)});
-        else _listeners.push_back({id, std::move(callback)});
+        if (_invoking > 0)
+            _pending.push_back({Change::Add, id, std::move(callback)});
+        else
+            _listeners.push_back({id, std::move(callback)});
         return id;
     }
 
     void RemoveListener(ListenerId id) {
-        if (_invoking > 0) _pending.push_back({Change::Remove, id, nullptr});
-        else std::erase_if(_listeners, [id](const Listener& listener) { return listener.id == id; });
+        if (_invoking > 0)
+            _pending.push_back({Change::Remove, id, nullptr});
+        else
+            std::erase_if(_listeners, [id](const Listener& listener) { return listener.id == id; });
     }
 
     void RemoveAllListeners() {
-        if (_invoking > 0) _pending.push_back({Change::RemoveAll, 0, nullptr});
-        else _listeners.clear();
+        if (_invoking > 0)
+            _pending.push_back({Change::RemoveAll, 0, nullptr});
+        else
+            _listeners.clear();
     }
 
     std::size_t AuthoredCount() const { return _authored.size(); }
@@ -75,12 +83,19 @@ private:
     void ApplyPending() {
         for (Pending& pending : _pending) {
             switch (pending.change) {
-            case Change::Authored: _authored.push_back(std::move(pending.callback)); break;
-            case Change::Add: _listeners.push_back({pending.id, std::move(pending.callback)}); break;
-            case Change::Remove:
-                std::erase_if(_listeners, [id = pending.id](const Listener& listener) { return listener.id == id; });
+            case Change::Authored:
+                _authored.push_back(std::move(pending.callback));
                 break;
-            case Change::RemoveAll: _listeners.clear(); break;
+            case Change::Add:
+                _listeners.push_back({pending.id, std::move(pending.callback)});
+                break;
+            case Change::Remove:
+                std::erase_if(_listeners,
+                              [id = pending.id](const Listener& listener) { return listener.id == id; });
+                break;
+            case Change::RemoveAll:
+                _listeners.clear();
+                break;
             }
         }
         _pending.clear();

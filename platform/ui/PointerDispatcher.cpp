@@ -20,22 +20,26 @@ template <class T> std::vector<T*> OwnComponents(const SceneObject& object) {
 
 bool StopsHits(const SceneObject& object) {
     const std::vector<Graphic*> graphics = OwnComponents<Graphic>(object);
-    const bool anyGraphic = std::any_of(graphics.begin(), graphics.end(), [](const Graphic* g) { return g->enabled(); });
+    const bool anyGraphic =
+        std::any_of(graphics.begin(), graphics.end(), [](const Graphic* g) { return g->enabled(); });
     const bool anyTarget = std::any_of(graphics.begin(), graphics.end(),
                                        [](const Graphic* g) { return g->enabled() && g->raycastTarget; });
     if (anyGraphic && !anyTarget) return false;
     // A bare rectangle (a canvas, a layout group) is a target only when it handles presses itself.
     if (!anyGraphic) {
         const std::vector<Component*> components = OwnComponents<Component>(object);
-        const bool handles = std::any_of(components.begin(), components.end(), [](const Component* component) {
-            return component->isActiveAndEnabled() &&
-                   (dynamic_cast<const IPointerDownHandler*>(component) || dynamic_cast<const IPointerUpHandler*>(component) ||
-                    dynamic_cast<const IPointerClickHandler*>(component));
-        });
+        const bool handles =
+            std::any_of(components.begin(), components.end(), [](const Component* component) {
+                return component->isActiveAndEnabled() &&
+                       (dynamic_cast<const IPointerDownHandler*>(component) ||
+                        dynamic_cast<const IPointerUpHandler*>(component) ||
+                        dynamic_cast<const IPointerClickHandler*>(component));
+            });
         if (!handles) return false;
     }
     for (const SceneObject* up = &object; up; up = up->parent())
-        if (const GroupFader* group = up->GetComponent<GroupFader>(); group && group->enabled() && !group->blocksRaycasts)
+        if (const GroupFader* group = up->GetComponent<GroupFader>();
+            group && group->enabled() && !group->blocksRaycasts)
             return false;
     return true;
 }

@@ -79,7 +79,8 @@ Vector2 RectTransform::LocalToScreenPoint(Vector2 localPoint) const {
 Rect RectTransform::ScreenRect() const {
     const Rect own = rect();
     const Vector2 corners[] = {LocalToScreenPoint(own.min()), LocalToScreenPoint({own.xMax(), own.yMin()}),
-                               LocalToScreenPoint({own.xMin(), own.yMax()}), LocalToScreenPoint({own.xMax(), own.yMax()})};
+                               LocalToScreenPoint({own.xMin(), own.yMax()}),
+                               LocalToScreenPoint({own.xMax(), own.yMax()})};
     Vector2 low = corners[0], high = corners[0];
     for (const Vector2& corner : corners) {
         low = {std::min(low.x, corner.x), std::min(low.y, corner.y)};

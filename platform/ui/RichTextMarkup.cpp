@@ -9,9 +9,9 @@ namespace Zelvane::Platform::UI {
 
 namespace {
 
-constexpr std::array<std::string_view, 17> kKnownTags{"align", "alpha", "b",    "br",   "color",     "font",
-                                                      "i",     "link",  "lowercase", "mark", "nobr", "s",
-                                                      "size",  "sub",   "sup",  "u",    "uppercase"};
+constexpr std::array<std::string_view, 17> kKnownTags{
+    "align", "alpha", "b", "br",   "color", "font", "i", "link",     "lowercase",
+    "mark",  "nobr",  "s", "size", "sub",   "sup",  "u", "uppercase"};
 
 struct Tag {
     bool closing = false;
@@ -38,7 +38,8 @@ std::optional<Tag> ReadTag(std::string_view text, std::size_t at) {
         inside.remove_prefix(1);
     }
     std::size_t nameLength = 0;
-    while (nameLength < inside.size() && std::isalpha(static_cast<unsigned char>(inside[nameLength]))) ++nameLength;
+    while (nameLength < inside.size() && std::isalpha(static_cast<unsigned char>(inside[nameLength])))
+        ++nameLength;
     for (std::size_t i = 0; i < nameLength; ++i)
         tag.name += static_cast<char>(std::tolower(static_cast<unsigned char>(inside[i])));
     if (std::find(kKnownTags.begin(), kKnownTags.end(), tag.name) == kKnownTags.end()) return std::nullopt;
@@ -93,7 +94,8 @@ RichTextContent ParseRichText(std::string_view markup) {
                 continue;
             }
         }
-        const std::size_t length = std::min(CodePointLength(static_cast<unsigned char>(markup[i])), markup.size() - i);
+        const std::size_t length =
+            std::min(CodePointLength(static_cast<unsigned char>(markup[i])), markup.size() - i);
         content.characters.emplace_back(markup.substr(i, length));
         if (inLink) open.text += content.characters.back();
         i += length;

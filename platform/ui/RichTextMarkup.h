@@ -10,8 +10,8 @@
 namespace Zelvane::Platform::UI {
 
 struct RichTextLink {
-    std::string id;      // the identifier written in the link tag, quotes removed
-    std::string text;    // the shown text between the link tags
+    std::string id;   // the identifier written in the link tag, quotes removed
+    std::string text; // the shown text between the link tags
     int firstCharacter = 0;
     int characterCount = 0;
 };

@@ -9,7 +9,8 @@ namespace Zelvane::Platform::Vision {
 CameraDeviceSource::CameraDeviceSource(const std::string& device) : _device(device) {
     if (!std::filesystem::exists(device)) throw VisionException("Camera device '" + device + "' not found");
     if (!_capture.open(device, cv::CAP_V4L2))
-        throw VisionException("Cannot open camera device '" + device + "' (busy, or not a video capture device)");
+        throw VisionException("Cannot open camera device '" + device +
+                              "' (busy, or not a video capture device)");
     _start = std::chrono::steady_clock::now();
 }
 

@@ -11,8 +11,7 @@
 namespace Zelvane::Platform::Vision {
 
 CameraIntrinsics CameraIntrinsics::FromFieldOfView(cv::Size frame, double horizontalDegrees) {
-    if (frame.width <= 0 || frame.height <= 0)
-        throw VisionException("Camera intrinsics need a frame size");
+    if (frame.width <= 0 || frame.height <= 0) throw VisionException("Camera intrinsics need a frame size");
     if (!(horizontalDegrees > 1 && horizontalDegrees < 179))
         throw VisionException("Field of view must be between 1 and 179 degrees, got " +
                               std::to_string(horizontalDegrees));
@@ -36,14 +35,15 @@ CameraIntrinsics CameraIntrinsics::Load(const std::filesystem::path& file, cv::S
             throw VisionException(file.string() + ":" + std::to_string(number) + ": expected `" + name +
                                   " <number>`");
         if (name != "fx" && name != "fy" && name != "cx" && name != "cy" && name != "hfov")
-            throw VisionException(file.string() + ":" + std::to_string(number) + ": unknown setting '" + name +
-                                  "'");
+            throw VisionException(file.string() + ":" + std::to_string(number) + ": unknown setting '" +
+                                  name + "'");
         values[name] = value;
     }
     if (values.contains("hfov") && values.size() == 1) return FromFieldOfView(frame, values["hfov"]);
     for (const char* name : {"fx", "fy", "cx", "cy"})
         if (!values.contains(name))
-            throw VisionException(file.string() + ": missing '" + name + "' (give fx, fy, cx, cy or hfov alone)");
+            throw VisionException(file.string() + ": missing '" + name +
+                                  "' (give fx, fy, cx, cy or hfov alone)");
     if (values["fx"] <= 0 || values["fy"] <= 0)
         throw VisionException(file.string() + ": focal lengths must be positive");
     return {values["fx"], values["fy"], values["cx"], values["cy"]};

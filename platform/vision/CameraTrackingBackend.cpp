@@ -12,12 +12,14 @@ bool Moved(const TrackedPicture& a, const TrackedPicture& b) {
     const Vector3 d = a.position - b.position;
     const float r = std::abs(a.rotation.x - b.rotation.x) + std::abs(a.rotation.y - b.rotation.y) +
                     std::abs(a.rotation.z - b.rotation.z) + std::abs(a.rotation.w - b.rotation.w);
-    return d.Magnitude() > CameraTrackingBackend::kPositionEpsilon || r > CameraTrackingBackend::kRotationEpsilon;
+    return d.Magnitude() > CameraTrackingBackend::kPositionEpsilon ||
+           r > CameraTrackingBackend::kRotationEpsilon;
 }
 
 } // namespace
 
-CameraTrackingBackend::CameraTrackingBackend(std::unique_ptr<FrameSource> source, const TrackerFactory& makeTracker)
+CameraTrackingBackend::CameraTrackingBackend(std::unique_ptr<FrameSource> source,
+                                             const TrackerFactory& makeTracker)
     : _source(std::move(source)) {
     if (!_source->Read(_frame)) throw VisionException("The " + _source->Describe() + " has no frames");
     _firstFrameRead = true;
@@ -48,14 +50,15 @@ std::vector<AR::TrackingObservation> CameraTrackingBackend::Poll() {
 
     using Kind = AR::TrackingObservation::Kind;
     for (const std::string& name : _tracker->removed()) {
-        if (_reported.erase(name)) observations.push_back({Kind::Removed, name, AR::TrackingState::None, {}, {}});
+        if (_reported.erase(name))
+            observations.push_back({Kind::Removed, name, AR::TrackingState::None, {}, {}});
     }
     for (const TrackedPicture& picture : _tracker->pictures()) {
         auto reported = _reported.find(picture.name);
         const bool added = reported == _reported.end();
         if (!added && reported->second.state == picture.state && !Moved(reported->second, picture)) continue;
-        observations.push_back({added ? Kind::Added : Kind::Updated, picture.name, picture.state, picture.position,
-                                picture.rotation});
+        observations.push_back({added ? Kind::Added : Kind::Updated, picture.name, picture.state,
+                                picture.position, picture.rotation});
         _reported[picture.name] = picture;
     }
     return observations;

@@ -38,8 +38,10 @@ ImageFolderSource::ImageFolderSource(const std::filesystem::path& folder, double
                        [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
         if (entry.is_regular_file() && kExtensions.contains(extension)) _files.push_back(entry.path());
     }
-    if (error) throw VisionException("Cannot list image folder '" + folder.string() + "': " + error.message());
-    if (_files.empty()) throw VisionException("Image folder '" + folder.string() + "' holds no png, jpg or bmp images");
+    if (error)
+        throw VisionException("Cannot list image folder '" + folder.string() + "': " + error.message());
+    if (_files.empty())
+        throw VisionException("Image folder '" + folder.string() + "' holds no png, jpg or bmp images");
     std::sort(_files.begin(), _files.end(),
               [](const auto& a, const auto& b) { return OrderKey(a) < OrderKey(b); });
 }

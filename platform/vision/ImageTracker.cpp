@@ -14,8 +14,8 @@ namespace Zelvane::Platform::Vision {
 namespace {
 
 std::array<cv::Point2f, 4> Project(const cv::Matx33d& h, cv::Size size) {
-    const cv::Point2d in[4] = {{0, 0}, {double(size.width), 0}, {double(size.width), double(size.height)},
-                               {0, double(size.height)}};
+    const cv::Point2d in[4] = {
+        {0, 0}, {double(size.width), 0}, {double(size.width), double(size.height)}, {0, double(size.height)}};
     std::array<cv::Point2f, 4> out;
     for (int i = 0; i < 4; ++i) {
         const cv::Vec3d p = h * cv::Vec3d(in[i].x, in[i].y, 1);
@@ -33,8 +33,10 @@ ImageTracker::ImageTracker(std::shared_ptr<const ReferenceLibrary> library, Came
 
 void ImageTracker::Process(const cv::Mat& frame, double timestamp) {
     cv::Mat gray;
-    if (frame.channels() == 1) gray = frame;
-    else cv::cvtColor(frame, gray, frame.channels() == 4 ? cv::COLOR_BGRA2GRAY : cv::COLOR_BGR2GRAY);
+    if (frame.channels() == 1)
+        gray = frame;
+    else
+        cv::cvtColor(frame, gray, frame.channels() == 4 ? cv::COLOR_BGRA2GRAY : cv::COLOR_BGR2GRAY);
 
     bool weak = false;
     for (Target& target : _targets) {
@@ -46,8 +48,10 @@ void ImageTracker::Process(const cv::Mat& frame, double timestamp) {
         if (picture.inView && target.framePoints.size() * 2 < target.seededPoints) weak = true;
     }
 
-    const bool anyInView = std::any_of(_targets.begin(), _targets.end(), [](const Target& t) { return t.picture.inView; });
-    _lastDetected = !_settings.follow || !anyInView || weak || ++_framesSinceDetection >= _settings.detectionInterval;
+    const bool anyInView =
+        std::any_of(_targets.begin(), _targets.end(), [](const Target& t) { return t.picture.inView; });
+    _lastDetected =
+        !_settings.follow || !anyInView || weak || ++_framesSinceDetection >= _settings.detectionInterval;
     if (_lastDetected) {
         _framesSinceDetection = 0;
         for (auto& [reference, detection] : Detect(gray)) {
@@ -93,7 +97,8 @@ bool ImageTracker::Follow(Target& target, const cv::Mat& gray) {
     std::vector<cv::Point2f> next;
     std::vector<unsigned char> status;
     std::vector<float> error;
-    cv::calcOpticalFlowPyrLK(_previousGray, gray, target.framePoints, next, status, error, cv::Size(21, 21), 3);
+    cv::calcOpticalFlowPyrLK(_previousGray, gray, target.framePoints, next, status, error, cv::Size(21, 21),
+                             3);
     std::vector<cv::Point2f> referencePoints, framePoints;
     const cv::Rect2f bounds(0, 0, float(gray.cols), float(gray.rows));
     for (std::size_t i = 0; i < next.size(); ++i) {
@@ -148,8 +153,8 @@ std::vector<std::pair<std::size_t, ImageTracker::Detection>> ImageTracker::Detec
         }
         if (detection.framePoints.size() < static_cast<std::size_t>(_settings.minInliers)) continue;
         std::vector<unsigned char> inlier;
-        const cv::Mat h = cv::findHomography(detection.referencePoints, detection.framePoints, cv::RANSAC, threshold,
-                                             inlier, 1000, 0.995);
+        const cv::Mat h = cv::findHomography(detection.referencePoints, detection.framePoints, cv::RANSAC,
+                                             threshold, inlier, 1000, 0.995);
         if (h.empty()) continue;
         std::size_t kept = 0;
         for (std::size_t i = 0; i < inlier.size(); ++i) {
@@ -195,7 +200,8 @@ void ImageTracker::Align(const ReferencePicture& reference, const cv::Mat& gray,
     cv::calcOpticalFlowPyrLK(warped, gray, start, flowed, status, error, cv::Size(15, 15), 2);
     std::vector<cv::Point2f> from, to;
     for (std::size_t i = 0; i < flowed.size(); ++i) {
-        if (!status[i] || cv::norm(flowed[i] - start[i]) > 4 * _settings.ransacPixels * gray.cols / 640.0) continue;
+        if (!status[i] || cv::norm(flowed[i] - start[i]) > 4 * _settings.ransacPixels * gray.cols / 640.0)
+            continue;
         from.push_back(referencePoints[i]);
         to.push_back(flowed[i]);
     }
@@ -251,9 +257,10 @@ void ImageTracker::Locate(Target& target, double timestamp) {
     picture.corners = Project(target.homography, reference.size);
     // Verified by a recent detection and still followed by most of its points: Tracking.
     const bool healthy = target.framePoints.size() * 2 >= target.seededPoints;
-    picture.state = picture.detected || (healthy && target.framesSinceVerified <= 2 * _settings.detectionInterval)
-                        ? AR::TrackingState::Tracking
-                        : AR::TrackingState::Limited;
+    picture.state =
+        picture.detected || (healthy && target.framesSinceVerified <= 2 * _settings.detectionInterval)
+            ? AR::TrackingState::Tracking
+            : AR::TrackingState::Limited;
     const PlanarPose pose = PlanarPose::Estimate(picture.corners, reference.PhysicalSize(), _intrinsics);
     const Vector3 position = pose.Position();
     Quaternion rotation = pose.Rotation();
@@ -263,11 +270,13 @@ void ImageTracker::Locate(Target& target, double timestamp) {
         if (last.x * rotation.x + last.y * rotation.y + last.z * rotation.z + last.w * rotation.w < 0)
             rotation = {-rotation.x, -rotation.y, -rotation.z, -rotation.w};
     }
-    const double raw[7] = {position.x, position.y, position.z, rotation.x, rotation.y, rotation.z, rotation.w};
+    const double raw[7] = {position.x, position.y, position.z, rotation.x,
+                           rotation.y, rotation.z, rotation.w};
     double smooth[7];
     for (int i = 0; i < 7; ++i) smooth[i] = target.filters[i].Filter(raw[i], timestamp);
     picture.position = {float(smooth[0]), float(smooth[1]), float(smooth[2])};
-    picture.rotation = Quaternion{float(smooth[3]), float(smooth[4]), float(smooth[5]), float(smooth[6])}.Normalized();
+    picture.rotation =
+        Quaternion{float(smooth[3]), float(smooth[4]), float(smooth[5]), float(smooth[6])}.Normalized();
     target.lastSeen = timestamp;
     target.located = true;
 }

@@ -38,11 +38,11 @@ struct TrackerSettings {
 struct TrackedPicture {
     std::string name;
     AR::TrackingState state = AR::TrackingState::Tracking;
-    bool inView = false;                 // located in this frame
-    bool detected = false;               // located by a detection (not only followed)
-    int inliers = 0;                     // points supporting this frame's homography
-    std::array<cv::Point2f, 4> corners;  // outline in the frame: TL, TR, BR, BL
-    Vector3 position;                    // smoothed pose, engine axes, metres
+    bool inView = false;                // located in this frame
+    bool detected = false;              // located by a detection (not only followed)
+    int inliers = 0;                    // points supporting this frame's homography
+    std::array<cv::Point2f, 4> corners; // outline in the frame: TL, TR, BR, BL
+    Vector3 position;                   // smoothed pose, engine axes, metres
     Quaternion rotation;
 };
 

@@ -45,7 +45,8 @@ Quaternion PlanarPose::Rotation() const {
         y = (m(1, 2) + m(2, 1)) / s;
         z = s / 4;
     }
-    return Quaternion{static_cast<float>(x), static_cast<float>(y), static_cast<float>(z), static_cast<float>(w)}
+    return Quaternion{static_cast<float>(x), static_cast<float>(y), static_cast<float>(z),
+                      static_cast<float>(w)}
         .Normalized();
 }
 

@@ -59,10 +59,11 @@ const ReferencePicture& ReferenceLibrary::Add(const std::string& name, const std
         std::snprintf(key, sizeof key, "%016llx", static_cast<unsigned long long>(Fnv1a(bytes)));
         cacheFile = *_cacheFolder / (std::string(key) + ".features");
     }
-    const cv::Mat decoded = cv::imdecode(cv::Mat(1, static_cast<int>(bytes.size()), CV_8U,
-                                                 const_cast<char*>(bytes.data())),
-                                         cv::IMREAD_GRAYSCALE);
-    if (decoded.empty()) throw VisionException("Reference image '" + image.string() + "' is not a readable image");
+    const cv::Mat decoded =
+        cv::imdecode(cv::Mat(1, static_cast<int>(bytes.size()), CV_8U, const_cast<char*>(bytes.data())),
+                     cv::IMREAD_GRAYSCALE);
+    if (decoded.empty())
+        throw VisionException("Reference image '" + image.string() + "' is not a readable image");
     if (cacheFile) {
         auto cached = ReadCache(*cacheFile);
         if (cached && cached->size == decoded.size()) {
@@ -78,12 +79,14 @@ const ReferencePicture& ReferenceLibrary::Add(const std::string& name, const std
     return _pictures.emplace_back(std::move(picture));
 }
 
-const ReferencePicture& ReferenceLibrary::Add(const std::string& name, const cv::Mat& image, float widthMetres) {
+const ReferencePicture& ReferenceLibrary::Add(const std::string& name, const cv::Mat& image,
+                                              float widthMetres) {
     if (image.empty()) throw VisionException("Reference image '" + name + "' is empty");
     return _pictures.emplace_back(Build(name, Gray(image), widthMetres));
 }
 
-ReferencePicture ReferenceLibrary::Build(const std::string& name, const cv::Mat& gray, float widthMetres) const {
+ReferencePicture ReferenceLibrary::Build(const std::string& name, const cv::Mat& gray,
+                                         float widthMetres) const {
     ReferencePicture picture;
     picture.name = name;
     picture.widthMetres = widthMetres;
@@ -137,16 +140,17 @@ std::optional<ReferencePicture> ReferenceLibrary::ReadCache(const std::filesyste
     if (!in) return std::nullopt;
     CacheHeader header{};
     if (!in.read(reinterpret_cast<char*>(&header), sizeof header)) return std::nullopt;
-    if (!std::equal(std::begin(kCacheMagic), std::end(kCacheMagic), header.magic) || header.version != kCacheVersion ||
-        header.width <= 0 || header.height <= 0 || header.count < 0 || header.count > 100000 ||
-        header.trackability < 0 || header.trackability > 100)
+    if (!std::equal(std::begin(kCacheMagic), std::end(kCacheMagic), header.magic) ||
+        header.version != kCacheVersion || header.width <= 0 || header.height <= 0 || header.count < 0 ||
+        header.count > 100000 || header.trackability < 0 || header.trackability > 100)
         return std::nullopt;
     ReferencePicture picture;
     picture.size = {header.width, header.height};
     picture.trackability = header.trackability;
     std::vector<CachedKeyPoint> points(header.count);
     picture.descriptors.create(header.count, 32, CV_8U);
-    if (!in.read(reinterpret_cast<char*>(points.data()), std::streamsize(points.size() * sizeof(CachedKeyPoint))) ||
+    if (!in.read(reinterpret_cast<char*>(points.data()),
+                 std::streamsize(points.size() * sizeof(CachedKeyPoint))) ||
         !in.read(reinterpret_cast<char*>(picture.descriptors.data), std::streamsize(header.count) * 32))
         return std::nullopt;
     if (in.peek() != std::char_traits<char>::eof()) return std::nullopt;

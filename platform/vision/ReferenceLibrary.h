@@ -16,10 +16,10 @@ struct ReferencePicture {
     float widthMetres = 0;
     cv::Size size; // pixels of the reference image
     std::vector<cv::KeyPoint> keypoints;
-    cv::Mat descriptors; // one 32-byte binary row per keypoint
-    cv::Mat image;       // gray; aligns a detection to sub-pixel accuracy
+    cv::Mat descriptors;              // one 32-byte binary row per keypoint
+    cv::Mat image;                    // gray; aligns a detection to sub-pixel accuracy
     std::vector<cv::Point2f> corners; // strong, well spread corners to align and follow
-    int trackability = 0; // 0..100
+    int trackability = 0;             // 0..100
     bool fromCache = false;
 
     cv::Size2d PhysicalSize() const {
@@ -38,14 +38,16 @@ public:
         : _cacheFolder(std::move(cacheFolder)) {}
 
     // Reads the image file; fails naming the file when it is missing or not an image.
-    const ReferencePicture& Add(const std::string& name, const std::filesystem::path& image, float widthMetres);
+    const ReferencePicture& Add(const std::string& name, const std::filesystem::path& image,
+                                float widthMetres);
     // An image already in memory (never cached).
     const ReferencePicture& Add(const std::string& name, const cv::Mat& image, float widthMetres);
 
     const std::vector<ReferencePicture>& pictures() const { return _pictures; }
 
     // 0..100 from the number, spread over the image and distinctiveness of the features.
-    static int Trackability(cv::Size size, const std::vector<cv::KeyPoint>& keypoints, const cv::Mat& descriptors);
+    static int Trackability(cv::Size size, const std::vector<cv::KeyPoint>& keypoints,
+                            const cv::Mat& descriptors);
 
 private:
     static void FindCorners(ReferencePicture& picture);

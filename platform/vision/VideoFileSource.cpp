@@ -7,7 +7,8 @@
 namespace Zelvane::Platform::Vision {
 
 VideoFileSource::VideoFileSource(const std::filesystem::path& file) : _file(file) {
-    if (!std::filesystem::is_regular_file(file)) throw VisionException("Video file '" + file.string() + "' not found");
+    if (!std::filesystem::is_regular_file(file))
+        throw VisionException("Video file '" + file.string() + "' not found");
     if (!_capture.open(file.string(), cv::CAP_FFMPEG) || !_capture.read(_first) || _first.empty())
         throw VisionException("Cannot read video file '" + file.string() + "': not a video with frames");
     const double rate = _capture.get(cv::CAP_PROP_FPS);

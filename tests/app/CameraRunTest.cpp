@@ -32,7 +32,7 @@ struct Result {
 };
 
 class CameraRunTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         folder = fs::temp_directory_path() / ("zelvane-camera-" + std::to_string(::getpid()));
         fs::remove_all(folder);
@@ -77,18 +77,18 @@ class CameraRunTest : public ::testing::Test {
         return frames;
     }
 
-    fs::path WriteScenario(const std::string &text) const {
+    fs::path WriteScenario(const std::string& text) const {
         const fs::path path = folder / "camera.scn";
         std::ofstream(path) << text;
         return path;
     }
 
-    static Result Run(const std::vector<std::string> &arguments) {
+    static Result Run(const std::vector<std::string>& arguments) {
         std::ostringstream out, err;
         const int code = RunCommand(arguments, out, err);
         return {code, out.str(), err.str()};
     }
-    static Result Track(const std::vector<std::string> &arguments) {
+    static Result Track(const std::vector<std::string>& arguments) {
         std::ostringstream out, err;
         const int code = TrackCommand(arguments, out, err);
         return {code, out.str(), err.str()};
@@ -98,14 +98,12 @@ class CameraRunTest : public ::testing::Test {
 };
 
 // The app frame of each JSON timeline line whose event is `event`.
-std::vector<long> FramesOf(const std::string &out, const std::string &event, const std::string &containing) {
+std::vector<long> FramesOf(const std::string& out, const std::string& event, const std::string& containing) {
     std::vector<long> frames;
     std::istringstream lines(out);
     for (std::string line; std::getline(lines, line);) {
-        if (line.find("\"event\":\"" + event + "\"") == std::string::npos)
-            continue;
-        if (line.find(containing) == std::string::npos)
-            continue;
+        if (line.find("\"event\":\"" + event + "\"") == std::string::npos) continue;
+        if (line.find(containing) == std::string::npos) continue;
         const auto at = line.find("\"frame\":");
         frames.push_back(at == std::string::npos ? -1 : std::stol(line.substr(at + 8)));
     }
@@ -122,7 +120,7 @@ TEST_F(CameraRunTest, ThePageSeenByTheCameraPlacesItsContentAndLeavingTheViewRem
     // App frame k + 1 shows camera frame k.
     const auto opened = FramesOf(result.out, "scene", R"("scene":"Main")");
     ASSERT_EQ(opened.size(), 1u) << result.out;
-    const auto cameraFrame = [&](const std::vector<long> &frames) { return frames.at(0) - opened[0] - 1; };
+    const auto cameraFrame = [&](const std::vector<long>& frames) { return frames.at(0) - opened[0] - 1; };
     const std::string root = "TrackableImageRoot_page-01-embankment";
     const auto placed = FramesOf(result.out, "placed", root);
     const auto contentRemoved = FramesOf(result.out, "removed", root);
@@ -155,23 +153,23 @@ TEST_F(CameraRunTest, ScriptedTrackLinesAreRejectedInACameraRun) {
 }
 
 struct BadSource {
-    const char *what;
-    std::function<std::string(const fs::path &folder)> make; // writes the source, returns its name
-    const char *message;
+    const char* what;
+    std::function<std::string(const fs::path& folder)> make; // writes the source, returns its name
+    const char* message;
 };
 
 TEST_F(CameraRunTest, ASourceThatCannotBeReadIsNamedAndExitsWith1) {
     const std::vector<BadSource> cases{
-        {"missing camera device", [](const fs::path &) { return std::string("camera:97"); },
+        {"missing camera device", [](const fs::path&) { return std::string("camera:97"); },
          "Camera device '/dev/video97' not found"},
         {"corrupt video file",
-         [](const fs::path &folder) {
+         [](const fs::path& folder) {
              std::ofstream(folder / "broken.avi") << "RIFF\x10\0\0\0AVI LIST this is no video at all";
              return (folder / "broken.avi").string();
          },
          "Cannot read video file"},
         {"image folder with an unreadable frame mid-way",
-         [](const fs::path &folder) {
+         [](const fs::path& folder) {
              fs::create_directories(folder / "torn");
              cv::imwrite((folder / "torn" / "frame-0.png").string(), Background({640, 480}, 3));
              cv::imwrite((folder / "torn" / "frame-1.png").string(), Background({640, 480}, 4));
@@ -181,7 +179,7 @@ TEST_F(CameraRunTest, ASourceThatCannotBeReadIsNamedAndExitsWith1) {
          "Cannot read frame image"},
     };
     const fs::path scenario = WriteScenario("start 1\nframes 5\n");
-    for (const BadSource &source : cases) {
+    for (const BadSource& source : cases) {
         SCOPED_TRACE(source.what);
         const std::string name = source.make(folder);
         const Result run = Run({scenario.string(), "--camera", name});

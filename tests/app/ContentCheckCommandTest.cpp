@@ -1,11 +1,11 @@
+#include "app/cli/ContentCheckCommand.h"
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-
-#include "app/cli/ContentCheckCommand.h"
 
 using namespace Zelvane::App;
 using ::testing::HasSubstr;
@@ -20,13 +20,14 @@ TEST(ContentCheckCommandTest, TheDemoPackIsDescribedAndPasses) {
     EXPECT_THAT(out.str(), HasSubstr("page-04-tower -> no content"));
     EXPECT_THAT(out.str(), HasSubstr("poems: 24"));
     // Each printed page is scored for tracking; the demo's score above the warning line.
-    EXPECT_THAT(out.str(),
-                ::testing::ContainsRegex("page-02-bridge \\(0.3 m wide, 320x240 image, trackability [4-9][0-9]\\)"));
+    EXPECT_THAT(out.str(), ::testing::ContainsRegex(
+                               "page-02-bridge \\(0.3 m wide, 320x240 image, trackability [4-9][0-9]\\)"));
     EXPECT_THAT(out.str(), HasSubstr("no problems found"));
 }
 
 TEST(ContentCheckCommandTest, ABadPackListsEveryProblemAndExitsWith1) {
-    const auto folder = std::filesystem::temp_directory_path() / ("zelvane-check-" + std::to_string(::getpid()));
+    const auto folder =
+        std::filesystem::temp_directory_path() / ("zelvane-check-" + std::to_string(::getpid()));
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
     std::ofstream(folder / "pack.yaml") << "name: Broken\n";

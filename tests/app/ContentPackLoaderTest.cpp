@@ -1,10 +1,11 @@
+#include "app/content/ContentPackLoader.h"
+
 #include <filesystem>
 #include <fstream>
 
 #include <gtest/gtest.h>
 
 #include "app/content/ContentError.h"
-#include "app/content/ContentPackLoader.h"
 
 using namespace Zelvane::App;
 namespace fs = std::filesystem;
@@ -14,17 +15,21 @@ namespace {
 // A small valid pack in a fresh folder; a test overwrites one file to break it.
 class PackFolder {
 public:
-    PackFolder() : _root(fs::temp_directory_path() / ("zelvane-pack-" + std::to_string(::getpid()) + "-" +
-                                                      std::to_string(_counter++))) {
+    PackFolder()
+        : _root(fs::temp_directory_path() /
+                ("zelvane-pack-" + std::to_string(::getpid()) + "-" + std::to_string(_counter++))) {
         fs::remove_all(_root);
         fs::create_directories(_root / "images");
-        fs::copy_file(fs::path(ZELVANE_SOURCE_DIR) / "content/demo/images/lebedeva.png", _root / "images/a.png");
+        fs::copy_file(fs::path(ZELVANE_SOURCE_DIR) / "content/demo/images/lebedeva.png",
+                      _root / "images/a.png");
         Write("pack.yaml", "name: Test\n");
         Write("artists.yaml", "artists:\n  - id: a\n    firstName: Анна\n    photo: images/a.png\n"
                               "    socialMedia:\n      Instagram: null\n");
         Write("pictures.yaml", "pictures:\n  - id: p\n    artist: a\n    headline: Мост\n    month: May\n");
-        Write("templates.yaml", "templates:\n  - name: T\n    objects:\n      - name: Child\n        position: [0, 1, 0]\n");
-        Write("content-map.yaml", "entries:\n  - referenceImageName: page\n    template: T\n    picture: p\n");
+        Write("templates.yaml",
+              "templates:\n  - name: T\n    objects:\n      - name: Child\n        position: [0, 1, 0]\n");
+        Write("content-map.yaml",
+              "entries:\n  - referenceImageName: page\n    template: T\n    picture: p\n");
     }
     ~PackFolder() { fs::remove_all(_root); }
 
@@ -88,7 +93,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadPack{"pictures.yaml", "pictures:\n  - id: p\n    artist: nobody\n",
                 ":3: field 'pictures[0].artist': unknown artist 'nobody'"},
         BadPack{"pictures.yaml", "pictures:\n  - id: p\n    artist: a\n    month: Mayday\n",
-                ":4: field 'pictures[0].month': 'Mayday' is not one of None, January, February, March, April, May, "
+                ":4: field 'pictures[0].month': 'Mayday' is not one of None, January, February, March, "
+                "April, May, "
                 "June, July, August, September, October, November, December"},
         BadPack{"pictures.yaml", "pictures:\n  - id: p\n    artist: a\n    year: soon\n",
                 ":4: field 'pictures[0].year': must be a whole number, not 'soon'"},
@@ -113,13 +119,16 @@ INSTANTIATE_TEST_SUITE_P(
                 "templates:\n  - name: T\n    components:\n      - type: CachedVideo\n        urls: [a]\n"
                 "        surfaces: [S1]\n",
                 ":6: field 'templates[0].components[0].surfaces': needs at least two surfaces"},
+        BadPack{
+            "templates.yaml",
+            "templates:\n  - name: T\n    components:\n      - type: CachedVideo\n        urls: [a, b, c]\n"
+            "        surfaces: [S1, S2]\n",
+            ":6: field 'templates[0].components[0].surfaces': has 2 surfaces for 3 fragments: the playlist "
+            "could "
+            "outgrow them"},
         BadPack{"templates.yaml",
-                "templates:\n  - name: T\n    components:\n      - type: CachedVideo\n        urls: [a, b, c]\n"
-                "        surfaces: [S1, S2]\n",
-                ":6: field 'templates[0].components[0].surfaces': has 2 surfaces for 3 fragments: the playlist could "
-                "outgrow them"},
-        BadPack{"templates.yaml",
-                "templates:\n  - name: T\n    objects:\n      - name: S1\n        components: [{type: VideoSurface}]\n"
+                "templates:\n  - name: T\n    objects:\n      - name: S1\n        components: [{type: "
+                "VideoSurface}]\n"
                 "    components:\n      - type: CachedVideo\n        urls: [a]\n        surfaces: [S1, S2]\n",
                 ":7: field 'templates[0].components[0].surfaces[1]': no object named 'S2' under this one"},
         BadPack{"templates.yaml", "templates:\n  - name: T\n    position: [1, 2]\n",
@@ -133,8 +142,8 @@ TEST(ContentPackLoaderTest, AMissingRequiredFileIsNamed) {
             try {
                 ContentPackLoader().Load(folder.root());
             } catch (const ContentError& error) {
-                EXPECT_EQ(std::string(error.what()), folder.Path("content-map.yaml") +
-                                                         ": is missing from the content pack");
+                EXPECT_EQ(std::string(error.what()),
+                          folder.Path("content-map.yaml") + ": is missing from the content pack");
                 throw;
             }
         },
@@ -145,8 +154,9 @@ TEST(ContentPackLoaderTest, EveryProblemIsReportedOnceWithoutFaultsThatOnlyFollo
     PackFolder folder;
     folder.Write("pictures.yaml", "pictures:\n  - id: p\n    artist: a\n    year: soon\n"
                                   "  - id: q\n    artist: nobody\n");
-    folder.Write("content-map.yaml", "entries:\n  - referenceImageName: page\n    template: T\n    picture: p\n"
-                                     "  - referenceImageName: other\n    picture: missing\n");
+    folder.Write("content-map.yaml",
+                 "entries:\n  - referenceImageName: page\n    template: T\n    picture: p\n"
+                 "  - referenceImageName: other\n    picture: missing\n");
     try {
         ContentPackLoader().Load(folder.root());
         FAIL() << "the pack loaded";
@@ -154,11 +164,13 @@ TEST(ContentPackLoaderTest, EveryProblemIsReportedOnceWithoutFaultsThatOnlyFollo
         // Picture p's own fault is reported; the map's reference to p is not reported again.
         ASSERT_EQ(problems.problems().size(), 3u) << problems.what();
         EXPECT_EQ(std::string(problems.problems()[0].what()),
-                  folder.Path("pictures.yaml") + ":4: field 'pictures[0].year': must be a whole number, not 'soon'");
+                  folder.Path("pictures.yaml") +
+                      ":4: field 'pictures[0].year': must be a whole number, not 'soon'");
         EXPECT_EQ(std::string(problems.problems()[1].what()),
                   folder.Path("pictures.yaml") + ":6: field 'pictures[1].artist': unknown artist 'nobody'");
         EXPECT_EQ(std::string(problems.problems()[2].what()),
-                  folder.Path("content-map.yaml") + ":6: field 'entries[1].picture': unknown picture 'missing'");
+                  folder.Path("content-map.yaml") +
+                      ":6: field 'entries[1].picture': unknown picture 'missing'");
     }
 }
 

@@ -24,7 +24,8 @@ struct Outcome {
         std::vector<std::string> found;
         std::istringstream lines(out);
         for (std::string line; std::getline(lines, line);)
-            if (line.find("\"event\":\"" + event + "\"") != std::string::npos && line.find(containing) != std::string::npos)
+            if (line.find("\"event\":\"" + event + "\"") != std::string::npos &&
+                line.find(containing) != std::string::npos)
                 found.push_back(line);
         return found;
     }
@@ -38,7 +39,8 @@ Outcome Demo() {
 
 // The first launch up to the onboarding, with the services as `before` leaves them.
 Outcome StartUp(const std::string& before) {
-    const auto path = std::filesystem::temp_directory_path() / ("zelvane-startup-" + std::to_string(::getpid()) + ".scn");
+    const auto path =
+        std::filesystem::temp_directory_path() / ("zelvane-startup-" + std::to_string(::getpid()) + ".scn");
     std::ofstream(path) << before << "start\nwait 4.5\n";
     std::ostringstream out, err;
     const int code = RunCommand({path.string(), "--json"}, out, err);

@@ -44,7 +44,8 @@ TEST(ReadmeTest, EveryControlOperationIsNamed) {
     for (const std::string& entry : ControlOperations::Standard().Names()) {
         const std::string name = entry.substr(0, entry.find(' '));
         const std::string operation = name.substr(name.find('.'));
-        EXPECT_TRUE(readme.find(name) != std::string::npos || readme.find("`" + operation) != std::string::npos)
+        EXPECT_TRUE(readme.find(name) != std::string::npos ||
+                    readme.find("`" + operation) != std::string::npos)
             << name << " is not in the README";
     }
 }

@@ -1,3 +1,5 @@
+#include "app/cli/RunCommand.h"
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -5,8 +7,6 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-
-#include "app/cli/RunCommand.h"
 
 using namespace Zelvane::App;
 using ::testing::HasSubstr;
@@ -26,7 +26,8 @@ RunResult RunZelvane(std::vector<std::string> arguments) {
 }
 
 std::string WriteScenario(const std::string& text) {
-    const auto path = std::filesystem::temp_directory_path() / ("zelvane-" + std::to_string(::getpid()) + ".scn");
+    const auto path =
+        std::filesystem::temp_directory_path() / ("zelvane-" + std::to_string(::getpid()) + ".scn");
     std::ofstream(path) << text;
     return path.string();
 }
@@ -62,7 +63,9 @@ TEST(RunCommandTest, TheDemoScenarioPlacesFollowsRemovesAndPlacesAgain) {
     // The turned page moves the content but leaves its rotation as placed.
     EXPECT_THAT(moved.back(), HasSubstr("\"rotation\":[0.000000,0.000000,0.000000,1.000000]"));
     // The information panel: filled, raised to 102, expanded, picture page, link, landscape hide.
-    EXPECT_FALSE(Containing(Events(result.out, "text"), "\"label\":\"Artist Name\",\"text\":\"Анна Лебедева\"").empty());
+    EXPECT_FALSE(
+        Containing(Events(result.out, "text"), "\"label\":\"Artist Name\",\"text\":\"Анна Лебедева\"")
+            .empty());
     const auto reached = Events(result.out, "reached");
     const auto reachedWith = [&](const std::string& what) {
         return std::count_if(reached.begin(), reached.end(),
@@ -88,13 +91,15 @@ TEST(RunCommandTest, TheDemoScenarioPlacesFollowsRemovesAndPlacesAgain) {
 }
 
 TEST(RunCommandTest, FragmentsAreDownloadedOnceRotatedWithADissolveAndTakenFromTheCacheNextTime) {
-    const auto dataDir = std::filesystem::temp_directory_path() / ("zelvane-data-" + std::to_string(::getpid()));
+    const auto dataDir =
+        std::filesystem::temp_directory_path() / ("zelvane-data-" + std::to_string(::getpid()));
     std::filesystem::remove_all(dataDir);
     const std::string demo = std::string(ZELVANE_SOURCE_DIR) + "/content/demo/scenarios/demo.scn";
 
     const RunResult first = RunZelvane({demo, "--json", "--data-dir", dataDir.string()});
     ASSERT_EQ(first.code, 0) << first.err;
-    EXPECT_EQ(Containing(Containing(Events(first.out, "http"), "/videos/"), "\"state\":\"succeeded\"").size(), 3u);
+    EXPECT_EQ(Containing(Containing(Events(first.out, "http"), "/videos/"), "\"state\":\"succeeded\"").size(),
+              3u);
     const auto written = Containing(Events(first.out, "file"), "/Video/");
     ASSERT_EQ(written.size(), 3u);
     EXPECT_THAT(written[0], HasSubstr("/Video/embankment-dawn.mp4"));
@@ -108,7 +113,8 @@ TEST(RunCommandTest, FragmentsAreDownloadedOnceRotatedWithADissolveAndTakenFromT
     EXPECT_THAT(started[0], HasSubstr("Surface B"));
     EXPECT_NEAR(time(started[1]) - time(started[0]), 1.0, 0.02); // the previous one restarted behind it
     EXPECT_THAT(started[1], HasSubstr("Surface A"));
-    EXPECT_FALSE(Containing(Events(first.out, "tween"), "Surface B _DissolveAmount1 to 0 over 2 s after 1 s").empty());
+    EXPECT_FALSE(
+        Containing(Events(first.out, "tween"), "Surface B _DissolveAmount1 to 0 over 2 s after 1 s").empty());
 
     const RunResult second = RunZelvane({demo, "--json", "--data-dir", dataDir.string()});
     ASSERT_EQ(second.code, 0) << second.err;
@@ -120,9 +126,10 @@ TEST(RunCommandTest, FragmentsAreDownloadedOnceRotatedWithADissolveAndTakenFromT
 }
 
 TEST(RunCommandTest, OfflineDuringCachingLogsTheFailureAndTheAppGoesOn) {
-    const std::string scenario = WriteScenario("start 1\nframes 2\noffline\ntrack added page-02-bridge Tracking\n"
-                                               "frames 4\nonline\ntrack updated page-02-bridge Limited\nframes 2\n"
-                                               "track updated page-02-bridge Tracking\nframes 4\n");
+    const std::string scenario =
+        WriteScenario("start 1\nframes 2\noffline\ntrack added page-02-bridge Tracking\n"
+                      "frames 4\nonline\ntrack updated page-02-bridge Limited\nframes 2\n"
+                      "track updated page-02-bridge Tracking\nframes 4\n");
     const RunResult result = RunZelvane({scenario, "--json"});
     ASSERT_EQ(result.code, 0) << result.err;
     const auto exceptions = Events(result.out, "exception");
@@ -167,7 +174,8 @@ TEST(RunCommandTest, ANameMissingAtRunTimeStopsTheRunAtItsLine) {
 }
 
 TEST(RunCommandTest, ABadContentPackExitsWith1AndNamesTheFile) {
-    const auto folder = std::filesystem::temp_directory_path() / ("zelvane-empty-" + std::to_string(::getpid()));
+    const auto folder =
+        std::filesystem::temp_directory_path() / ("zelvane-empty-" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder);
     const RunResult result = RunZelvane({WriteScenario("start 1\n"), "--content", folder.string()});
     std::filesystem::remove_all(folder);

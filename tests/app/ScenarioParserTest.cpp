@@ -24,7 +24,8 @@ std::string ParseError(const std::string& text) {
 }
 
 TEST(ScenarioLexerTest, SplitsWordsHonouringQuotesEscapesAndComments) {
-    const auto words = SplitScenarioWords("call  \"Main Menu\"\tMenu.Open \"a \\\"b\\\" \\\\c\" # note", "f", 1);
+    const auto words =
+        SplitScenarioWords("call  \"Main Menu\"\tMenu.Open \"a \\\"b\\\" \\\\c\" # note", "f", 1);
     EXPECT_EQ(words, (std::vector<std::string>{"call", "Main Menu", "Menu.Open", "a \"b\" \\c"}));
     EXPECT_TRUE(SplitScenarioWords("   # only a comment", "f", 1).empty());
     EXPECT_EQ(SplitScenarioWords("\"\"", "f", 1), (std::vector<std::string>{""}));
@@ -47,7 +48,9 @@ void PrintTo(const BadLine& line, std::ostream* out) { *out << line.text; }
 
 class ScenarioParserErrors : public ::testing::TestWithParam<BadLine> {};
 
-TEST_P(ScenarioParserErrors, NameTheFileLineAndProblem) { EXPECT_EQ(ParseError(GetParam().text), GetParam().message); }
+TEST_P(ScenarioParserErrors, NameTheFileLineAndProblem) {
+    EXPECT_EQ(ParseError(GetParam().text), GetParam().message);
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Table, ScenarioParserErrors,
@@ -60,8 +63,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"dt 1,5", "s.scn:1: dt: S (seconds) must be a number, not '1,5'"},
         BadLine{"wait -2", "s.scn:1: wait: S (seconds) must not be negative"},
         BadLine{"timescale nan", "s.scn:1: timescale: X (time scale) must be a number, not 'nan'"},
-        BadLine{"\n\ntrack moved A Tracking", "s.scn:3: track: expected added, updated or removed, not 'moved'"},
-        BadLine{"track added A Tracked", "s.scn:1: track: STATE must be None, Limited or Tracking, not 'Tracked'"},
+        BadLine{"\n\ntrack moved A Tracking",
+                "s.scn:3: track: expected added, updated or removed, not 'moved'"},
+        BadLine{"track added A Tracked",
+                "s.scn:1: track: STATE must be None, Limited or Tracking, not 'Tracked'"},
         BadLine{"track added A Tracking at 1 2", "s.scn:1: track: missing Z"},
         BadLine{"track added A Tracking at 1 2 3 at 4 5 6",
                 "s.scn:1: track: unexpected 'at' (expected at X Y Z or rot X Y Z W, each at most once)"},
@@ -73,19 +78,20 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"screen 0 600", "s.scn:1: screen: the screen must be at least 1 x 1 pixel"},
         BadLine{"frames 1\ndt \"0.5", "s.scn:2: unclosed quote"},
         BadLine{"dt ab\"c", "s.scn:1: a quote may only start a word"},
-        BadLine{"orientation Sideways",
-                "s.scn:1: orientation: NAME must be one of Unknown, Portrait, PortraitUpsideDown, LandscapeLeft, "
-                "LandscapeRight, FaceUp, FaceDown, not 'Sideways'"},
+        BadLine{
+            "orientation Sideways",
+            "s.scn:1: orientation: NAME must be one of Unknown, Portrait, PortraitUpsideDown, LandscapeLeft, "
+            "LandscapeRight, FaceUp, FaceDown, not 'Sideways'"},
         BadLine{"press", "s.scn:1: press: missing BUTTON"},
         BadLine{"swipe 0 0 10 10 1e9", "s.scn:1: swipe: S must be at most 60 seconds"},
         BadLine{"tap 10", "s.scn:1: tap: missing Y"},
         BadLine{"call Panel UITweener.Fly", "s.scn:1: call: unknown operation 'UITweener.Fly'"}));
 
 TEST(ScenarioParserTest, AGoodScenarioParsesIntoOneStepPerCommand) {
-    const auto steps = ScenarioRunner::Parse(
-        "screen 1080 1920\nstart 1 # main\ndt 0.02\ntimescale 0.5\ntrack added \"page one\" Tracking at 0 0 1 rot 0 0 0 1\n"
-        "frames 3\nwait 0.5\ntrack removed \"page one\"\n",
-        "s.scn", StateWithScenes());
+    const auto steps = ScenarioRunner::Parse("screen 1080 1920\nstart 1 # main\ndt 0.02\ntimescale "
+                                             "0.5\ntrack added \"page one\" Tracking at 0 0 1 rot 0 0 0 1\n"
+                                             "frames 3\nwait 0.5\ntrack removed \"page one\"\n",
+                                             "s.scn", StateWithScenes());
     ASSERT_EQ(steps.size(), 8u);
     EXPECT_EQ(steps[1].line, 2);
 }

@@ -1,12 +1,13 @@
-#include <gtest/gtest.h>
+#include "app/content/LegacyContentLoader.h"
 
 #include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "app/content/ContentError.h"
-#include "app/content/LegacyContentLoader.h"
 #include "app/content/SpriteFile.h"
 #include "platform/storage/FileSystem.h"
 #include "platform/storage/TemporaryFolder.h"
@@ -133,11 +134,11 @@ TEST(LegacyContentLoaderTest, APackWithOnlyOneOfTheTwoFilesIsAtFault) {
 
 struct BadCase {
     const char* name;
-    bool inPoems;        // which file the edit applies to
-    std::string find;    // text to replace (empty: none)
+    bool inPoems;     // which file the edit applies to
+    std::string find; // text to replace (empty: none)
     std::string replace;
-    const char* file;    // file the error names
-    std::string lineOf;  // the error's line is where the first match of this text ends; empty: no line
+    const char* file;   // file the error names
+    std::string lineOf; // the error's line is where the first match of this text ends; empty: no line
     const char* field;
     const char* problem; // part of the message
 };

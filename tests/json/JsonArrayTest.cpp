@@ -15,13 +15,12 @@ TEST(JsonArray, EmptyIsANewInstanceEachCall) {
 
 TEST(JsonArray, AdoptsItsListAndEnumeratesInOrder) {
     JsonArray::ValueList list{1, "two", true};
-    const JsonValue *element = list.data();
+    const JsonValue* element = list.data();
     const auto array = JsonArray::FromListInternal(std::move(list));
     EXPECT_EQ(&*array->begin(), element);
 
     std::vector<JsonValueType> types;
-    for (const JsonValue &value : *array)
-        types.push_back(value.Type());
+    for (const JsonValue& value : *array) types.push_back(value.Type());
     EXPECT_EQ(types, (std::vector{JsonValueType::Number, JsonValueType::String, JsonValueType::Boolean}));
 }
 

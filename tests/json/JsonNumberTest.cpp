@@ -32,8 +32,8 @@ TEST(JsonNumber, IntegerAndFloatHoldOnlyTheirMember) {
 TEST(JsonNumber, PrintsWithTheProvidersDecimalSeparator) {
     const struct {
         JsonNumber number;
-        const char *invariant;
-        const char *comma;
+        const char* invariant;
+        const char* comma;
     } cases[] = {
         {JsonNumber(-5), "-5", "-5"},
         {JsonNumber(1234567), "1234567", "1234567"},
@@ -45,7 +45,7 @@ TEST(JsonNumber, PrintsWithTheProvidersDecimalSeparator) {
         {JsonNumber(1e20f), "1e+20", "1e+20"},
         {JsonNumber(-1.25e-7f), "-1.25e-07", "-1,25e-07"},
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         EXPECT_EQ(c.number.ToString(std::locale::classic()), c.invariant);
         EXPECT_EQ(c.number.ToString(commaProvider), c.comma);
     }

@@ -20,11 +20,11 @@ TEST(JsonObject, GetReturnsTheFirstPropertyOfThatName) {
 
 TEST(JsonObject, GetComparesNamesExactly) {
     const auto object = ObjectOf({{"a", 1}, {"enable_links_page", "true"}});
-    for (const char *name : {"A", " a", "a ", "Enable_links_page", ""}) {
+    for (const char* name : {"A", " a", "a ", "Enable_links_page", ""}) {
         try {
             object->Get(name);
             ADD_FAILURE() << "found " << name;
-        } catch (const JsonException &error) {
+        } catch (const JsonException& error) {
             EXPECT_EQ(error.what(), "property with name \"" + std::string(name) + "\" not found");
         }
     }
@@ -55,12 +55,12 @@ TEST(JsonObject, EmptyIsANewInstanceEachCall) {
 
 TEST(JsonObject, AdoptsTheListItIsGiven) {
     JsonObject::PropertyList list{{"a", 1}};
-    const JsonValue *element = &list[0].Value;
+    const JsonValue* element = &list[0].Value;
     const auto adopted = JsonObject::FromListInternal(std::move(list));
     EXPECT_EQ(&adopted->Get("a"), element);
 
     JsonObject::PropertyList other{{"b", 2}};
-    const JsonValue *otherElement = &other[0].Value;
+    const JsonValue* otherElement = &other[0].Value;
     const JsonObject constructed(std::move(other));
     EXPECT_EQ(&constructed.Get("b"), otherElement);
 }

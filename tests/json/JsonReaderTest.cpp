@@ -16,8 +16,8 @@ using Testing::Describe;
 
 enum class Kind { Generic, EndOfText, Overflow, Format };
 
-const char *const noMessage = "json text is not valid";
-const char *const endOfText = "json text ended too early";
+const char* const noMessage = "json text is not valid";
+const char* const endOfText = "json text ended too early";
 
 struct Failure {
     std::string input;
@@ -25,35 +25,33 @@ struct Failure {
     std::string message;
 };
 
-void ExpectFailure(const JsonReader &reader, const Failure &failure) {
+void ExpectFailure(const JsonReader& reader, const Failure& failure) {
     SCOPED_TRACE("input: " + failure.input);
     try {
         const auto document = reader.Parse(std::string_view(failure.input));
         ADD_FAILURE() << "parsed as " << Describe(*document);
-    } catch (const JsonException &error) {
+    } catch (const JsonException& error) {
         EXPECT_EQ(failure.kind, Kind::Generic);
         EXPECT_EQ(error.what(), failure.message);
-    } catch (const JsonIndexOutOfRangeException &error) {
+    } catch (const JsonIndexOutOfRangeException& error) {
         EXPECT_EQ(failure.kind, Kind::EndOfText);
         EXPECT_EQ(error.what(), failure.message);
-    } catch (const JsonOverflowException &error) {
+    } catch (const JsonOverflowException& error) {
         EXPECT_EQ(failure.kind, Kind::Overflow);
         EXPECT_EQ(error.what(), failure.message);
-    } catch (const JsonFormatException &error) {
+    } catch (const JsonFormatException& error) {
         EXPECT_EQ(failure.kind, Kind::Format);
         EXPECT_EQ(error.what(), failure.message);
     }
 }
 
-std::string Parsed(const JsonReader &reader, std::string_view text) { return Describe(*reader.Parse(text)); }
+std::string Parsed(const JsonReader& reader, std::string_view text) { return Describe(*reader.Parse(text)); }
 
-std::string Nested(int levels, const std::string &innermost) {
+std::string Nested(int levels, const std::string& innermost) {
     std::string text;
-    for (int i = 1; i < levels; ++i)
-        text += "{\"a\":";
+    for (int i = 1; i < levels; ++i) text += "{\"a\":";
     text += innermost;
-    for (int i = 1; i < levels; ++i)
-        text += "}";
+    for (int i = 1; i < levels; ++i) text += "}";
     return text;
 }
 
@@ -112,8 +110,7 @@ TEST(JsonReader, ReadsTheDialect) {
         {R"({"a":{"b":[{},[],{"c":[[1]]}]}})", "{a:{b:[{},[],{c:[[1]]}]}}"},
     };
     const JsonReader reader;
-    for (const auto &c : cases)
-        EXPECT_EQ(Parsed(reader, c.input), c.expected) << "input: " << c.input;
+    for (const auto& c : cases) EXPECT_EQ(Parsed(reader, c.input), c.expected) << "input: " << c.input;
 }
 
 TEST(JsonReader, ReportsEveryFailureWithItsMessage) {
@@ -224,16 +221,14 @@ TEST(JsonReader, ReportsEveryFailureWithItsMessage) {
         {R"({"a":٣9999999999999})", Kind::Format, "number ٣9999999999999 is not in a valid format at 4"},
     };
     const JsonReader reader;
-    for (const Failure &failure : cases)
-        ExpectFailure(reader, failure);
+    for (const Failure& failure : cases) ExpectFailure(reader, failure);
 }
 
 TEST(JsonReader, SkipsWhitespaceRunsOfAnyLength) {
     const JsonReader reader;
     for (std::size_t length = 0; length <= 40; ++length) {
         std::string run;
-        for (std::size_t i = 0; i < length; ++i)
-            run += " \t\n "[i % 4];
+        for (std::size_t i = 0; i < length; ++i) run += " \t\n "[i % 4];
         const std::string text = "{" + run + "\"a\"" + run + ":" + run + "[" + run + "1" + run + "," + run +
                                  "2" + run + "]" + run + "}";
         EXPECT_EQ(Parsed(reader, text), "{a:[1,2]}") << "run of " << length;
@@ -253,8 +248,7 @@ TEST(JsonReader, UnusedCommasNeedTheFlag) {
         {R"({"a":1,})", "{a:1}"},   {R"({"a":[1,]})", "{a:[1]}"}, {"{,}", "{}"},
         {R"({"a":[,]})", "{a:[]}"}, {R"({,"a":1 ,})", "{a:1}"},
     };
-    for (const auto &c : cases)
-        EXPECT_EQ(Parsed(reader, c.input), c.expected) << "input: " << c.input;
+    for (const auto& c : cases) EXPECT_EQ(Parsed(reader, c.input), c.expected) << "input: " << c.input;
 
     ExpectFailure(reader, {R"({"a":1,,"b":2})", Kind::Generic,
                            "Unexpected when reading json object, symbol: ',' at 6"});
@@ -266,7 +260,7 @@ TEST(JsonReader, UnusedCommasNeedTheFlag) {
 // texts of every shape the dialect takes.
 TEST(JsonReader, RoundsFloatsCorrectly) {
     const JsonReader reader;
-    const auto expectSameFloat = [&reader](const std::string &number) {
+    const auto expectSameFloat = [&reader](const std::string& number) {
         const std::string text = R"({"a":)" + number + "}";
         const auto document = reader.Parse(std::string_view(text));
         const JsonNumber read = document->Get("a").NumberValue();
@@ -277,11 +271,21 @@ TEST(JsonReader, RoundsFloatsCorrectly) {
         EXPECT_EQ(std::bit_cast<std::uint32_t>(read.FloatValue()), std::bit_cast<std::uint32_t>(expected))
             << number << " read as " << read.ToString(std::locale::classic());
     };
-    for (const char *number :
-         {"16777216.0", "16777217.0", "16777218.5", "1677721.7", "16777.2165", "0.0000000001", "1e10", "1e-10",
-          "1e11", "1e-11", "9999999e10", "16777215e-10", "16777217e-10", "-0.0", "+0.0", "-0e0", "123456.7e-4",
-          "0.1", "0.3", "3.0000001", "1.00000006", "1.00000018", "7.038531e-26", "0.000", "00000.5e+0005",
-          "1e0000000000000000001", "4.7e-38", "-65.613616999999977", "3.4028235e38"}) {
+    for (const char* number : {"16777216.0",    "16777217.0",
+                               "16777218.5",    "1677721.7",
+                               "16777.2165",    "0.0000000001",
+                               "1e10",          "1e-10",
+                               "1e11",          "1e-11",
+                               "9999999e10",    "16777215e-10",
+                               "16777217e-10",  "-0.0",
+                               "+0.0",          "-0e0",
+                               "123456.7e-4",   "0.1",
+                               "0.3",           "3.0000001",
+                               "1.00000006",    "1.00000018",
+                               "7.038531e-26",  "0.000",
+                               "00000.5e+0005", "1e0000000000000000001",
+                               "4.7e-38",       "-65.613616999999977",
+                               "3.4028235e38"}) {
         expectSameFloat(number);
     }
     std::mt19937 random(20261223);
@@ -311,7 +315,8 @@ TEST(JsonReader, PartsOutliveTheirDocument) {
     std::shared_ptr<JsonArray> list;
     JsonValue text;
     {
-        auto document = JsonReader().Parse(R"({"a":{"b":")" + longText + R"(","c":[1,2,{"d":[3]}]},"e":[4]})");
+        auto document =
+            JsonReader().Parse(R"({"a":{"b":")" + longText + R"(","c":[1,2,{"d":[3]}]},"e":[4]})");
         inner = document->Get("a").ObjectValue();
         list = document->Get("e").ArrayValue();
         text = inner->Get("b");
@@ -324,7 +329,7 @@ TEST(JsonReader, PartsOutliveTheirDocument) {
 
 TEST(JsonReader, ReadsANullTextAsTheEmptyText) {
     ExpectFailure(JsonReader(), {std::string(), Kind::EndOfText, endOfText});
-    EXPECT_THROW(JsonReader().Parse(static_cast<const char *>(nullptr)), JsonIndexOutOfRangeException);
+    EXPECT_THROW(JsonReader().Parse(static_cast<const char*>(nullptr)), JsonIndexOutOfRangeException);
     EXPECT_EQ(Describe(*JsonReader().Parse("{\"a\":1}")), "{a:1}");
 }
 
@@ -342,7 +347,7 @@ TEST(JsonReader, SetMaxDepthAcceptsOneTo4096) {
         try {
             reader.SetMaxDepth(bad);
             ADD_FAILURE() << "accepted " << bad;
-        } catch (const JsonArgumentOutOfRangeException &error) {
+        } catch (const JsonArgumentOutOfRangeException& error) {
             EXPECT_EQ(error.ParamName(), "maxDepth");
             EXPECT_NE(std::string(error.what()).find("maxDepth"), std::string::npos);
         }

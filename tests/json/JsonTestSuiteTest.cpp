@@ -9,11 +9,10 @@
 namespace Zelvane::Json {
 namespace {
 
-std::vector<std::filesystem::path> InputsIn(const std::filesystem::path &folder) {
+std::vector<std::filesystem::path> InputsIn(const std::filesystem::path& folder) {
     std::vector<std::filesystem::path> inputs;
-    if (!std::filesystem::exists(folder))
-        return inputs;
-    for (const auto &entry : std::filesystem::directory_iterator(folder)) {
+    if (!std::filesystem::exists(folder)) return inputs;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
         if (entry.is_regular_file() && entry.path().filename().string().front() != '.')
             inputs.push_back(entry.path());
     }
@@ -29,7 +28,7 @@ TEST(JsonTestSuite, EveryFileGivesADocumentOrAReaderError) {
     JsonReader strict;
     JsonReader lenient;
     lenient.AllowUnusedCommas = true;
-    for (const auto &path : inputs) {
+    for (const auto& path : inputs) {
         const std::string text = Testing::ReadFile(path);
         Testing::ExpectDocumentOrReaderError(strict, text, path.filename().string());
         Testing::ExpectDocumentOrReaderError(lenient, text, path.filename().string());
@@ -41,7 +40,7 @@ TEST(JsonFuzzFindings, EveryKeptInputGivesADocumentOrAReaderError) {
     JsonReader strict;
     JsonReader lenient;
     lenient.AllowUnusedCommas = true;
-    for (const auto &path : InputsIn(Testing::FixturePath("crashes"))) {
+    for (const auto& path : InputsIn(Testing::FixturePath("crashes"))) {
         const std::string text = Testing::ReadFile(path);
         Testing::ExpectDocumentOrReaderError(strict, text, path.filename().string());
         Testing::ExpectDocumentOrReaderError(lenient, text, path.filename().string());

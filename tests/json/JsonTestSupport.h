@@ -21,9 +21,9 @@ namespace Zelvane::Json::Testing {
 
 // {name:value,...} with integers as digits, floats with a trailing f, strings
 // quoted raw, and [..] for arrays.
-inline std::string Describe(const JsonObject &object);
+inline std::string Describe(const JsonObject& object);
 
-inline std::string Describe(const JsonValue &value) {
+inline std::string Describe(const JsonValue& value) {
     switch (value.Type()) {
     case JsonValueType::Null:
         return "null";
@@ -40,12 +40,10 @@ inline std::string Describe(const JsonValue &value) {
     case JsonValueType::Object:
         return value.ObjectValue() ? Describe(*value.ObjectValue()) : "<null object>";
     case JsonValueType::Array: {
-        if (!value.ArrayValue())
-            return "<null array>";
+        if (!value.ArrayValue()) return "<null array>";
         std::string out = "[";
-        for (const JsonValue &element : *value.ArrayValue()) {
-            if (out.size() > 1)
-                out += ",";
+        for (const JsonValue& element : *value.ArrayValue()) {
+            if (out.size() > 1) out += ",";
             out += Describe(element);
         }
         return out + "]";
@@ -54,22 +52,21 @@ inline std::string Describe(const JsonValue &value) {
     return "<bad type>";
 }
 
-inline std::string Describe(const JsonObject &object) {
+inline std::string Describe(const JsonObject& object) {
     std::string out = "{";
-    for (const JsonProperty &property : object) {
-        if (out.size() > 1)
-            out += ",";
+    for (const JsonProperty& property : object) {
+        if (out.size() > 1) out += ",";
         out += property.Name + ":" + Describe(property.Value);
     }
     return out + "}";
 }
 
-inline std::string ReadFile(const std::filesystem::path &path) {
+inline std::string ReadFile(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-inline std::filesystem::path FixturePath(const std::string &relative) {
+inline std::filesystem::path FixturePath(const std::string& relative) {
     return std::filesystem::path(ZELVANE_SOURCE_DIR) / "tests" / "fixtures" / "json" / relative;
 }
 
@@ -77,14 +74,13 @@ inline std::filesystem::path FixturePath(const std::string &relative) {
 // the reader's own error kinds. A document must also survive the writer: its
 // indented form reads back to the same document. Any other exception escapes to
 // the test, which then fails.
-inline void ExpectDocumentOrReaderError(const JsonReader &reader, const std::string &text,
-                                        const std::string &name) {
+inline void ExpectDocumentOrReaderError(const JsonReader& reader, const std::string& text,
+                                        const std::string& name) {
     std::shared_ptr<JsonObject> document;
     try {
         document = reader.Parse(std::string_view(text));
-    } catch (const std::exception &error) {
-        if (IsReaderError(error))
-            return;
+    } catch (const std::exception& error) {
+        if (IsReaderError(error)) return;
         throw;
     }
     ASSERT_NE(document, nullptr) << name;

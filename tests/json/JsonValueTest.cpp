@@ -33,8 +33,7 @@ TEST(JsonValue, EachConstructionGivesItsType) {
         {std::string("x"), JsonValueType::String},
         {"x", JsonValueType::String},
     };
-    for (const auto &c : cases)
-        EXPECT_EQ(c.value.Type(), c.type) << ToString(c.type);
+    for (const auto& c : cases) EXPECT_EQ(c.value.Type(), c.type) << ToString(c.type);
 }
 
 TEST(JsonValue, PayloadsReadBack) {
@@ -49,7 +48,7 @@ TEST(JsonValue, PayloadsReadBack) {
 }
 
 TEST(JsonValue, ConvertedNullTextIsNullButConstructedOneIsStringHoldingNull) {
-    const char *nullText = nullptr;
+    const char* nullText = nullptr;
     const JsonValue converted = nullText;
     EXPECT_EQ(converted.Type(), JsonValueType::Null);
 
@@ -68,15 +67,15 @@ TEST(JsonValue, NullReferencesKeepTheirContainerType) {
 }
 
 TEST(JsonValue, AskingForAnotherTypeFailsWithTheCastMessage) {
-    const std::function<void(const JsonValue &)> stringValue = [](const JsonValue &v) { v.StringValue(); };
-    const std::function<void(const JsonValue &)> objectValue = [](const JsonValue &v) { v.ObjectValue(); };
-    const std::function<void(const JsonValue &)> arrayValue = [](const JsonValue &v) { v.ArrayValue(); };
-    const std::function<void(const JsonValue &)> numberValue = [](const JsonValue &v) { v.NumberValue(); };
-    const std::function<void(const JsonValue &)> booleanValue = [](const JsonValue &v) { v.BooleanValue(); };
+    const std::function<void(const JsonValue&)> stringValue = [](const JsonValue& v) { v.StringValue(); };
+    const std::function<void(const JsonValue&)> objectValue = [](const JsonValue& v) { v.ObjectValue(); };
+    const std::function<void(const JsonValue&)> arrayValue = [](const JsonValue& v) { v.ArrayValue(); };
+    const std::function<void(const JsonValue&)> numberValue = [](const JsonValue& v) { v.NumberValue(); };
+    const std::function<void(const JsonValue&)> booleanValue = [](const JsonValue& v) { v.BooleanValue(); };
     const struct {
         JsonValue value;
-        std::function<void(const JsonValue &)> access;
-        const char *message;
+        std::function<void(const JsonValue&)> access;
+        const char* message;
     } cases[] = {
         {JsonValue(), stringValue, "cant cast json value from Null to String"},
         {JsonValue(5), objectValue, "cant cast json value from Number to Object"},
@@ -85,11 +84,11 @@ TEST(JsonValue, AskingForAnotherTypeFailsWithTheCastMessage) {
         {JsonValue(JsonArray::Empty()), numberValue, "cant cast json value from Array to Number"},
         {JsonValue(JsonObject::Empty()), booleanValue, "cant cast json value from Object to Boolean"},
     };
-    for (const auto &c : cases) {
+    for (const auto& c : cases) {
         try {
             c.access(c.value);
             ADD_FAILURE() << "no error for: " << c.message;
-        } catch (const JsonInvalidOperationException &error) {
+        } catch (const JsonInvalidOperationException& error) {
             EXPECT_STREQ(error.what(), c.message);
         }
     }
@@ -99,10 +98,8 @@ TEST(JsonValue, TextsOfAnyLengthReadBack) {
     EXPECT_EQ(JsonValue(std::string_view()).StringValue(), "");
     for (const std::size_t length : {0, 1, 15, 16, 17, 100, 5000}) {
         std::string text(length, 'x');
-        if (length > 0)
-            text.front() = 'a';
-        if (length > 1)
-            text.back() = 'z';
+        if (length > 0) text.front() = 'a';
+        if (length > 1) text.back() = 'z';
         EXPECT_EQ(JsonValue(text).StringValue(), text) << length;
     }
 }
@@ -120,9 +117,8 @@ TEST(JsonValue, CopiesAndMovesKeepThePayload) {
         JsonValue(JsonObject::Empty()),
         JsonValue(JsonArray::Empty()),
     };
-    const auto same = [](const JsonValue &a, const JsonValue &b) {
-        if (a.Type() != b.Type())
-            return false;
+    const auto same = [](const JsonValue& a, const JsonValue& b) {
+        if (a.Type() != b.Type()) return false;
         switch (a.Type()) {
         case JsonValueType::Null:
             return true;
@@ -139,7 +135,7 @@ TEST(JsonValue, CopiesAndMovesKeepThePayload) {
         }
         return false;
     };
-    for (const JsonValue &value : values) {
+    for (const JsonValue& value : values) {
         const JsonValue copied(value);
         EXPECT_TRUE(same(copied, value));
         JsonValue assigned("previous long text that must be released");

@@ -46,7 +46,7 @@ TEST(JsonWriter, WritesWhatJsonCannotHoldAsNull) {
 
 TEST(JsonWriter, OutputReadsBackAsTheSameDocument) {
     const JsonReader reader;
-    for (const char *text : {
+    for (const char* text : {
              R"({"a":[1.0,2e3,-0.015,3.4028235e38,1e-45,7],"b":{"c":"raw \\ \" \n"},"d":[[[]]]})",
              "{\"multi\nline\":\"value\twith tab\"}",
              R"({"a":1 "b":[truefalse null] ,"c":{,"d":0}})",

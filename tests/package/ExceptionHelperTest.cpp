@@ -1,7 +1,8 @@
 #include "package/ExceptionHelper.h"
 
-#include <gtest/gtest.h>
 #include <sstream>
+
+#include <gtest/gtest.h>
 
 #include "package/Routines/Routine.h"
 #include "platform/core/Errors.h"
@@ -58,7 +59,8 @@ TEST(RoutineReport, LaysOutTheErrorTheRoutineAndTheSectionsInMarkup) {
         routine, std::make_exception_ptr(InvalidOperationException("boom")));
     const std::vector<std::string> lines = Lines(report);
     ASSERT_GE(lines.size(), 12u);
-    EXPECT_EQ(lines[0], "Exception thrown inside routine ▸ <b>Zelvane::Platform::InvalidOperationException</b>");
+    EXPECT_EQ(lines[0],
+              "Exception thrown inside routine ▸ <b>Zelvane::Platform::InvalidOperationException</b>");
     EXPECT_EQ(lines[1], "<i>ROUTINE TYPE ▸ </i>N.<b>Loader</b>");
     EXPECT_EQ(lines[2], "▾ ▾ ▾ ▾ ▾");
     EXPECT_EQ(lines[3], "<b>▸ ▸ ▸ EXCEPTION ◂ ◂ ◂</b>");
@@ -67,7 +69,8 @@ TEST(RoutineReport, LaysOutTheErrorTheRoutineAndTheSectionsInMarkup) {
     EXPECT_EQ(lines[6], "<b>▸ ▸ ▸ STACK TRACE ◂ ◂ ◂</b>");
     EXPECT_EQ(lines[7], "InvalidOperationException: boom");
     EXPECT_EQ(lines[8], ""); // nothing recorded: the error was never raised
-    EXPECT_TRUE(lines[9].starts_with("Zelvane::Package.StackTraceUtility:ExtractStringFromException(")) << lines[9];
+    EXPECT_TRUE(lines[9].starts_with("Zelvane::Package.StackTraceUtility:ExtractStringFromException("))
+        << lines[9];
     // The current stack ends with a line feed, then the section's own.
     EXPECT_EQ(lines[lines.size() - 3], "");
     EXPECT_EQ(lines[lines.size() - 2], "<b>▸ ▸ ▸ CREATION STACK TRACE ◂ ◂ ◂</b>");
@@ -90,7 +93,8 @@ TEST(RoutineReport, ARaisedErrorShowsItsOwnTypeAndWhereItWasRaised) {
     const std::vector<std::string> lines =
         Lines(ExceptionHelper::Messages::CreateExceptionMessageForRoutine(routine, error));
     ASSERT_GE(lines.size(), 9u);
-    EXPECT_EQ(lines[0], "Exception thrown inside routine ▸ <b>Zelvane::Platform::InvalidOperationException</b>");
+    EXPECT_EQ(lines[0],
+              "Exception thrown inside routine ▸ <b>Zelvane::Platform::InvalidOperationException</b>");
     EXPECT_EQ(lines[7], "InvalidOperationException: raised");
     EXPECT_EQ(lines[8], " (anonymous namespace)::RaiseHere(int&) " ZELVANE_SOURCE_DIR
                         "/tests/package/ExceptionHelperTest.cpp:" +

@@ -1,7 +1,8 @@
 #include "package/ListPool.h"
 
-#include <gtest/gtest.h>
 #include <stdexcept>
+
+#include <gtest/gtest.h>
 
 #include "package/ListExtensions.h"
 
@@ -12,9 +13,7 @@ using Zelvane::Package::PooledList;
 
 // Pools are process-wide: each test uses element types of its own.
 namespace {
-template <int N> struct Item {
-    int value = 0;
-};
+template <int N> struct Item { int value = 0; };
 } // namespace
 
 TEST(ListPool, RentFromAnEmptyPoolGivesANewListOfCapacityTen) {

@@ -62,7 +62,8 @@ template <class Body> ScriptedRoutine::BodyFactory Bodies(Body body) {
 }
 
 // Notes hooks of `routine` in `journal` as "<label>.update" and "<label>.callback".
-inline void NoteHooks(Routines::Routine& routine, std::vector<std::string>& journal, const std::string& label) {
+inline void NoteHooks(Routines::Routine& routine, std::vector<std::string>& journal,
+                      const std::string& label) {
     routine.SetUpdate([&journal, label] { journal.push_back(label + ".update"); });
     routine.SetCallback([&journal, label] { journal.push_back(label + ".callback"); });
 }

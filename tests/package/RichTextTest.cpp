@@ -1,5 +1,6 @@
-#include <gtest/gtest.h>
 #include <optional>
+
+#include <gtest/gtest.h>
 
 #include "package/Internal/HexSupport.h"
 #include "package/Text/RichTextBuilder.h"
@@ -36,16 +37,16 @@ TEST_P(StyledAppend, WrapsTheTextInTheTagsOfTheStyleAndColour) {
 
 INSTANTIATE_TEST_SUITE_P(
     RichTextBuilder, StyledAppend,
-    testing::Values(StyledCase{"Plain", FontStyle::Normal, std::nullopt, "x"},
-                    StyledCase{"Bold", FontStyle::Bold, std::nullopt, "<b>x</b>"},
-                    StyledCase{"Italic", FontStyle::Italic, std::nullopt, "<i>x</i>"},
-                    StyledCase{"BoldAndItalicHasNoTag", FontStyle::BoldAndItalic, std::nullopt, "x"},
-                    StyledCase{"Colour", FontStyle::Normal, kOrange, "<color=#FFA500FF>x</color>"},
-                    StyledCase{"BoldOutsideColour", FontStyle::Bold, kOrange, "<b><color=#FFA500FF>x</color></b>"},
-                    StyledCase{"ItalicOutsideColour", FontStyle::Italic, kOrange,
-                               "<i><color=#FFA500FF>x</color></i>"},
-                    StyledCase{"BoldAndItalicWithColour", FontStyle::BoldAndItalic, kOrange,
-                               "<color=#FFA500FF>x</color>"}),
+    testing::Values(
+        StyledCase{"Plain", FontStyle::Normal, std::nullopt, "x"},
+        StyledCase{"Bold", FontStyle::Bold, std::nullopt, "<b>x</b>"},
+        StyledCase{"Italic", FontStyle::Italic, std::nullopt, "<i>x</i>"},
+        StyledCase{"BoldAndItalicHasNoTag", FontStyle::BoldAndItalic, std::nullopt, "x"},
+        StyledCase{"Colour", FontStyle::Normal, kOrange, "<color=#FFA500FF>x</color>"},
+        StyledCase{"BoldOutsideColour", FontStyle::Bold, kOrange, "<b><color=#FFA500FF>x</color></b>"},
+        StyledCase{"ItalicOutsideColour", FontStyle::Italic, kOrange, "<i><color=#FFA500FF>x</color></i>"},
+        StyledCase{"BoldAndItalicWithColour", FontStyle::BoldAndItalic, kOrange,
+                   "<color=#FFA500FF>x</color>"}),
     [](const testing::TestParamInfo<StyledCase>& info) { return std::string(info.param.name); });
 
 struct ColorCase {
@@ -94,7 +95,8 @@ TEST(RichTextFactory, ChainsOnOneBuilderWithStickyStyle) {
     factory.Bold().Text("a").Text("b").UnstyledText("c").NewLine().Italic().Color(kOrange).Text("d").Style(
         FontStyle::Normal);
     factory.Text("e");
-    EXPECT_EQ(factory.ToString(), "<b>a</b><b>b</b>c\n<i><color=#FFA500FF>d</color></i><color=#FFA500FF>e</color>");
+    EXPECT_EQ(factory.ToString(),
+              "<b>a</b><b>b</b>c\n<i><color=#FFA500FF>d</color></i><color=#FFA500FF>e</color>");
 }
 
 TEST(RichTextFactory, ToStringEmptiesOnlyWhenAsked) {

@@ -32,7 +32,8 @@ ResumableTask WaitFor(std::shared_ptr<Platform::StepSequence> awaited, Journal* 
     journal->push_back("p.after");
 }
 
-template <class Operation> ResumableTask WaitForOperation(std::shared_ptr<Operation> operation, Journal* journal) {
+template <class Operation>
+ResumableTask WaitForOperation(std::shared_ptr<Operation> operation, Journal* journal) {
     co_yield operation;
     journal->push_back("p.after");
 }
@@ -92,15 +93,15 @@ TEST(Routine, GoesOnOncePerSuspensionAndCompletesWhenTheBodyEnds) {
     EXPECT_EQ(routine.Status(), Status::Processing);
     EXPECT_EQ(StepUntilEnded(routine), (std::vector<bool>{true, true, false}));
     EXPECT_TRUE(routine.IsComplete());
-    EXPECT_EQ(journal, (Journal{"r.update", "b.step0", "r.update", "b.step1", "r.update", "b.step2", "r.update",
-                                "b.end", "r.update", "r.callback"}));
+    EXPECT_EQ(journal, (Journal{"r.update", "b.step0", "r.update", "b.step1", "r.update", "b.step2",
+                                "r.update", "b.end", "r.update", "r.callback"}));
     EXPECT_TRUE(std::holds_alternative<std::monostate>(routine.Current()));
 }
 
 TEST(Routine, WaitsForAChildRoutineAndResumesInTheStepWhereTheChildEnds) {
     Journal journal;
-    auto child =
-        std::make_shared<ScriptedRoutine>(journal, Testing::Bodies([&journal] { return Suspend(2, &journal, "c"); }));
+    auto child = std::make_shared<ScriptedRoutine>(
+        journal, Testing::Bodies([&journal] { return Suspend(2, &journal, "c"); }));
     ScriptedRoutine parent(journal, Testing::Bodies([&journal, child] { return WaitFor(child, &journal); }));
 
     EXPECT_EQ(StepUntilEnded(parent), (std::vector<bool>{true, true, true, false}));
@@ -120,9 +121,10 @@ TEST(Routine, WaitsUntilAnHttpRequestIsDoneAlsoWhenForced) {
     for (const bool forced : {false, true}) {
         Journal journal;
         // Never sent, so it stays unfinished until released: no traffic at all.
-        const std::shared_ptr<Platform::HttpRequest> request = Platform::HttpRequest::Get("http://127.0.0.1:9/");
-        ScriptedRoutine routine(journal,
-                                Testing::Bodies([&journal, request] { return WaitForOperation(request, &journal); }));
+        const std::shared_ptr<Platform::HttpRequest> request =
+            Platform::HttpRequest::Get("http://127.0.0.1:9/");
+        ScriptedRoutine routine(
+            journal, Testing::Bodies([&journal, request] { return WaitForOperation(request, &journal); }));
         if (forced) {
             routine.OnForcedCompleteInternal();
             journal.clear();
@@ -153,10 +155,10 @@ TEST(Routine, ABodyErrorIsReportedOnceAtErrorLevelAndEndsTheRoutine) {
     ASSERT_EQ(world.log.entries.size(), 1u);
     const Platform::LogEntry& entry = world.log.entries[0];
     EXPECT_EQ(entry.level, Platform::LogLevel::Error);
-    EXPECT_TRUE(entry.message.starts_with(
-        "<b><color=#FFA500FF>ROUTINE▶</color></b>Exception thrown inside routine ▸ "
-        "<b>Zelvane::Platform::InvalidOperationException</b>\n"
-        "<i>ROUTINE TYPE ▸ </i>Zelvane::Testing.<b>ScriptedRoutine</b>\n"))
+    EXPECT_TRUE(
+        entry.message.starts_with("<b><color=#FFA500FF>ROUTINE▶</color></b>Exception thrown inside routine ▸ "
+                                  "<b>Zelvane::Platform::InvalidOperationException</b>\n"
+                                  "<i>ROUTINE TYPE ▸ </i>Zelvane::Testing.<b>ScriptedRoutine</b>\n"))
         << entry.message;
     // The cleaned stack names the line of the body that raised.
     EXPECT_NE(entry.message.find("tests/package/RoutineTest.cpp:" + std::to_string(failingLine) + " "),
@@ -177,7 +179,8 @@ TEST(Routine, RunsItsHandlerThenTheUpdateAndLetsAHandlerErrorReachTheCaller) {
     EXPECT_EQ(journal, (Journal{"r.update", "s0", "r.update", "handler:broken", "r.update"}));
 
     ScriptedRoutine strict(journal, Testing::Bodies([&journal] { return FailOnSecondStep(&journal); }));
-    strict.SetExceptionHandler([](std::exception_ptr, Routine&) { throw std::runtime_error("handler failed"); });
+    strict.SetExceptionHandler(
+        [](std::exception_ptr, Routine&) { throw std::runtime_error("handler failed"); });
     strict.MoveNext();
     EXPECT_THROW(strict.MoveNext(), std::runtime_error);
     EXPECT_TRUE(strict.IsError());
@@ -186,8 +189,8 @@ TEST(Routine, RunsItsHandlerThenTheUpdateAndLetsAHandlerErrorReachTheCaller) {
 TEST(Routine, AFailingChildEndsInErrorWhileItsParentGoesOn) {
     Testing::EngineWithLog world;
     Journal journal;
-    auto child =
-        std::make_shared<ScriptedRoutine>(journal, Testing::Bodies([&journal] { return FailOnSecondStep(&journal); }));
+    auto child = std::make_shared<ScriptedRoutine>(
+        journal, Testing::Bodies([&journal] { return FailOnSecondStep(&journal); }));
     ScriptedRoutine parent(journal, Testing::Bodies([&journal, child] { return WaitFor(child, &journal); }));
 
     EXPECT_EQ(StepUntilEnded(parent), (std::vector<bool>{true, true, false}));
@@ -249,7 +252,8 @@ TEST(Routine, AForcedRoutineKeepsItsStateAndForcesTheChildrenItWaitsFor) {
     Journal journal;
     auto child = std::make_shared<ScriptedRoutine>(
         journal, Testing::Bodies([&journal] { return Suspend(1, &journal, "c"); }), "c");
-    ScriptedRoutine parent(journal, Testing::Bodies([&journal, child] { return WaitFor(child, &journal); }), "p");
+    ScriptedRoutine parent(journal, Testing::Bodies([&journal, child] { return WaitFor(child, &journal); }),
+                           "p");
     Testing::NoteHooks(parent, journal, "p");
 
     parent.OnForcedCompleteInternal();
@@ -269,10 +273,11 @@ TEST(Routine, AForcedRoutineKeepsItsStateAndForcesTheChildrenItWaitsFor) {
 TEST(Routine, AForcedRoutineFailsOnAnOperationThatCannotBeForced) {
     Journal journal;
     auto operation = std::make_shared<ManualOperation>();
-    ScriptedRoutine routine(journal,
-                            Testing::Bodies([&journal, operation] { return WaitForOperation(operation, &journal); }));
+    ScriptedRoutine routine(
+        journal, Testing::Bodies([&journal, operation] { return WaitForOperation(operation, &journal); }));
     std::string reported;
-    routine.SetExceptionHandler([&reported](std::exception_ptr error, Routine&) { reported = MessageOf(error); });
+    routine.SetExceptionHandler(
+        [&reported](std::exception_ptr error, Routine&) { reported = MessageOf(error); });
     routine.OnForcedCompleteInternal();
     EXPECT_TRUE(routine.MoveNext());
     EXPECT_FALSE(routine.MoveNext());

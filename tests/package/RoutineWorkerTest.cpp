@@ -42,7 +42,9 @@ struct WorkerScene {
             journal, Testing::Bodies([this, steps, label] { return Note(steps, &journal, label); }), label);
     }
     void Frame(float seconds = 0.01f) { world.engine.Tick(seconds); }
-    const Routines::RoutineWorkerContainer::Routines& PerFrame() const { return worker.container().PerFrameRoutines; }
+    const Routines::RoutineWorkerContainer::Routines& PerFrame() const {
+        return worker.container().PerFrameRoutines;
+    }
 };
 
 } // namespace
@@ -64,9 +66,9 @@ TEST(RoutineWorker, AdvancesEveryRoutineAndRemovesOnlyThoseThatEnded) {
 TEST(RoutineWorker, RunsARoutineAddedDuringAPassInThatPass) {
     WorkerScene scene;
     auto added = scene.Make(1, "added");
-    auto adder = std::make_shared<ScriptedRoutine>(scene.journal, Testing::Bodies([&scene, added] {
-        return AddDuringStep(&scene.worker, added, &scene.journal);
-    }));
+    auto adder = std::make_shared<ScriptedRoutine>(
+        scene.journal,
+        Testing::Bodies([&scene, added] { return AddDuringStep(&scene.worker, added, &scene.journal); }));
     scene.worker.Add(adder, ExecutionOrder::PerFrame);
 
     scene.Frame();
@@ -144,9 +146,9 @@ TEST(RoutineWorker, ReportsRoutineErrorsToItsEnginesLog) {
     WorkerScene scene;
     Testing::EngineWithLog elsewhere; // bound last, yet the worker's own engine gets the report
     auto failing = std::make_shared<ScriptedRoutine>(scene.journal, Testing::Bodies([]() -> ResumableTask {
-        co_yield nullptr;
-        throw std::runtime_error("body failed");
-    }));
+                                                         co_yield nullptr;
+                                                         throw std::runtime_error("body failed");
+                                                     }));
     scene.worker.Add(failing, ExecutionOrder::PerFrame);
     scene.Frame();
     scene.Frame();

@@ -1,7 +1,8 @@
 #include "package/StackTraceUtility.h"
 
-#include <gtest/gtest.h>
 #include <sstream>
+
+#include <gtest/gtest.h>
 
 #include "platform/core/Errors.h"
 #include "platform/stack/CallStack.h"
@@ -52,8 +53,8 @@ INSTANTIATE_TEST_SUITE_P(
         CleaningCase{"EveryOccurrenceOfEachMatchIsReplaced",
                      "  at A () [0x0] in D:\\Assets\\a.cs:1 \n  at B () [0x0] in D:\\Assets\\Assets\\b.cs:2 ",
                      " A () (at Assets/a.cs:1)\n B () (at Assets/Assets/b.cs:2)"},
-        CleaningCase{"LineNumberWithoutTrailingSpaceIsNotClosed",
-                     "  at A () [0x0] in C:\\p\\Assets\\x.cs:9", " A () (at Assets/x.cs:9"},
+        CleaningCase{"LineNumberWithoutTrailingSpaceIsNotClosed", "  at A () [0x0] in C:\\p\\Assets\\x.cs:9",
+                     " A () (at Assets/x.cs:9"},
         CleaningCase{"BackslashesOutsideFramesBecomeSlashes", "see \\\\server\\share", "see //server/share"}),
     [](const testing::TestParamInfo<CleaningCase>& info) { return std::string(info.param.name); });
 
@@ -68,7 +69,8 @@ TEST(StackTraceUtility, InnerErrorsComeFirstWithRethrowLinesBeforeTheirEnclosing
                                                        "  at In () [0x1] in C:\\p\\Assets\\in.cs:1 ");
             } catch (...) {
                 std::throw_with_nested(WithStackRecord<InvalidOperationException>(
-                    InvalidOperationException("parse failed"), "  at Mid () [0x2] in C:\\p\\Assets\\mid.cs:2 "));
+                    InvalidOperationException("parse failed"),
+                    "  at Mid () [0x2] in C:\\p\\Assets\\mid.cs:2 "));
             }
         } catch (...) {
             // A blank message leaves only the type's name in the error's line.
@@ -90,8 +92,8 @@ TEST(StackTraceUtility, InnerErrorsComeFirstWithRethrowLinesBeforeTheirEnclosing
 }
 
 TEST(StackTraceUtility, AnErrorRaisedWithoutARecordedStackHasAnEmptyStackSection) {
-    const std::string text =
-        StackTraceUtility::ExtractStringFromException(std::make_exception_ptr(InvalidOperationException("boom")));
+    const std::string text = StackTraceUtility::ExtractStringFromException(
+        std::make_exception_ptr(InvalidOperationException("boom")));
     EXPECT_EQ(text.substr(0, 33), "InvalidOperationException: boom\n\n");
 }
 
@@ -101,12 +103,14 @@ TEST(StackTraceUtility, EndsWithTheCallersFramesFromTheReportingOperationOutward
     const std::string text = StackTraceUtility::ExtractStringFromException(error);
     const std::vector<std::string> lines = Lines(text);
     ASSERT_GE(lines.size(), 4u);
-    EXPECT_TRUE(lines[2].starts_with("Zelvane::Package.StackTraceUtility:ExtractStringFromException(exception_ptr) "
-                                     "(at package/StackTraceUtility.cpp:"))
+    EXPECT_TRUE(
+        lines[2].starts_with("Zelvane::Package.StackTraceUtility:ExtractStringFromException(exception_ptr) "
+                             "(at package/StackTraceUtility.cpp:"))
         << lines[2];
-    EXPECT_EQ(lines[3], "StackTraceUtility_EndsWithTheCallersFramesFromTheReportingOperationOutwards_Test:TestBody() "
-                        "(at tests/package/StackTraceUtilityTest.cpp:" +
-                            std::to_string(line) + ")");
+    EXPECT_EQ(lines[3],
+              "StackTraceUtility_EndsWithTheCallersFramesFromTheReportingOperationOutwards_Test:TestBody() "
+              "(at tests/package/StackTraceUtilityTest.cpp:" +
+                  std::to_string(line) + ")");
 }
 
 TEST(StackTraceUtility, RefusesANullErrorAndAValueThatIsNotAnError) {
@@ -116,7 +120,8 @@ TEST(StackTraceUtility, RefusesANullErrorAndAValueThatIsNotAnError) {
     } catch (const ArgumentException& error) {
         EXPECT_STREQ(error.what(), "ExtractStringFromExceptionInternal called with null exception");
     }
-    EXPECT_THROW(StackTraceUtility::ExtractStringFromException(std::make_exception_ptr(42)), ArgumentException);
+    EXPECT_THROW(StackTraceUtility::ExtractStringFromException(std::make_exception_ptr(42)),
+                 ArgumentException);
 }
 
 namespace {
@@ -139,18 +144,21 @@ TEST_P(FormattedFrame, IsOneLineOrNone) {
 INSTANTIATE_TEST_SUITE_P(
     StackTraceUtility, FormattedFrame,
     testing::Values(
-        FrameCase{"MethodOfANamespacedType",
-                  {"Zelvane::Routines::Routine::DeepMoveNext(Zelvane::Platform::StepSequence&)",
-                   "@/package/Routines/Routine.cpp", 88, 1},
-                  "Zelvane::Routines.Routine:DeepMoveNext(StepSequence&) (at package/Routines/Routine.cpp:88)\n"},
+        FrameCase{
+            "MethodOfANamespacedType",
+            {"Zelvane::Routines::Routine::DeepMoveNext(Zelvane::Platform::StepSequence&)",
+             "@/package/Routines/Routine.cpp", 88, 1},
+            "Zelvane::Routines.Routine:DeepMoveNext(StepSequence&) (at package/Routines/Routine.cpp:88)\n"},
         FrameCase{"TypeWithoutNamespaceAndAFileOutsideTheProject",
                   {"Loader::Run(int, char const*)", "C:\\games\\Loader.cs", 5, 1},
                   "Loader:Run(int, char const*) (at C:/games/Loader.cs:5)\n"},
         FrameCase{"TemplateWithReturnTypeAndCloneSuffix",
-                  {"void Zelvane::Demo::Tasks::Run<int>(std::vector<int, std::allocator<int> > const&) [clone .actor]",
+                  {"void Zelvane::Demo::Tasks::Run<int>(std::vector<int, std::allocator<int> > const&) "
+                   "[clone .actor]",
                    "", 0, 1},
                   "Zelvane::Demo.Tasks:Run<int>(vector<int, std::allocator<int> > const&)\n"},
-        FrameCase{"ConstMethod", {"Zelvane::Demo::Loader::Step() const", "/elsewhere/Loader.cpp", 7, 1},
+        FrameCase{"ConstMethod",
+                  {"Zelvane::Demo::Loader::Step() const", "/elsewhere/Loader.cpp", 7, 1},
                   "Zelvane::Demo.Loader:Step() (at /elsewhere/Loader.cpp:7)\n"},
         FrameCase{"EngineLogShowsNoLocation",
                   {"Zelvane::Platform::EngineLog::Write(Zelvane::Platform::LogEntry)",

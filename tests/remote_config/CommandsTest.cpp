@@ -26,17 +26,17 @@ struct Outcome {
     std::string err;
 };
 
-template <class Command> Outcome Call(Command command, const std::vector<std::string> &arguments) {
+template <class Command> Outcome Call(Command command, const std::vector<std::string>& arguments) {
     std::ostringstream out, err;
     const int code = command(arguments, out, err);
     return {code, out.str(), err.str()};
 }
 
-std::string Fixture(const std::string &name) {
+std::string Fixture(const std::string& name) {
     return std::string(ZELVANE_SOURCE_DIR) + "/tests/fixtures/remote_config/" + name;
 }
 
-std::string ReadFile(const std::string &path) {
+std::string ReadFile(const std::string& path) {
     std::ifstream file(path, std::ios::binary);
     std::ostringstream text;
     text << file.rdbuf();
@@ -80,7 +80,7 @@ TEST(JsonCommandTest, ReportsTheReadersExactMessageAndBadOptions) {
         {{Fixture("reply.json"), "--max-depth", "3x"}, 2, "zelvane json: --max-depth needs a whole number"},
         {{Fixture("reply.json"), "--strict"}, 2, "zelvane json: unknown option --strict"},
     };
-    for (const JsonCase &test : cases) {
+    for (const JsonCase& test : cases) {
         SCOPED_TRACE(::testing::PrintToString(test.arguments));
         const Outcome result = Call(JsonCommand, test.arguments);
         EXPECT_EQ(result.code, test.code);
@@ -130,7 +130,7 @@ TEST_F(ConfigCommandTest, PrintsTheLoggedLineWhenNoConfigurationCame) {
 }
 
 TEST_F(ConfigCommandTest, RefusesOptionsItCannotUse) {
-    for (const std::vector<std::string> &arguments :
+    for (const std::vector<std::string>& arguments :
          std::vector<std::vector<std::string>>{{"--url", "config.example.org"},
                                                {"--state", "not-a-state"},
                                                {"extra"},

@@ -19,9 +19,9 @@ struct ConfigurationReply {
 };
 
 class ConfigurationService {
-  public:
+public:
     ConfigurationService() {
-        _server.routes.Get(R"(/.*)", [this](const httplib::Request &, httplib::Response &response) {
+        _server.routes.Get(R"(/.*)", [this](const httplib::Request&, httplib::Response& response) {
             const ConfigurationReply reply = Current();
             std::this_thread::sleep_for(reply.delay);
             response.status = reply.status;
@@ -40,7 +40,7 @@ class ConfigurationService {
     std::string BaseUrl() const { return _server.Url(""); }
     std::vector<std::string> Paths() { return _server.Paths(); }
 
-  private:
+private:
     ConfigurationReply Current() {
         std::lock_guard lock(_mutex);
         return _reply;

@@ -23,7 +23,7 @@ using Zelvane::Testing::ConfigurationService;
 
 namespace {
 
-constexpr const char *kState = "0f8e2a4c-91b3-4d6e-a7c5-3b2d1e0f9a86";
+constexpr const char* kState = "0f8e2a4c-91b3-4d6e-a7c5-3b2d1e0f9a86";
 
 // Hands back a fixed body and records what it was asked.
 struct RecordingHttpClient : IHttpClient {
@@ -31,7 +31,7 @@ struct RecordingHttpClient : IHttpClient {
     std::vector<std::string> urls;
     std::vector<std::chrono::milliseconds> timeouts;
 
-    std::string Get(const std::string &url, std::chrono::milliseconds timeout) override {
+    std::string Get(const std::string& url, std::chrono::milliseconds timeout) override {
         urls.push_back(url);
         timeouts.push_back(timeout);
         return body;
@@ -49,7 +49,7 @@ struct RemoteConfigClientTest : ::testing::Test {
     template <class Failure> std::string FailureOf(std::chrono::milliseconds timeout = 5s) {
         try {
             Fetch(timeout);
-        } catch (const Failure &failure) {
+        } catch (const Failure& failure) {
             return failure.what();
         }
         ADD_FAILURE() << "the fetch did not fail as expected";
@@ -109,7 +109,7 @@ TEST_F(RemoteConfigClientTest, ARequestGoesToTheBaseAddressJoinedAsPlainText) {
 }
 
 struct BadReply {
-    const char *what;
+    const char* what;
     std::string body;
     std::string message;
 };
@@ -117,8 +117,7 @@ struct BadReply {
 TEST_F(RemoteConfigClientTest, AReplyThatIsNotAConfigurationFailsWithTheReadersMessage) {
     std::string nested = R"("deep":)";
     // The root is level 1; with 20 frames, ten levels of objects still fit and eleven do not.
-    for (int level = 2; level <= 11; ++level)
-        nested += R"({"x":)";
+    for (int level = 2; level <= 11; ++level) nested += R"({"x":)";
     nested += "1" + std::string(10, '}');
 
     const std::vector<BadReply> cases = {
@@ -134,21 +133,20 @@ TEST_F(RemoteConfigClientTest, AReplyThatIsNotAConfigurationFailsWithTheReadersM
         {"a bare word", R"({"properties":{"a":x}})", "unexpected open token value \"x\" at 18"},
         {"too deep for the client", "{" + nested + R"(,"properties":{}})", "Max depth reached"},
     };
-    for (const BadReply &reply : cases) {
+    for (const BadReply& reply : cases) {
         SCOPED_TRACE(reply.what);
         service.Reply(reply.body);
         try {
             Fetch();
             ADD_FAILURE() << "the reply was read";
-        } catch (const std::exception &failure) {
+        } catch (const std::exception& failure) {
             EXPECT_EQ(failure.what(), reply.message);
         }
     }
 
     // One level less is within the client's depth.
     std::string fitting = R"("deep":)";
-    for (int level = 2; level <= 10; ++level)
-        fitting += R"({"x":)";
+    for (int level = 2; level <= 10; ++level) fitting += R"({"x":)";
     fitting += "1" + std::string(9, '}');
     service.Reply("{" + fitting + R"(,"properties":{"a":"1"}})");
     EXPECT_EQ(Fetch().GetOrDefault("a", ""), "1");
@@ -184,7 +182,7 @@ TEST(RemoteConfigClientConstruction, ChecksItsArgumentsInOrder) {
     const auto nullName = [](std::optional<std::string> url, std::shared_ptr<IHttpClient> client) {
         try {
             RemoteConfigClient(std::move(url), std::move(client));
-        } catch (const Zelvane::Platform::ArgumentNullException &failure) {
+        } catch (const Zelvane::Platform::ArgumentNullException& failure) {
             return failure.ParamName();
         }
         return std::string("no failure");
@@ -203,7 +201,7 @@ TEST(RemoteConfigClientConstruction, RefusesAnAddressThatIsNotAbsolute) {
         try {
             RemoteConfigClient client(url, http);
             ADD_FAILURE() << "accepted";
-        } catch (const Zelvane::Platform::InvalidOperationException &failure) {
+        } catch (const Zelvane::Platform::InvalidOperationException& failure) {
             EXPECT_EQ(failure.what(), "Bad url: " + url);
         }
     }

@@ -25,7 +25,7 @@ using Zelvane::Testing::ConfigurationService;
 
 namespace {
 
-constexpr const char *kState = "6d1c9e2f-0a4b-4c8d-9e7f-1a2b3c4d5e6f";
+constexpr const char* kState = "6d1c9e2f-0a4b-4c8d-9e7f-1a2b3c4d5e6f";
 
 // The component on a scene object, pointed at a loopback service; the
 // process-wide deployment is put back afterwards.
@@ -34,11 +34,11 @@ struct RemoteConfigTest : ::testing::Test {
     RemoteConfig::Deployment saved = RemoteConfig::CurrentDeployment();
     Engine engine;
     std::vector<LogEntry> log;
-    RemoteConfig *component = nullptr;
+    RemoteConfig* component = nullptr;
 
     RemoteConfigTest() {
         engine.log().setEchoToStderr(false);
-        engine.log().lineWritten.Subscribe([this](const LogEntry &entry) { log.push_back(entry); });
+        engine.log().lineWritten.Subscribe([this](const LogEntry& entry) { log.push_back(entry); });
         component = &engine.scene().CreateObject("Config").AddComponent<RemoteConfig>();
         RemoteConfig::SetDeployment(service.BaseUrl(), kState);
     }
@@ -46,7 +46,7 @@ struct RemoteConfigTest : ::testing::Test {
 
     std::vector<std::string> Lines() const {
         std::vector<std::string> lines;
-        for (const LogEntry &entry : log) {
+        for (const LogEntry& entry : log) {
             EXPECT_EQ(entry.level, LogLevel::Info) << entry.message;
             EXPECT_EQ(entry.context, "Config") << entry.message;
             lines.push_back(entry.message);
@@ -72,7 +72,7 @@ TEST_F(RemoteConfigTest, GivesTheConfigurationAndAsksAgainOnEveryCall) {
 }
 
 struct FailedFetch {
-    const char *what;
+    const char* what;
     ConfigurationReply reply;
     std::string line;
 };
@@ -98,7 +98,7 @@ TEST_F(RemoteConfigTest, LogsOneLineAndGivesNothingWhenNoConfigurationCame) {
          {200, R"({"properties":{}})", RemoteConfig::Timeout + 800ms},
          "Timeout!"},
     };
-    for (const FailedFetch &fetch : cases) {
+    for (const FailedFetch& fetch : cases) {
         SCOPED_TRACE(fetch.what);
         log.clear();
         service.Reply(fetch.reply);
@@ -118,7 +118,7 @@ TEST_F(RemoteConfigTest, RefusesADeploymentItCouldNotUseAndKeepsTheSettings) {
     try {
         RemoteConfig::SetDeployment("config.example.org", kState);
         ADD_FAILURE() << "a relative address was accepted";
-    } catch (const Zelvane::Platform::InvalidOperationException &failure) {
+    } catch (const Zelvane::Platform::InvalidOperationException& failure) {
         EXPECT_STREQ(failure.what(), "Bad url: config.example.org");
     }
     for (const std::string state :
@@ -129,7 +129,7 @@ TEST_F(RemoteConfigTest, RefusesADeploymentItCouldNotUseAndKeepsTheSettings) {
         try {
             RemoteConfig::SetDeployment(service.BaseUrl(), state);
             ADD_FAILURE() << "accepted";
-        } catch (const Zelvane::Platform::ArgumentException &failure) {
+        } catch (const Zelvane::Platform::ArgumentException& failure) {
             EXPECT_EQ(failure.ParamName(), "stateId");
         }
     }

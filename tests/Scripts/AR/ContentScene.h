@@ -71,7 +71,8 @@ public:
         map.entries.emplace();
         map.entries->push_back(TrackedImageContentMap::Entry{"A", templateA, &pictureA});
         map.entries->push_back(TrackedImageContentMap::Entry{"B", templateB, &pictureB});
-        map.entries->push_back(TrackedImageContentMap::Entry{"Bare", MakeTemplate("Bare", {.name = "Content Bare"}), nullptr});
+        map.entries->push_back(
+            TrackedImageContentMap::Entry{"Bare", MakeTemplate("Bare", {.name = "Content Bare"}), nullptr});
 
         engine.log().setEchoToStderr(false);
         engine.log().lineWritten.Subscribe([this](const Platform::LogEntry& entry) { log.push_back(entry); });
@@ -124,7 +125,8 @@ public:
 
     Platform::TemplateRef MakeTemplate(const std::string& pictureName, Platform::Template recipe) {
         recipe.build = [this, pictureName](Platform::SceneObject& root) {
-            root.AddComponent<ContentProbe>(journal, pictureName + "#" + std::to_string(++instancesBuilt[pictureName]));
+            root.AddComponent<ContentProbe>(journal, pictureName + "#" +
+                                                         std::to_string(++instancesBuilt[pictureName]));
         };
         return std::make_shared<const Platform::Template>(std::move(recipe));
     }

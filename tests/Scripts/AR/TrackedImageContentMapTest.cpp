@@ -1,4 +1,4 @@
-#include <gtest/gtest.h>
+#include "Scripts/AR/TrackedImageContentMap.h"
 
 #include <array>
 #include <memory>
@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "Scripts/AR/TrackedImageContentMap.h"
+#include <gtest/gtest.h>
 
 using Zelvane::Calendar::AR::TrackedImageContentMap;
 using Zelvane::Calendar::Data::Picture;
@@ -87,15 +87,17 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         LookupCase{"MatchingRow", Rows{Row{"A", 0, 0}, Row{"B", 1, 1}}, "B", 1, true, 1},
         LookupCase{"UnknownName", Rows{Row{"A", 0, 0}}, "B", kNone, false, kNone},
-        LookupCase{"DuplicatesTemplateFromLastPictureFromFirst", Rows{Row{"A", 0, 0}, Row{"A", 1, 1}}, "A", 1, true,
-                   0},
-        LookupCase{"RowWithoutTemplateIsNoTemplateButStillThePicture", Rows{Row{"A", kNone, 0}, Row{"A", 1, 1}}, "A",
-                   1, true, 0},
+        LookupCase{"DuplicatesTemplateFromLastPictureFromFirst", Rows{Row{"A", 0, 0}, Row{"A", 1, 1}}, "A", 1,
+                   true, 0},
+        LookupCase{"RowWithoutTemplateIsNoTemplateButStillThePicture",
+                   Rows{Row{"A", kNone, 0}, Row{"A", 1, 1}}, "A", 1, true, 0},
         LookupCase{"OnlyRowWithoutTemplate", Rows{Row{"A", kNone, 0}}, "A", kNone, true, 0},
-        LookupCase{"EmptyPictureIsFoundAsNull", Rows{Row{"A", 0, kNone}, Row{"A", 1, 1}}, "A", 1, true, kNone},
+        LookupCase{"EmptyPictureIsFoundAsNull", Rows{Row{"A", 0, kNone}, Row{"A", 1, 1}}, "A", 1, true,
+                   kNone},
         LookupCase{"NamesAreCaseSensitive", Rows{Row{"a", 0, 0}}, "A", kNone, false, kNone},
         LookupCase{"NamesAreNotTrimmed", Rows{Row{"A ", 0, 0}}, "A", kNone, false, kNone},
-        LookupCase{"WhiteSpaceNameFindsATemplateButNoPicture", Rows{Row{"   ", 0, 0}}, "   ", 0, false, kNone},
+        LookupCase{"WhiteSpaceNameFindsATemplateButNoPicture", Rows{Row{"   ", 0, 0}}, "   ", 0, false,
+                   kNone},
         LookupCase{"TabsAndNewLinesAreWhiteSpaceToo", Rows{Row{"\t\n", 0, 0}}, "\t\n", 0, false, kNone},
         LookupCase{"OtherWhiteSpaceIsAnotherName", Rows{Row{"   ", 0, 0}}, " ", kNone, false, kNone},
         LookupCase{"EmptyNameIsNeverUsable", Rows{Row{"", 0, 0}}, "", kNone, false, kNone},

@@ -1,16 +1,16 @@
+#include <stdexcept>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-
-#include <stdexcept>
 
 #include "ContentScene.h"
 
 namespace P = Zelvane::Platform;
 using namespace Zelvane::Calendar::AR::Testing;
-using P::AR::TrackedImage;
-using P::AR::TrackedImagesChangedEventArgs;
 using P::Quaternion;
 using P::Vector3;
+using P::AR::TrackedImage;
+using P::AR::TrackedImagesChangedEventArgs;
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
 using ::testing::IsEmpty;
@@ -34,7 +34,9 @@ void ExpectNear(Quaternion actual, Quaternion expected) {
     EXPECT_NEAR(actual.w, expected.w, 1e-5) << P::ToString(actual);
 }
 
-template <class Case> std::string Label(const ::testing::TestParamInfo<Case>& info) { return info.param.label; }
+template <class Case> std::string Label(const ::testing::TestParamInfo<Case>& info) {
+    return info.param.label;
+}
 
 struct TrackedImageContentTest : ContentScene, ::testing::Test {};
 
@@ -76,22 +78,45 @@ TEST_P(WhileAIsPlaced, TheNextEventDecidesWhichPictureKeepsTheScene) {
 INSTANTIATE_TEST_SUITE_P(
     Events, WhileAIsPlaced,
     ::testing::Values(
-        FollowUpCase{"UpdatedImagesChangeNothing", {Updated("B"), Updated("A")}, {"A"}, {"Picture A"},
+        FollowUpCase{"UpdatedImagesChangeNothing",
+                     {Updated("B"), Updated("A")},
+                     {"A"},
+                     {"Picture A"},
                      {"A#1 enabled"}},
-        FollowUpCase{"AnUntrackedAddedImageChangesNothing", {Added("B", Limited), Updated("A")}, {"A"},
-                     {"Picture A"}, {"A#1 enabled"}},
-        FollowUpCase{"LostThroughLimited", {Updated("A", Limited)}, {}, {"Picture A"},
+        FollowUpCase{"AnUntrackedAddedImageChangesNothing",
+                     {Added("B", Limited), Updated("A")},
+                     {"A"},
+                     {"Picture A"},
+                     {"A#1 enabled"}},
+        FollowUpCase{"LostThroughLimited",
+                     {Updated("A", Limited)},
+                     {},
+                     {"Picture A"},
                      {"A#1 enabled", "A#1 destroyed"}},
-        FollowUpCase{"LostThroughNone", {Updated("A", None)}, {}, {"Picture A"}, {"A#1 enabled", "A#1 destroyed"}},
-        FollowUpCase{"LostThroughRemoved", {Removed("A")}, {}, {"Picture A"}, {"A#1 enabled", "A#1 destroyed"}},
-        FollowUpCase{"LostThroughAbsence", {Updated("B", Limited)}, {}, {"Picture A"},
+        FollowUpCase{
+            "LostThroughNone", {Updated("A", None)}, {}, {"Picture A"}, {"A#1 enabled", "A#1 destroyed"}},
+        FollowUpCase{
+            "LostThroughRemoved", {Removed("A")}, {}, {"Picture A"}, {"A#1 enabled", "A#1 destroyed"}},
+        FollowUpCase{"LostThroughAbsence",
+                     {Updated("B", Limited)},
+                     {},
+                     {"Picture A"},
                      {"A#1 enabled", "A#1 destroyed"}},
         // The updated pass stops at the first image it places.
-        FollowUpCase{"LostAndTakenOverFromTheUpdatedList", {Updated("B"), Updated("Bare")}, {"B"},
-                     {"Picture A", "Picture B"}, {"A#1 enabled", "A#1 destroyed", "B#1 enabled"}},
-        FollowUpCase{"TakenOverByAnAddedImageWhileStillTracked", {Added("B"), Updated("A")}, {"B"},
-                     {"Picture A", "Picture B"}, {"A#1 enabled", "A#1 destroyed", "B#1 enabled"}},
-        FollowUpCase{"AddedAgainWithoutAnUpdateIsPlacedAnew", {Added("A")}, {"A"}, {"Picture A", "Picture A"},
+        FollowUpCase{"LostAndTakenOverFromTheUpdatedList",
+                     {Updated("B"), Updated("Bare")},
+                     {"B"},
+                     {"Picture A", "Picture B"},
+                     {"A#1 enabled", "A#1 destroyed", "B#1 enabled"}},
+        FollowUpCase{"TakenOverByAnAddedImageWhileStillTracked",
+                     {Added("B"), Updated("A")},
+                     {"B"},
+                     {"Picture A", "Picture B"},
+                     {"A#1 enabled", "A#1 destroyed", "B#1 enabled"}},
+        FollowUpCase{"AddedAgainWithoutAnUpdateIsPlacedAnew",
+                     {Added("A")},
+                     {"A"},
+                     {"Picture A", "Picture A"},
                      {"A#1 enabled", "A#1 destroyed", "A#2 enabled"}}),
     Label<FollowUpCase>);
 
@@ -136,17 +161,25 @@ TEST_P(HandMadeEvent, OnlyTheFirstOccurrenceOfTheCurrentPictureCountsAndNameless
     EXPECT_THAT(LinesAt(P::LogLevel::Warning), IsEmpty());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Events, HandMadeEvent,
-    ::testing::Values(
-        HandMadeCase{"FirstOccurrenceTrackingKeepsTheContent", {}, {"kept A", "stray A"}, {"Picture A"},
-                     {"A#1 enabled"}},
-        // Lost by the first occurrence, then placed anew by the tracking one in the updated pass.
-        HandMadeCase{"FirstOccurrenceLimitedLosesTheContent", {}, {"stray A", "kept A"},
-                     {"Picture A", "Picture A"}, {"A#1 enabled", "A#1 destroyed", "A#2 enabled"}},
-        HandMadeCase{"ImagesWithoutANameAreIgnored", {"no name", "empty name"}, {"kept A"}, {"Picture A"},
-                     {"A#1 enabled"}}),
-    Label<HandMadeCase>);
+INSTANTIATE_TEST_SUITE_P(Events, HandMadeEvent,
+                         ::testing::Values(HandMadeCase{"FirstOccurrenceTrackingKeepsTheContent",
+                                                        {},
+                                                        {"kept A", "stray A"},
+                                                        {"Picture A"},
+                                                        {"A#1 enabled"}},
+                                           // Lost by the first occurrence, then placed anew by the tracking
+                                           // one in the updated pass.
+                                           HandMadeCase{"FirstOccurrenceLimitedLosesTheContent",
+                                                        {},
+                                                        {"stray A", "kept A"},
+                                                        {"Picture A", "Picture A"},
+                                                        {"A#1 enabled", "A#1 destroyed", "A#2 enabled"}},
+                                           HandMadeCase{"ImagesWithoutANameAreIgnored",
+                                                        {"no name", "empty name"},
+                                                        {"kept A"},
+                                                        {"Picture A"},
+                                                        {"A#1 enabled"}}),
+                         Label<HandMadeCase>);
 
 struct MissingTemplate : ContentScene, ::testing::TestWithParam<bool> {};
 
@@ -204,8 +237,8 @@ TEST_F(TrackedImageContentTest, APictureLostAndFoundAgainGetsANewInstanceAndANew
 
     EXPECT_THAT(PlacedPictures(), ElementsAre("A"));
     EXPECT_THAT(announced, ElementsAre("Picture A", "Picture A", "Picture A"));
-    EXPECT_THAT(journal, ElementsAre("A#1 enabled", "A#1 destroyed", "A#2 enabled", "A#2 destroyed",
-                                     "A#3 enabled"));
+    EXPECT_THAT(journal,
+                ElementsAre("A#1 enabled", "A#1 destroyed", "A#2 enabled", "A#2 destroyed", "A#3 enabled"));
 }
 
 TEST_F(TrackedImageContentTest, ContentDestroyedElsewhereIsPlacedAnewAtTheNextTrackingReport) {

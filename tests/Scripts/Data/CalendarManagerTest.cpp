@@ -1,12 +1,13 @@
-#include <gmock/gmock.h>
-#include <gtest/gtest.h>
+#include "Scripts/CalendarManager.h"
 
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "Scripts/CalendarManager.h"
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
 #include "platform/core/Errors.h"
 
 using Zelvane::Calendar::CalendarManager;

@@ -6,9 +6,9 @@
 #include "platform/core/Errors.h"
 
 using namespace Zelvane::Platform;
-using Zelvane::Package::SceneObjectExtensions;
 using UI::PointerEventTrigger;
 using UI::PointerEventType;
+using Zelvane::Package::SceneObjectExtensions;
 
 namespace {
 
@@ -65,7 +65,8 @@ TEST(On, UsesTheFirstEntryOfAnAuthoredTrigger) {
 }
 
 TEST(On, FailsForAnAbsentOrDestroyedObject) {
-    EXPECT_THROW(SceneObjectExtensions::On(nullptr, PointerEventType::PointerClick, [] {}), ArgumentNullException);
+    EXPECT_THROW(SceneObjectExtensions::On(nullptr, PointerEventType::PointerClick, [] {}),
+                 ArgumentNullException);
     Surface surface;
     const Ref<SceneObject> gone(surface.object);
     surface.engine.scene().Destroy(surface.object);
@@ -76,9 +77,8 @@ TEST(RemoveAllListeners, RemovesOnlyRunTimeCallbacksOfThatEventAndKeepsTheEntry)
     Surface surface;
     PointerEventTrigger& trigger = surface.object.AddComponent<PointerEventTrigger>();
     trigger.entries.push_back({PointerEventType::PointerClick, {}});
-    trigger.entries[0].callback.AddAuthoredCallback([&surface](const UI::PointerEventData&) {
-        surface.journal.push_back("authored");
-    });
+    trigger.entries[0].callback.AddAuthoredCallback(
+        [&surface](const UI::PointerEventData&) { surface.journal.push_back("authored"); });
     SceneObjectExtensions::On(&surface.object, PointerEventType::PointerClick, surface.Note("tap"));
     SceneObjectExtensions::On(&surface.object, PointerEventType::PointerDown, surface.Note("down"));
 

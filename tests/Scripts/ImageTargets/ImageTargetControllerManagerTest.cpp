@@ -13,12 +13,12 @@ namespace {
 
 // Gives the scheduled load a body that notes when it ran.
 class RecordingManager : public ImageTargetControllerManager {
-  public:
-    explicit RecordingManager(std::vector<double> &loads) : _loads(loads) {}
+public:
+    explicit RecordingManager(std::vector<double>& loads) : _loads(loads) {}
     void Load() override { _loads.push_back(engine().time().time); }
 
-  private:
-    std::vector<double> &_loads;
+private:
+    std::vector<double>& _loads;
 };
 
 TEST(ImageTargetControllerManager, SchedulesLoadDelaySecondsAfterTheFirstFrameWhenLoadOnStart) {
@@ -28,15 +28,14 @@ TEST(ImageTargetControllerManager, SchedulesLoadDelaySecondsAfterTheFirstFrameWh
         std::vector<double> expected;
     };
     const Case cases[] = {{true, 0, {0.25}}, {true, 1, {1.25}}, {false, 1, {}}};
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << "loadOnStart " << c.loadOnStart << ", delay " << c.delay);
         Engine engine;
         std::vector<double> loads;
-        auto &manager = engine.scene().CreateObject("Targets").AddComponent<RecordingManager>(loads);
+        auto& manager = engine.scene().CreateObject("Targets").AddComponent<RecordingManager>(loads);
         manager.loadOnStart = c.loadOnStart;
         manager.delay = c.delay;
-        for (int frame = 0; frame < 12; ++frame)
-            engine.Tick(0.25f); // the first frame ends at 0.25 s
+        for (int frame = 0; frame < 12; ++frame) engine.Tick(0.25f); // the first frame ends at 0.25 s
         EXPECT_EQ(loads, c.expected);
     }
 }
@@ -44,12 +43,11 @@ TEST(ImageTargetControllerManager, SchedulesLoadDelaySecondsAfterTheFirstFrameWh
 TEST(ImageTargetControllerManager, APendingLoadIsDroppedWithItsManager) {
     Engine engine;
     std::vector<double> loads;
-    auto &manager = engine.scene().CreateObject("Targets").AddComponent<RecordingManager>(loads);
+    auto& manager = engine.scene().CreateObject("Targets").AddComponent<RecordingManager>(loads);
     manager.delay = 1;
     engine.Tick(0.25f);
     engine.scene().Destroy(manager.gameObject());
-    for (int frame = 0; frame < 8; ++frame)
-        engine.Tick(0.25f);
+    for (int frame = 0; frame < 8; ++frame) engine.Tick(0.25f);
     EXPECT_TRUE(loads.empty());
 }
 

@@ -12,7 +12,7 @@ namespace {
 
 struct ImageTargetGeneratorTest : ::testing::Test, TargetScene {
     ImageTargetGeneratorTest() {
-        SceneObject &authoring = engine.scene().CreateObject("Authoring");
+        SceneObject& authoring = engine.scene().CreateObject("Authoring");
         generator =
             &engine.scene().CreateObject("Generator", &authoring).AddComponent<ImageTargetGenerator>();
         generator->contentManager = presenter;
@@ -23,7 +23,7 @@ struct ImageTargetGeneratorTest : ::testing::Test, TargetScene {
     }
     std::size_t made() { return engine.scene().RootObjects().size() - before; }
 
-    ImageTargetGenerator *generator = nullptr;
+    ImageTargetGenerator* generator = nullptr;
     Picture bridge, tower;
     std::size_t before = 0;
 };
@@ -37,7 +37,7 @@ TEST_F(ImageTargetGeneratorTest, NoPicturesMakeNoTarget) {
 
 TEST_F(ImageTargetGeneratorTest, MakesOneTopLevelTargetForTheFirstPictureNumberedZero) {
     generator->pictures = {&bridge, &tower};
-    TargetHandler *target = generator->Generate();
+    TargetHandler* target = generator->Generate();
 
     ASSERT_NE(target, nullptr);
     EXPECT_EQ(made(), 1u);
@@ -63,7 +63,7 @@ TEST_F(ImageTargetGeneratorTest, ATemplateWithoutAHandlerFailsAndLeavesNoCopy) {
     try {
         generator->Generate();
         FAIL() << "expected a failure";
-    } catch (const InvalidOperationException &error) {
+    } catch (const InvalidOperationException& error) {
         EXPECT_STREQ(error.what(),
                      "ImageTargetGenerator.targetTemplate 'Plain' has no TargetHandler on its root");
     }

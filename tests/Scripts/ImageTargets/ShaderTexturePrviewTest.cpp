@@ -15,17 +15,17 @@ namespace {
 struct Surfaces : ::testing::Test {
     Surfaces() {
         engine.log().setEchoToStderr(false);
-        engine.log().lineWritten.Subscribe([this](const LogEntry &entry) { log.push_back(entry); });
+        engine.log().lineWritten.Subscribe([this](const LogEntry& entry) { log.push_back(entry); });
     }
-    ShaderTexturePrview &Surface(const std::string &name, const MaterialRef &material, TextureRef texture) {
-        SceneObject &object = engine.scene().CreateObject(name);
+    ShaderTexturePrview& Surface(const std::string& name, const MaterialRef& material, TextureRef texture) {
+        SceneObject& object = engine.scene().CreateObject(name);
         object.AddComponent<Renderer>().setSharedMaterial(material);
-        auto &preview = object.AddComponent<ShaderTexturePrview>();
+        auto& preview = object.AddComponent<ShaderTexturePrview>();
         preview.Reset();
         preview.texture = std::move(texture);
         return preview;
     }
-    static TextureRef Picture(const std::string &name) {
+    static TextureRef Picture(const std::string& name) {
         return std::make_shared<Texture>(Texture{name, "", 256, 256});
     }
 
@@ -38,8 +38,8 @@ TEST_F(Surfaces, TwoSurfacesSharingAMaterialEachShowTheirOwnTexture) {
     const TextureRef authored = Picture("authored");
     shared->SetTexture(Material::PropertyId("_MainTex"), authored);
     const TextureRef bridge = Picture("bridge"), tower = Picture("tower");
-    ShaderTexturePrview &first = Surface("First", shared, bridge);
-    ShaderTexturePrview &second = Surface("Second", shared, tower);
+    ShaderTexturePrview& first = Surface("First", shared, bridge);
+    ShaderTexturePrview& second = Surface("Second", shared, tower);
 
     engine.Tick(1.0f / 60);
     EXPECT_EQ(first._meshRenderer->material()->GetTexture(ShaderTexturePrview::MainTex()), bridge);
@@ -49,10 +49,10 @@ TEST_F(Surfaces, TwoSurfacesSharingAMaterialEachShowTheirOwnTexture) {
 }
 
 TEST_F(Surfaces, ASurfaceWithoutARendererOrMaterialReportsItAndTheOthersGoOn) {
-    SceneObject &bare = engine.scene().CreateObject("Bare");
+    SceneObject& bare = engine.scene().CreateObject("Bare");
     bare.AddComponent<ShaderTexturePrview>().Reset();
     Surface("NoMaterial", nullptr, Picture("lost"));
-    ShaderTexturePrview &fine = Surface("Fine", std::make_shared<Material>("Preview"), Picture("bridge"));
+    ShaderTexturePrview& fine = Surface("Fine", std::make_shared<Material>("Preview"), Picture("bridge"));
 
     engine.Tick(1.0f / 60);
     ASSERT_EQ(log.size(), 2u);

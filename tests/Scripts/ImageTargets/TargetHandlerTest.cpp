@@ -11,11 +11,11 @@ namespace {
 struct TargetHandlerTest : ::testing::Test, TargetScene {};
 
 TEST_F(TargetHandlerTest, ResetFindsThePartsOnTheTargetAndBelowItWhileTheTemplateIsStillInactive) {
-    TargetHandler &target = MakeTarget();
+    TargetHandler& target = MakeTarget();
     EXPECT_EQ(target.audioSource.get(), target.gameObject().GetComponent<AudioSource>());
     EXPECT_EQ(target.videoPlayer.get(),
               target.gameObject().FindChild("VideoSurface")->GetComponent<VideoPlayer>());
-    SceneObject &preview = *target.gameObject().FindChild("Preview");
+    SceneObject& preview = *target.gameObject().FindChild("Preview");
     EXPECT_EQ(target.texturePreview.get(), preview.GetComponent<ShaderTexturePrview>());
     EXPECT_EQ(target.texturePreview->_meshRenderer.get(), preview.GetComponent<Renderer>());
 }
@@ -24,7 +24,7 @@ TEST_F(TargetHandlerTest, APictureHandsOverOnlyTheClipsItHas) {
     const VideoClipRef ownVideo = VideoNamed("own"), pictureVideo = VideoNamed("bridge");
     const AudioClipRef ownAudio = AudioNamed("own"), pictureAudio = AudioNamed("bridge");
     struct Case {
-        const char *name;
+        const char* name;
         VideoClipRef pictureVideo;
         AudioClipRef pictureAudio;
         VideoClipRef expectedVideo;
@@ -36,9 +36,9 @@ TEST_F(TargetHandlerTest, APictureHandsOverOnlyTheClipsItHas) {
         {"both", pictureVideo, pictureAudio, pictureVideo, pictureAudio},
         {"neither", nullptr, nullptr, ownVideo, ownAudio},
     };
-    for (const Case &c : cases) {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        TargetHandler &target = MakeTarget();
+        TargetHandler& target = MakeTarget();
         target.setVideo(ownVideo);
         target.setAudio(ownAudio);
         Picture picture;
@@ -55,7 +55,7 @@ TEST_F(TargetHandlerTest, APictureHandsOverOnlyTheClipsItHas) {
 }
 
 TEST_F(TargetHandlerTest, NumberAndTextureAreKeptWithoutTouchingThePreview) {
-    TargetHandler &target = MakeTarget();
+    TargetHandler& target = MakeTarget();
     const TextureRef texture = std::make_shared<Texture>(Texture{"bridge", "", 512, 512});
     target.setTargetNumber(12);
     target.setTargetTexture(texture);
@@ -70,7 +70,7 @@ TEST_F(TargetHandlerTest, APressOnTheVideoSurfaceOpensThePicturePage) {
     Wait(0.5f);
     ASSERT_EQ(picturePageX(), 3 * 1080.0f); // the artist page is in front
 
-    TargetHandler &target = MakeTarget();
+    TargetHandler& target = MakeTarget();
     target.manager = presenter;
     Frames(1);                // the target's first frame registers the press
     target.manager = nullptr; // the press stays with the presenter of the first frame
@@ -88,11 +88,11 @@ TEST_F(TargetHandlerTest, APressOnTheVideoSurfaceOpensThePicturePage) {
 
 TEST_F(TargetHandlerTest, APressBeforeTheFirstFrameOrOnAnotherEventOpensNothing) {
     ShowCollapsed();
-    TargetHandler &target = MakeTarget();
+    TargetHandler& target = MakeTarget();
     target.manager = presenter;
     PressSurface(); // not registered yet
     Frames(1);
-    auto *trigger = target.videoPlayer->gameObject().GetComponent<UI::PointerEventTrigger>();
+    auto* trigger = target.videoPlayer->gameObject().GetComponent<UI::PointerEventTrigger>();
     ASSERT_NE(trigger, nullptr);
     ASSERT_EQ(trigger->entries.size(), 1u);
     EXPECT_EQ(trigger->entries[0].eventID, UI::PointerEventType::PointerDown);
@@ -104,7 +104,7 @@ TEST_F(TargetHandlerTest, APressBeforeTheFirstFrameOrOnAnotherEventOpensNothing)
 }
 
 TEST_F(TargetHandlerTest, WithoutAVideoPlayerNothingIsRegisteredAndNothingFails) {
-    TargetHandler &target = MakeTarget(false);
+    TargetHandler& target = MakeTarget(false);
     target.manager = presenter;
     ASSERT_FALSE(target.videoPlayer);
     Picture picture;
@@ -115,7 +115,7 @@ TEST_F(TargetHandlerTest, WithoutAVideoPlayerNothingIsRegisteredAndNothingFails)
 
     EXPECT_EQ(target.Video(), nullptr);
     EXPECT_EQ(target.audioSource->clip(), picture.AudioClip);
-    std::vector<UI::PointerEventTrigger *> triggers;
+    std::vector<UI::PointerEventTrigger*> triggers;
     target.gameObject().GetComponentsInChildren(triggers, true);
     EXPECT_TRUE(triggers.empty());
     EXPECT_TRUE(log.empty());
@@ -123,7 +123,7 @@ TEST_F(TargetHandlerTest, WithoutAVideoPlayerNothingIsRegisteredAndNothingFails)
 
 TEST_F(TargetHandlerTest, APressWithoutAPresenterIsReportedAndOpensNothing) {
     ShowCollapsed();
-    TargetHandler &target = MakeTarget();
+    TargetHandler& target = MakeTarget();
     Frames(1);
     target.manager = presenter; // too late: the press was bound at the first frame
     PressSurface();

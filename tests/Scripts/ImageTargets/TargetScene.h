@@ -25,15 +25,14 @@ inline constexpr Vector2 kSurfaceCentre{540, 960};
 inline TemplateRef TargetTemplate(bool withVideoPlayer = true) {
     auto recipe = std::make_shared<Template>();
     recipe->name = "ImageTarget";
-    recipe->build = [withVideoPlayer](SceneObject &root) {
-        Scene &scene = root.scene();
-        TargetHandler &handler = root.AddComponent<TargetHandler>();
+    recipe->build = [withVideoPlayer](SceneObject& root) {
+        Scene& scene = root.scene();
+        TargetHandler& handler = root.AddComponent<TargetHandler>();
         root.AddComponent<AudioSource>();
-        SceneObject &surface = scene.CreateObject("VideoSurface", &root);
+        SceneObject& surface = scene.CreateObject("VideoSurface", &root);
         surface.AddComponent<UI::RectTransform>().setSizeDelta({400, 400});
-        if (withVideoPlayer)
-            surface.AddComponent<VideoPlayer>();
-        SceneObject &preview = scene.CreateObject("Preview", &root);
+        if (withVideoPlayer) surface.AddComponent<VideoPlayer>();
+        SceneObject& preview = scene.CreateObject("Preview", &root);
         preview.AddComponent<Renderer>().setSharedMaterial(std::make_shared<Material>("TargetPreview"));
         preview.AddComponent<ShaderTexturePrview>().Reset();
         handler.Reset();
@@ -49,10 +48,10 @@ inline AudioClipRef AudioNamed(std::string name) {
 }
 
 struct TargetScene : PanelScene {
-    TargetHandler &MakeTarget(bool withVideoPlayer = true) {
+    TargetHandler& MakeTarget(bool withVideoPlayer = true) {
         return *engine.scene().Instantiate(*TargetTemplate(withVideoPlayer)).GetComponent<TargetHandler>();
     }
-    SceneObject *PressSurface() {
+    SceneObject* PressSurface() {
         return engine.GetService<UI::PointerDispatcher>().PointerDown(kSurfaceCentre);
     }
     float artistPageX() const { return tweener->artistInfoPanel->anchoredPosition().x; }

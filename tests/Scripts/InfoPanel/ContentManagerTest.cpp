@@ -89,7 +89,7 @@ struct LinkCase {
     bool hasKey;
     std::optional<std::string> instagram;
     bool shown;
-    std::string url;   // the button's url afterwards
+    std::string url; // the button's url afterwards
     bool opensSomething;
 };
 
@@ -108,13 +108,14 @@ TEST_P(SocialLink, ShowsTheButtonOnlyForAPresentLink) {
     if (c.opensSomething) EXPECT_EQ(opened[0], c.url);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Instagram, SocialLink,
-    ::testing::Values(LinkCase{"null link", true, std::nullopt, false, "https://earlier.example", true},
-                      LinkCase{"no Instagram key", false, std::nullopt, false, "https://earlier.example", true},
-                      LinkCase{"empty link", true, std::string{}, true, "", false},
-                      LinkCase{"link", true, std::string{"https://i.example/a?b=c d"}, true,
-                               "https://i.example/a?b=c d", true}));
+INSTANTIATE_TEST_SUITE_P(Instagram, SocialLink,
+                         ::testing::Values(LinkCase{"null link", true, std::nullopt, false,
+                                                    "https://earlier.example", true},
+                                           LinkCase{"no Instagram key", false, std::nullopt, false,
+                                                    "https://earlier.example", true},
+                                           LinkCase{"empty link", true, std::string{}, true, "", false},
+                                           LinkCase{"link", true, std::string{"https://i.example/a?b=c d"},
+                                                    true, "https://i.example/a?b=c d", true}));
 
 TEST_F(ContentManagerTest, AnArtistWithoutAPhotoHidesTheFrameAndClearsTheSprite) {
     p().SetTargetInfo(0, bridge);
@@ -199,7 +200,9 @@ TEST_F(ContentManagerTest, ShowPicturePanelSwitchesToThePicturePageAndExpands) {
 
 struct UIControllerTest : ContentManagerTest {
     UIControllerTest() {
-        content = &engine.scene().CreateObject("TrackedContent").AddComponent<Zelvane::Calendar::AR::TrackedImageContent>();
+        content = &engine.scene()
+                       .CreateObject("TrackedContent")
+                       .AddComponent<Zelvane::Calendar::AR::TrackedImageContent>();
         SceneObject& glue = engine.scene().CreateObject("UIController", nullptr, false);
         auto& controller = glue.AddComponent<Zelvane::Calendar::AR::UIController>();
         controller.content = content;

@@ -1,9 +1,10 @@
-#include <gmock/gmock.h>
-#include <gtest/gtest.h>
+#include "Scripts/DeviceOrientationTrigger.h"
 
 #include <cstdio>
 
-#include "Scripts/DeviceOrientationTrigger.h"
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
 #include "platform/core/Engine.h"
 #include "platform/input/DeviceOrientationService.h"
 
@@ -48,18 +49,21 @@ INSTANTIATE_TEST_SUITE_P(
         OrientationCase{"portrait throughout", {O::Portrait, O::Portrait, O::PortraitUpsideDown}, {}},
         OrientationCase{"landscape at start-up", {O::LandscapeLeft, O::LandscapeLeft}, {"landscape@0.125"}},
         OrientationCase{"left then right is one landscape event",
-                        {O::Portrait, O::LandscapeLeft, O::LandscapeRight, O::LandscapeRight, O::LandscapeRight,
-                         O::LandscapeRight, O::LandscapeRight, O::LandscapeLeft},
+                        {O::Portrait, O::LandscapeLeft, O::LandscapeRight, O::LandscapeRight,
+                         O::LandscapeRight, O::LandscapeRight, O::LandscapeRight, O::LandscapeLeft},
                         {"landscape@0.250"}},
         OrientationCase{"lying flat counts as portrait",
-                        {O::Portrait, O::FaceUp, O::FaceDown, O::Portrait, O::FaceUp}, {}},
-        OrientationCase{"flat after landscape is a return to portrait",
-                        {O::LandscapeRight, O::LandscapeRight, O::LandscapeRight, O::LandscapeRight, O::FaceDown},
-                        {"landscape@0.125", "portrait@0.625"}},
+                        {O::Portrait, O::FaceUp, O::FaceDown, O::Portrait, O::FaceUp},
+                        {}},
+        OrientationCase{
+            "flat after landscape is a return to portrait",
+            {O::LandscapeRight, O::LandscapeRight, O::LandscapeRight, O::LandscapeRight, O::FaceDown},
+            {"landscape@0.125", "portrait@0.625"}},
         // Turned at 0.25 s; back to portrait from 0.5 s; read again at 0.75 s.
-        OrientationCase{"a quick turn back waits out the interval",
-                        {O::Portrait, O::LandscapeLeft, O::LandscapeLeft, O::Portrait, O::Portrait, O::Portrait},
-                        {"landscape@0.250", "portrait@0.750"}},
+        OrientationCase{
+            "a quick turn back waits out the interval",
+            {O::Portrait, O::LandscapeLeft, O::LandscapeLeft, O::Portrait, O::Portrait, O::Portrait},
+            {"landscape@0.250", "portrait@0.750"}},
         OrientationCase{"a turn back within the interval raises nothing",
                         {O::Portrait, O::LandscapeLeft, O::Portrait, O::LandscapeLeft, O::LandscapeLeft,
                          O::LandscapeLeft},

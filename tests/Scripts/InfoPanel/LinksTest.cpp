@@ -36,7 +36,9 @@ struct LinkLabelTest : LinksTest {
         label.setText("Site: <link=\"https://artist.example/?a=1&b=2\">website</link> and more");
         object.AddComponent<LinkHandler>();
     }
-    void TapAt(float x, float yFromTop) { engine.GetService<UI::PointerDispatcher>().Tap({x, 1920 - yFromTop}); }
+    void TapAt(float x, float yFromTop) {
+        engine.GetService<UI::PointerDispatcher>().Tap({x, 1920 - yFromTop});
+    }
 };
 
 TEST_F(LinkLabelTest, ATapOnALinkOpensItsIdentifierUnchanged) {
@@ -45,9 +47,9 @@ TEST_F(LinkLabelTest, ATapOnALinkOpensItsIdentifierUnchanged) {
 }
 
 TEST_F(LinkLabelTest, ATapOutsideAnyLinkOpensNothing) {
-    TapAt(25, 10);   // "Site"
-    TapAt(175, 10);  // " and more"
-    TapAt(95, 30);   // the line below the link
+    TapAt(25, 10);  // "Site"
+    TapAt(175, 10); // " and more"
+    TapAt(95, 30);  // the line below the link
     EXPECT_TRUE(opened.empty());
 }
 

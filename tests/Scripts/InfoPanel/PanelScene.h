@@ -39,7 +39,8 @@ struct PanelScene {
         engine.log().lineWritten.Subscribe([this](const LogEntry& entry) { log.push_back(entry); });
         engine.screen().width = 1080;
         engine.screen().height = 1920;
-        engine.GetService<Browser>().urlOpened.Subscribe([this](const std::string& url) { opened.push_back(url); });
+        engine.GetService<Browser>().urlOpened.Subscribe(
+            [this](const std::string& url) { opened.push_back(url); });
 
         SceneObject& canvas = engine.scene().CreateObject("Canvas");
         canvas.AddComponent<RectTransform>().setAnchors({0, 0}, {1, 1});

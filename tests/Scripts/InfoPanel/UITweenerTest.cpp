@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include <tuple>
+
+#include <gtest/gtest.h>
 
 #include "PanelScene.h"
 
@@ -33,10 +33,18 @@ TEST_P(TurnPanelStateGuard, DoesNothingWhileThePanelIsHiddenOrStillSlidingIn) {
         Frames(2);
     }
     switch (call) {
-    case PanelCall::TriggerZero: tweener->TurnPanelState(0); break;
-    case PanelCall::TriggerOne: tweener->TurnPanelState(1); break;
-    case PanelCall::ValueTrue: tweener->TurnPanelState(true); break;
-    case PanelCall::ValueFalse: tweener->TurnPanelState(false); break;
+    case PanelCall::TriggerZero:
+        tweener->TurnPanelState(0);
+        break;
+    case PanelCall::TriggerOne:
+        tweener->TurnPanelState(1);
+        break;
+    case PanelCall::ValueTrue:
+        tweener->TurnPanelState(true);
+        break;
+    case PanelCall::ValueFalse:
+        tweener->TurnPanelState(false);
+        break;
     }
     EXPECT_FALSE(tweener->isAnimateNow);
     Wait(1);
@@ -107,7 +115,8 @@ TEST_F(UITweenerTest, HidingAnExpandedPanelCollapsesAtOnceAndSlidesDownSixTenths
     Frames(1); // 0.0625 s
     EXPECT_FLOAT_EQ(panelHeight(), 1200 - 900 * (0.0625f / 0.4f));
     // The fade-out sets no ease: the library's default.
-    EXPECT_FLOAT_EQ(tweener->instagramButton->alpha(), 1.3f * (1 - Tweening::Evaluate(Tweening::kDefaultEase, 0.625f)));
+    EXPECT_FLOAT_EQ(tweener->instagramButton->alpha(),
+                    1.3f * (1 - Tweening::Evaluate(Tweening::kDefaultEase, 0.625f)));
     EXPECT_EQ(buttonY(), 1150); // button and arrow wait 0.1 s
     EXPECT_NEAR(iconAngle(), 180, 1e-3);
     Frames(1); // 0.125 s

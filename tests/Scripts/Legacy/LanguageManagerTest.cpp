@@ -1,9 +1,10 @@
-#include <gtest/gtest.h>
+#include "Scripts/LanguageManager.h"
 
 #include <string>
 #include <vector>
 
-#include "Scripts/LanguageManager.h"
+#include <gtest/gtest.h>
+
 #include "platform/core/Engine.h"
 #include "platform/core/Errors.h"
 #include "platform/input/SystemLanguageService.h"
@@ -34,11 +35,10 @@ struct LanguageManagerTest : ::testing::Test {
             LanguageManager::Texts& eng;
         };
         int group = 2;
-        for (const Single& single : {Single{m.Page2_texts, m.Page2_ru, m.Page2_eng},
-                                     Single{m.Page3_texts, m.Page3_ru, m.Page3_eng},
-                                     Single{m.menu_texts, m.menu_ru, m.menu_eng},
-                                     Single{m.menu1_texts, m.menu1_ru, m.menu1_eng},
-                                     Single{m.menu2_texts, m.menu2_ru, m.menu2_eng}}) {
+        for (const Single& single :
+             {Single{m.Page2_texts, m.Page2_ru, m.Page2_eng}, Single{m.Page3_texts, m.Page3_ru, m.Page3_eng},
+              Single{m.menu_texts, m.menu_ru, m.menu_eng}, Single{m.menu1_texts, m.menu1_ru, m.menu1_eng},
+              Single{m.menu2_texts, m.menu2_ru, m.menu2_eng}}) {
             single.labels.push_back(&Label(object));
             single.ru = {"ру" + std::to_string(group)};
             single.eng = {"en" + std::to_string(group)};
@@ -56,9 +56,9 @@ struct LanguageManagerTest : ::testing::Test {
 
     std::vector<std::string> Texts() const {
         std::vector<std::string> texts;
-        for (const auto* group : {&manager->Page1_texts, &manager->Page2_texts, &manager->Page3_texts,
-                                  &manager->menu_texts, &manager->menu1_texts, &manager->menu2_texts,
-                                  &manager->menu3_texts})
+        for (const auto* group :
+             {&manager->Page1_texts, &manager->Page2_texts, &manager->Page3_texts, &manager->menu_texts,
+              &manager->menu1_texts, &manager->menu2_texts, &manager->menu3_texts})
             for (const auto& label : *group) texts.push_back(label->text());
         return texts;
     }

@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include <algorithm>
+
+#include <gtest/gtest.h>
 
 #include "LegacyScene.h"
 
@@ -11,9 +11,9 @@ namespace {
 struct MenuManagerTest : ::testing::Test, LegacyScene {
     // Marks every widget the panel fills, so a test can tell kept texts from written ones.
     void MarkPanel() {
-        for (auto* label : {&menu->bottomText, &menu->menu1_MarkerName, &menu->menu1_autor_headline,
-                            &menu->menu1_autorName, &menu->menu1_description, &menu->menu2_autorName,
-                            &menu->menu2_description})
+        for (auto* label :
+             {&menu->bottomText, &menu->menu1_MarkerName, &menu->menu1_autor_headline, &menu->menu1_autorName,
+              &menu->menu1_description, &menu->menu2_autorName, &menu->menu2_description})
             (*label)->setText("before");
         for (auto* image : {&menu->menu1_topimg, &menu->menu1_portrait_img, &menu->menu2_portrait_img})
             (*image)->sprite = MakeSprite("before");
@@ -68,9 +68,9 @@ TEST_F(MenuManagerTest, AnotherLanguageLeavesTheBuiltInTextsAsTheyWere) {
     language->system_lang = "de";
     MarkPanel();
     menu->OpenBottom(5);
-    for (auto* label : {&menu->bottomText, &menu->menu1_MarkerName, &menu->menu1_autor_headline,
-                        &menu->menu1_autorName, &menu->menu1_description, &menu->menu2_autorName,
-                        &menu->menu2_description})
+    for (auto* label :
+         {&menu->bottomText, &menu->menu1_MarkerName, &menu->menu1_autor_headline, &menu->menu1_autorName,
+          &menu->menu1_description, &menu->menu2_autorName, &menu->menu2_description})
         EXPECT_EQ(text(*label), "before") << (*label)->name();
     EXPECT_EQ(spriteName(menu->menu1_portrait_img), "before");
     EXPECT_EQ(spriteName(menu->menu1_topimg), "m5"); // the picture file does not depend on the language
@@ -183,11 +183,11 @@ TEST_P(MenuManagerBadPictureFile, KeepsTheImageShownAndLogsTheError) {
     EXPECT_EQ(text(menu->menu1_MarkerName), "Название 6"); // the texts are filled all the same
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, MenuManagerBadPictureFile,
-                         ::testing::Values(BadPictureFile{"Missing", {}, "m6.jpg"},
-                                           BadPictureFile{"NotAnImage", {'h', 'e', 'l', 'l', 'o'},
-                                                          "no JPEG or PNG image"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MenuManagerBadPictureFile,
+    ::testing::Values(BadPictureFile{"Missing", {}, "m6.jpg"},
+                      BadPictureFile{"NotAnImage", {'h', 'e', 'l', 'l', 'o'}, "no JPEG or PNG image"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MenuManagerTest, ReopeningWithinTheCloseDelayNeverDropsThePanel) {
     menu->OpenBottom(5);

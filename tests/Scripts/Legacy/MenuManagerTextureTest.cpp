@@ -1,10 +1,11 @@
-#include <gtest/gtest.h>
+#include "Scripts/MenuManagerTexture.h"
 
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "Scripts/MenuManagerTexture.h"
+#include <gtest/gtest.h>
+
 #include "platform/storage/FileSystem.h"
 
 namespace {

@@ -1,10 +1,11 @@
-#include <gtest/gtest.h>
+#include "Scripts/TextController.h"
 
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "LegacyScene.h"
-#include "Scripts/TextController.h"
 #include "platform/tasks/TaskRunner.h"
 #include "platform/ui/RichTextLabel.h"
 

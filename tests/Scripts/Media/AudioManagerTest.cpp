@@ -21,8 +21,8 @@ namespace {
 struct AudioManagerTest : ::testing::Test {
     AudioManagerTest() {
         engine.log().setEchoToStderr(false);
-        engine.log().lineWritten.Subscribe([this](const LogEntry &line) { lines.push_back(line.message); });
-        engine.GetService<MediaLog>().eventRaised.Subscribe([this](const MediaEvent &event) {
+        engine.log().lineWritten.Subscribe([this](const LogEntry& line) { lines.push_back(line.message); });
+        engine.GetService<MediaLog>().eventRaised.Subscribe([this](const MediaEvent& event) {
             events.push_back(std::string(ToString(event.kind)) + " " + event.detail);
         });
         manager.Tracks = {std::make_shared<AudioClip>(AudioClip{"first", "", 2.5f}),
@@ -32,13 +32,12 @@ struct AudioManagerTest : ::testing::Test {
     Engine engine;
     std::vector<std::string> lines;
     std::vector<std::string> events;
-    SceneObject &object = engine.scene().CreateObject("Audio");
-    AudioSource &source = object.AddComponent<AudioSource>();
-    AudioManager &manager = object.AddComponent<AudioManager>();
+    SceneObject& object = engine.scene().CreateObject("Audio");
+    AudioSource& source = object.AddComponent<AudioSource>();
+    AudioManager& manager = object.AddComponent<AudioManager>();
 
     void Frames(int count) {
-        for (int i = 0; i < count; ++i)
-            engine.Tick(0.1f);
+        for (int i = 0; i < count; ++i) engine.Tick(0.1f);
     }
     std::size_t Fades() { return engine.GetService<TaskRunner>().RunningCount(); }
 };

@@ -17,12 +17,12 @@ struct BlendshapeAnimatorTest : ::testing::Test {
     Engine engine;
     std::vector<float> writes;
 
-    BlendshapeAnimator &Shape(float cycleDuration) {
-        SceneObject &object = engine.scene().CreateObject("Shape", nullptr, false);
-        auto &animator = object.AddComponent<BlendshapeAnimator>();
+    BlendshapeAnimator& Shape(float cycleDuration) {
+        SceneObject& object = engine.scene().CreateObject("Shape", nullptr, false);
+        auto& animator = object.AddComponent<BlendshapeAnimator>();
         animator.cycleDuration = cycleDuration;
         object.SetActive(true);
-        SkinnedMesh *mesh = object.GetComponent<SkinnedMesh>();
+        SkinnedMesh* mesh = object.GetComponent<SkinnedMesh>();
         mesh->weightWritten.Subscribe([this](int index, float weight) {
             EXPECT_EQ(index, BlendshapeAnimator::BlendshapeIndex);
             writes.push_back(weight);
@@ -30,19 +30,17 @@ struct BlendshapeAnimatorTest : ::testing::Test {
         return animator;
     }
     void Frames(int count, float dt) {
-        for (int i = 0; i < count; ++i)
-            engine.Tick(dt);
+        for (int i = 0; i < count; ++i) engine.Tick(dt);
     }
 };
 
 TEST_F(BlendshapeAnimatorTest, TheWeightRisesAndFallsBetweenTheBoundsInHalfACycleEach) {
-    BlendshapeAnimator &animator = Shape(1);
+    BlendshapeAnimator& animator = Shape(1);
     animator.cycleDuration = 100; // read only when created
     Frames(12, 0.1f);
     ASSERT_EQ(writes.size(), 12u);
     const std::vector<float> expected{20, 40, 60, 80, 100, 80, 60, 40, 20, 0, 20, 40};
-    for (std::size_t i = 0; i < expected.size(); ++i)
-        EXPECT_NEAR(writes[i], expected[i], 1e-3f) << i;
+    for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_NEAR(writes[i], expected[i], 1e-3f) << i;
 }
 
 TEST_F(BlendshapeAnimatorTest, ACycleOfZeroOrLessNeverWritesTheWeight) {

@@ -30,9 +30,9 @@ using Zelvane::Testing::VideoStore;
 
 namespace {
 
-std::vector<std::string> FilesIn(const std::string &folder) {
+std::vector<std::string> FilesIn(const std::string& folder) {
     std::vector<std::string> names;
-    for (const auto &entry : std::filesystem::directory_iterator(folder))
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
         names.push_back(entry.path().filename());
     std::sort(names.begin(), names.end());
     return names;
@@ -44,25 +44,25 @@ struct AppRun {
     Engine engine;
     std::vector<std::string> log;
     std::vector<std::string> media;
-    CachedVideo *video = nullptr;
-    std::vector<VideoPlayer *> players;
-    std::vector<DissolveHandler *> handlers;
+    CachedVideo* video = nullptr;
+    std::vector<VideoPlayer*> players;
+    std::vector<DissolveHandler*> handlers;
 
-    AppRun(const std::string &dataFolder, int surfaces, std::vector<std::string> urls, std::string baseUrl) {
+    AppRun(const std::string& dataFolder, int surfaces, std::vector<std::string> urls, std::string baseUrl) {
         engine.log().setEchoToStderr(false);
         engine.log().lineWritten.Subscribe(
-            [this](const LogEntry &line) { log.push_back(line.kind + ": " + line.message); });
-        engine.GetService<MediaLog>().eventRaised.Subscribe([this](const MediaEvent &event) {
+            [this](const LogEntry& line) { log.push_back(line.kind + ": " + line.message); });
+        engine.GetService<MediaLog>().eventRaised.Subscribe([this](const MediaEvent& event) {
             if (event.kind != MediaEventKind::PlayerPrepared)
                 media.push_back(std::string(ToString(event.kind)) + " " + event.object + " " +
                                 Path::LastSegment(event.detail) + " @" + std::to_string(engine.time().time));
         });
         engine.GetService<Storage>().setDataFolder(dataFolder);
         const auto material = std::make_shared<Material>("Dissolve");
-        SceneObject &root = engine.scene().CreateObject("Content", nullptr, false);
+        SceneObject& root = engine.scene().CreateObject("Content", nullptr, false);
         video = &root.AddComponent<CachedVideo>();
         for (int i = 0; i < surfaces; ++i) {
-            SceneObject &surface = engine.scene().CreateObject("Surface" + std::to_string(i), &root);
+            SceneObject& surface = engine.scene().CreateObject("Surface" + std::to_string(i), &root);
             surface.AddComponent<Renderer>().setSharedMaterial(material);
             handlers.push_back(&surface.AddComponent<DissolveHandler>());
             players.push_back(&surface.AddComponent<VideoPlayer>());
@@ -85,13 +85,11 @@ struct AppRun {
     }
     // Frames of 1/8 s: every time in these tests is a sum of exact binary fractions.
     void Run(float seconds) {
-        for (int frames = static_cast<int>(seconds * 8 + 0.5f); frames > 0; --frames)
-            engine.Tick(0.125f);
+        for (int frames = static_cast<int>(seconds * 8 + 0.5f); frames > 0; --frames) engine.Tick(0.125f);
     }
     std::vector<std::string> Listed() const {
         std::vector<std::string> names;
-        for (const std::string &path : video->cachedFiles())
-            names.push_back(Path::LastSegment(path));
+        for (const std::string& path : video->cachedFiles()) names.push_back(Path::LastSegment(path));
         return names;
     }
     float Dissolve(int handler) const {
@@ -107,9 +105,9 @@ struct CachedVideoTest : ::testing::Test {
     TemporaryFolder data;
     std::string VideoFolder() const { return Path::Join(data.path(), "Video"); }
     // Fragments an earlier run left in the cache: no network needed.
-    void LeaveInCache(std::initializer_list<const char *> names) {
+    void LeaveInCache(std::initializer_list<const char*> names) {
         FileSystem::CreateDirectory(VideoFolder());
-        for (const char *name : names)
+        for (const char* name : names)
             FileSystem::WriteAllText(Path::Join(VideoFolder(), std::string(name) + ".mp4"),
                                      VideoBytes(name, 2000));
     }
@@ -291,7 +289,7 @@ TEST(CachedVideoDeploymentTest, TheRunsStoreAddressReplacesTheBuildDefault) {
     EXPECT_EQ(CachedVideo::DefaultBaseURL(), CachedVideo::BuildBaseURL);
     CachedVideo::SetDefaultBaseURL("http://127.0.0.1:1/Resources/");
     Engine engine;
-    auto &video = engine.scene().CreateObject("Content", nullptr, false).AddComponent<CachedVideo>();
+    auto& video = engine.scene().CreateObject("Content", nullptr, false).AddComponent<CachedVideo>();
     EXPECT_EQ(video.BaseURL, "http://127.0.0.1:1/Resources/");
     CachedVideo::SetDefaultBaseURL(std::string(CachedVideo::BuildBaseURL));
 }

@@ -18,29 +18,28 @@ namespace {
 struct DissolveHandlerTest : ::testing::Test {
     DissolveHandlerTest() {
         engine.log().setEchoToStderr(false);
-        engine.log().lineWritten.Subscribe([this](const LogEntry &line) { log.push_back(line); });
+        engine.log().lineWritten.Subscribe([this](const LogEntry& line) { log.push_back(line); });
     }
     Engine engine;
     std::vector<LogEntry> log;
     MaterialRef authored = std::make_shared<Material>("Dissolve");
 
     // An active surface: its handler wakes and starts dissolving at once.
-    DissolveHandler &Surface(const std::string &name, bool active = true) {
-        SceneObject &object = engine.scene().CreateObject(name, nullptr, active);
+    DissolveHandler& Surface(const std::string& name, bool active = true) {
+        SceneObject& object = engine.scene().CreateObject(name, nullptr, active);
         object.AddComponent<Renderer>().setSharedMaterial(authored);
         return object.AddComponent<DissolveHandler>();
     }
-    static float Amount(const DissolveHandler &handler) {
+    static float Amount(const DissolveHandler& handler) {
         return handler.dissolveMaterial->GetFloat(DissolveHandler::DissolveAmount1);
     }
     void Run(float seconds) {
-        for (int frames = static_cast<int>(seconds * 10 + 0.5f); frames > 0; --frames)
-            engine.Tick(0.1f);
+        for (int frames = static_cast<int>(seconds * 10 + 0.5f); frames > 0; --frames) engine.Tick(0.1f);
     }
 };
 
 TEST_F(DissolveHandlerTest, EnablingHoldsZeroForTheDelayThenReachesOneAfterDissolveTime) {
-    DissolveHandler &handler = Surface("Surface");
+    DissolveHandler& handler = Surface("Surface");
     Run(0.9f);
     EXPECT_EQ(Amount(handler), 0);
     Run(1.1f);
@@ -51,7 +50,7 @@ TEST_F(DissolveHandlerTest, EnablingHoldsZeroForTheDelayThenReachesOneAfterDisso
 
 TEST_F(DissolveHandlerTest, DisablingMidDelayOrMidTweenLeavesZeroAndNoLaterJump) {
     for (const float disableAt : {0.5f, 2.0f}) {
-        DissolveHandler &handler = Surface("Surface at " + std::to_string(disableAt));
+        DissolveHandler& handler = Surface("Surface at " + std::to_string(disableAt));
         Run(disableAt);
         handler.gameObject().SetActive(false);
         EXPECT_EQ(Amount(handler), 0) << disableAt;
@@ -67,7 +66,7 @@ TEST_F(DissolveHandlerTest, DisablingMidDelayOrMidTweenLeavesZeroAndNoLaterJump)
 }
 
 TEST_F(DissolveHandlerTest, ReverseDissolveShowsOneAtOnceHoldsItForTheDelayThenFallsToZero) {
-    DissolveHandler &handler = Surface("Surface");
+    DissolveHandler& handler = Surface("Surface");
     Run(3);
     handler.ResetDissolve();
     handler.ReverseDissolve(2);
@@ -79,7 +78,7 @@ TEST_F(DissolveHandlerTest, ReverseDissolveShowsOneAtOnceHoldsItForTheDelayThenF
 }
 
 TEST_F(DissolveHandlerTest, DissolveOfZeroSecondsJumpsToOneWhenTheDelayIsOver) {
-    DissolveHandler &handler = Surface("Surface");
+    DissolveHandler& handler = Surface("Surface");
     Run(3);
     handler.ResetDissolve();
     handler.Dissolve(0);
@@ -90,8 +89,8 @@ TEST_F(DissolveHandlerTest, DissolveOfZeroSecondsJumpsToOneWhenTheDelayIsOver) {
 }
 
 TEST_F(DissolveHandlerTest, SurfacesAuthoredWithOneMaterialDissolveIndependently) {
-    DissolveHandler &first = Surface("First");
-    DissolveHandler &second = Surface("Second");
+    DissolveHandler& first = Surface("First");
+    DissolveHandler& second = Surface("Second");
     EXPECT_NE(first.dissolveMaterial, second.dissolveMaterial);
     Run(2);
     first.gameObject().SetActive(false);
@@ -102,8 +101,8 @@ TEST_F(DissolveHandlerTest, SurfacesAuthoredWithOneMaterialDissolveIndependently
 }
 
 TEST_F(DissolveHandlerTest, AnEditorSetMaterialIsDrivenDirectly) {
-    SceneObject &object = engine.scene().CreateObject("Set", nullptr, false);
-    auto &handler = object.AddComponent<DissolveHandler>();
+    SceneObject& object = engine.scene().CreateObject("Set", nullptr, false);
+    auto& handler = object.AddComponent<DissolveHandler>();
     handler.dissolveMaterial = authored;
     object.SetActive(true);
     Run(3);
@@ -111,9 +110,9 @@ TEST_F(DissolveHandlerTest, AnEditorSetMaterialIsDrivenDirectly) {
 }
 
 TEST_F(DissolveHandlerTest, AHandlerWithoutAMaterialReportsItOnceAndItsOperationsDoNothing) {
-    SceneObject &object = engine.scene().CreateObject("Bare");
+    SceneObject& object = engine.scene().CreateObject("Bare");
     object.AddComponent<Renderer>(); // a renderer without any material
-    auto &handler = object.AddComponent<DissolveHandler>();
+    auto& handler = object.AddComponent<DissolveHandler>();
     ASSERT_EQ(log.size(), 1u);
     EXPECT_EQ(log[0].level, LogLevel::Error);
     EXPECT_THAT(log[0].message, ::testing::HasSubstr("'Bare' has no material"));

@@ -24,12 +24,12 @@ class Host : public Component {};
 struct ResumableTaskQueueTest : ::testing::Test {
     ResumableTaskQueueTest() {
         engine.log().setEchoToStderr(false);
-        engine.log().lineWritten.Subscribe([this](const LogEntry &line) { log.push_back(line); });
+        engine.log().lineWritten.Subscribe([this](const LogEntry& line) { log.push_back(line); });
     }
     std::vector<std::string> journal;
     std::vector<LogEntry> log;
     Engine engine;
-    Host &host = engine.scene().CreateObject("Host").AddComponent<Host>();
+    Host& host = engine.scene().CreateObject("Host").AddComponent<Host>();
     std::vector<TaskHandle> started;
 
     ResumableTaskQueue Queue(std::uint32_t maxActive) {
@@ -39,15 +39,14 @@ struct ResumableTaskQueueTest : ::testing::Test {
             return started.back();
         });
     }
-    void Note(const std::string &what) {
+    void Note(const std::string& what) {
         journal.push_back(what + "@" + std::to_string(engine.time().frameCount));
     }
 
     // Begins, waits `frames` frames, ends.
     ResumableTask Job(std::string name, int frames) {
         Note(name + " begins");
-        for (int i = 0; i < frames; ++i)
-            co_yield nullptr;
+        for (int i = 0; i < frames; ++i) co_yield nullptr;
         Note(name + " ends");
     }
     ResumableTask Failing(std::string name) {
@@ -56,8 +55,7 @@ struct ResumableTaskQueueTest : ::testing::Test {
         throw InvalidOperationException(name + " failed");
     }
     void Frames(int count) {
-        for (int i = 0; i < count; ++i)
-            engine.Tick(0.1f);
+        for (int i = 0; i < count; ++i) engine.Tick(0.1f);
     }
 };
 
@@ -65,7 +63,7 @@ TEST_F(ResumableTaskQueueTest, NoSlotsIsAnArgumentError) {
     try {
         ResumableTaskQueue queue(0, [](ResumableTaskQueue::Task) { return TaskHandle{}; });
         FAIL() << "no error";
-    } catch (const ArgumentException &error) {
+    } catch (const ArgumentException& error) {
         EXPECT_STREQ(error.what(), "Must be at least one");
         EXPECT_EQ(error.ParamName(), "maxActive");
     }
@@ -92,7 +90,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         OrderCase{1, {"a begins@0", "a ends@2", "b begins@2", "b ends@5", "c begins@5", "c ends@6"}},
         OrderCase{2, {"a begins@0", "b begins@0", "a ends@2", "c begins@2", "b ends@3", "c ends@3"}}),
-    [](const auto &info) { return "max" + std::to_string(info.param.maxActive); });
+    [](const auto& info) { return "max" + std::to_string(info.param.maxActive); });
 
 TEST_F(ResumableTaskQueueTest, ATaskEndingInItsFirstStepFreesItsSlotWithinTheCallAndHandsItOn) {
     ResumableTaskQueue queue = Queue(1);
@@ -147,7 +145,7 @@ TEST(ResumableTaskQueueTeardownTest, TasksStillQueuedWhenTheOwnerGoesAreDroppedS
 
 TEST_F(ResumableTaskQueueTest, TheInnerTasksWaitsReachTheEngineUnchanged) {
     ResumableTaskQueue queue = Queue(1);
-    queue.Run([](ResumableTaskQueueTest &test) -> ResumableTask {
+    queue.Run([](ResumableTaskQueueTest& test) -> ResumableTask {
         co_yield WaitForSeconds{0.5f};
         test.Note("after half a second");
     }(*this));

@@ -34,14 +34,14 @@ struct VideoCachingTest : ::testing::Test {
         Engine engine;
         std::vector<std::string> events;
         std::vector<LogEntry> log;
-        Run(const std::string &dataFolder, const std::string &url) {
+        Run(const std::string& dataFolder, const std::string& url) {
             engine.log().setEchoToStderr(false);
-            engine.log().lineWritten.Subscribe([this](const LogEntry &line) { log.push_back(line); });
+            engine.log().lineWritten.Subscribe([this](const LogEntry& line) { log.push_back(line); });
             engine.GetService<Storage>().setDataFolder(dataFolder);
-            engine.GetService<MediaLog>().eventRaised.Subscribe([this](const MediaEvent &event) {
+            engine.GetService<MediaLog>().eventRaised.Subscribe([this](const MediaEvent& event) {
                 events.push_back(std::string(ToString(event.kind)) + " " + event.detail);
             });
-            auto &caching = engine.scene().CreateObject("Film").AddComponent<VideoCaching>();
+            auto& caching = engine.scene().CreateObject("Film").AddComponent<VideoCaching>();
             caching.videoUrl = url;
             caching.videoName = "film.mp4";
         }
@@ -64,7 +64,7 @@ TEST_F(VideoCachingTest, TheFirstRunDownloadsTheFileThenPlaysItFullScreenInLands
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(data.path()), {}), 1); // no temporary left
     EXPECT_THAT(run.events, ElementsAre("screen orientation set landscape left",
                                         "full-screen movie played file://" + File()));
-    const MovieRequest &movie = *run.engine.GetService<FullScreenMoviePlayer>().lastRequest();
+    const MovieRequest& movie = *run.engine.GetService<FullScreenMoviePlayer>().lastRequest();
     EXPECT_EQ(movie.background, (Color{0, 0, 0, 1}));
     EXPECT_EQ(movie.controlMode, MovieControlMode::FullControls);
     EXPECT_EQ(movie.scalingMode, MovieScalingMode::AspectFit);
@@ -94,7 +94,7 @@ TEST(VideoCachingDeploymentTest, TheRunsSettingsReplaceTheBuildDefaults) {
     EXPECT_EQ(VideoCaching::DeployedVideoUrl(), VideoCaching::BuildVideoUrl);
     VideoCaching::SetDeployment("http://127.0.0.1:1/film.mp4", "film.mp4");
     Engine engine;
-    auto &caching = engine.scene().CreateObject("Film", nullptr, false).AddComponent<VideoCaching>();
+    auto& caching = engine.scene().CreateObject("Film", nullptr, false).AddComponent<VideoCaching>();
     EXPECT_EQ(caching.videoUrl, "http://127.0.0.1:1/film.mp4");
     EXPECT_EQ(caching.videoName, "film.mp4");
     VideoCaching::SetDeployment(std::string(VideoCaching::BuildVideoUrl),

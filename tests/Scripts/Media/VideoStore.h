@@ -19,9 +19,9 @@ struct StoredReply {
 };
 
 class VideoStore {
-  public:
+public:
     explicit VideoStore(std::map<std::string, StoredReply> replies) : _replies(std::move(replies)) {
-        server.routes.Get(".*", [this](const httplib::Request &request, httplib::Response &reply) {
+        server.routes.Get(".*", [this](const httplib::Request& request, httplib::Response& reply) {
             const int now = ++_inFlight;
             for (int seen = _mostInFlight; now > seen && !_mostInFlight.compare_exchange_weak(seen, now);) {
             }
@@ -47,14 +47,14 @@ class VideoStore {
 
     LoopbackHttpServer server;
 
-  private:
+private:
     std::map<std::string, StoredReply> _replies;
     std::atomic<int> _inFlight = 0;
     std::atomic<int> _mostInFlight = 0;
 };
 
 // A body of `size` bytes that names its fragment, so files can be told apart.
-inline std::string VideoBytes(const std::string &name, std::size_t size) {
+inline std::string VideoBytes(const std::string& name, std::size_t size) {
     std::string body = "video " + name + " ";
     body.resize(size, '.');
     return body;

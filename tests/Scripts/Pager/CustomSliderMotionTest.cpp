@@ -1,8 +1,8 @@
-#include <gmock/gmock.h>
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <cmath>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
 
 #include "PagerScene.h"
 #include "platform/input/EditorEnvironment.h"
@@ -15,7 +15,9 @@ namespace {
 
 struct CustomSliderTest : PagerScene, ::testing::Test {};
 
-template <class Case> std::string Label(const ::testing::TestParamInfo<Case>& info) { return info.param.label; }
+template <class Case> std::string Label(const ::testing::TestParamInfo<Case>& info) {
+    return info.param.label;
+}
 
 // Runs frames until the pager rests (no drag, no magnet, settled on a page).
 void Settle(PagerScene& scene, int limit = 300) {
@@ -127,21 +129,25 @@ TEST_P(DragRelease, SettlesOnThePageTheReleaseAsksFor) {
     EXPECT_TRUE(PagerActive());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Releases, DragRelease,
-    ::testing::Values(
-        // 9 px a frame is half a page a second: never a flick.
-        ReleaseCase{"SlowDragPastTheMiddleGoesOn", 0, PagerScene::Path(900, -9, 72), 0.6f, Direction::WANTS_HOLD, 1},
-        ReleaseCase{"SlowDragShortOfTheMiddleComesBack", 0, PagerScene::Path(900, -9, 48), 0.4f,
-                    Direction::WANTS_HOLD, 0},
-        // 27 px a frame is 1.5 pages a second.
-        ReleaseCase{"FastLeftwardFlickCommitsToTheNextPage", 0, PagerScene::Path(900, -27, 2), 0.05f,
-                    Direction::WANTS_RIGHT, 1},
-        ReleaseCase{"FastRightwardFlickCommitsToThePreviousPage", 1, PagerScene::Path(100, 27, 2), 0.95f,
-                    Direction::WANTS_LEFT, 0},
-        ReleaseCase{"FlickThatStopsBeforeReleaseFallsBackToRounding", 0, {900, 873, 846, 846}, 0.05f,
-                    Direction::WANTS_HOLD, 0}),
-    Label<ReleaseCase>);
+INSTANTIATE_TEST_SUITE_P(Releases, DragRelease,
+                         ::testing::Values(
+                             // 9 px a frame is half a page a second: never a flick.
+                             ReleaseCase{"SlowDragPastTheMiddleGoesOn", 0, PagerScene::Path(900, -9, 72),
+                                         0.6f, Direction::WANTS_HOLD, 1},
+                             ReleaseCase{"SlowDragShortOfTheMiddleComesBack", 0,
+                                         PagerScene::Path(900, -9, 48), 0.4f, Direction::WANTS_HOLD, 0},
+                             // 27 px a frame is 1.5 pages a second.
+                             ReleaseCase{"FastLeftwardFlickCommitsToTheNextPage", 0,
+                                         PagerScene::Path(900, -27, 2), 0.05f, Direction::WANTS_RIGHT, 1},
+                             ReleaseCase{"FastRightwardFlickCommitsToThePreviousPage", 1,
+                                         PagerScene::Path(100, 27, 2), 0.95f, Direction::WANTS_LEFT, 0},
+                             ReleaseCase{"FlickThatStopsBeforeReleaseFallsBackToRounding",
+                                         0,
+                                         {900, 873, 846, 846},
+                                         0.05f,
+                                         Direction::WANTS_HOLD,
+                                         0}),
+                         Label<ReleaseCase>);
 
 TEST_F(CustomSliderTest, SpeedIsSmoothedUnlessItGrowsInTheSameSense) {
     Build(4);
@@ -212,13 +218,13 @@ TEST_P(ExitPage, FlickPastTheEndClosesOnlyThroughAnExitPage) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    VirtualPages, ExitPage,
-    ::testing::Values(ExitPageCase{"ExitPageAfterTheLast", true, false, 3, -27, true, 0},
-                      ExitPageCase{"NoExitPage", false, false, 3, -27, false, 3},
-                      ExitPageCase{"StartExitPageBeforeTheFirst", false, true, 0, 27, true, 0},
-                      ExitPageCase{"NoStartExitPage", false, false, 0, 27, false, 0}),
-    Label<ExitPageCase>);
+INSTANTIATE_TEST_SUITE_P(VirtualPages, ExitPage,
+                         ::testing::Values(ExitPageCase{"ExitPageAfterTheLast", true, false, 3, -27, true, 0},
+                                           ExitPageCase{"NoExitPage", false, false, 3, -27, false, 3},
+                                           ExitPageCase{"StartExitPageBeforeTheFirst", false, true, 0, 27,
+                                                        true, 0},
+                                           ExitPageCase{"NoStartExitPage", false, false, 0, 27, false, 0}),
+                         Label<ExitPageCase>);
 
 TEST_F(CustomSliderTest, DraggingTowardsTheExitPageFadesThePagerAsTheFingerGoes) {
     Build(4);
@@ -389,9 +395,9 @@ struct LayoutCase {
     const char* label;
     friend std::ostream& operator<<(std::ostream& out, const LayoutCase& c) { return out << c.label; }
     float position;
-    std::vector<bool> active;  // pages 0..4
-    std::vector<float> xs;     // anchored x of each page, in pitches
-    int litDot;                // of three dots
+    std::vector<bool> active; // pages 0..4
+    std::vector<float> xs;    // anchored x of each page, in pitches
+    int litDot;               // of three dots
 };
 
 struct Layout : PagerScene, ::testing::TestWithParam<LayoutCase> {};
@@ -406,17 +412,27 @@ TEST_P(Layout, PlacesThePagesInViewAndLightsTheNearestDot) {
         EXPECT_EQ(slider->pages[i]->gameObject().activeSelf(), c.active[i]) << "page " << i;
         EXPECT_NEAR(slider->pages[i]->anchoredPosition3D().x, c.xs[i] * kScreenWidth, 1e-2) << "page " << i;
     }
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(slider->dots[static_cast<std::size_t>(i)]->isOn(), i == c.litDot) << "dot " << i;
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(slider->dots[static_cast<std::size_t>(i)]->isOn(), i == c.litDot) << "dot " << i;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Positions, Layout,
     ::testing::Values(
-        LayoutCase{"BetweenTwoPages", 1.3f, {false, true, true, false, false}, {-1.3f, -0.3f, 0.7f, 1.7f, 2.7f}, 1},
-        LayoutCase{"DotsClampToTheLastDot", 2.6f, {false, false, true, true, false}, {-2.6f, -1.6f, -0.6f, 0.4f, 1.4f}, 2},
-        LayoutCase{"NearlyWholeShowsOnePage", 2.005f, {false, false, true, false, false},
-                   {-2.005f, -1.005f, -0.005f, 0.995f, 1.995f}, 2},
-        LayoutCase{"HalfwayTiesToEven", 0.5f, {true, true, false, false, false}, {-0.5f, 0.5f, 1.5f, 2.5f, 3.5f}, 0},
+        LayoutCase{
+            "BetweenTwoPages", 1.3f, {false, true, true, false, false}, {-1.3f, -0.3f, 0.7f, 1.7f, 2.7f}, 1},
+        LayoutCase{"DotsClampToTheLastDot",
+                   2.6f,
+                   {false, false, true, true, false},
+                   {-2.6f, -1.6f, -0.6f, 0.4f, 1.4f},
+                   2},
+        LayoutCase{"NearlyWholeShowsOnePage",
+                   2.005f,
+                   {false, false, true, false, false},
+                   {-2.005f, -1.005f, -0.005f, 0.995f, 1.995f},
+                   2},
+        LayoutCase{
+            "HalfwayTiesToEven", 0.5f, {true, true, false, false, false}, {-0.5f, 0.5f, 1.5f, 2.5f, 3.5f}, 0},
         LayoutCase{"OnTheExitPage", 5, {false, false, false, false, false}, {-5, -4, -3, -2, -1}, 2}),
     Label<LayoutCase>);
 

@@ -1,8 +1,8 @@
-#include <gmock/gmock.h>
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <functional>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
 
 #include "PagerScene.h"
 #include "platform/storage/FileSystem.h"
@@ -14,12 +14,16 @@ using ::testing::IsEmpty;
 namespace {
 
 struct CustomSliderShowTest : PagerScene, ::testing::Test {
-    int Count(const std::string& hook) const { return static_cast<int>(std::count(journal.begin(), journal.end(), hook)); }
+    int Count(const std::string& hook) const {
+        return static_cast<int>(std::count(journal.begin(), journal.end(), hook));
+    }
     float Scale() const { return slider->transform().localScale().x; }
     bool closedWhileActive = true;
 };
 
-template <class Case> std::string Label(const ::testing::TestParamInfo<Case>& info) { return info.param.label; }
+template <class Case> std::string Label(const ::testing::TestParamInfo<Case>& info) {
+    return info.param.label;
+}
 
 TEST_F(CustomSliderShowTest, EnablingShowsThePagerWithAFadeThatTrailsByOneFrame) {
     Build(4, [&](CustomSlider& s) {
@@ -202,24 +206,25 @@ TEST_P(Closing, TheOnboardingPagerRecordsThatTheFirstLaunchIsOver) {
     EXPECT_EQ(relaunched.GetService<SettingsStore>().GetInt("not_first_launch"), 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Ways, Closing,
-    ::testing::Values(CloseCase{"Hide", true, [](PagerScene& s) { s.slider->hide(); }},
-                      CloseCase{"ExitPage", true,
-                                [](PagerScene& s) {
-                                    s.slider->gotoPageImmediately(3);
-                                    s.slider->gotoPage(4);
-                                }},
-                      CloseCase{"CompleteAHide", true,
-                                [](PagerScene& s) {
-                                    s.slider->hide();
-                                    s.slider->completeShowOrHide();
-                                }},
-                      CloseCase{"NotTheOnboardingPager", false, [](PagerScene& s) { s.slider->hide(); }}),
-    Label<CloseCase>);
+INSTANTIATE_TEST_SUITE_P(Ways, Closing,
+                         ::testing::Values(CloseCase{"Hide", true, [](PagerScene& s) { s.slider->hide(); }},
+                                           CloseCase{"ExitPage", true,
+                                                     [](PagerScene& s) {
+                                                         s.slider->gotoPageImmediately(3);
+                                                         s.slider->gotoPage(4);
+                                                     }},
+                                           CloseCase{"CompleteAHide", true,
+                                                     [](PagerScene& s) {
+                                                         s.slider->hide();
+                                                         s.slider->completeShowOrHide();
+                                                     }},
+                                           CloseCase{"NotTheOnboardingPager", false,
+                                                     [](PagerScene& s) { s.slider->hide(); }}),
+                         Label<CloseCase>);
 
 TEST_F(CustomSliderShowTest, AClosingPagerShowsTheNextOneAsItsLastAct) {
-    CustomSlider& second = Build(3, [](CustomSlider& s) { s.mainSlider = false; }, 0, false, "Second");
+    CustomSlider& second = Build(
+        3, [](CustomSlider& s) { s.mainSlider = false; }, 0, false, "Second");
     CustomSlider& first = Build(4, [&](CustomSlider& s) { s.nextSlider = &second; });
     engine.GetService<SettingsStore>().written.Subscribe(
         [&](const std::string& key, int) { journal.push_back("written " + key); });
@@ -230,7 +235,8 @@ TEST_F(CustomSliderShowTest, AClosingPagerShowsTheNextOneAsItsLastAct) {
     Frames(3);
     EXPECT_FALSE(first.gameObject().activeSelf());
     EXPECT_TRUE(second.gameObject().activeSelf());
-    EXPECT_THAT(journal, ElementsAre("OnStartHide", "OnEndHide", "written not_first_launch", "Second OnStartShow"));
+    EXPECT_THAT(journal,
+                ElementsAre("OnStartHide", "OnEndHide", "written not_first_launch", "Second OnStartShow"));
     EXPECT_TRUE(second.wantsShow);
 
     // Without closing: showNextSlider only shows the next pager.
@@ -269,11 +275,14 @@ TEST_P(PageCommand, SetsTheMagnetTargetOrQuits) {
 INSTANTIATE_TEST_SUITE_P(
     Commands, PageCommand,
     ::testing::Values(
-        CommandCase{"BackOrExitQuitsOnTheFirstPage", 0.4f, [](CustomSlider& s) { s.previewPageOrExit(); }, 0, true},
-        CommandCase{"BackOrExitGoesBackFromFurther", 0.6f, [](CustomSlider& s) { s.previewPageOrExit(); }, 0, false},
+        CommandCase{"BackOrExitQuitsOnTheFirstPage", 0.4f, [](CustomSlider& s) { s.previewPageOrExit(); }, 0,
+                    true},
+        CommandCase{"BackOrExitGoesBackFromFurther", 0.6f, [](CustomSlider& s) { s.previewPageOrExit(); }, 0,
+                    false},
         CommandCase{"NextRoundsTiesToEven", 1.5f, [](CustomSlider& s) { s.gotoNextPage(); }, 2, false},
         CommandCase{"NextStaysOnTheLastPage", 3, [](CustomSlider& s) { s.gotoNextPage(); }, 3, false},
-        CommandCase{"PreviousStaysOnTheFirstPage", 0.2f, [](CustomSlider& s) { s.gotoPreviewPage(); }, 0, false},
+        CommandCase{"PreviousStaysOnTheFirstPage", 0.2f, [](CustomSlider& s) { s.gotoPreviewPage(); }, 0,
+                    false},
         CommandCase{"GotoPageIsNotClamped", 0, [](CustomSlider& s) { s.gotoPage(7); }, 7, false}),
     Label<CommandCase>);
 

@@ -1,17 +1,17 @@
-#include <gmock/gmock.h>
-#include <gtest/gtest.h>
-
 #include <optional>
 #include <string>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
 
 #include "PagerScene.h"
 #include "Scripts/Experimental/RemoteConfig.h"
 #include "platform/net/LoopbackHttpServer.h"
 
 using namespace PagerTesting;
-using Zelvane::Testing::LoopbackHttpServer;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
+using Zelvane::Testing::LoopbackHttpServer;
 
 namespace {
 
@@ -23,7 +23,7 @@ struct StartUpCase {
     std::optional<std::string> reply; // the service's body; none answers 404
     bool wired = true;                // _remoteConfig set
     bool linksPageRemoved = false;
-    bool shown = true;                    // the start-up Show() was made
+    bool shown = true;                   // the start-up Show() was made
     std::optional<std::string> logged{}; // a line the start-up wrote to the engine log
 };
 
@@ -49,7 +49,8 @@ struct PagerStartUp : PagerScene, ::testing::TestWithParam<StartUpCase> {
 
 TEST_P(PagerStartUp, TheLinksPageGoesOnlyWhenTheConfigurationSaysFalse) {
     const StartUpCase& c = GetParam();
-    auto& remoteConfig = engine.scene().CreateObject("RemoteConfig").AddComponent<Experimental::RemoteConfig>();
+    auto& remoteConfig =
+        engine.scene().CreateObject("RemoteConfig").AddComponent<Experimental::RemoteConfig>();
     RectTransform* links = nullptr;
     Build(4, [&](CustomSlider& s) {
         s.showOnStartup = true;
@@ -101,6 +102,5 @@ INSTANTIATE_TEST_SUITE_P(
         StartUpCase{"UnparsableWord", Reply(R"("enable_links_page":"no")"), true, false, false,
                     "\"enable_links_page\" is neither true nor false: \"no\""}),
     [](const ::testing::TestParamInfo<StartUpCase>& info) { return std::string(info.param.label); });
-
 
 } // namespace

@@ -2,11 +2,11 @@
 // This binary replaces the global allocation functions to count calls made
 // while counting is switched on.
 
-#include <gtest/gtest.h>
-
 #include <atomic>
 #include <cstdlib>
 #include <new>
+
+#include <gtest/gtest.h>
 
 #include "PagerScene.h"
 

@@ -1,9 +1,9 @@
-#include <gmock/gmock.h>
-#include <gtest/gtest.h>
-
 #include <optional>
 #include <string>
 #include <vector>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
 
 #include "Scripts/AsyncSceneLoader.h"
 #include "Scripts/ProgressBar/RadialProgress.h"
@@ -16,11 +16,11 @@
 #include "platform/ui/RichTextLabel.h"
 
 using namespace Zelvane::Platform;
+using ::testing::ElementsAre;
 using Zelvane::Calendar::AsyncSceneLoader;
 using Zelvane::Calendar::RadialProgress;
 using Zelvane::Calendar::Scenecontroller;
 using Zelvane::Calendar::ScrollControll;
-using ::testing::ElementsAre;
 
 namespace {
 

@@ -48,23 +48,26 @@ struct PagerScene {
     }
 
     RectTransform& Rect(const std::string& name, SceneObject& parent, bool active = true) {
-        RectTransform& rect = engine.scene().CreateObject(name, &parent, active).AddComponent<RectTransform>();
+        RectTransform& rect =
+            engine.scene().CreateObject(name, &parent, active).AddComponent<RectTransform>();
         FullScreen(rect);
         return rect;
     }
 
     // A pager of `pageCount` pages (and `dotCount` dots), configured before it
     // becomes active, as the authored values are. `active` false leaves it inactive.
-    CustomSlider& Build(int pageCount, const std::function<void(CustomSlider&)>& configure = {}, int dotCount = 0,
-                        bool active = true, const std::string& name = "Pager") {
+    CustomSlider& Build(int pageCount, const std::function<void(CustomSlider&)>& configure = {},
+                        int dotCount = 0, bool active = true, const std::string& name = "Pager") {
         SceneObject& object = engine.scene().CreateObject(name, canvas, false);
         RectTransform& rect = object.AddComponent<RectTransform>();
         FullScreen(rect);
         CustomSlider& pager = object.AddComponent<CustomSlider>();
         pager.hitTestObject = &rect;
-        for (int i = 0; i < pageCount; ++i) pager.pages.emplace_back(&Rect(name + " page " + std::to_string(i), object));
+        for (int i = 0; i < pageCount; ++i)
+            pager.pages.emplace_back(&Rect(name + " page " + std::to_string(i), object));
         for (int i = 0; i < dotCount; ++i)
-            pager.dots.emplace_back(&engine.scene().CreateObject("Dot " + std::to_string(i), canvas).AddComponent<Toggle>());
+            pager.dots.emplace_back(
+                &engine.scene().CreateObject("Dot " + std::to_string(i), canvas).AddComponent<Toggle>());
         otherGroup = &engine.scene().CreateObject(name + " backdrop", canvas).AddComponent<GroupFader>();
         pager.otherGroups.emplace_back(otherGroup);
         Record(pager, name == "Pager" ? "" : name + " ");

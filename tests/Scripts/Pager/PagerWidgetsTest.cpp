@@ -10,11 +10,11 @@
 #include "platform/ui/RichTextLabel.h"
 
 using namespace PagerTesting;
+using ::testing::ElementsAre;
 using Zelvane::Calendar::Pagemanager;
 using Zelvane::Calendar::Paralax;
 using Zelvane::Calendar::SliderWatcher;
 using Zelvane::Calendar::TweenFill;
-using ::testing::ElementsAre;
 
 namespace {
 
@@ -48,8 +48,9 @@ TEST_F(PagerWidgetsTest, WatcherFadesItsGroupOverTheWindowOfPositions) {
         bool blocksRaycasts;
     };
     Watcher();
-    for (const Case& c : {Case{-0.2f, 0, false}, Case{-0.1f, 0, false}, Case{-0.05f, 0.5f, true}, Case{0, 1, true},
-                          Case{0.1f, 0.5f, true}, Case{0.15f, 0.25f, true}, Case{0.2f, 0, false}, Case{3, 0, false}}) {
+    for (const Case& c :
+         {Case{-0.2f, 0, false}, Case{-0.1f, 0, false}, Case{-0.05f, 0.5f, true}, Case{0, 1, true},
+          Case{0.1f, 0.5f, true}, Case{0.15f, 0.25f, true}, Case{0.2f, 0, false}, Case{3, 0, false}}) {
         At(c.position);
         EXPECT_NEAR(watched->alpha, c.alpha, 1e-5) << "at " << c.position;
         EXPECT_EQ(watched->blocksRaycasts, c.blocksRaycasts) << "at " << c.position;
@@ -66,7 +67,8 @@ TEST_F(PagerWidgetsTest, WatcherWithAPlateauHoldsFullAlphaBetweenItsCentres) {
         w.centerPageIndex2 = 2;
         w.maxPageIndex = 3;
     });
-    for (const Case& c : {Case{0.75f, 0.5f}, Case{1, 1}, Case{1.5f, 1}, Case{2, 1}, Case{2.5f, 0.5f}, Case{3, 0}}) {
+    for (const Case& c :
+         {Case{0.75f, 0.5f}, Case{1, 1}, Case{1.5f, 1}, Case{2, 1}, Case{2.5f, 0.5f}, Case{3, 0}}) {
         At(c.position);
         EXPECT_NEAR(watched->alpha, c.alpha, 1e-5) << "at " << c.position;
     }

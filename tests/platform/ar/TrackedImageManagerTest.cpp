@@ -1,13 +1,14 @@
-#include <gmock/gmock.h>
-#include <gtest/gtest.h>
+#include "platform/ar/TrackedImageManager.h"
 
 #include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
 #include "platform/ar/ScriptedTrackingBackend.h"
-#include "platform/ar/TrackedImageManager.h"
 #include "platform/core/Engine.h"
 
 using namespace Zelvane::Platform;

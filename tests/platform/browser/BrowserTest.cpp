@@ -1,14 +1,15 @@
-#include <gmock/gmock.h>
-#include <gtest/gtest.h>
+#include "platform/browser/Browser.h"
 
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <thread>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
 #include <unistd.h>
 
-#include "platform/browser/Browser.h"
 #include "platform/browser/DesktopBrowserBackend.h"
 #include "platform/core/Engine.h"
 
@@ -40,14 +41,15 @@ TEST_P(DesktopOpenable, OnlyWebAndMailLinksAreOpened) {
     EXPECT_EQ(DesktopBrowserBackend::IsOpenable(GetParam().url), GetParam().openable) << GetParam().url;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Urls, DesktopOpenable,
-    ::testing::Values(OpenableCase{"https://www.instagram.com/someone/", true},
-                      OpenableCase{"HTTP://EXAMPLE.ORG", true}, OpenableCase{"mailto:a@b.example", true},
-                      OpenableCase{"", false}, OpenableCase{"https://", false},
-                      OpenableCase{"file:///etc/passwd", false}, OpenableCase{"javascript:alert(1)", false},
-                      OpenableCase{"-h", false}, OpenableCase{"www.example.org", false},
-                      OpenableCase{"https://example.org/\nsecond line", false}));
+INSTANTIATE_TEST_SUITE_P(Urls, DesktopOpenable,
+                         ::testing::Values(OpenableCase{"https://www.instagram.com/someone/", true},
+                                           OpenableCase{"HTTP://EXAMPLE.ORG", true},
+                                           OpenableCase{"mailto:a@b.example", true}, OpenableCase{"", false},
+                                           OpenableCase{"https://", false},
+                                           OpenableCase{"file:///etc/passwd", false},
+                                           OpenableCase{"javascript:alert(1)", false},
+                                           OpenableCase{"-h", false}, OpenableCase{"www.example.org", false},
+                                           OpenableCase{"https://example.org/\nsecond line", false}));
 
 // The backend with a stand-in opener: a script that writes its arguments, one a
 // line, to a file. Shows the URL reaches the opener as one untouched argument.
@@ -91,9 +93,11 @@ TEST(DesktopBrowserBackend, RefusedOrUnstartableOpenersAreReportedInTheLog) {
     backend.Open("https://example.org");
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0].level, LogLevel::Warning);
-    EXPECT_EQ(lines[0].message, "Not opening \"file:///etc/passwd\": only http, https and mailto links are opened");
+    EXPECT_EQ(lines[0].message,
+              "Not opening \"file:///etc/passwd\": only http, https and mailto links are opened");
     EXPECT_EQ(lines[1].level, LogLevel::Error);
-    EXPECT_THAT(lines[1].message, ::testing::StartsWith("Could not start /nonexistent/opener for \"https://example.org\""));
+    EXPECT_THAT(lines[1].message,
+                ::testing::StartsWith("Could not start /nonexistent/opener for \"https://example.org\""));
 }
 
 } // namespace

@@ -5,8 +5,8 @@
 #include "platform/core/Engine.h"
 
 using namespace Zelvane::Platform;
-using Testing::RecordingComponent;
 using ::testing::ElementsAre;
+using Testing::RecordingComponent;
 
 namespace {
 
@@ -22,17 +22,17 @@ TEST_F(LifecycleTest, AddingToActiveObjectAwakensAndEnablesAtOnceAndStartsBefore
     EXPECT_THAT(journal, ElementsAre("c.Awake", "c.OnEnable"));
     engine.Tick(0.016f);
     engine.Tick(0.016f);
-    EXPECT_THAT(journal, ElementsAre("c.Awake", "c.OnEnable", "c.Start", "c.Update", "c.LateUpdate", "c.Update",
-                                     "c.LateUpdate"));
+    EXPECT_THAT(journal, ElementsAre("c.Awake", "c.OnEnable", "c.Start", "c.Update", "c.LateUpdate",
+                                     "c.Update", "c.LateUpdate"));
 }
 
 TEST_F(LifecycleTest, TemplateFieldsAreSetBeforeAwakeAndInactiveTemplatesWaitForActivation) {
-    Template recipe{.name = "T", .localPosition = {1, 2, 3}, .active = false,
-                    .build = [this](SceneObject& root) {
-                        root.AddComponent<RecordingComponent>(journal, "root");
-                        SceneObject& child = root.scene().CreateObject("Child", &root);
-                        child.AddComponent<RecordingComponent>(journal, "child");
-                    }};
+    Template recipe{
+        .name = "T", .localPosition = {1, 2, 3}, .active = false, .build = [this](SceneObject& root) {
+            root.AddComponent<RecordingComponent>(journal, "root");
+            SceneObject& child = root.scene().CreateObject("Child", &root);
+            child.AddComponent<RecordingComponent>(journal, "child");
+        }};
     SceneObject& parent = engine.scene().CreateObject("Parent");
     parent.transform().setPosition({10, 0, 0});
     SceneObject& copy = engine.scene().Instantiate(recipe, &parent);

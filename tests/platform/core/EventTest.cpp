@@ -1,11 +1,11 @@
+#include "platform/core/Event.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "platform/core/Event.h"
-
+using ::testing::ElementsAre;
 using Zelvane::Platform::Event;
 using Zelvane::Platform::SubscriptionId;
-using ::testing::ElementsAre;
 
 namespace {
 

@@ -1,13 +1,14 @@
-#include <gmock/gmock.h>
-#include <gtest/gtest.h>
+#include "platform/input/TouchService.h"
 
 #include <vector>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
 
 #include "platform/core/Engine.h"
 #include "platform/core/Errors.h"
 #include "platform/input/LegacyInput.h"
 #include "platform/input/Mouse.h"
-#include "platform/input/TouchService.h"
 
 using namespace Zelvane::Platform;
 

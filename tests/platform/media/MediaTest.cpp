@@ -25,7 +25,7 @@ namespace {
 struct MediaTest : ::testing::Test {
     MediaTest() {
         engine.log().setEchoToStderr(false);
-        engine.GetService<MediaLog>().eventRaised.Subscribe([this](const MediaEvent &event) {
+        engine.GetService<MediaLog>().eventRaised.Subscribe([this](const MediaEvent& event) {
             events.push_back(std::string(ToString(event.kind)) + " " + event.object + " " + event.detail);
         });
     }
@@ -46,8 +46,8 @@ TEST_F(MediaTest, EachRendererGetsItsOwnCopyOfASharedMaterial) {
     const int texture = Material::PropertyId("_MainTex");
     auto authored = std::make_shared<Material>("Dissolve");
     authored->SetFloat(amount, 0.25f);
-    auto &first = engine.scene().CreateObject("First").AddComponent<Renderer>();
-    auto &second = engine.scene().CreateObject("Second").AddComponent<Renderer>();
+    auto& first = engine.scene().CreateObject("First").AddComponent<Renderer>();
+    auto& second = engine.scene().CreateObject("Second").AddComponent<Renderer>();
     first.setSharedMaterial(authored);
     second.setSharedMaterial(authored);
 
@@ -61,13 +61,13 @@ TEST_F(MediaTest, EachRendererGetsItsOwnCopyOfASharedMaterial) {
     EXPECT_EQ(authored->GetFloat(amount), 0.25f);
     EXPECT_EQ(authored->GetTexture(texture), nullptr);
 
-    Renderer &bare = engine.scene().CreateObject("Bare").AddComponent<Renderer>();
+    Renderer& bare = engine.scene().CreateObject("Bare").AddComponent<Renderer>();
     EXPECT_EQ(bare.material(), nullptr);
 }
 
 TEST_F(MediaTest, AudioVolumeStaysWithinZeroAndOne) {
-    auto &source = engine.scene().CreateObject("Speaker").AddComponent<AudioSource>();
-    for (const auto &[asked, kept] : std::vector<std::pair<float, float>>{
+    auto& source = engine.scene().CreateObject("Speaker").AddComponent<AudioSource>();
+    for (const auto& [asked, kept] : std::vector<std::pair<float, float>>{
              {0.4f, 0.4f}, {-0.5f, 0}, {1.05f, 1}, {std::numeric_limits<float>::quiet_NaN(), 0}}) {
         source.setVolume(asked);
         EXPECT_EQ(source.volume(), kept) << asked;
@@ -75,9 +75,9 @@ TEST_F(MediaTest, AudioVolumeStaysWithinZeroAndOne) {
 }
 
 TEST_F(MediaTest, PlaybackRequestsAreRecordedAsEvents) {
-    SceneObject &surface = engine.scene().CreateObject("Surface");
-    auto &player = engine.scene().CreateObject("Player", &surface).AddComponent<VideoPlayer>();
-    auto &source = surface.AddComponent<AudioSource>();
+    SceneObject& surface = engine.scene().CreateObject("Surface");
+    auto& player = engine.scene().CreateObject("Player", &surface).AddComponent<VideoPlayer>();
+    auto& source = surface.AddComponent<AudioSource>();
     player.setUrl("/data/Video/a.mp4");
     player.Prepare();
     player.Play();
@@ -105,7 +105,7 @@ TEST_F(MediaTest, PlaybackRequestsAreRecordedAsEvents) {
 }
 
 TEST_F(MediaTest, BlendShapeWeightsAreWrittenByIndexAndEveryWriteIsSeen) {
-    auto &mesh = engine.scene().CreateObject("Shape").AddComponent<SkinnedMesh>();
+    auto& mesh = engine.scene().CreateObject("Shape").AddComponent<SkinnedMesh>();
     mesh.blendShapeCount = 2;
     std::vector<std::pair<int, float>> writes;
     mesh.weightWritten.Subscribe([&](int index, float weight) { writes.emplace_back(index, weight); });

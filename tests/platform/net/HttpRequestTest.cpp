@@ -21,17 +21,16 @@ using ::testing::HasSubstr;
 namespace {
 
 // Polls the way a blocking client does: no engine, 1 ms sleeps, a deadline.
-bool WaitDone(const HttpRequest &request, std::chrono::milliseconds limit = 10s) {
+bool WaitDone(const HttpRequest& request, std::chrono::milliseconds limit = 10s) {
     const auto deadline = std::chrono::steady_clock::now() + limit;
     while (!request.IsDone()) {
-        if (std::chrono::steady_clock::now() >= deadline)
-            return false;
+        if (std::chrono::steady_clock::now() >= deadline) return false;
         std::this_thread::sleep_for(1ms);
     }
     return true;
 }
 
-std::shared_ptr<HttpRequest> Send(const std::string &url, HttpRequestOptions options = {}) {
+std::shared_ptr<HttpRequest> Send(const std::string& url, HttpRequestOptions options = {}) {
     auto request = HttpRequest::Get(url, options);
     request->Send();
     return request;
@@ -43,40 +42,40 @@ struct HttpRequestTest : ::testing::Test {
 
     HttpRequestTest() {
         server.routes.Get("/ok",
-                          [](const auto &, auto &reply) { reply.set_content("hello body", "text/plain"); });
-        server.routes.Get("/missing", [](const auto &, auto &reply) {
+                          [](const auto&, auto& reply) { reply.set_content("hello body", "text/plain"); });
+        server.routes.Get("/missing", [](const auto&, auto& reply) {
             reply.status = 404;
             reply.set_content("no such page", "text/plain");
         });
-        server.routes.Get("/empty-error", [](const auto &, auto &reply) { reply.status = 500; });
-        server.routes.Get("/big", [](const auto &, auto &reply) {
+        server.routes.Get("/empty-error", [](const auto&, auto& reply) { reply.status = 500; });
+        server.routes.Get("/big", [](const auto&, auto& reply) {
             reply.set_content(std::string(4096, 'x'), "text/plain");
         });
-        server.routes.Get("/bad-encoding", [](const auto &, auto &reply) {
+        server.routes.Get("/bad-encoding", [](const auto&, auto& reply) {
             reply.set_header("Content-Encoding", "gzip");
             reply.set_content("this is not compressed", "application/octet-stream");
         });
         server.routes.Get("/to-file",
-                          [](const auto &, auto &reply) { reply.set_redirect("file:///etc/hostname"); });
-        server.routes.Get("/loop", [](const auto &, auto &reply) { reply.set_redirect("/loop"); });
-        server.routes.Get("/to-ok", [](const auto &, auto &reply) { reply.set_redirect("/ok"); });
-        server.routes.Get("/late", [](const auto &, auto &reply) {
+                          [](const auto&, auto& reply) { reply.set_redirect("file:///etc/hostname"); });
+        server.routes.Get("/loop", [](const auto&, auto& reply) { reply.set_redirect("/loop"); });
+        server.routes.Get("/to-ok", [](const auto&, auto& reply) { reply.set_redirect("/ok"); });
+        server.routes.Get("/late", [](const auto&, auto& reply) {
             std::this_thread::sleep_for(1s);
             reply.set_content("late", "text/plain");
         });
-        server.routes.Get("/slow", [](const auto &, auto &reply) {
+        server.routes.Get("/slow", [](const auto&, auto& reply) {
             reply.set_content_provider(5000, "application/octet-stream",
-                                       [](std::size_t offset, std::size_t length, httplib::DataSink &sink) {
+                                       [](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
                                            std::this_thread::sleep_for(40ms);
                                            const std::string chunk(std::min<std::size_t>(length, 1000), 'v');
                                            sink.write(chunk.data(), chunk.size());
                                            return offset + chunk.size() <= 5000;
                                        });
         });
-        server.routes.Get("/endless", [this](const auto &, auto &reply) {
+        server.routes.Get("/endless", [this](const auto&, auto& reply) {
             const auto started = std::chrono::steady_clock::now();
             reply.set_chunked_content_provider("application/octet-stream",
-                                               [this, started](std::size_t, httplib::DataSink &sink) {
+                                               [this, started](std::size_t, httplib::DataSink& sink) {
                                                    std::this_thread::sleep_for(20ms);
                                                    if (!sink.write("tick\n", 5)) {
                                                        clientLeft = true;
@@ -104,19 +103,19 @@ TEST_F(HttpRequestTest, AReplyIsReceivedWholeOffTheMainThreadAndCanBePolledWitho
 }
 
 struct FailureCase {
-    const char *name;
+    const char* name;
     std::string path;
     HttpResult result;
     long status;
-    const char *errorText;
-    const char *body;
-    friend void PrintTo(const FailureCase &c, std::ostream *out) { *out << c.name; }
+    const char* errorText;
+    const char* body;
+    friend void PrintTo(const FailureCase& c, std::ostream* out) { *out << c.name; }
 };
 
 class HttpFailureTest : public HttpRequestTest, public ::testing::WithParamInterface<FailureCase> {};
 
 TEST_P(HttpFailureTest, EndsInItsKindAndTheErrorCarriesStatusTextAndBody) {
-    const FailureCase &c = GetParam();
+    const FailureCase& c = GetParam();
     HttpRequestOptions options;
     options.maxBodyBytes = 1024;
     const std::string url = c.path.starts_with("refused")             ? LoopbackHttpServer::RefusingUrl("/x")
@@ -131,7 +130,7 @@ TEST_P(HttpFailureTest, EndsInItsKindAndTheErrorCarriesStatusTextAndBody) {
     ASSERT_NE(request->Failure(), nullptr);
     try {
         std::rethrow_exception(request->Failure());
-    } catch (const HttpRequestException &error) {
+    } catch (const HttpRequestException& error) {
         EXPECT_EQ(error.Result(), c.result);
         EXPECT_EQ(error.ResponseCode(), c.status);
         EXPECT_EQ(error.Error(), request->Error());
@@ -152,15 +151,14 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"otherProtocol", "ftp://127.0.0.1/x", HttpResult::ConnectionError, 0, "ftp", ""},
         FailureCase{"bodyOverTheLimit", "/big", HttpResult::DataProcessingError, 200, "1024 bytes", ""},
         FailureCase{"undecodableBody", "/bad-encoding", HttpResult::DataProcessingError, 200, "", ""}),
-    [](const auto &info) { return std::string(info.param.name); });
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(HttpRequestTest, ASlowReplyReportsProgressAndATimeOutEndsTheRequest) {
     auto slow = Send(server.Url("/slow"));
     float partial = 0;
     while (!slow->IsDone()) {
         const float progress = slow->Progress();
-        if (progress > 0 && progress < 1)
-            partial = progress;
+        if (progress > 0 && progress < 1) partial = progress;
         std::this_thread::sleep_for(1ms);
     }
     EXPECT_EQ(slow->Result(), HttpResult::Success);
@@ -188,15 +186,14 @@ TEST_F(HttpRequestTest, ReleasingAnUnfinishedRequestAbandonsTheTransfer) {
     EXPECT_EQ(request->Result(), HttpResult::ConnectionError);
     EXPECT_EQ(request->Error(), "Request aborted");
     request.reset();
-    while (!clientLeft && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(1ms);
+    while (!clientLeft && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(1ms);
     EXPECT_TRUE(clientLeft) << "the server kept sending to a released request";
 }
 
 TEST_F(HttpRequestTest, SendingIsAnnouncedAndCannotBeRepeated) {
     std::vector<std::string> sent;
     const auto id =
-        HttpRequest::Sent().Subscribe([&](const HttpRequest &request) { sent.push_back(request.url()); });
+        HttpRequest::Sent().Subscribe([&](const HttpRequest& request) { sent.push_back(request.url()); });
     auto request = Send(server.Url("/ok"));
     HttpRequest::Sent().Unsubscribe(id);
     EXPECT_THAT(sent, ::testing::ElementsAre(server.Url("/ok")));
@@ -205,7 +202,7 @@ TEST_F(HttpRequestTest, SendingIsAnnouncedAndCannotBeRepeated) {
 }
 
 class Downloader : public Component {
-  public:
+public:
     std::string outcome;
     AsyncTask<> Fetch(std::string url) {
         auto request = HttpRequest::Get(url);
@@ -213,7 +210,7 @@ class Downloader : public Component {
         try {
             co_await request;
             outcome = "body " + request->Text();
-        } catch (const HttpRequestException &error) {
+        } catch (const HttpRequestException& error) {
             outcome =
                 "failed " + std::to_string(error.ResponseCode()) + " " + error.Error() + " / " + error.Text();
         }
@@ -223,13 +220,13 @@ class Downloader : public Component {
 TEST_F(HttpRequestTest, AwaitingARequestResumesOnTheMainThreadAndRaisesItsFailure) {
     Engine engine;
     engine.log().setEchoToStderr(false);
-    auto &ok = engine.scene().CreateObject("ok").AddComponent<Downloader>();
-    auto &missing = engine.scene().CreateObject("missing").AddComponent<Downloader>();
+    auto& ok = engine.scene().CreateObject("ok").AddComponent<Downloader>();
+    auto& missing = engine.scene().CreateObject("missing").AddComponent<Downloader>();
     const std::thread::id mainThread = std::this_thread::get_id();
     std::thread::id resumedOn;
     AsyncTask<> first = ok.Fetch(server.Url("/ok"));
     AsyncTask<> second = missing.Fetch(server.Url("/missing"));
-    auto watch = [&](Downloader &self, AsyncTask<> task) -> AsyncTask<> {
+    auto watch = [&](Downloader& self, AsyncTask<> task) -> AsyncTask<> {
         co_await task;
         resumedOn = std::this_thread::get_id();
     };

@@ -18,22 +18,21 @@
 namespace Zelvane::Testing {
 
 class LoopbackHttpServer {
-  public:
+public:
     LoopbackHttpServer() {
         // One request per connection: a kept-alive connection would hold the server's stop for seconds.
         routes.set_keep_alive_max_count(1);
         port = routes.bind_to_any_port("127.0.0.1");
-        routes.set_logger([this](const httplib::Request &request, const httplib::Response &) {
+        routes.set_logger([this](const httplib::Request& request, const httplib::Response&) {
             std::lock_guard lock(_mutex);
             _paths.push_back(request.path);
         });
     }
-    LoopbackHttpServer(const LoopbackHttpServer &) = delete;
-    LoopbackHttpServer &operator=(const LoopbackHttpServer &) = delete;
+    LoopbackHttpServer(const LoopbackHttpServer&) = delete;
+    LoopbackHttpServer& operator=(const LoopbackHttpServer&) = delete;
     ~LoopbackHttpServer() {
         routes.stop();
-        if (_thread.joinable())
-            _thread.join();
+        if (_thread.joinable()) _thread.join();
     }
 
     void Start() {
@@ -43,7 +42,7 @@ class LoopbackHttpServer {
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
 
-    std::string Url(const std::string &path) const {
+    std::string Url(const std::string& path) const {
         return "http://127.0.0.1:" + std::to_string(port) + path;
     }
 
@@ -53,15 +52,15 @@ class LoopbackHttpServer {
     }
 
     // A loopback address on which nothing listens.
-    static std::string RefusingUrl(const std::string &path) {
+    static std::string RefusingUrl(const std::string& path) {
         // Bind a port, then close it without listening: connections to it are refused.
         const int probe = ::socket(AF_INET, SOCK_STREAM, 0);
         sockaddr_in address{};
         address.sin_family = AF_INET;
         address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
         socklen_t length = sizeof address;
-        ::bind(probe, reinterpret_cast<sockaddr *>(&address), sizeof address);
-        ::getsockname(probe, reinterpret_cast<sockaddr *>(&address), &length);
+        ::bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof address);
+        ::getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length);
         ::close(probe);
         return "http://127.0.0.1:" + std::to_string(ntohs(address.sin_port)) + path;
     }
@@ -69,7 +68,7 @@ class LoopbackHttpServer {
     httplib::Server routes;
     int port = 0;
 
-  private:
+private:
     std::thread _thread;
     std::mutex _mutex;
     std::vector<std::string> _paths;

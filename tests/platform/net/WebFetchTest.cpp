@@ -31,11 +31,11 @@ struct WebFetchTest : ::testing::Test {
         std::filesystem::create_symlink(Path::Join(root.path(), "secret.txt"),
                                         Path::Join(assets, "link.txt"));
     }
-    static std::string Text(const WebFetch &fetch) { return {fetch.Bytes().begin(), fetch.Bytes().end()}; }
+    static std::string Text(const WebFetch& fetch) { return {fetch.Bytes().begin(), fetch.Bytes().end()}; }
 };
 
 TEST_F(WebFetchTest, ReadsAnAssetByPathRelativePathOrFileAddressAtOnce) {
-    for (const std::string &address :
+    for (const std::string& address :
          {Path::Join(assets, "images/m5.jpg"), std::string("images/m5.jpg"),
           "file://" + Path::Join(assets, "images/m5.jpg"), Path::Join(assets, "images/../images/m5.jpg")}) {
         const auto fetch = WebFetch::Start(address, assets);
@@ -49,9 +49,9 @@ TEST_F(WebFetchTest, ReadsAnAssetByPathRelativePathOrFileAddressAtOnce) {
 TEST_F(WebFetchTest, RefusesPathsThatLeaveTheAssetsFolderAndReportsMissingFiles) {
     struct Case {
         std::string address;
-        const char *error;
+        const char* error;
     };
-    for (const Case &c :
+    for (const Case& c :
          {Case{"../secret.txt", "outside the assets folder"},
           Case{Path::Join(root.path(), "secret.txt"), "outside the assets folder"},
           Case{"file://" + Path::Join(root.path(), "secret.txt"), "outside the assets folder"},
@@ -68,7 +68,7 @@ TEST_F(WebFetchTest, RefusesPathsThatLeaveTheAssetsFolderAndReportsMissingFiles)
 TEST_F(WebFetchTest, UsesTheEnginesAssetsFolderAndFetchesHttpAddressesThroughTheHttpLayer) {
     LoopbackHttpServer server;
     server.routes.Get("/video.mp4",
-                      [](const auto &, auto &reply) { reply.set_content("movie", "video/mp4"); });
+                      [](const auto&, auto& reply) { reply.set_content("movie", "video/mp4"); });
     server.Start();
     Engine engine;
     engine.GetService<Storage>().setAssetsFolder(assets);

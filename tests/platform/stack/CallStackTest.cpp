@@ -1,7 +1,8 @@
 #include "platform/stack/CallStack.h"
 
-#include <gtest/gtest.h>
 #include <regex>
+
+#include <gtest/gtest.h>
 
 #include "platform/core/Errors.h"
 #include "platform/stack/StackRecord.h"
@@ -46,7 +47,8 @@ TEST(CallStack, SkipDropsTheCallersOwnFrames) {
 }
 
 TEST(CallStack, WritesFramesAsTheLinesAnErrorRecords) {
-    EXPECT_EQ(CallStack::FrameLine({"A::B()", "/src/a.cpp", 42, 0x1f}), "  at A::B() [0x1f] in /src/a.cpp:42 ");
+    EXPECT_EQ(CallStack::FrameLine({"A::B()", "/src/a.cpp", 42, 0x1f}),
+              "  at A::B() [0x1f] in /src/a.cpp:42 ");
     EXPECT_EQ(CallStack::FrameLine({"", "", 0, 0xab}), "  at <unknown> [0xab] in <unknown>:0 ");
     EXPECT_EQ(CallStack::Text({{"f()", "x.cpp", 1, 1}, {"g()", "y.cpp", 2, 2}}),
               "  at f() [0x1] in x.cpp:1 \n  at g() [0x2] in y.cpp:2 ");
@@ -63,12 +65,14 @@ TEST(StackRecord, ARaisedErrorIsCaughtAsItsOwnKindAndCarriesTheStackOfTheRaise) 
         const std::string* text = RecordedStackText(error);
         ASSERT_NE(text, nullptr);
         const std::string first = text->substr(0, text->find('\n'));
-        EXPECT_TRUE(std::regex_match(first, std::regex(R"(  at \(anonymous namespace\)::RaiseHere\(int&\) \[0x[0-9a-f]+\] in )" +
-                                                      kThisFile + ":" + std::to_string(line) + " ")))
+        EXPECT_TRUE(std::regex_match(
+            first, std::regex(R"(  at \(anonymous namespace\)::RaiseHere\(int&\) \[0x[0-9a-f]+\] in )" +
+                              kThisFile + ":" + std::to_string(line) + " ")))
             << first;
-        EXPECT_NE(text->find("  at StackRecord_ARaisedErrorIsCaughtAsItsOwnKindAndCarriesTheStackOfTheRaise_Test::"
-                             "TestBody() ["),
-                  std::string::npos);
+        EXPECT_NE(
+            text->find("  at StackRecord_ARaisedErrorIsCaughtAsItsOwnKindAndCarriesTheStackOfTheRaise_Test::"
+                       "TestBody() ["),
+            std::string::npos);
     }
 }
 

@@ -1,17 +1,18 @@
-#include <gmock/gmock.h>
-#include <gtest/gtest.h>
+#include "platform/storage/SettingsStore.h"
 
 #include <csignal>
 #include <filesystem>
 #include <string>
-#include <sys/resource.h>
 #include <utility>
 #include <vector>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include "platform/core/Engine.h"
 #include "platform/storage/FileSystem.h"
 #include "platform/storage/Path.h"
-#include "platform/storage/SettingsStore.h"
 #include "platform/storage/Storage.h"
 #include "platform/storage/TemporaryFolder.h"
 
@@ -45,7 +46,8 @@ TEST_F(SettingsStoreTest, ASettingSurvivesARestart) {
         EXPECT_FALSE(first.settings().HasKey("not_first_launch"));
         EXPECT_EQ(first.settings().GetInt("not_first_launch", 7), 7);
         std::vector<std::pair<std::string, int>> written;
-        first.settings().written.Subscribe([&](const std::string& key, int value) { written.emplace_back(key, value); });
+        first.settings().written.Subscribe(
+            [&](const std::string& key, int value) { written.emplace_back(key, value); });
         first.settings().SetInt("not_first_launch", 1);
         first.settings().SetInt("volume", -3);
         EXPECT_THAT(written, ElementsAre(std::pair<std::string, int>{"not_first_launch", 1},
@@ -61,10 +63,12 @@ TEST_F(SettingsStoreTest, ASettingSurvivesARestart) {
 }
 
 TEST_F(SettingsStoreTest, KeysOfAnyTextRoundTrip) {
-    const std::vector<std::string> keys{"a=b", "line\nbreak", "back\\slash\\", "cr\rhere", "", "ключ", "=\\n"};
+    const std::vector<std::string> keys{"a=b", "line\nbreak", "back\\slash\\", "cr\rhere",
+                                        "",    "ключ",        "=\\n"};
     {
         Launch first(data.path());
-        for (std::size_t i = 0; i < keys.size(); ++i) first.settings().SetInt(keys[i], static_cast<int>(i) + 100);
+        for (std::size_t i = 0; i < keys.size(); ++i)
+            first.settings().SetInt(keys[i], static_cast<int>(i) + 100);
     }
     Launch second(data.path());
     for (std::size_t i = 0; i < keys.size(); ++i)
@@ -149,9 +153,12 @@ TEST_F(SettingsStoreTest, AFailedWriteKeepsTheOldFileAndTheValueAndIsReported) {
     EXPECT_THAT(written, IsEmpty());
     ASSERT_EQ(launch.log.size(), 2u);
     EXPECT_EQ(launch.log[0].level, LogLevel::Error);
-    EXPECT_THAT(launch.log[0].message, HasSubstr("The settings were not saved: Cannot write the file '" + file + "'"));
+    EXPECT_THAT(launch.log[0].message,
+                HasSubstr("The settings were not saved: Cannot write the file '" + file + "'"));
     // No temporary file is left behind.
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(data.path()), std::filesystem::directory_iterator()), 1);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(data.path()),
+                            std::filesystem::directory_iterator()),
+              1);
 
     EXPECT_TRUE(launch.settings().Save());
     EXPECT_EQ(FileSystem::ReadAllText(file), "a=1\nnot_first_launch=1\n");

@@ -18,9 +18,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::vector<std::string> Entries(const std::string &folder) {
+std::vector<std::string> Entries(const std::string& folder) {
     std::vector<std::string> names;
-    for (const auto &entry : fs::directory_iterator(folder))
+    for (const auto& entry : fs::directory_iterator(folder))
         names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
@@ -28,11 +28,11 @@ std::vector<std::string> Entries(const std::string &folder) {
 
 TEST(PathTest, JoinPutsOneSeparatorBetweenParts) {
     struct Case {
-        const char *first;
-        const char *second;
-        const char *joined;
+        const char* first;
+        const char* second;
+        const char* joined;
     };
-    for (const Case &c : {Case{"/data", "Video", "/data/Video"}, Case{"/data/", "Video", "/data/Video"},
+    for (const Case& c : {Case{"/data", "Video", "/data/Video"}, Case{"/data/", "Video", "/data/Video"},
                           Case{"", "Video", "Video"}, Case{"/data", "", "/data"},
                           Case{"/data", "/abs/file", "/abs/file"}, Case{"/data", "a/b.mp4", "/data/a/b.mp4"}})
         EXPECT_EQ(Path::Join(c.first, c.second), c.joined) << c.first << " + " << c.second;
@@ -40,10 +40,10 @@ TEST(PathTest, JoinPutsOneSeparatorBetweenParts) {
 
 TEST(PathTest, LastSegmentIsTheTextAfterTheLastSlash) {
     struct Case {
-        const char *path;
-        const char *segment;
+        const char* path;
+        const char* segment;
     };
-    for (const Case &c : {Case{"https://host/Resources/clip.mp4", "clip.mp4"},
+    for (const Case& c : {Case{"https://host/Resources/clip.mp4", "clip.mp4"},
                           Case{"a/b/clip.mp4", "clip.mp4"}, Case{"clip.mp4", "clip.mp4"},
                           Case{"https://host/Resources/", ""}, Case{"https://host/x.mp4?v=1", "x.mp4?v=1"}})
         EXPECT_EQ(Path::LastSegment(c.path), c.segment) << c.path;
@@ -51,7 +51,7 @@ TEST(PathTest, LastSegmentIsTheTextAfterTheLastSlash) {
 
 struct FileSystemTest : ::testing::Test {
     TemporaryFolder folder;
-    std::string In(const std::string &name) const { return Path::Join(folder.path(), name); }
+    std::string In(const std::string& name) const { return Path::Join(folder.path(), name); }
 };
 
 TEST_F(FileSystemTest, WholeFileWritesReplaceTheFileAndLeaveNoTemporaryBehind) {
@@ -69,7 +69,7 @@ TEST_F(FileSystemTest, AFailedWriteRaisesAnErrorNamingThePathAndCleansUp) {
     try {
         FileSystem::WriteAllText(In("taken"), "bytes"); // a folder stands at the path
         FAIL() << "no error";
-    } catch (const IOException &error) {
+    } catch (const IOException& error) {
         EXPECT_THAT(error.what(), ::testing::HasSubstr(In("taken")));
     }
     EXPECT_THAT(Entries(folder.path()), ::testing::ElementsAre("taken"));
@@ -106,7 +106,7 @@ TEST(StorageTest, AChosenDataFolderIsCreatedAndKept) {
     const std::string chosen = Path::Join(root.path(), "app/data");
     {
         Engine engine;
-        Storage &storage = engine.GetService<Storage>();
+        Storage& storage = engine.GetService<Storage>();
         storage.setDataFolder(chosen);
         storage.setAssetsFolder("/pack/assets");
         EXPECT_EQ(storage.dataFolder(), chosen);

@@ -20,51 +20,51 @@ using Testing::ManualOperation;
 namespace {
 
 class Worker : public Component {
-  public:
-    std::vector<std::string> *journal = nullptr;
-    void Note(const std::string &what) {
+public:
+    std::vector<std::string>* journal = nullptr;
+    void Note(const std::string& what) {
         journal->push_back(what + "@" + std::to_string(engine().time().frameCount));
     }
 
-    AsyncTask<int> Wait(ManualOperation &operation, int result) {
+    AsyncTask<int> Wait(ManualOperation& operation, int result) {
         Note("wait");
         co_await operation;
         Note("resumed");
         co_return result;
     }
 
-    AsyncTask<int> Twice(ManualOperation &first, ManualOperation &second) {
+    AsyncTask<int> Twice(ManualOperation& first, ManualOperation& second) {
         const int a = co_await Wait(first, 1);
         const int b = co_await Wait(second, 2);
         Note("sum");
         co_return a + b;
     }
 
-    AsyncTask<std::string> Catching(ManualOperation &operation) {
+    AsyncTask<std::string> Catching(ManualOperation& operation) {
         try {
             co_await Wait(operation, 0);
-        } catch (const InvalidOperationException &error) {
+        } catch (const InvalidOperationException& error) {
             co_return std::string("caught: ") + error.what();
         }
         co_return std::string("no error");
     }
 
-    AsyncTask<> Guarded(std::shared_ptr<ManualOperation> operation, std::vector<std::string> &frames) {
+    AsyncTask<> Guarded(std::shared_ptr<ManualOperation> operation, std::vector<std::string>& frames) {
         FrameGuard guard{&frames, "unwound"};
         co_await operation;
         frames.push_back("resumed after owner died");
     }
 
-  protected:
+protected:
     void Update() override { Note("Update"); }
     void LateUpdate() override { Note("LateUpdate"); }
 };
 
 // A task of one component awaiting a task of another.
-AsyncTask<std::string> Awaits(Worker &self, AsyncTask<> other) {
+AsyncTask<std::string> Awaits(Worker& self, AsyncTask<> other) {
     try {
         co_await other;
-    } catch (const OperationCanceledException &error) {
+    } catch (const OperationCanceledException& error) {
         co_return std::string(error.what());
     }
     co_return std::string("finished");
@@ -72,7 +72,7 @@ AsyncTask<std::string> Awaits(Worker &self, AsyncTask<> other) {
 
 AsyncTask<int> Immediate(int value) { co_return value; }
 
-AsyncTask<> NoEngine(ManualOperation &operation) { co_await operation; }
+AsyncTask<> NoEngine(ManualOperation& operation) { co_await operation; }
 
 struct AsyncTaskTest : ::testing::Test {
     AsyncTaskTest() {
@@ -81,8 +81,8 @@ struct AsyncTaskTest : ::testing::Test {
     }
     std::vector<std::string> journal;
     Engine engine;
-    SceneObject &object = engine.scene().CreateObject("Worker");
-    Worker &worker = object.AddComponent<Worker>();
+    SceneObject& object = engine.scene().CreateObject("Worker");
+    Worker& worker = object.AddComponent<Worker>();
 };
 
 TEST_F(AsyncTaskTest, RunsAtOnceUpToItsFirstWaitAndResumesAtTheTaskMoment) {
@@ -108,7 +108,7 @@ TEST_F(AsyncTaskTest, AwaitingSomethingFinishedDoesNotSuspend) {
     EXPECT_TRUE(task.IsCompletedSuccessfully());
     EXPECT_EQ(task.Result(), 3);
 
-    auto outer = [](Worker &self) -> AsyncTask<int> { co_return 1 + co_await Immediate(41); };
+    auto outer = [](Worker& self) -> AsyncTask<int> { co_return 1 + co_await Immediate(41); };
     EXPECT_EQ(outer(worker).Result(), 42);
 }
 
@@ -119,7 +119,7 @@ TEST_F(AsyncTaskTest, AChildFinishingInAPassLetsItsAwaiterGoOnInTheSamePass) {
     engine.Tick(0.1f);
     second.Finish();
     engine.Tick(0.1f);
-    std::erase_if(journal, [](const std::string &line) {
+    std::erase_if(journal, [](const std::string& line) {
         return line.starts_with("Update") || line.starts_with("Late");
     });
     EXPECT_THAT(journal, ElementsAre("wait@0", "resumed@1", "wait@1", "resumed@2", "sum@2"));
@@ -144,8 +144,8 @@ TEST_F(AsyncTaskTest, AnOperationsFailureIsRaisedInTheAwaiterAndPassesUpTheChain
 TEST_F(AsyncTaskTest, ATaskWhoseOwnerIsDestroyedIsAbandonedAndItsAwaiterIsCancelled) {
     std::vector<std::string> frames;
     auto operation = std::make_shared<ManualOperation>();
-    SceneObject &otherObject = engine.scene().CreateObject("Other");
-    Worker &other = otherObject.AddComponent<Worker>();
+    SceneObject& otherObject = engine.scene().CreateObject("Other");
+    Worker& other = otherObject.AddComponent<Worker>();
     other.journal = &journal;
 
     AsyncTask<> doomed = other.Guarded(operation, frames);
@@ -165,8 +165,8 @@ TEST_F(AsyncTaskTest, TasksStillWaitingAtShutdownAreUnwound) {
     std::vector<std::string> frames;
     {
         Engine scoped;
-        SceneObject &holder = scoped.scene().CreateObject("Holder");
-        Worker &owner = holder.AddComponent<Worker>();
+        SceneObject& holder = scoped.scene().CreateObject("Holder");
+        Worker& owner = holder.AddComponent<Worker>();
         owner.journal = &journal;
         AsyncTask<> task = owner.Guarded(std::make_shared<ManualOperation>(), frames);
         AsyncTask<std::string> parent = Awaits(owner, task);
@@ -186,7 +186,7 @@ TEST_F(AsyncTaskTest, WaitingWithoutAnEngineFails) {
 TEST_F(AsyncTaskTest, AwaitingOneTaskFromTwoTasksFails) {
     ManualOperation operation;
     AsyncTask<int> shared = worker.Wait(operation, 1);
-    auto await = [](Worker &self, AsyncTask<int> task) -> AsyncTask<int> { co_return co_await task; };
+    auto await = [](Worker& self, AsyncTask<int> task) -> AsyncTask<int> { co_return co_await task; };
     AsyncTask<int> first = await(worker, shared);
     AsyncTask<int> second = await(worker, shared);
     EXPECT_THROW(second.Result(), InvalidOperationException);

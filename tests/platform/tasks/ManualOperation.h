@@ -11,7 +11,7 @@
 namespace Zelvane::Platform::Testing {
 
 class ManualOperation : public AsyncOperation {
-  public:
+public:
     void Finish(std::exception_ptr error = nullptr) {
         _failure = std::move(error);
         _done = true;
@@ -19,15 +19,15 @@ class ManualOperation : public AsyncOperation {
     bool IsDone() const override { return _done; }
     std::exception_ptr Failure() const override { return _failure; }
 
-  private:
+private:
     std::atomic<bool> _done = false;
     std::exception_ptr _failure;
 };
 
 // Writes a line when destroyed: shows that a coroutine frame was unwound.
 struct FrameGuard {
-    std::vector<std::string> *journal;
-    const char *text;
+    std::vector<std::string>* journal;
+    const char* text;
     ~FrameGuard() { journal->push_back(text); }
 };
 

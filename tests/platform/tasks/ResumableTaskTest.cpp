@@ -19,38 +19,37 @@ namespace {
 
 // Notes the frame of every moment it sees, so tests can place task steps among them.
 class Host : public Component {
-  public:
-    explicit Host(std::vector<std::string> &journal) : _journal(journal) {}
-    void Note(const std::string &what) {
+public:
+    explicit Host(std::vector<std::string>& journal) : _journal(journal) {}
+    void Note(const std::string& what) {
         _journal.push_back(what + "@" + std::to_string(engine().time().frameCount));
     }
 
-  protected:
+protected:
     void Update() override { Note("Update"); }
     void LateUpdate() override { Note("LateUpdate"); }
 
-  private:
-    std::vector<std::string> &_journal;
+private:
+    std::vector<std::string>& _journal;
 };
 
 struct ResumableTaskTest : ::testing::Test {
     ResumableTaskTest() {
         engine.log().setEchoToStderr(false);
-        engine.log().lineWritten.Subscribe([this](const LogEntry &line) { log.push_back(line); });
+        engine.log().lineWritten.Subscribe([this](const LogEntry& line) { log.push_back(line); });
     }
     std::vector<std::string> journal;
     std::vector<LogEntry> log;
     Engine engine;
-    SceneObject &object = engine.scene().CreateObject("Host");
-    Host &host = object.AddComponent<Host>(journal);
+    SceneObject& object = engine.scene().CreateObject("Host");
+    Host& host = object.AddComponent<Host>(journal);
 
     void Ticks(int count, float dt = 0.1f) {
-        for (int i = 0; i < count; ++i)
-            engine.Tick(dt);
+        for (int i = 0; i < count; ++i) engine.Tick(dt);
     }
 };
 
-ResumableTask Steps(Host &host, StepValue wait, int steps, std::string label = "") {
+ResumableTask Steps(Host& host, StepValue wait, int steps, std::string label = "") {
     for (int i = 0; i < steps; ++i) {
         host.Note(label + "step" + std::to_string(i));
         co_yield wait;
@@ -68,26 +67,25 @@ TEST_F(ResumableTaskTest, FirstStepRunsInsideStartAndLaterStepsAfterUpdateBefore
 }
 
 struct WaitCase {
-    const char *name;
+    const char* name;
     StepValue wait;
     float timeScale;
     float frameTime;
     long resumeFrame; // frame of the second step
-    friend void PrintTo(const WaitCase &c, std::ostream *out) { *out << c.name; }
+    friend void PrintTo(const WaitCase& c, std::ostream* out) { *out << c.name; }
 };
 
 class WaitTest : public ResumableTaskTest, public ::testing::WithParamInterface<WaitCase> {};
 
 TEST_P(WaitTest, ResumesAtTheFirstPassAfterTheWait) {
-    const WaitCase &c = GetParam();
+    const WaitCase& c = GetParam();
     engine.time().timeScale = c.timeScale;
     StartTask(host, Steps(host, c.wait, 1));
     const auto ended = [&] {
-        return std::any_of(journal.begin(), journal.end(), [](auto &l) { return l.starts_with("end"); });
+        return std::any_of(journal.begin(), journal.end(), [](auto& l) { return l.starts_with("end"); });
     };
-    for (int i = 0; i < 40 && !ended(); ++i)
-        engine.Tick(c.frameTime);
-    std::erase_if(journal, [](const std::string &line) {
+    for (int i = 0; i < 40 && !ended(); ++i) engine.Tick(c.frameTime);
+    std::erase_if(journal, [](const std::string& line) {
         return line.starts_with("Update") || line.starts_with("Late");
     });
     EXPECT_THAT(journal, ElementsAre("step0@0", "end@" + std::to_string(c.resumeFrame))) << c.name;
@@ -103,7 +101,7 @@ INSTANTIATE_TEST_SUITE_P(
                       WaitCase{"real seconds ignore the time scale", WaitForSecondsRealtime{0.3f}, 0.5f, 0.1f,
                                3},
                       WaitCase{"a long frame covers the whole wait", WaitForSeconds{5}, 1, 10, 1}),
-    [](const auto &info) {
+    [](const auto& info) {
         std::string name = info.param.name;
         std::replace_if(
             name.begin(), name.end(), [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); },
@@ -118,13 +116,13 @@ TEST_F(ResumableTaskTest, PausedTimeNeverEndsAScaledWait) {
     EXPECT_TRUE(handle.IsRunning());
 }
 
-ResumableTask Inner(Host &host) {
+ResumableTask Inner(Host& host) {
     host.Note("inner0");
     co_yield nullptr;
     host.Note("inner1");
 }
 
-ResumableTask Outer(Host &host) {
+ResumableTask Outer(Host& host) {
     host.Note("outer0");
     co_yield Inner(host);
     host.Note("outer1");
@@ -141,7 +139,7 @@ TEST_F(ResumableTaskTest, NestedSequenceStartsAtOnceAndItsParentGoesOnInTheSameS
                                      "outer2@2", "LateUpdate@2"));
 }
 
-ResumableTask AwaitOperation(Host &host, std::shared_ptr<ManualOperation> operation) {
+ResumableTask AwaitOperation(Host& host, std::shared_ptr<ManualOperation> operation) {
     co_yield operation;
     host.Note("resumed");
 }
@@ -155,10 +153,9 @@ TEST_F(ResumableTaskTest, WaitsForAnOperationUntilItIsDone) {
     EXPECT_EQ(journal.at(journal.size() - 2), "resumed@4");
 }
 
-ResumableTask Guarded(std::vector<std::string> &journal) {
+ResumableTask Guarded(std::vector<std::string>& journal) {
     FrameGuard guard{&journal, "unwound"};
-    for (;;)
-        co_yield nullptr;
+    for (;;) co_yield nullptr;
 }
 
 TEST_F(ResumableTaskTest, StoppingThroughTheHandleUnwindsTheFrameAtOnce) {
@@ -175,16 +172,15 @@ TEST_F(ResumableTaskTest, StoppingThroughTheHandleUnwindsTheFrameAtOnce) {
 
 TEST_F(ResumableTaskTest, OwnerDestroyedOrDeactivatedEndsItsTasksQuietlyBeforeMemoryIsReleased) {
     struct Deferred : Component {
-        Component *victim = nullptr;
+        Component* victim = nullptr;
         void LateUpdate() override {
-            if (victim)
-                scene().Destroy(victim->gameObject());
+            if (victim) scene().Destroy(victim->gameObject());
             victim = nullptr;
         }
     };
     std::vector<std::string> frames;
-    SceneObject &second = engine.scene().CreateObject("Second");
-    Host &secondHost = second.AddComponent<Host>(journal);
+    SceneObject& second = engine.scene().CreateObject("Second");
+    Host& secondHost = second.AddComponent<Host>(journal);
     const TaskHandle destroyed = StartTask(host, Guarded(frames));
     const TaskHandle deactivated = StartTask(secondHost, Guarded(frames));
     engine.scene().CreateObject("Killer").AddComponent<Deferred>().victim = &host;
@@ -197,7 +193,7 @@ TEST_F(ResumableTaskTest, OwnerDestroyedOrDeactivatedEndsItsTasksQuietlyBeforeMe
     EXPECT_TRUE(log.empty());
 }
 
-ResumableTask SelfStopping(Host &host, TaskHandle &self, std::vector<std::string> &frames) {
+ResumableTask SelfStopping(Host& host, TaskHandle& self, std::vector<std::string>& frames) {
     FrameGuard guard{&frames, "unwound"};
     co_yield nullptr;
     StopTask(host, self);
@@ -214,7 +210,7 @@ TEST_F(ResumableTaskTest, ATaskStoppedFromItsOwnStepEndsWhenTheStepReturns) {
     EXPECT_THAT(frames, ElementsAre("rest of the step runs", "unwound"));
 }
 
-ResumableTask Failing(Host &host) {
+ResumableTask Failing(Host& host) {
     co_yield nullptr;
     host.Note("before failure");
     throw InvalidOperationException("step failed");
@@ -245,7 +241,7 @@ TEST_F(ResumableTaskTest, TasksResumeInTheOrderTheyWereStarted) {
     StartTask(host, Steps(host, WaitForSeconds{0.1f}, 1, "c."));
     journal.clear();
     Ticks(2);
-    std::erase_if(journal, [](const std::string &line) {
+    std::erase_if(journal, [](const std::string& line) {
         return line.starts_with("Update") || line.starts_with("Late");
     });
     EXPECT_THAT(journal, ElementsAre("b.step1@1", "c.end@1", "a.end@2", "b.end@2"));

@@ -74,9 +74,8 @@ TEST_F(SequenceTest, MemberReadsItsStartValueWhenItsTurnComes) {
 
 TEST_F(SequenceTest, KillStopsTheRunningMemberWithoutCompletingAnything) {
     bool memberCompleted = false, sequenceCompleted = false;
-    auto sequence = MakeSequence(engine)
-                        ->AppendInterval(0.5f)
-                        ->Append(Linear(a, 1, 1)->OnComplete([&] { memberCompleted = true; }));
+    auto sequence = MakeSequence(engine)->AppendInterval(0.5f)->Append(
+        Linear(a, 1, 1)->OnComplete([&] { memberCompleted = true; }));
     sequence->OnComplete([&] { sequenceCompleted = true; })->Play();
     engine.Tick(1);
     sequence->Kill();

@@ -1,7 +1,7 @@
+#include <stdexcept>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-
-#include <stdexcept>
 
 #include "platform/core/Engine.h"
 #include "platform/core/Errors.h"
@@ -57,7 +57,9 @@ TEST_F(TweenTest, IdleTweenDoesNotMoveUntilPlayed) {
 }
 
 TEST_F(TweenTest, UsesOutQuadWhenNoEaseIsSet) {
-    To<float>(engine, [this] { return value; }, [this](float v) { value = v; }, 1, 1)->Play();
+    To<float>(
+        engine, [this] { return value; }, [this](float v) { value = v; }, 1, 1)
+        ->Play();
     engine.Tick(0.5f);
     EXPECT_FLOAT_EQ(value, 0.75f);
 }
@@ -89,7 +91,10 @@ TEST_F(TweenTest, TimeLeftOverByTheDelayMovesTheTweenInTheSameFrame) {
 
 TEST_F(TweenTest, ZeroDurationLandsOnItsFirstStepAfterItsDelay) {
     std::vector<std::string> calls;
-    Float(7, 0)->OnUpdate([&] { calls.push_back("update"); })->OnComplete([&] { calls.push_back("complete"); })->Play();
+    Float(7, 0)
+        ->OnUpdate([&] { calls.push_back("update"); })
+        ->OnComplete([&] { calls.push_back("complete"); })
+        ->Play();
     engine.Tick(0.016f);
     EXPECT_EQ(value, 7);
     EXPECT_THAT(calls, ElementsAre("update", "complete"));
@@ -172,7 +177,10 @@ TEST_F(TweenTest, FailingCallbackKillsOnlyItsTweenAndIsLogged) {
     float other = 0;
     TweenHandle failing = Float(10, 1)->OnUpdate([] { throw InvalidOperationException("broken callback"); });
     failing->Play();
-    To<float>(engine, [&] { return other; }, [&](float v) { other = v; }, 1, 1)->SetEase(Ease::Linear)->Play();
+    To<float>(
+        engine, [&] { return other; }, [&](float v) { other = v; }, 1, 1)
+        ->SetEase(Ease::Linear)
+        ->Play();
     engine.Tick(0.5f);
     engine.Tick(0.25f);
     EXPECT_FLOAT_EQ(value, 5);
@@ -187,7 +195,8 @@ TEST_F(TweenTest, TweenPlayedFromACompletionTakesItsFirstStepNextFrame) {
     float second = 0;
     Float(1, 0.5f)
         ->OnComplete([&] {
-            To<float>(engine, [&] { return second; }, [&](float v) { second = v; }, 1, 1)
+            To<float>(
+                engine, [&] { return second; }, [&](float v) { second = v; }, 1, 1)
                 ->SetEase(Ease::Linear)
                 ->Play();
         })
@@ -203,7 +212,8 @@ TEST_F(TweenTest, HandleOutlivingTheEngineStaysSafe) {
     {
         Engine other;
         float v = 0;
-        kept = To<float>(other, [&] { return v; }, [&](float x) { v = x; }, 1, 1);
+        kept = To<float>(
+            other, [&] { return v; }, [&](float x) { v = x; }, 1, 1);
         kept->Play();
         other.Tick(0.5f);
     }

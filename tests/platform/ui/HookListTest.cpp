@@ -1,10 +1,10 @@
+#include "platform/ui/HookList.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "platform/ui/HookList.h"
-
-using Zelvane::Platform::UI::HookList;
 using ::testing::ElementsAre;
+using Zelvane::Platform::UI::HookList;
 
 namespace {
 

@@ -1,3 +1,5 @@
+#include "platform/ui/PointerDispatcher.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -6,7 +8,6 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/GroupFader.h"
 #include "platform/ui/Image.h"
-#include "platform/ui/PointerDispatcher.h"
 #include "platform/ui/PointerEventTrigger.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Toggle.h"
@@ -45,7 +46,8 @@ struct PointerDispatcherTest : ::testing::Test {
         rect.setAnchors({0, 0}, {0, 0});
         rect.setSizeDelta({200, 200});
         rect.setAnchoredPosition(centre);
-        if (parent) rect.setAnchoredPosition(centre + Vector2{100, 100}); // from the parent's lower-left corner
+        if (parent)
+            rect.setAnchoredPosition(centre + Vector2{100, 100}); // from the parent's lower-left corner
         return object;
     }
     PointerDispatcher& pointer() { return engine.GetService<PointerDispatcher>(); }
@@ -111,12 +113,14 @@ TEST_F(PointerDispatcherTest, TriggerRunsTheEntriesOfTheEventTypeWithAuthoredCal
     auto& trigger = Widget("Surface", {500, 500}).AddComponent<PointerEventTrigger>();
     PointerEventTrigger::Entry down{PointerEventType::PointerDown, {}};
     down.callback.AddAuthoredCallback([&](const PointerEventData&) { journal.push_back("authored down"); });
-    down.callback.AddListener([&](const PointerEventData& d) { journal.push_back("down " + ToString(d.position)); });
+    down.callback.AddListener(
+        [&](const PointerEventData& d) { journal.push_back("down " + ToString(d.position)); });
     trigger.entries.push_back(std::move(down));
     trigger.entries.push_back({PointerEventType::PointerClick, {}});
     trigger.entries.back().callback.AddListener([&](const PointerEventData&) { journal.push_back("click"); });
     trigger.entries.push_back({PointerEventType::PointerDown, {}});
-    trigger.entries.back().callback.AddListener([&](const PointerEventData&) { journal.push_back("second down"); });
+    trigger.entries.back().callback.AddListener(
+        [&](const PointerEventData&) { journal.push_back("second down"); });
 
     pointer().Tap({510, 490});
     EXPECT_THAT(journal, ElementsAre("authored down", "down (510.000, 490.000)", "second down", "click"));

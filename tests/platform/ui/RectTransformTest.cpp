@@ -1,7 +1,8 @@
+#include "platform/ui/RectTransform.h"
+
 #include <gtest/gtest.h>
 
 #include "platform/core/Engine.h"
-#include "platform/ui/RectTransform.h"
 
 using namespace Zelvane::Platform;
 using namespace Zelvane::Platform::UI;

@@ -1,8 +1,9 @@
+#include "platform/ui/RichTextLabel.h"
+
 #include <gtest/gtest.h>
 
 #include "platform/core/Engine.h"
 #include "platform/ui/RectTransform.h"
-#include "platform/ui/RichTextLabel.h"
 
 using namespace Zelvane::Platform;
 using namespace Zelvane::Platform::UI;
@@ -67,16 +68,15 @@ TEST_P(LinkUnderPointTest, FindsTheLinkWhoseCharacterIsUnderThePoint) {
     EXPECT_EQ(label->FindIntersectingLink(c.point), c.link) << c.what;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Points, LinkUnderPointTest,
-    ::testing::Values(LinkCase{"on the first link", Cell(0, 7), 0},
-                      LinkCase{"on plain text before it", Cell(0, 2), -1},
-                      LinkCase{"on plain text between the links", Cell(0, 16), -1},
-                      LinkCase{"on the second link, wrapped to line two", Cell(1, 4), 1},
-                      LinkCase{"past the end of a short line", Cell(1, 15), -1},
-                      LinkCase{"below the last line", Cell(2, 4), -1},
-                      LinkCase{"left of the label", {95, 990}, -1},
-                      LinkCase{"above the label", {175, 1001}, -1}));
+INSTANTIATE_TEST_SUITE_P(Points, LinkUnderPointTest,
+                         ::testing::Values(LinkCase{"on the first link", Cell(0, 7), 0},
+                                           LinkCase{"on plain text before it", Cell(0, 2), -1},
+                                           LinkCase{"on plain text between the links", Cell(0, 16), -1},
+                                           LinkCase{"on the second link, wrapped to line two", Cell(1, 4), 1},
+                                           LinkCase{"past the end of a short line", Cell(1, 15), -1},
+                                           LinkCase{"below the last line", Cell(2, 4), -1},
+                                           LinkCase{"left of the label", {95, 990}, -1},
+                                           LinkCase{"above the label", {175, 1001}, -1}));
 
 TEST_F(LinkUnderPointTest, LinkIdentifiersAreKeptAsWritten) {
     ASSERT_EQ(label->links().size(), 2u);

@@ -14,9 +14,9 @@ namespace {
 
 // Gives `good` frames of the background, then fails on every read.
 class BreakingSource : public FrameSource {
-  public:
+public:
     BreakingSource(cv::Mat frame, int good) : _frame(std::move(frame)), _good(good) {}
-    bool Read(Frame &frame) override {
+    bool Read(Frame& frame) override {
         ++reads;
         if (reads > _good)
             throw VisionException("Cannot read frame image 'frame-" + std::to_string(reads) + ".png'");
@@ -28,13 +28,13 @@ class BreakingSource : public FrameSource {
     std::string Describe() const override { return "test source"; }
     int reads = 0;
 
-  private:
+private:
     cv::Mat _frame;
     int _good;
 };
 
 class CameraTrackingBackendTest : public ::testing::Test {
-  protected:
+protected:
     std::shared_ptr<ReferenceLibrary> library = Testing::DemoLibrary();
     Testing::SyntheticScene scene{{640, 480}};
 };
@@ -63,19 +63,18 @@ TEST_F(CameraTrackingBackendTest, ASourceWithoutFramesFailsAtConstructionNamingI
         CameraTrackingBackend backend(
             std::make_unique<Testing::MemoryFrameSource>(std::vector<cv::Mat>{}, 30), make);
         FAIL() << "no frames, yet made";
-    } catch (const VisionException &error) {
+    } catch (const VisionException& error) {
         EXPECT_STREQ(error.what(), "The memory has no frames");
     }
 }
 
 TEST_F(CameraTrackingBackendTest, ASourceThatBreaksIsReportedOnceAndThenLeftAlone) {
     auto source = std::make_unique<BreakingSource>(scene.Background(2), 3);
-    BreakingSource &breaking = *source;
+    BreakingSource& breaking = *source;
     CameraTrackingBackend backend(std::move(source), [&](cv::Size) {
         return std::make_shared<ImageTracker>(library, scene.intrinsics());
     });
-    for (int i = 0; i < 3; ++i)
-        EXPECT_NO_THROW(backend.Poll());
+    for (int i = 0; i < 3; ++i) EXPECT_NO_THROW(backend.Poll());
     EXPECT_THROW(backend.Poll(), VisionException);
     ASSERT_TRUE(backend.failure());
     EXPECT_EQ(*backend.failure(), "Cannot read frame image 'frame-4.png'");

@@ -1,8 +1,8 @@
 #include "platform/vision/FrameSource.h"
 
-#include <gtest/gtest.h>
-
 #include <fstream>
+
+#include <gtest/gtest.h>
 #include <opencv2/imgcodecs.hpp>
 #include <opencv2/videoio.hpp>
 
@@ -16,7 +16,8 @@ class FrameSourceTest : public ::testing::Test {
 protected:
     void SetUp() override {
         folder = std::filesystem::temp_directory_path() /
-                 ("zelvane-frames-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+                 ("zelvane-frames-" +
+                  std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         std::filesystem::remove_all(folder);
         std::filesystem::create_directories(folder);
     }
@@ -75,14 +76,17 @@ TEST_F(FrameSourceTest, BadSourcesFailWithAClearMessage) {
     const struct {
         std::string source, message;
     } cases[] = {
-        {(folder / "corrupt.mp4").string(), "Cannot read video file '" + (folder / "corrupt.mp4").string() + "'"},
-        {(folder / "missing.mp4").string(), "Video file '" + (folder / "missing.mp4").string() + "' not found"},
+        {(folder / "corrupt.mp4").string(),
+         "Cannot read video file '" + (folder / "corrupt.mp4").string() + "'"},
+        {(folder / "missing.mp4").string(),
+         "Video file '" + (folder / "missing.mp4").string() + "' not found"},
         {(folder / "empty").string(), "holds no png, jpg or bmp images"},
         {"camera:97", "Camera device '/dev/video97' not found"},
         {"/dev/video98", "Camera device '/dev/video98' not found"},
         {"camera:front", "Bad camera 'camera:front'"},
     };
-    for (const auto& c : cases) EXPECT_NE(ErrorOf(c.source).find(c.message), std::string::npos) << ErrorOf(c.source);
+    for (const auto& c : cases)
+        EXPECT_NE(ErrorOf(c.source).find(c.message), std::string::npos) << ErrorOf(c.source);
 }
 
 TEST_F(FrameSourceTest, IntrinsicsComeFromAFileOrTheFieldOfView) {

@@ -1,8 +1,8 @@
 #include "platform/vision/ImageTracker.h"
 
-#include <gtest/gtest.h>
-
 #include <cmath>
+
+#include <gtest/gtest.h>
 #include <opencv2/imgcodecs.hpp>
 
 #include "SyntheticScene.h"
@@ -28,7 +28,8 @@ class RecognitionTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         library = Testing::DemoLibrary();
-        for (const auto& picture : Testing::DemoPictures()) images.push_back(cv::imread(picture.file.string()));
+        for (const auto& picture : Testing::DemoPictures())
+            images.push_back(cv::imread(picture.file.string()));
     }
     static void TearDownTestSuite() {
         library.reset();

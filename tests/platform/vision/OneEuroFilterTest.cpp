@@ -1,8 +1,8 @@
 #include "platform/vision/OneEuroFilter.h"
 
-#include <gtest/gtest.h>
-
 #include <cmath>
+
+#include <gtest/gtest.h>
 #include <opencv2/core.hpp>
 
 namespace Zelvane::Platform::Vision {

@@ -1,8 +1,8 @@
 #include "platform/vision/ReferenceLibrary.h"
 
-#include <gtest/gtest.h>
-
 #include <fstream>
+
+#include <gtest/gtest.h>
 #include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
 
@@ -16,15 +16,17 @@ class ReferenceLibraryTest : public ::testing::Test {
 protected:
     void SetUp() override {
         folder = std::filesystem::temp_directory_path() /
-                 ("zelvane-vision-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+                 ("zelvane-vision-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                  "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(folder);
         std::filesystem::create_directories(folder / "cache");
         image = folder / "page.png";
         cv::imwrite(image.string(), Testing::MakePicture({320, 240}, 5));
     }
     void TearDown() override { std::filesystem::remove_all(folder); }
-    std::filesystem::path CacheFile() const { return std::filesystem::directory_iterator(folder / "cache")->path(); }
+    std::filesystem::path CacheFile() const {
+        return std::filesystem::directory_iterator(folder / "cache")->path();
+    }
 
     std::filesystem::path folder, image;
 };
@@ -53,8 +55,10 @@ TEST_F(ReferenceLibraryTest, ADamagedCacheFileIsRebuiltNotTrusted) {
     ReferenceLibrary(folder / "cache").Add("page", image, 0.3f);
     const auto file = CacheFile();
     for (const std::string damage : {"truncate", "garbage"}) {
-        if (damage == "truncate") std::filesystem::resize_file(file, std::filesystem::file_size(file) / 2);
-        else std::ofstream(file, std::ios::binary) << "ZVRF this is not a feature file";
+        if (damage == "truncate")
+            std::filesystem::resize_file(file, std::filesystem::file_size(file) / 2);
+        else
+            std::ofstream(file, std::ios::binary) << "ZVRF this is not a feature file";
         const ReferencePicture picture = ReferenceLibrary(folder / "cache").Add("page", image, 0.3f);
         EXPECT_FALSE(picture.fromCache) << damage;
         EXPECT_GT(picture.keypoints.size(), 300u) << damage;

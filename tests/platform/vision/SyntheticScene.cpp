@@ -19,7 +19,9 @@ cv::Matx33d Rotation(double degreesX, double degreesY, double degreesZ) {
     return rz * rx * ry;
 }
 
-cv::Scalar RandomColour(cv::RNG& rng) { return {double(rng.uniform(0, 256)), double(rng.uniform(0, 256)), double(rng.uniform(0, 256))}; }
+cv::Scalar RandomColour(cv::RNG& rng) {
+    return {double(rng.uniform(0, 256)), double(rng.uniform(0, 256)), double(rng.uniform(0, 256))};
+}
 
 } // namespace
 
@@ -34,9 +36,16 @@ cv::Mat SyntheticScene::Background(std::uint64_t seed) const {
         const cv::Point a(rng.uniform(0, _frame.width), rng.uniform(0, _frame.height));
         const cv::Point b(rng.uniform(0, _frame.width), rng.uniform(0, _frame.height));
         switch (i % 4) {
-        case 0: cv::rectangle(image, a, a + (b - a) / 4, RandomColour(rng), cv::FILLED); break;
-        case 1: cv::circle(image, a, rng.uniform(3, _frame.width / 12), RandomColour(rng), cv::FILLED, cv::LINE_AA); break;
-        case 2: cv::line(image, a, b, RandomColour(rng), rng.uniform(1, 4), cv::LINE_AA); break;
+        case 0:
+            cv::rectangle(image, a, a + (b - a) / 4, RandomColour(rng), cv::FILLED);
+            break;
+        case 1:
+            cv::circle(image, a, rng.uniform(3, _frame.width / 12), RandomColour(rng), cv::FILLED,
+                       cv::LINE_AA);
+            break;
+        case 2:
+            cv::line(image, a, b, RandomColour(rng), rng.uniform(1, 4), cv::LINE_AA);
+            break;
         default:
             cv::putText(image, std::to_string(rng.uniform(0, 100000)), a, cv::FONT_HERSHEY_SIMPLEX,
                         rng.uniform(0.4, 1.5), RandomColour(rng), 2, cv::LINE_AA);
@@ -55,7 +64,8 @@ cv::Mat SyntheticScene::Townscape(std::uint64_t seed) const {
         cv::rectangle(image, {x, top}, {x + w, _frame.height}, wall, cv::FILLED);
         for (int wy = top + 8; wy + 8 < _frame.height; wy += 14)
             for (int wx = x + 5; wx + 6 < x + w; wx += 11)
-                if (rng.uniform(0, 4) != 0) cv::rectangle(image, {wx, wy}, {wx + 5, wy + 8}, {120, 220, 250}, cv::FILLED);
+                if (rng.uniform(0, 4) != 0)
+                    cv::rectangle(image, {wx, wy}, {wx + 5, wy + 8}, {120, 220, 250}, cv::FILLED);
         x += w + rng.uniform(0, 6);
     }
     return image;
@@ -70,12 +80,14 @@ GroundTruth SyntheticScene::Pose(cv::Size reference, double widthMetres, const V
     truth.rotation = Rotation(view.tiltX, view.tiltY, view.roll);
     truth.translation = ray * depth;
     const cv::Matx33d& r = truth.rotation;
-    const cv::Matx33d extrinsic(r(0, 0), r(0, 1), truth.translation[0], r(1, 0), r(1, 1), truth.translation[1],
-                                r(2, 0), r(2, 1), truth.translation[2]);
+    const cv::Matx33d extrinsic(r(0, 0), r(0, 1), truth.translation[0], r(1, 0), r(1, 1),
+                                truth.translation[1], r(2, 0), r(2, 1), truth.translation[2]);
     const cv::Matx33d toMetres(widthMetres / reference.width, 0, -widthMetres / 2, 0,
                                heightMetres / reference.height, -heightMetres / 2, 0, 0, 1);
     truth.homography = _intrinsics.Matrix() * extrinsic * toMetres;
-    const cv::Point2d in[4] = {{0, 0}, {double(reference.width), 0}, {double(reference.width), double(reference.height)},
+    const cv::Point2d in[4] = {{0, 0},
+                               {double(reference.width), 0},
+                               {double(reference.width), double(reference.height)},
                                {0, double(reference.height)}};
     for (int i = 0; i < 4; ++i) {
         const cv::Vec3d p = truth.homography * cv::Vec3d(in[i].x, in[i].y, 1);
@@ -95,7 +107,8 @@ GroundTruth SyntheticScene::Draw(cv::Mat& frame, const cv::Mat& reference, doubl
         const int x = rng.uniform(0, picture.cols - w + 1);
         cv::rectangle(picture, {x, 0}, {x + w, picture.rows}, RandomColour(rng), cv::FILLED);
     }
-    cv::warpPerspective(picture, frame, truth.homography, frame.size(), cv::INTER_LINEAR, cv::BORDER_TRANSPARENT);
+    cv::warpPerspective(picture, frame, truth.homography, frame.size(), cv::INTER_LINEAR,
+                        cv::BORDER_TRANSPARENT);
     return truth;
 }
 
@@ -118,9 +131,13 @@ cv::Mat MakePicture(cv::Size size, std::uint64_t seed) {
     for (int i = 0; i < 150; ++i) {
         const cv::Point a(rng.uniform(0, size.width), rng.uniform(0, size.height));
         const int r = rng.uniform(2, size.width / 10);
-        if (i % 3 == 0) cv::circle(image, a, r, RandomColour(rng), cv::FILLED, cv::LINE_AA);
-        else if (i % 3 == 1) cv::rectangle(image, a, a + cv::Point(r, r * 2 / 3), RandomColour(rng), cv::FILLED);
-        else cv::ellipse(image, a, {r, r / 2 + 1}, rng.uniform(0, 180), 0, 360, RandomColour(rng), 2, cv::LINE_AA);
+        if (i % 3 == 0)
+            cv::circle(image, a, r, RandomColour(rng), cv::FILLED, cv::LINE_AA);
+        else if (i % 3 == 1)
+            cv::rectangle(image, a, a + cv::Point(r, r * 2 / 3), RandomColour(rng), cv::FILLED);
+        else
+            cv::ellipse(image, a, {r, r / 2 + 1}, rng.uniform(0, 180), 0, 360, RandomColour(rng), 2,
+                        cv::LINE_AA);
     }
     return image;
 }

@@ -12,15 +12,15 @@
 namespace Zelvane::Platform::Vision::Testing {
 
 struct ViewSettings {
-    double scale = 0.5;     // picture width as a share of the frame width when facing the camera
-    double roll = 0;        // degrees about the viewing axis
-    double tiltX = 0;       // degrees about the picture's horizontal axis
-    double tiltY = 0;       // degrees about its vertical axis
+    double scale = 0.5;           // picture width as a share of the frame width when facing the camera
+    double roll = 0;              // degrees about the viewing axis
+    double tiltX = 0;             // degrees about the picture's horizontal axis
+    double tiltY = 0;             // degrees about its vertical axis
     cv::Point2d centre{0.5, 0.5}; // where its centre lands, as shares of the frame
     double blurSigma = 0;
     double noiseSigma = 0;
-    double brightness = 1;  // gain on the picture's pixels
-    double occlusion = 0;   // share of the picture's width hidden by a bar
+    double brightness = 1; // gain on the picture's pixels
+    double occlusion = 0;  // share of the picture's width hidden by a bar
 };
 
 struct GroundTruth {

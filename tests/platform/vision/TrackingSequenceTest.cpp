@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-
 #include <opencv2/imgcodecs.hpp>
 
 #include "SyntheticScene.h"
@@ -23,7 +22,8 @@ class TrackingSequenceTest : public ::testing::Test {
 protected:
     void SetUp() override {
         library = Testing::DemoLibrary();
-        for (const auto& picture : Testing::DemoPictures()) images.push_back(cv::imread(picture.file.string()));
+        for (const auto& picture : Testing::DemoPictures())
+            images.push_back(cv::imread(picture.file.string()));
     }
     // The picture glides right and turns slowly; frames from `leaveAt` on show only the background.
     std::vector<cv::Mat> Glide(std::size_t picture, int frames, int leaveAt,
@@ -105,8 +105,10 @@ TEST_F(TrackingSequenceTest, TwoPicturesInViewAreEachReportedOnce) {
     std::vector<cv::Mat> frames;
     for (int i = 0; i < 12; ++i) {
         cv::Mat frame = scene.Background(3);
-        scene.Draw(frame, images[2], 0.30, {.scale = 0.45, .tiltY = 15, .centre = {0.27 + 0.003 * i, 0.5}}, i);
-        scene.Draw(frame, images[3], 0.30, {.scale = 0.45, .tiltY = -15, .centre = {0.75, 0.5 + 0.003 * i}}, i);
+        scene.Draw(frame, images[2], 0.30, {.scale = 0.45, .tiltY = 15, .centre = {0.27 + 0.003 * i, 0.5}},
+                   i);
+        scene.Draw(frame, images[3], 0.30, {.scale = 0.45, .tiltY = -15, .centre = {0.75, 0.5 + 0.003 * i}},
+                   i);
         frames.push_back(frame);
     }
     auto tracker = std::make_shared<ImageTracker>(library, scene.intrinsics());
@@ -117,7 +119,8 @@ TEST_F(TrackingSequenceTest, TwoPicturesInViewAreEachReportedOnce) {
         std::set<std::string> names;
         for (const auto& observation : backend.Poll()) {
             ASSERT_TRUE(observation.name);
-            EXPECT_TRUE(names.insert(*observation.name).second) << "twice in one frame: " << *observation.name;
+            EXPECT_TRUE(names.insert(*observation.name).second)
+                << "twice in one frame: " << *observation.name;
             EXPECT_NE(observation.kind, Kind::Removed);
             (observation.kind == Kind::Added ? added : updated)[*observation.name]++;
             if (observation.kind == Kind::Added) EXPECT_EQ(i, 0);

@@ -19,7 +19,9 @@ struct DemoPicture {
     std::filesystem::path file;
 };
 
-inline std::filesystem::path DemoImages() { return std::filesystem::path(ZELVANE_SOURCE_DIR) / "content/demo/images"; }
+inline std::filesystem::path DemoImages() {
+    return std::filesystem::path(ZELVANE_SOURCE_DIR) / "content/demo/images";
+}
 
 inline std::vector<DemoPicture> DemoPictures() {
     return {{"page-01-embankment", DemoImages() / "embankment.png"},
@@ -36,7 +38,8 @@ inline std::shared_ptr<ReferenceLibrary> DemoLibrary() {
 
 class MemoryFrameSource : public FrameSource {
 public:
-    MemoryFrameSource(std::vector<cv::Mat> frames, double frameRate) : _frames(std::move(frames)), _rate(frameRate) {}
+    MemoryFrameSource(std::vector<cv::Mat> frames, double frameRate)
+        : _frames(std::move(frames)), _rate(frameRate) {}
     bool Read(Frame& frame) override {
         if (_next >= _frames.size()) return false;
         frame.image = _frames[_next];
