@@ -7,6 +7,7 @@
 #include "app/content/SpriteFile.h"
 #include "app/content/YamlFields.h"
 #include "platform/core/Engine.h"
+#include "platform/image/ImageDecoder.h"
 
 namespace Zelvane::App {
 
@@ -105,8 +106,8 @@ public:
             auto sprite = ReadSpriteFile(path, path.stem().string());
             _pack.sprites[relative] = sprite;
             return sprite;
-        } catch (const std::exception& error) {
-            fields.Fail(field, "'" + relative + "' is " + error.what());
+        } catch (const Platform::ImageDecodeError& error) {
+            fields.Fail(field, "'" + relative + "' cannot be decoded: " + error.reason());
         }
     }
 

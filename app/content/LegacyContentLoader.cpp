@@ -4,6 +4,7 @@
 
 #include "app/content/SpriteFile.h"
 #include "app/content/YamlFields.h"
+#include "platform/image/ImageDecoder.h"
 
 namespace Zelvane::App {
 
@@ -162,8 +163,8 @@ private:
             auto sprite = ReadSpriteFile(path, inside.stem().string());
             _sprites[inside.string()] = sprite;
             return sprite;
-        } catch (const std::exception& error) {
-            item.Fail(field, "'" + relative + "' is " + error.what());
+        } catch (const Platform::ImageDecodeError& error) {
+            item.Fail(field, "'" + relative + "' cannot be decoded: " + error.reason());
         }
     }
 

@@ -7,7 +7,8 @@
 
 namespace Zelvane::App {
 
-// Reads an image file's size into a sprite; an unreadable image names itself.
+// Decodes an image file whole, so a damaged one is refused at load time rather
+// than when it is drawn; raises Platform::ImageDecodeError naming the file.
 Platform::SpriteRef ReadSpriteFile(const std::filesystem::path& file, const std::string& name);
 
 } // namespace Zelvane::App

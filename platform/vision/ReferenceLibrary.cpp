@@ -8,9 +8,9 @@
 #include <iterator>
 
 #include <opencv2/features2d.hpp>
-#include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
 
+#include "platform/image/ImageDecoder.h"
 #include "platform/vision/VisionException.h"
 
 namespace Zelvane::Platform::Vision {
@@ -59,11 +59,14 @@ const ReferencePicture& ReferenceLibrary::Add(const std::string& name, const std
         std::snprintf(key, sizeof key, "%016llx", static_cast<unsigned long long>(Fnv1a(bytes)));
         cacheFile = *_cacheFolder / (std::string(key) + ".features");
     }
-    const cv::Mat decoded =
-        cv::imdecode(cv::Mat(1, static_cast<int>(bytes.size()), CV_8U, const_cast<char*>(bytes.data())),
-                     cv::IMREAD_GRAYSCALE);
-    if (decoded.empty())
-        throw VisionException("Reference image '" + image.string() + "' is not a readable image");
+    cv::Mat decoded;
+    try {
+        DecodedImage pixels = ImageDecoder::DecodeMemory(bytes, image.string());
+        cv::cvtColor(cv::Mat(pixels.height, pixels.width, CV_8UC4, pixels.rgba.data()), decoded,
+                     cv::COLOR_RGBA2GRAY);
+    } catch (const ImageDecodeError& error) {
+        throw VisionException(error.what());
+    }
     if (cacheFile) {
         auto cached = ReadCache(*cacheFile);
         if (cached && cached->size == decoded.size()) {

@@ -42,4 +42,24 @@ TEST(ContentCheckCommandTest, ABadPackListsEveryProblemAndExitsWith1) {
                              (folder / "content-map.yaml").string() + ": is missing from the content pack\n");
 }
 
+TEST(ContentCheckCommandTest, ADamagedTargetImageIsAFaultOfItsFieldWithNothingRawOnStderr) {
+    const auto folder =
+        std::filesystem::temp_directory_path() / ("zelvane-check-image-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(folder);
+    std::filesystem::copy(std::string(ZELVANE_SOURCE_DIR) + "/content/demo", folder,
+                          std::filesystem::copy_options::recursive);
+    const auto image = folder / "images/bridge.png";
+    const auto size = std::filesystem::file_size(image);
+    std::filesystem::resize_file(image, size / 2);
+    std::ostringstream out, err;
+    ::testing::internal::CaptureStderr();
+    const int code = ContentCheckCommand({folder.string()}, out, err);
+    const std::string raw = ::testing::internal::GetCapturedStderr();
+    std::filesystem::remove_all(folder);
+    EXPECT_EQ(code, 1);
+    EXPECT_THAT(err.str(),
+                HasSubstr("field 'targets[1].image': 'images/bridge.png' cannot be decoded: damaged ("));
+    EXPECT_EQ(raw, "");
+}
+
 } // namespace

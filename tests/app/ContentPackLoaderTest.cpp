@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "app/content/ContentError.h"
@@ -171,6 +172,37 @@ TEST(ContentPackLoaderTest, EveryProblemIsReportedOnceWithoutFaultsThatOnlyFollo
         EXPECT_EQ(std::string(problems.problems()[2].what()),
                   folder.Path("content-map.yaml") +
                       ":6: field 'entries[1].picture': unknown picture 'missing'");
+    }
+}
+
+// A PNG cut short: its header reads, its pixels do not.
+void WriteTruncatedPng(const fs::path& file) {
+    const fs::path source = fs::path(ZELVANE_SOURCE_DIR) / "content/demo/images/embankment.png";
+    std::ifstream in(source, std::ios::binary);
+    std::string bytes(fs::file_size(source) / 2, '\0');
+    in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(file, std::ios::binary) << bytes;
+}
+
+TEST(ContentPackLoaderTest, AnImageThatCannotBeDecodedNamesItsFieldAndLine) {
+    PackFolder folder;
+    WriteTruncatedPng(folder.root() / "images/cut.png");
+    folder.Write("artists.yaml", "artists:\n  - id: a\n    firstName: A\n    photo: images/cut.png\n");
+    folder.Write("targets.yaml", "targets:\n  - name: page\n    image: images/cut.png\n    size: 0.3\n");
+    try {
+        ContentPackLoader().Load(folder.root());
+        FAIL() << "the pack loaded";
+    } catch (const ContentProblems& problems) {
+        ASSERT_EQ(problems.problems().size(), 2u) << problems.what();
+        EXPECT_THAT(problems.problems()[0].what(),
+                    ::testing::StartsWith(folder.Path("artists.yaml") +
+                                          ":4: field 'artists[0].photo': 'images/cut.png' cannot be "
+                                          "decoded: damaged ("));
+        // The picture of the faulty artist is skipped quietly; the target names its own line.
+        EXPECT_THAT(problems.problems()[1].what(),
+                    ::testing::StartsWith(folder.Path("targets.yaml") +
+                                          ":3: field 'targets[0].image': 'images/cut.png' cannot be "
+                                          "decoded: damaged ("));
     }
 }
 
