@@ -6,6 +6,8 @@
 #include "app/scenes/LegacyScene.h"
 #include "app/scenes/LoadingScene.h"
 #include "app/scenes/MainScene.h"
+#include "platform/core/Errors.h"
+#include "platform/net/Url.h"
 #include "platform/storage/Storage.h"
 #include "platform/vision/FrameSource.h"
 #include "platform/vision/VisionException.h"
@@ -41,6 +43,10 @@ AppSession::AppSession(ContentPack& pack, Timeline& timeline, const AppOptions& 
     auto& storage = _engine.GetService<Platform::Storage>();
     if (options.dataFolder) storage.setDataFolder(*options.dataFolder);
     storage.setAssetsFolder((pack.root / "assets").string());
+    // Checked as the configuration address is, so a bad store fails the run before its first frame
+    // instead of as one failed download after another.
+    if (options.videoUrl && !Platform::IsHttpUrl(*options.videoUrl))
+        throw Platform::InvalidOperationException("Bad url: " + *options.videoUrl);
     const std::string videoStore = options.videoUrl.value_or(_services->VideoStoreUrl());
     Calendar::CachedVideo::SetDefaultBaseURL(videoStore);
     VideoCaching::SetDeployment(videoStore + std::string(VideoCaching::BuildVideoName),

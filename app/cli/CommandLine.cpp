@@ -1,40 +1,190 @@
 #include "app/cli/CommandLine.h"
 
+#include <algorithm>
+#include <map>
+
+#include <CLI/CLI.hpp>
+
+#include "app/ClosestNames.h"
+#include "app/cli/BashCompletion.h"
+#include "app/cli/ConfigCommand.h"
+#include "app/cli/ContentCheckCommand.h"
+#include "app/cli/DemoCommand.h"
+#include "app/cli/HelpFormatter.h"
+#include "app/cli/JsonCommand.h"
+#include "app/cli/RunCommand.h"
+#include "app/cli/TrackCommand.h"
+
 namespace Zelvane::App {
 
-CommandLine::CommandLine(const std::vector<std::string>& words, const std::set<std::string>& valued,
-                         const std::set<std::string>& switches) {
-    for (std::size_t i = 0; i < words.size(); ++i) {
-        const std::string& word = words[i];
-        if (word.size() < 2 || word[0] != '-') {
-            _positional.push_back(word);
-            continue;
-        }
-        std::string flag = word;
-        std::optional<std::string> inlineValue;
-        if (const auto equals = word.find('='); equals != std::string::npos) {
-            flag = word.substr(0, equals);
-            inlineValue = word.substr(equals + 1);
-        }
-        if (valued.contains(flag)) {
-            if (inlineValue) {
-                _values[flag] = *inlineValue;
-            } else {
-                if (i + 1 >= words.size()) throw UsageError(flag + " needs a value");
-                _values[flag] = words[++i];
-            }
-        } else if (switches.contains(flag) && !inlineValue) {
-            _switches.insert(flag);
-        } else {
-            throw UsageError("unknown option " + word);
-        }
-    }
+std::vector<std::unique_ptr<Command>> MakeCommands() {
+    std::vector<std::unique_ptr<Command>> commands;
+    commands.push_back(MakeDemoCommand());
+    commands.push_back(MakeRunCommand());
+    commands.push_back(MakeContentCheckCommand());
+    commands.push_back(MakeJsonCommand());
+    commands.push_back(MakeConfigCommand());
+    commands.push_back(MakeTrackCommand());
+    return commands;
 }
 
-std::optional<std::string> CommandLine::Value(const std::string& flag) const {
-    const auto found = _values.find(flag);
-    if (found == _values.end()) return std::nullopt;
-    return found->second;
+namespace {
+
+const char* const kDescription =
+    R"(The calendar companion app on a headless scene engine: point it at a content
+pack and a scenario of what the user and the world do, and it prints what the
+app does.)";
+
+const char* const kFooter = R"(Run `zelvane COMMAND --help` for the options of a command.
+
+Environment:
+  ZELVANE_CONTENT  the content pack used when no --content is given (default:
+                   the demo calendar installed with the program)
+  NO_COLOR         when set and not empty, no colours even on a terminal)";
+
+// Groups of commands: their line in the command list.
+const std::map<std::string, std::string> kGroups = {{"content", "Commands about content packs."}};
+
+// The command line as CLI11 sees it, with each leaf bound to its command.
+class Parser {
+public:
+    explicit Parser(std::vector<std::unique_ptr<Command>> commands) : _commands(std::move(commands)) {
+        _root.formatter(MakeHelpFormatter(_descriptions));
+        _root.set_help_flag("-h,--help", "show this help");
+        _root.footer(kFooter);
+        _root.require_subcommand(0, 1);
+        for (const auto& command : _commands) {
+            CLI::App* parent = &_root;
+            const std::vector<std::string> path = command->path();
+            for (std::size_t i = 0; i + 1 < path.size(); ++i) parent = Group(*parent, path[i]);
+            CLI::App* leaf = parent->add_subcommand(path.back(), command->summary());
+            leaf->group("Commands");
+            command->Define(*leaf);
+            (*_descriptions)[leaf] = leaf->get_description();
+            leaf->description(command->summary());
+            leaf->add_flag("--no-color", command->noColor, "plain text even on a terminal");
+            _leaves.emplace_back(command.get(), leaf);
+        }
+        // Added after the commands, so they stay the program's own.
+        _root.add_flag("--no-color", _noColor, "plain text even on a terminal");
+        _root.set_help_all_flag("--help-all", "show the help of every command");
+        _root.set_version_flag("--version", VersionText(), "show the version and the commit");
+        _root.add_flag("--bash-completion", _completion, "print the bash completion script")->group("");
+    }
+
+    int Run(std::vector<std::string> words, std::ostream& out, std::ostream& err) {
+        // `zelvane help [COMMAND]` is `zelvane [COMMAND] --help`.
+        if (!words.empty() && words.front() == "help") {
+            words.erase(words.begin());
+            words.emplace_back("--help");
+        }
+        std::reverse(words.begin(), words.end());
+        try {
+            _root.parse(words);
+        } catch (const CLI::CallForHelp&) {
+            out << _root.help();
+            return 0;
+        } catch (const CLI::CallForAllHelp&) {
+            out << _root.help();
+            for (const auto& [command, leaf] : _leaves) out << "\n\n" << leaf->help(ParentName(*leaf));
+            return 0;
+        } catch (const CLI::CallForVersion& version) {
+            out << version.what() << "\n";
+            return 0;
+        } catch (const CLI::ParseError& error) {
+            const CLI::App& context = Deepest(_root);
+            err << FullName(context) << ": " << Explain(error, context) << " (see '" << FullName(context)
+                << " --help')\n";
+            return 2;
+        }
+        if (_completion) {
+            out << BashCompletionScript(_root);
+            return 0;
+        }
+        for (const auto& [command, leaf] : _leaves) {
+            if (!leaf->parsed()) continue;
+            command->noColor = command->noColor || _noColor;
+            try {
+                return command->Execute(out, err);
+            } catch (const UsageError& error) {
+                err << FullName(*leaf) << ": " << error.what() << " (see '" << FullName(*leaf)
+                    << " --help')\n";
+                return 2;
+            }
+        }
+        const CLI::App& context = Deepest(_root);
+        std::string names;
+        for (const CLI::App* sub : context.get_subcommands({}))
+            names += (names.empty() ? "" : ", ") + sub->get_name();
+        err << FullName(context) << ": name a command: " << names << " (see '" << FullName(context)
+            << " --help')\n";
+        return 2;
+    }
+
+private:
+    CLI::App* Group(CLI::App& parent, const std::string& name) {
+        for (CLI::App* sub : parent.get_subcommands({}))
+            if (sub->get_name() == name) return sub;
+        CLI::App* group = parent.add_subcommand(name, kGroups.at(name));
+        group->group("Commands");
+        group->require_subcommand(0, 1);
+        return group;
+    }
+
+    // The innermost command the words reached.
+    static const CLI::App& Deepest(const CLI::App& app) {
+        for (const CLI::App* sub : app.get_subcommands({}))
+            if (sub->parsed()) return Deepest(*sub);
+        return app;
+    }
+
+    static std::string FullName(const CLI::App& app) {
+        const CLI::App* parent = app.get_parent();
+        return parent ? FullName(*parent) + " " + app.get_name() : app.get_name();
+    }
+    static std::string ParentName(const CLI::App& app) {
+        return app.get_parent() ? FullName(*app.get_parent()) : std::string();
+    }
+
+    // CLI11's message, or for a word it did not expect, what it may have meant.
+    static std::string Explain(const CLI::ParseError& error, const CLI::App& context) {
+        const std::vector<std::string> unexpected = context.remaining();
+        if (unexpected.empty()) return error.what();
+        const std::string& word = unexpected.front();
+        if (word.size() > 1 && word.front() == '-') {
+            std::vector<std::string> names;
+            for (const CLI::Option* option : context.get_options()) {
+                for (const std::string& name : option->get_lnames()) names.push_back("--" + name);
+                for (const std::string& name : option->get_snames()) names.push_back("-" + name);
+            }
+            const std::string flag = word.substr(0, word.find('='));
+            return "unknown option '" + flag + "'" + DidYouMean(flag, names);
+        }
+        std::vector<std::string> commands;
+        for (const CLI::App* sub : context.get_subcommands({})) commands.push_back(sub->get_name());
+        if (!commands.empty()) return "unknown command '" + word + "'" + DidYouMean(word, commands);
+        return "unexpected argument '" + word + "'";
+    }
+
+    std::shared_ptr<HelpDescriptions> _descriptions = std::make_shared<HelpDescriptions>();
+    CLI::App _root{kDescription, "zelvane"};
+    std::vector<std::unique_ptr<Command>> _commands;
+    std::vector<std::pair<Command*, CLI::App*>> _leaves;
+    bool _noColor = false;
+    bool _completion = false;
+};
+
+} // namespace
+
+int RunCommandLine(const std::vector<std::string>& words, std::ostream& out, std::ostream& err) {
+    return Parser(MakeCommands()).Run(words, out, err);
+}
+
+int RunCommandLine(const std::vector<std::string>& path, const std::vector<std::string>& arguments,
+                   std::ostream& out, std::ostream& err) {
+    std::vector<std::string> words = path;
+    words.insert(words.end(), arguments.begin(), arguments.end());
+    return RunCommandLine(words, out, err);
 }
 
 } // namespace Zelvane::App

@@ -2,38 +2,41 @@
 
 #include <algorithm>
 
+#include <CLI/CLI.hpp>
+
 #include "app/AppSession.h"
 #include "app/cli/CommandLine.h"
 #include "app/content/ContentError.h"
 #include "app/content/ContentPackLoader.h"
+#include "app/timeline/Timeline.h"
+#include "platform/core/Math.h"
 #include "platform/vision/VisionException.h"
 
 namespace Zelvane::App {
 
-const char* const kContentCheckUsage = R"(Usage: zelvane content check [DIR]
-
-Reads a content pack (default: the bundled demo calendar) the way the app does
-and prints what it holds: pictures, reference names with their templates,
-templates with their components, printed targets with how well the camera can
-track each (0-100, with a warning on stderr for a poor one), the legacy menu's
-tables and the poems. A bad pack gets every problem found, one per line as
-FILE:LINE: field 'PATH': problem, and exit code 1.
-
-Options:
-  -h, --help      show this help
-)";
-
 namespace {
 
-void Describe(const ContentPack& pack, std::ostream& out, std::ostream& err) {
+std::string ArtistName(const Calendar::Data::Picture& picture) {
+    if (!picture.Artist) return "?";
+    return picture.Artist->FirstName +
+           (picture.Artist->LastName.empty() ? "" : " " + picture.Artist->LastName);
+}
+
+// The reference picture the tracker made of a printed target, if it made one.
+const Platform::Vision::ReferencePicture* ReferenceOf(const Platform::Vision::ReferenceLibrary& references,
+                                                      const std::string& name) {
+    const auto& pictures = references.pictures();
+    const auto found = std::find_if(pictures.begin(), pictures.end(),
+                                    [&](const auto& picture) { return picture.name == name; });
+    return found == pictures.end() ? nullptr : &*found;
+}
+
+void DescribeText(const ContentPack& pack, const Platform::Vision::ReferenceLibrary& references,
+                  std::ostream& out) {
     out << "content pack \"" << pack.name << "\" in " << pack.root.string() << "\n";
     out << "  " << pack.artists.size() << " artists, " << pack.pictures.size() << " pictures:\n";
     for (const auto& [id, picture] : pack.picturesById) {
-        const std::string artist =
-            picture->Artist ? picture->Artist->FirstName +
-                                  (picture->Artist->LastName.empty() ? "" : " " + picture->Artist->LastName)
-                            : "?";
-        out << "    " << id << ": \"" << picture->Headline << "\" by " << artist
+        out << "    " << id << ": \"" << picture->Headline << "\" by " << ArtistName(*picture)
             << (picture->hideInfo ? " (panel hidden)" : "") << "\n";
     }
     const auto& entries = pack.contentMap.entries;
@@ -52,19 +55,13 @@ void Describe(const ContentPack& pack, std::ostream& out, std::ostream& err) {
     out << "  " << pack.templates.size() << " templates:\n";
     for (const auto& [name, recipe] : pack.templates) out << "    " << name << "\n";
     out << "  " << pack.targets.size() << " printed targets:\n";
-    const auto references = LoadReferencePictures(
-        pack, std::nullopt, [&err](const std::string& warning) { err << "warning: " << warning << "\n"; });
-    const auto& pictures = references->pictures();
     for (const auto& target : pack.targets) {
-        const auto reference = std::find_if(pictures.begin(), pictures.end(), [&](const auto& picture) {
-            return picture.name == target.TargetName;
-        });
+        const auto* reference = ReferenceOf(references, target.TargetName);
         out << "    " << target.TargetName << " (" << target.TargetSize << " m wide"
             << (target.Image ? ", " + std::to_string(target.Image->width) + "x" +
                                    std::to_string(target.Image->height) + " image"
                              : "")
-            << (reference != pictures.end() ? ", trackability " + std::to_string(reference->trackability)
-                                            : std::string())
+            << (reference ? ", trackability " + std::to_string(reference->trackability) : std::string())
             << ")\n";
     }
     out << "  legacy table: " << pack.calendar.Pictures.size() << " entries\n";
@@ -78,33 +75,141 @@ void Describe(const ContentPack& pack, std::ostream& out, std::ostream& err) {
     }
 }
 
-} // namespace
+void DescribeJson(const ContentPack& pack, const Platform::Vision::ReferenceLibrary& references,
+                  const std::vector<std::string>& warnings, std::ostream& out) {
+    const auto quoted = [](const std::string& text) { return JsonQuote(text); };
+    const auto list = [](const auto& items, const auto& write) {
+        std::string text = "[";
+        for (const auto& item : items) text += (text.size() > 1 ? "," : "") + write(item);
+        return text + "]";
+    };
+    out << "{\"pack\":{\"name\":" << quoted(pack.name) << ",\"root\":" << quoted(pack.root.string())
+        << ",\"artists\":" << pack.artists.size() << ",\"pictures\":"
+        << list(pack.picturesById,
+                [&](const auto& entry) {
+                    const auto& [id, picture] = entry;
+                    return "{\"id\":" + quoted(id) + ",\"headline\":" + quoted(picture->Headline) +
+                           ",\"artist\":" + quoted(ArtistName(*picture)) +
+                           ",\"panelHidden\":" + (picture->hideInfo ? "true" : "false") + "}";
+                })
+        << ",\"referenceImages\":";
+    const auto& entries = pack.contentMap.entries;
+    std::vector<const Calendar::AR::TrackedImageContentMap::Entry*> rows;
+    if (entries)
+        for (const auto& entry : *entries)
+            if (entry) rows.push_back(&*entry);
+    out << list(rows,
+                [&](const auto* entry) {
+                    return "{\"name\":" + quoted(entry->ReferenceImageName) + ",\"template\":" +
+                           (entry->ContentTemplate ? quoted(entry->ContentTemplate->name) : "null") +
+                           ",\"picture\":" + (entry->Picture ? quoted(entry->Picture->Headline) : "null") +
+                           "}";
+                })
+        << ",\"templates\":" << list(pack.templates, [&](const auto& entry) { return quoted(entry.first); })
+        << ",\"targets\":"
+        << list(pack.targets,
+                [&](const auto& target) {
+                    const auto* reference = ReferenceOf(references, target.TargetName);
+                    return "{\"name\":" + quoted(target.TargetName) +
+                           ",\"width\":" + Platform::ShortestText(target.TargetSize) + ",\"image\":" +
+                           (target.Image ? "{\"width\":" + std::to_string(target.Image->width) +
+                                               ",\"height\":" + std::to_string(target.Image->height) + "}"
+                                         : std::string("null")) +
+                           ",\"trackability\":" +
+                           (reference ? std::to_string(reference->trackability) : std::string("null")) + "}";
+                })
+        << ",\"legacyTable\":" << pack.calendar.Pictures.size() << ",\"legacyMenu\":";
+    if (pack.legacy)
+        out << "{\"pictures\":" << pack.legacy->menu.titlesRu.size()
+            << ",\"described\":" << pack.legacy->menu.descriptionsRu.size()
+            << ",\"labelGroups\":" << pack.legacy->labels.size()
+            << ",\"portraits\":" << pack.legacy->portraits.size()
+            << ",\"poems\":" << pack.legacy->poems.size() << "}";
+    else
+        out << "null";
+    out << "},\"warnings\":" << list(warnings, quoted) << ",\"problems\":[]}\n";
+}
 
-int ContentCheckCommand(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
-    try {
-        const CommandLine line(arguments, {}, {"--help", "-h"});
-        if (line.Has("--help") || line.Has("-h")) {
-            out << kContentCheckUsage;
+// {"problems":[{"file":…,"line":…,"field":…,"message":…},…]}; a line or field not known is null.
+void ProblemsJson(const std::vector<ContentError>& problems, std::ostream& out) {
+    out << "{\"problems\":[";
+    for (std::size_t i = 0; i < problems.size(); ++i) {
+        const ContentError& problem = problems[i];
+        out << (i ? "," : "") << "{\"file\":" << (problem.file().empty() ? "null" : JsonQuote(problem.file()))
+            << ",\"line\":" << (problem.line() > 0 ? std::to_string(problem.line()) : "null")
+            << ",\"field\":" << (problem.field().empty() ? "null" : JsonQuote(problem.field()))
+            << ",\"message\":" << JsonQuote(problem.problem()) << "}";
+    }
+    out << "]}\n";
+}
+
+class ContentCheck final : public Command {
+public:
+    std::vector<std::string> path() const override { return {"content", "check"}; }
+    std::string summary() const override { return "check a content pack and print what it holds"; }
+
+    void Define(CLI::App& app) override {
+        app.description("Reads a content pack (default: the bundled demo calendar) the way the app does\n"
+                        "and prints what it holds: pictures, reference names with their templates,\n"
+                        "templates with their components, printed targets with how well the camera can\n"
+                        "track each (0-100, with a warning on stderr for a poor one), the legacy menu's\n"
+                        "tables and the poems. A bad pack gets every problem found, one per line as\n"
+                        "FILE:LINE: field 'PATH': problem, and exit code 1.");
+        app.add_option("DIR", _folder, "the content pack folder")->type_name("");
+        app.add_flag("--json", _json,
+                     "print one JSON object: what the pack holds with its warnings, or\n"
+                     "its problems, each with file, line, field and message");
+        app.footer("Exit codes: 0 the pack is good; 1 it has problems; 2 bad options.");
+    }
+
+    int Execute(std::ostream& out, std::ostream& err) override {
+        try {
+            const auto pack = ContentPackLoader().Load(_folder.value_or(DefaultContentFolder().string()));
+            std::vector<std::string> warnings;
+            const auto references =
+                LoadReferencePictures(*pack, std::nullopt, [&](const std::string& warning) {
+                    if (_json)
+                        warnings.push_back(warning);
+                    else
+                        err << "warning: " << warning << "\n";
+                });
+            if (_json) {
+                DescribeJson(*pack, *references, warnings, out);
+                return 0;
+            }
+            DescribeText(*pack, *references, out);
+            out << "no problems found\n";
             return 0;
+        } catch (const ContentProblems& problems) {
+            return Fail(problems.problems(), problems, out, err);
+        } catch (const ContentError& problem) {
+            return Fail({problem}, problem, out, err);
+        } catch (const Platform::Vision::VisionException& error) {
+            // An image the pack's reader accepted but the tracker cannot decode.
+            return Fail({ContentError("", 0, "", error.what())}, error, out, err);
         }
-        if (line.positional().size() > 1) throw UsageError("content check takes at most one folder");
-        const std::string folder =
-            line.positional().empty() ? DefaultContentFolder().string() : line.positional().front();
-        const auto pack = ContentPackLoader().Load(folder);
-        Describe(*pack, out, err);
-        out << "no problems found\n";
-        return 0;
-    } catch (const UsageError& error) {
-        err << "zelvane content check: " << error.what() << "\n\n" << kContentCheckUsage;
-        return 2;
-    } catch (const ContentError& error) {
-        err << error.what() << "\n";
-        return 1;
-    } catch (const Platform::Vision::VisionException& error) {
-        // An image the pack's reader accepted but the tracker cannot decode.
-        err << error.what() << "\n";
+    }
+
+private:
+    int Fail(const std::vector<ContentError>& problems, const std::exception& error, std::ostream& out,
+             std::ostream& err) const {
+        if (_json)
+            ProblemsJson(problems, out);
+        else
+            err << error.what() << "\n";
         return 1;
     }
+
+    std::optional<std::string> _folder;
+    bool _json = false;
+};
+
+} // namespace
+
+std::unique_ptr<Command> MakeContentCheckCommand() { return std::make_unique<ContentCheck>(); }
+
+int ContentCheckCommand(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
+    return RunCommandLine({"content", "check"}, arguments, out, err);
 }
 
 } // namespace Zelvane::App

@@ -1,48 +1,59 @@
 #include "app/cli/DemoCommand.h"
 
+#include <optional>
+
+#include <CLI/CLI.hpp>
+
 #include "app/cli/CommandLine.h"
 #include "app/cli/RunCommand.h"
 #include "app/content/ContentPackLoader.h"
 
 namespace Zelvane::App {
 
-const char* const kDemoUsage = R"(Usage: zelvane demo [--data-dir DIR] [--json] [--quiet] [--no-color]
+namespace {
 
-Runs the bundled demo calendar's first launch end to end: the loading screen,
-the onboarding (its links page switched off by the configuration service), a
-page recognised, the panel filled and raised, the page's video fragments
-downloaded and rotated with dissolves, a tap on a link, a turn to landscape
-and back, the page lost and found again. The configuration service and the
-video store are embedded servers on 127.0.0.1 serving the demo pack's files.
+class Demo final : public Command {
+public:
+    std::vector<std::string> path() const override { return {"demo"}; }
+    std::string summary() const override { return "the bundled demo calendar's first launch, end to end"; }
 
-Options:
-  --data-dir DIR  keep the app's data (video cache, settings) in DIR; run twice
-                  with the same DIR and the second run plays from the cache
-                  (default: a fresh temporary folder)
-  --json          print the events as JSON lines
-  --quiet         print only warnings, errors and the summary
-  --no-color      plain text even on a terminal
-  -h, --help      show this help
-)";
+    void Define(CLI::App& app) override {
+        app.description("Runs the bundled demo calendar's first launch end to end: the loading screen,\n"
+                        "the onboarding (its links page switched off by the configuration service), a\n"
+                        "page recognised, the panel filled and raised, the page's video fragments\n"
+                        "downloaded and rotated with dissolves, a tap on a link, a turn to landscape\n"
+                        "and back, the page lost and found again. The configuration service and the\n"
+                        "video store are embedded servers on 127.0.0.1 serving the demo pack's files.");
+        app.add_option("--data-dir", _dataDir,
+                       "keep the app's data (video cache, settings) in DIR; run twice\n"
+                       "with the same DIR and the second run plays from the cache\n"
+                       "(default: a fresh temporary folder)")
+            ->type_name("DIR");
+        app.add_flag("--json", _json, "print the events as JSON lines");
+        app.add_flag("-q,--quiet", _quiet, "print only warnings, errors and the summary");
+    }
+
+    int Execute(std::ostream& out, std::ostream& err) override {
+        std::vector<std::string> run = {(DefaultContentFolder() / "scenarios" / "first-launch.scn").string()};
+        if (_dataDir) run.insert(run.end(), {"--data-dir", *_dataDir});
+        if (_json) run.emplace_back("--json");
+        if (_quiet) run.emplace_back("--quiet");
+        if (noColor) run.emplace_back("--no-color");
+        return RunCommand(run, out, err);
+    }
+
+private:
+    std::optional<std::string> _dataDir;
+    bool _json = false;
+    bool _quiet = false;
+};
+
+} // namespace
+
+std::unique_ptr<Command> MakeDemoCommand() { return std::make_unique<Demo>(); }
 
 int DemoCommand(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
-    try {
-        const CommandLine line(arguments, {"--data-dir"},
-                               {"--json", "--quiet", "--no-color", "--help", "-h"});
-        if (line.Has("--help") || line.Has("-h")) {
-            out << kDemoUsage;
-            return 0;
-        }
-        if (!line.positional().empty()) throw UsageError("demo takes no arguments");
-        std::vector<std::string> run = {(DefaultContentFolder() / "scenarios" / "first-launch.scn").string()};
-        if (const auto dataDir = line.Value("--data-dir")) run.insert(run.end(), {"--data-dir", *dataDir});
-        for (const char* flag : {"--json", "--quiet", "--no-color"})
-            if (line.Has(flag)) run.emplace_back(flag);
-        return RunCommand(run, out, err);
-    } catch (const UsageError& error) {
-        err << "zelvane demo: " << error.what() << "\n\n" << kDemoUsage;
-        return 2;
-    }
+    return RunCommandLine({"demo"}, arguments, out, err);
 }
 
 } // namespace Zelvane::App

@@ -1,46 +1,23 @@
 #include "app/cli/JsonCommand.h"
 
 #include <cerrno>
-#include <charconv>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
+#include <CLI/CLI.hpp>
+
 #include "app/cli/CommandLine.h"
+#include "app/cli/OptionChecks.h"
 #include "json/JsonReader.h"
 #include "json/JsonWriter.h"
 
 namespace Zelvane::App {
 
-const char* const kJsonUsage = R"(Usage: zelvane json FILE [options]
-
-Reads FILE with the json reader of the configuration service (its own dialect:
-tab, line feed and space only between tokens, optional commas, raw strings,
-32-bit numbers) and prints the document as indented json. When the reader
-fails, prints its message as the service's client would see it.
-
-Options:
-  --max-depth N          capacity of the reader's frame stack, 1..4096
-                         (default 64; the configuration client reads with 20)
-  --allow-unused-commas  accept a comma directly before a closing } or ]
-  -h, --help             show this help
-
-Exit codes: 0 the document was read; 1 the file is missing or the reader
-failed (FILE: message on stderr); 2 bad options.
-)";
-
 namespace {
-
-std::int32_t ParseMaxDepth(const std::string& text) {
-    std::int32_t depth = 0;
-    const char* end = text.data() + text.size();
-    const auto [stop, failure] = std::from_chars(text.data(), end, depth);
-    if (failure != std::errc() || stop != end || depth < 1 || depth > 4096)
-        throw UsageError("--max-depth needs a whole number from 1 to 4096, not '" + text + "'");
-    return depth;
-}
 
 // The whole file as bytes; a missing or unreadable file is reported with the system's reason.
 bool ReadFile(const std::string& path, std::string& text, std::string& failure) {
@@ -63,40 +40,65 @@ bool ReadFile(const std::string& path, std::string& text, std::string& failure) 
     return true;
 }
 
+class JsonFile final : public Command {
+public:
+    std::vector<std::string> path() const override { return {"json"}; }
+    std::string summary() const override {
+        return "read a file with the configuration service's JSON reader and\nprint it indented, or the "
+               "reader's exact error";
+    }
+
+    void Define(CLI::App& app) override {
+        app.description("Reads FILE with the json reader of the configuration service (its own dialect:\n"
+                        "tab, line feed and space only between tokens, optional commas, raw strings,\n"
+                        "32-bit numbers) and prints the document as indented json. When the reader\n"
+                        "fails, prints its message as the service's client would see it.");
+        app.add_option("FILE", _path, "the file to read")->required()->type_name("");
+        app.add_option("--max-depth", _maxDepth,
+                       "capacity of the reader's frame stack\n"
+                       "(default 64; the configuration client reads with 20)")
+            ->type_name("N")
+            ->check(WholeNumberIn(1, 4096));
+        app.add_flag("--allow-unused-commas", _allowUnusedCommas,
+                     "accept a comma directly before a closing } or ]");
+        app.footer("Exit codes: 0 the document was read; 1 the file is missing or the reader\n"
+                   "failed (FILE: message on stderr); 2 bad options.");
+    }
+
+    int Execute(std::ostream& out, std::ostream& err) override {
+        Zelvane::Json::JsonReader reader;
+        if (_maxDepth) reader.SetMaxDepth(*_maxDepth);
+        reader.AllowUnusedCommas = _allowUnusedCommas;
+        const std::string& path = _path;
+
+        std::string text;
+        if (std::string failure; !ReadFile(path, text, failure)) {
+            err << "zelvane json: cannot read " << path << ": " << failure << "\n";
+            return 1;
+        }
+        try {
+            const auto document = reader.Parse(std::string_view(text));
+            out << Zelvane::Json::JsonWriter::WriteIndented(*document) << "\n";
+            return 0;
+        } catch (const std::exception& error) {
+            // Every failure of the reader, with its message exactly as the reader wrote it.
+            err << path << ": " << error.what() << "\n";
+            return 1;
+        }
+    }
+
+private:
+    std::string _path;
+    std::optional<std::int32_t> _maxDepth;
+    bool _allowUnusedCommas = false;
+};
+
 } // namespace
 
-int JsonCommand(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
-    Json::JsonReader reader;
-    std::string path;
-    try {
-        const CommandLine line(arguments, {"--max-depth"}, {"--allow-unused-commas", "--help", "-h"});
-        if (line.Has("--help") || line.Has("-h")) {
-            out << kJsonUsage;
-            return 0;
-        }
-        if (line.positional().size() != 1) throw UsageError("json needs exactly one FILE");
-        path = line.positional().front();
-        if (const auto depth = line.Value("--max-depth")) reader.SetMaxDepth(ParseMaxDepth(*depth));
-        reader.AllowUnusedCommas = line.Has("--allow-unused-commas");
-    } catch (const UsageError& error) {
-        err << "zelvane json: " << error.what() << "\n\n" << kJsonUsage;
-        return 2;
-    }
+std::unique_ptr<Command> MakeJsonCommand() { return std::make_unique<JsonFile>(); }
 
-    std::string text;
-    if (std::string failure; !ReadFile(path, text, failure)) {
-        err << "zelvane json: cannot read " << path << ": " << failure << "\n";
-        return 1;
-    }
-    try {
-        const auto document = reader.Parse(std::string_view(text));
-        out << Json::JsonWriter::WriteIndented(*document) << "\n";
-        return 0;
-    } catch (const std::exception& error) {
-        // Every failure of the reader, with its message exactly as the reader wrote it.
-        err << path << ": " << error.what() << "\n";
-        return 1;
-    }
+int JsonCommand(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
+    return RunCommandLine({"json"}, arguments, out, err);
 }
 
 } // namespace Zelvane::App

@@ -1,13 +1,12 @@
 #include "app/cli/RunCommand.h"
 
-#include <cstdlib>
 #include <iostream>
-#include <set>
 
-#include <unistd.h>
+#include <CLI/CLI.hpp>
 
 #include "app/AppSession.h"
 #include "app/cli/CommandLine.h"
+#include "app/cli/TerminalColor.h"
 #include "app/cli/TrackCommand.h"
 #include "app/content/ContentError.h"
 #include "app/content/ContentPackLoader.h"
@@ -18,105 +17,107 @@
 
 namespace Zelvane::App {
 
-const char* const kRunUsage = R"(Usage: zelvane run SCENARIO [options]
+namespace {
 
-Runs the app on a content pack through a scenario (a timeline of what the user
-and the world do) and prints what the app did, one event a line.
+class Run final : public Command {
+public:
+    std::vector<std::string> path() const override { return {"run"}; }
+    std::string summary() const override { return "run the app through a scenario and print its timeline"; }
 
-Options:
-  --content DIR   content pack folder (default: the bundled demo calendar)
-  --data-dir DIR  the app's persistent data folder (video cache, settings);
-                  default: a fresh temporary folder, removed afterwards
-  --video-url URL the video store's folder address (default: an embedded
-                  server on 127.0.0.1 serving the pack's videos/ folder)
-  --config-url URL   the configuration service's base address (default: the
-                  embedded server, serving the pack's config/STATE.json)
-  --config-state ID  the configuration state (a lowercase GUID)
-  --camera SOURCE the tracking service recognises the pack's printed pictures
-                  in camera frames instead of following `track` lines: a
-                  video file, a folder of numbered images, camera:N or
-                  /dev/videoN; one frame of the source per frame of the app
-  --intrinsics FILE, --fov DEG, --fps N, --remove-after S
-                  camera settings, as for `zelvane track`
-  --json          print the events as JSON lines
-  --quiet         print only warnings, errors and the summary
-  --no-color      plain text even on a terminal (colours are used only there)
-  -h, --help      show this help
+    void Define(CLI::App& app) override {
+        app.description("Runs the app on a content pack through a scenario (a timeline of what the user\n"
+                        "and the world do) and prints what the app did, one event a line.");
+        app.add_option("SCENARIO", _scenario, "the scenario file")->required()->type_name("");
+        app.add_option("--content", _content, "content pack folder (default: the bundled demo calendar)")
+            ->type_name("DIR");
+        app.add_option("--data-dir", _options.dataFolder,
+                       "the app's persistent data folder (video cache, settings);\n"
+                       "default: a fresh temporary folder, removed afterwards")
+            ->type_name("DIR");
+        app.add_option("--video-url", _options.videoUrl,
+                       "the video store's folder address, http or https (default: an\n"
+                       "embedded server on 127.0.0.1 serving the pack's videos/ folder)")
+            ->type_name("URL");
+        app.add_option("--config-url", _options.configUrl,
+                       "the configuration service's base address (default: the\n"
+                       "embedded server, serving the pack's config/STATE.json)")
+            ->type_name("URL");
+        app.add_option("--config-state", _options.configState, "the configuration state (a lowercase GUID)")
+            ->type_name("ID");
+        CLI::Option* camera = app.add_option("--camera", _options.cameraSource,
+                                             "the tracking service recognises the pack's printed pictures\n"
+                                             "in camera frames instead of following `track` lines: a\n"
+                                             "video file, a folder of numbered images, camera:N or\n"
+                                             "/dev/videoN; one frame of the source per frame of the app")
+                                  ->type_name("SOURCE");
+        for (CLI::Option* setting : AddCameraOptions(app, _options.camera)) setting->needs(camera);
+        app.add_flag("--json", _json, "print the events as JSON lines");
+        app.add_flag("-q,--quiet", _quiet, "print only warnings, errors and the summary");
+        app.footer("Exit codes: 0 the scenario ran to its end; 1 the content pack is bad, or the\n"
+                   "camera source or a reference image cannot be read; 2 the scenario or the\n"
+                   "command line is bad (FILE:LINE: message on stderr).");
+    }
 
-Exit codes: 0 the scenario ran to its end; 1 the content pack is bad, or the
-camera source or a reference image cannot be read; 2 the scenario is bad
-(FILE:LINE: message on stderr).
-)";
+    int Execute(std::ostream& out, std::ostream& err) override {
+        try {
+            const auto pack = ContentPackLoader().Load(_content.value_or(DefaultContentFolder().string()));
+            TimelineStyle style;
+            style.format = _json ? TimelineFormat::Json : TimelineFormat::Text;
+            style.quiet = _quiet;
+            style.color = !_json && ColorWanted(out, noColor);
+            Timeline timeline(out, style);
+            std::unique_ptr<AppSession> made;
+            try {
+                made = std::make_unique<AppSession>(*pack, timeline, _options);
+            } catch (const Platform::Vision::VisionException&) {
+                throw;
+            } catch (const Platform::Exception& error) {
+                // A malformed address ("Bad url: ...") or configuration state.
+                throw UsageError(error.what());
+            }
+            AppSession& session = *made;
+
+            ScenarioParseState state;
+            state.hasScene = [&session](int index) { return session.engine().HasScene(index); };
+            state.camera = session.camera() != nullptr;
+            const auto steps = ScenarioRunner::ParseFile(_scenario, state);
+            ScenarioRunner::Run(steps, session);
+            timeline.PrintSummary(session.engine().time().frameCount, session.engine().time().time);
+            // The timeline shows where the camera failed; the run still did not do what was asked.
+            if (session.camera() && session.camera()->failure()) {
+                err << "zelvane run: camera: " << *session.camera()->failure() << "\n";
+                return 1;
+            }
+            return 0;
+        } catch (const ContentError& error) {
+            err << error.what() << "\n";
+            return 1;
+        } catch (const Platform::Vision::VisionException& error) {
+            err << "zelvane run: " << error.what() << "\n";
+            return 1;
+        } catch (const cv::Exception& error) {
+            err << "zelvane run: camera: " << error.what() << "\n";
+            return 1;
+        } catch (const ScenarioError& error) {
+            err << error.what() << "\n";
+            return 2;
+        }
+    }
+
+private:
+    std::string _scenario;
+    std::optional<std::string> _content;
+    AppOptions _options;
+    bool _json = false;
+    bool _quiet = false;
+};
+
+} // namespace
+
+std::unique_ptr<Command> MakeRunCommand() { return std::make_unique<Run>(); }
 
 int RunCommand(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
-    try {
-        std::set<std::string> valued{"--content",    "--data-dir",     "--video-url",
-                                     "--config-url", "--config-state", "--camera"};
-        valued.insert(std::begin(kCameraOptionFlags), std::end(kCameraOptionFlags));
-        const CommandLine line(arguments, valued, {"--json", "--quiet", "--no-color", "--help", "-h"});
-        if (line.Has("--help") || line.Has("-h")) {
-            out << kRunUsage;
-            return 0;
-        }
-        if (line.positional().size() != 1) throw UsageError("run needs exactly one SCENARIO file");
-        const bool json = line.Has("--json");
-        AppOptions options;
-        options.cameraSource = line.Value("--camera");
-        options.camera = CameraOptionsFrom(line);
-        if (!options.cameraSource)
-            for (const char* flag : kCameraOptionFlags)
-                if (line.Value(flag)) throw UsageError(std::string(flag) + " needs --camera");
-
-        const auto pack =
-            ContentPackLoader().Load(line.Value("--content").value_or(DefaultContentFolder().string()));
-        TimelineStyle style;
-        style.format = json ? TimelineFormat::Json : TimelineFormat::Text;
-        style.quiet = line.Has("--quiet");
-        style.color = !json && !line.Has("--no-color") && &out == &std::cout && ::isatty(STDOUT_FILENO) &&
-                      std::getenv("NO_COLOR") == nullptr;
-        Timeline timeline(out, style);
-        options.dataFolder = line.Value("--data-dir");
-        options.videoUrl = line.Value("--video-url");
-        options.configUrl = line.Value("--config-url");
-        options.configState = line.Value("--config-state");
-        std::unique_ptr<AppSession> made;
-        try {
-            made = std::make_unique<AppSession>(*pack, timeline, options);
-        } catch (const Platform::Vision::VisionException&) {
-            throw;
-        } catch (const Platform::Exception& error) {
-            throw UsageError(error.what());
-        }
-        AppSession& session = *made;
-
-        ScenarioParseState state;
-        state.hasScene = [&session](int index) { return session.engine().HasScene(index); };
-        state.camera = session.camera() != nullptr;
-        const auto steps = ScenarioRunner::ParseFile(line.positional().front(), state);
-        ScenarioRunner::Run(steps, session);
-        timeline.PrintSummary(session.engine().time().frameCount, session.engine().time().time);
-        // The timeline shows where the camera failed; the run still did not do what was asked.
-        if (session.camera() && session.camera()->failure()) {
-            err << "zelvane run: camera: " << *session.camera()->failure() << "\n";
-            return 1;
-        }
-        return 0;
-    } catch (const UsageError& error) {
-        err << "zelvane run: " << error.what() << "\n\n" << kRunUsage;
-        return 2;
-    } catch (const ContentError& error) {
-        err << error.what() << "\n";
-        return 1;
-    } catch (const Platform::Vision::VisionException& error) {
-        err << "zelvane run: " << error.what() << "\n";
-        return 1;
-    } catch (const cv::Exception& error) {
-        err << "zelvane run: camera: " << error.what() << "\n";
-        return 1;
-    } catch (const ScenarioError& error) {
-        err << error.what() << "\n";
-        return 2;
-    }
+    return RunCommandLine({"run"}, arguments, out, err);
 }
 
 } // namespace Zelvane::App

@@ -1,13 +1,17 @@
 #pragma once
 
+#include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include "app/cli/Command.h"
+
 namespace Zelvane::App {
 
-// `zelvane run SCENARIO [options]`; returns the process exit code.
+// `zelvane run SCENARIO [options]`: the app through a scenario, its timeline printed.
+std::unique_ptr<Command> MakeRunCommand();
+// The same with `arguments` as they follow `zelvane run`; returns the process exit code.
 int RunCommand(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err);
-extern const char* const kRunUsage;
 
 } // namespace Zelvane::App

@@ -8,11 +8,13 @@
 #include <numeric>
 #include <set>
 
+#include <CLI/CLI.hpp>
 #include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
 #include <opencv2/videoio.hpp>
 
 #include "app/cli/CommandLine.h"
+#include "app/cli/OptionChecks.h"
 #include "app/content/ContentError.h"
 #include "app/content/ContentPackLoader.h"
 #include "platform/vision/FrameSource.h"
@@ -21,47 +23,9 @@
 
 namespace Zelvane::App {
 
-const char* const kTrackUsage = R"(Usage: zelvane track SOURCE [options]
-
-Recognises the content pack's printed pictures in camera frames and follows
-them. SOURCE is a video file, a folder of numbered images (frame-1.png, ...)
-or a camera: camera:N or /dev/videoN. Prints one line per frame with each
-picture found (state, position in metres, rotation, inlier count), then a
-summary: frames, detections, recognitions, mean and 95th-percentile
-milliseconds per frame.
-
-Options:
-  --content DIR     content pack folder (default: the bundled demo calendar)
-  --overlay OUT     write the frames with each picture's outline drawn: a video
-                    when OUT ends in .avi or .mp4, otherwise a folder of PNGs
-  --intrinsics FILE camera intrinsics (fx, fy, cx, cy lines, or hfov alone)
-  --fov DEG         horizontal field of view when no file is given (default 60)
-  --fps N           frame rate of an image folder (default 30)
-  --remove-after S  seconds out of view before a picture is removed (default 0.5)
-  --data-dir DIR    persistent data folder; reference features are cached in it
-  -h, --help        show this help
-
-Exit codes: 0 the source was tracked to its end; 1 the source, the content pack
-or a reference image cannot be read; 2 bad options.
-)";
-
-const char* const kCameraOptionFlags[4] = {"--intrinsics", "--fov", "--fps", "--remove-after"};
-
 namespace {
 
 using namespace Platform::Vision;
-
-double Number(const CommandLine& line, const std::string& flag, double fallback) {
-    const auto text = line.Value(flag);
-    if (!text) return fallback;
-    try {
-        std::size_t used = 0;
-        const double value = std::stod(*text, &used);
-        if (used == text->size() && value > 0) return value;
-    } catch (const std::exception&) {
-    }
-    throw UsageError(flag + " needs a positive number, got '" + *text + "'");
-}
 
 class Overlay {
 public:
@@ -109,50 +73,58 @@ private:
     cv::VideoWriter _writer;
 };
 
-} // namespace
-
-CameraOptions CameraOptionsFrom(const CommandLine& line) {
-    CameraOptions options;
-    options.intrinsicsFile = line.Value("--intrinsics");
-    options.fieldOfView = Number(line, "--fov", options.fieldOfView);
-    options.folderFrameRate = Number(line, "--fps", options.folderFrameRate);
-    options.tracker.removeAfterSeconds = Number(line, "--remove-after", options.tracker.removeAfterSeconds);
-    return options;
-}
-
-int TrackCommand(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
-    std::optional<CommandLine> parsed;
-    CameraOptions camera;
-    try {
-        std::set<std::string> valued{"--content", "--overlay", "--data-dir"};
-        valued.insert(std::begin(kCameraOptionFlags), std::end(kCameraOptionFlags));
-        parsed.emplace(arguments, valued, std::set<std::string>{"--help", "-h"});
-        if (parsed->Has("--help") || parsed->Has("-h")) {
-            out << kTrackUsage;
-            return 0;
-        }
-        if (parsed->positional().size() != 1) throw UsageError("track needs exactly one SOURCE");
-        camera = CameraOptionsFrom(*parsed);
-    } catch (const UsageError& error) {
-        err << "zelvane track: " << error.what() << "\n\n" << kTrackUsage;
-        return 2;
+class Track final : public Command {
+public:
+    std::vector<std::string> path() const override { return {"track"}; }
+    std::string summary() const override {
+        return "recognise the pack's pages in a video, image folder or camera";
     }
-    const CommandLine& line = *parsed;
 
+    void Define(CLI::App& app) override {
+        app.description("Recognises the content pack's printed pictures in camera frames and follows\n"
+                        "them. SOURCE is a video file, a folder of numbered images (frame-1.png, ...)\n"
+                        "or a camera: camera:N or /dev/videoN. Prints one line per frame with each\n"
+                        "picture found (state, position in metres, rotation, inlier count), then a\n"
+                        "summary: frames, detections, recognitions, mean and 95th-percentile\n"
+                        "milliseconds per frame.");
+        app.add_option("SOURCE", _source, "video file, image folder or camera")->required()->type_name("");
+        app.add_option("--content", _content, "content pack folder (default: the bundled demo calendar)")
+            ->type_name("DIR");
+        app.add_option("--overlay", _overlay,
+                       "write the frames with each picture's outline drawn: a video\n"
+                       "when OUT ends in .avi or .mp4, otherwise a folder of PNGs")
+            ->type_name("OUT");
+        AddCameraOptions(app, _camera);
+        app.add_option("--data-dir", _dataDir, "persistent data folder; reference features are cached in it")
+            ->type_name("DIR");
+        app.footer("Exit codes: 0 the source was tracked to its end; 1 the source, the content pack\n"
+                   "or a reference image cannot be read; 2 bad options.");
+    }
+
+    int Execute(std::ostream& out, std::ostream& err) override;
+
+private:
+    std::string _source;
+    std::optional<std::string> _content;
+    std::optional<std::string> _overlay;
+    std::optional<std::string> _dataDir;
+    CameraOptions _camera;
+};
+
+int Track::Execute(std::ostream& out, std::ostream& err) {
+    const CameraOptions& camera = _camera;
     try {
-        const auto pack =
-            ContentPackLoader().Load(line.Value("--content").value_or(DefaultContentFolder().string()));
+        const auto pack = ContentPackLoader().Load(_content.value_or(DefaultContentFolder().string()));
         std::optional<std::filesystem::path> cache;
-        if (const auto data = line.Value("--data-dir"))
-            cache = std::filesystem::path(*data) / "vision-features";
+        if (_dataDir) cache = std::filesystem::path(*_dataDir) / "vision-features";
         const auto library = LoadReferencePictures(
             *pack, cache, [&err](const std::string& warning) { err << "warning: " << warning << "\n"; });
         if (library->pictures().empty())
             throw VisionException("The content pack has no target images to track");
 
-        auto source = FrameSource::Open(line.positional().front(), camera.folderFrameRate);
+        auto source = FrameSource::Open(_source, camera.folderFrameRate);
         std::optional<Overlay> overlay;
-        if (const auto path = line.Value("--overlay")) overlay.emplace(*path);
+        if (_overlay) overlay.emplace(*_overlay);
         std::unique_ptr<ImageTracker> tracker;
         std::set<std::string> shown;
         std::vector<double> costs;
@@ -206,6 +178,35 @@ int TrackCommand(const std::vector<std::string>& arguments, std::ostream& out, s
         err << "zelvane track: " << error.what() << "\n";
     }
     return 1;
+}
+
+} // namespace
+
+std::unique_ptr<Command> MakeTrackCommand() { return std::make_unique<Track>(); }
+
+int TrackCommand(const std::vector<std::string>& arguments, std::ostream& out, std::ostream& err) {
+    return RunCommandLine({"track"}, arguments, out, err);
+}
+
+std::vector<CLI::Option*> AddCameraOptions(CLI::App& app, CameraOptions& options) {
+    return {
+        app.add_option("--intrinsics", options.intrinsicsFile,
+                       "camera intrinsics (fx, fy, cx, cy lines, or hfov alone)")
+            ->type_name("FILE"),
+        app.add_option("--fov", options.fieldOfView, "horizontal field of view when no file is given")
+            ->type_name("DEG")
+            ->check(PositiveNumber())
+            ->capture_default_str(),
+        app.add_option("--fps", options.folderFrameRate, "frame rate of an image folder")
+            ->type_name("N")
+            ->check(PositiveNumber())
+            ->capture_default_str(),
+        app.add_option("--remove-after", options.tracker.removeAfterSeconds,
+                       "seconds out of view before a picture is removed")
+            ->type_name("S")
+            ->check(PositiveNumber())
+            ->capture_default_str(),
+    };
 }
 
 } // namespace Zelvane::App

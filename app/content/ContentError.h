@@ -11,11 +11,13 @@ class ContentError : public std::runtime_error {
 public:
     ContentError(std::string file, int line, std::string field, const std::string& problem)
         : std::runtime_error(Format(file, line, field, problem)), _file(std::move(file)), _line(line),
-          _field(std::move(field)) {}
+          _field(std::move(field)), _problem(problem) {}
 
     const std::string& file() const { return _file; }
     int line() const { return _line; }
     const std::string& field() const { return _field; }
+    // What is wrong, without the file, line and field.
+    const std::string& problem() const { return _problem; }
 
 private:
     static std::string Format(const std::string& file, int line, const std::string& field,
@@ -30,6 +32,7 @@ private:
     std::string _file;
     int _line;
     std::string _field;
+    std::string _problem;
 };
 
 // Every fault found in one pack; reads as one message a line.

@@ -419,10 +419,14 @@ std::unique_ptr<ContentPack> ContentPackLoader::Load(const std::filesystem::path
 }
 
 std::filesystem::path DefaultContentFolder() {
-    if (const char* configured = std::getenv("ZELVANE_CONTENT")) return configured;
-#ifdef ZELVANE_INSTALLED_CONTENT
-    if (std::filesystem::is_directory(ZELVANE_INSTALLED_CONTENT)) return ZELVANE_INSTALLED_CONTENT;
-#endif
+    if (const char* configured = std::getenv("ZELVANE_CONTENT"); configured && *configured) return configured;
+    // An installed program finds the pack installed beside it, wherever the install went.
+    std::error_code failure;
+    const auto program = std::filesystem::read_symlink("/proc/self/exe", failure);
+    if (!failure) {
+        const auto installed = (program.parent_path() / ZELVANE_INSTALLED_CONTENT).lexically_normal();
+        if (std::filesystem::is_regular_file(installed / "pack.yaml", failure)) return installed;
+    }
     return ZELVANE_SOURCE_CONTENT;
 }
 

@@ -30,7 +30,8 @@ private:
     const ComponentFactories& _factories;
 };
 
-// The bundled demo pack's folder: next to the installed program, or in the source tree.
+// The bundled demo pack's folder: $ZELVANE_CONTENT when set, else the pack installed with
+// the program (found from where the program is), else the one in the source tree.
 std::filesystem::path DefaultContentFolder();
 
 } // namespace Zelvane::App

@@ -6,6 +6,7 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 using namespace Zelvane::App;
 using ::testing::HasSubstr;
@@ -25,17 +26,25 @@ TEST(ContentCheckCommandTest, TheDemoPackIsDescribedAndPasses) {
     EXPECT_THAT(out.str(), HasSubstr("no problems found"));
 }
 
-TEST(ContentCheckCommandTest, ABadPackListsEveryProblemAndExitsWith1) {
-    const auto folder =
+// A pack with a bad field and a missing file; removed when the test ends.
+struct BrokenPack {
+    BrokenPack() {
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+        std::ofstream(folder / "pack.yaml") << "name: Broken\n";
+        std::ofstream(folder / "artists.yaml") << "artists:\n  - id: a\n    firstName: A\n    sex: Robot\n";
+        std::ofstream(folder / "pictures.yaml") << "pictures:\n  - id: p\n    artist: a\n";
+    }
+    ~BrokenPack() { std::filesystem::remove_all(folder); }
+    const std::filesystem::path folder =
         std::filesystem::temp_directory_path() / ("zelvane-check-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
-    std::ofstream(folder / "pack.yaml") << "name: Broken\n";
-    std::ofstream(folder / "artists.yaml") << "artists:\n  - id: a\n    firstName: A\n    sex: Robot\n";
-    std::ofstream(folder / "pictures.yaml") << "pictures:\n  - id: p\n    artist: a\n";
+};
+
+TEST(ContentCheckCommandTest, ABadPackListsEveryProblemAndExitsWith1) {
+    const BrokenPack pack;
+    const auto& folder = pack.folder;
     std::ostringstream out, err;
     const int code = ContentCheckCommand({folder.string()}, out, err);
-    std::filesystem::remove_all(folder);
     EXPECT_EQ(code, 1);
     EXPECT_EQ(err.str(), (folder / "artists.yaml").string() +
                              ":4: field 'artists[0].sex': 'Robot' is not one of Male, Female, Arist\n" +
@@ -60,6 +69,39 @@ TEST(ContentCheckCommandTest, ADamagedTargetImageIsAFaultOfItsFieldWithNothingRa
     EXPECT_THAT(err.str(),
                 HasSubstr("field 'targets[1].image': 'images/bridge.png' cannot be decoded: damaged ("));
     EXPECT_EQ(raw, "");
+}
+
+TEST(ContentCheckCommandTest, JsonHoldsWhatThePackHoldsOrItsProblems) {
+    std::ostringstream out, err;
+    ASSERT_EQ(ContentCheckCommand({std::string(ZELVANE_SOURCE_DIR) + "/content/demo", "--json"}, out, err), 0)
+        << err.str();
+    const auto demo = nlohmann::json::parse(out.str());
+    EXPECT_EQ(demo["pack"]["name"], "Demo calendar 2026");
+    EXPECT_EQ(demo["pack"]["pictures"].size(), 4u);
+    EXPECT_EQ(demo["pack"]["pictures"][1]["headline"], "Набережная на рассвете");
+    const auto& tower = demo["pack"]["referenceImages"][3];
+    EXPECT_EQ(tower["name"], "page-04-tower");
+    EXPECT_TRUE(tower["template"].is_null());
+    EXPECT_EQ(demo["pack"]["targets"][1]["name"], "page-02-bridge");
+    EXPECT_EQ(demo["pack"]["targets"][1]["width"], 0.3);
+    EXPECT_EQ(demo["pack"]["targets"][1]["image"]["width"], 320);
+    EXPECT_GE(demo["pack"]["targets"][1]["trackability"], 40);
+    EXPECT_EQ(demo["pack"]["legacyMenu"]["poems"], 24);
+    EXPECT_TRUE(demo["problems"].empty());
+
+    const BrokenPack pack;
+    std::ostringstream badOut, badErr;
+    EXPECT_EQ(ContentCheckCommand({pack.folder.string(), "--json"}, badOut, badErr), 1);
+    EXPECT_EQ(badErr.str(), "");
+    const auto bad = nlohmann::json::parse(badOut.str());
+    ASSERT_EQ(bad["problems"].size(), 2u);
+    EXPECT_EQ(bad["problems"][0], nlohmann::json({{"file", (pack.folder / "artists.yaml").string()},
+                                                  {"line", 4},
+                                                  {"field", "artists[0].sex"},
+                                                  {"message", "'Robot' is not one of Male, Female, Arist"}}));
+    EXPECT_EQ(bad["problems"][1]["file"], (pack.folder / "content-map.yaml").string());
+    EXPECT_TRUE(bad["problems"][1]["line"].is_null());
+    EXPECT_EQ(bad["problems"][1]["message"], "is missing from the content pack");
 }
 
 } // namespace

@@ -188,10 +188,40 @@ TEST(RunCommandTest, UsageFaultsAndHelp) {
     EXPECT_EQ(RunZelvane({"a.scn", "--colour"}).code, 2);
     const RunResult help = RunZelvane({"--help"});
     EXPECT_EQ(help.code, 0);
-    EXPECT_THAT(help.out, HasSubstr("Usage: zelvane run SCENARIO"));
+    EXPECT_THAT(help.out, HasSubstr("Usage: zelvane run SCENARIO [options]"));
     const RunResult missing = RunZelvane({"/nonexistent/x.scn"});
     EXPECT_EQ(missing.code, 2);
     EXPECT_EQ(missing.err, "/nonexistent/x.scn:0: cannot be read\n");
+}
+
+// An address the HTTP layer cannot fetch from fails before the first frame, as a
+// bad configuration address does, instead of as one failed download after another.
+TEST(RunCommandTest, AVideoStoreAddressThatIsNoHttpUrlIsRefusedUpFront) {
+    const std::string demo = std::string(ZELVANE_SOURCE_DIR) + "/content/demo/scenarios/demo.scn";
+    for (const std::string url :
+         {"notaurl", "ftp://media.example/calendar/", "file:///etc/", "http://", "https:/x"}) {
+        SCOPED_TRACE(url);
+        const RunResult result = RunZelvane({demo, "--video-url", url});
+        EXPECT_EQ(result.code, 2);
+        EXPECT_EQ(result.err, "zelvane run: Bad url: " + url + " (see 'zelvane run --help')\n");
+        EXPECT_EQ(result.out, "");
+    }
+    const RunResult config = RunZelvane({demo, "--config-url", "notaurl"});
+    EXPECT_EQ(config.code, 2);
+    EXPECT_EQ(config.err, "zelvane run: Bad url: notaurl (see 'zelvane run --help')\n");
+}
+
+TEST(RunCommandTest, QuietPrintsOnlyWarningsErrorsAndTheSummary) {
+    const std::string scenario =
+        WriteScenario("start 1\nframes 2\ntrack added page-04-tower Tracking\nframes 2\n");
+    const RunResult result = RunZelvane({scenario, "-q", "--no-color"});
+    ASSERT_EQ(result.code, 0) << result.err;
+    std::istringstream lines(result.out);
+    std::vector<std::string> printed;
+    for (std::string line; std::getline(lines, line);) printed.push_back(line);
+    ASSERT_EQ(printed.size(), 2u) << result.out;
+    EXPECT_THAT(printed[0], HasSubstr("warning"));
+    EXPECT_THAT(printed[1], ::testing::StartsWith("summary: 4 frames"));
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -12,6 +13,7 @@
 #include "app/cli/JsonCommand.h"
 
 using namespace Zelvane::App;
+using ::testing::EndsWith;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 using ::testing::StartsWith;
@@ -72,13 +74,16 @@ TEST(JsonCommandTest, ReportsTheReadersExactMessageAndBadOptions) {
          1,
          "zelvane json: cannot read " + Fixture("missing.json") + ": No such file"},
         {{Fixture("")}, 1, "zelvane json: cannot read " + Fixture("") + ": it is a folder"},
-        {{}, 2, "zelvane json: json needs exactly one FILE\n\nUsage: zelvane json"},
+        {{}, 2, "zelvane json: FILE is required (see 'zelvane json --help')\n"},
         {{Fixture("reply.json"), "--max-depth", "0"},
          2,
-         "zelvane json: --max-depth needs a whole number from 1 to 4096"},
-        {{Fixture("reply.json"), "--max-depth", "4097"}, 2, "zelvane json: --max-depth needs a whole number"},
-        {{Fixture("reply.json"), "--max-depth", "3x"}, 2, "zelvane json: --max-depth needs a whole number"},
-        {{Fixture("reply.json"), "--strict"}, 2, "zelvane json: unknown option --strict"},
+         "zelvane json: --max-depth: needs a whole number from 1 to 4096, got '0' (see 'zelvane json "
+         "--help')\n"},
+        {{Fixture("reply.json"), "--max-depth", "4097"},
+         2,
+         "zelvane json: --max-depth: needs a whole number"},
+        {{Fixture("reply.json"), "--max-depth", "3x"}, 2, "zelvane json: --max-depth: needs a whole number"},
+        {{Fixture("reply.json"), "--strict"}, 2, "zelvane json: unknown option '--strict'"},
     };
     for (const JsonCase& test : cases) {
         SCOPED_TRACE(::testing::PrintToString(test.arguments));
@@ -95,7 +100,10 @@ TEST(JsonCommandTest, TheOptionsChangeWhatTheReaderAccepts) {
     EXPECT_EQ(commas.out, "{\n  \"a\": 1\n}\n");
     const Outcome depth = Call(JsonCommand, {Fixture("nested.json"), "--max-depth=4"});
     EXPECT_EQ(depth.code, 0) << depth.err;
-    EXPECT_EQ(Call(JsonCommand, {"--help"}).out, kJsonUsage);
+    const Outcome help = Call(JsonCommand, {"--help"});
+    EXPECT_EQ(help.code, 0);
+    EXPECT_THAT(help.out, StartsWith("Usage: zelvane json FILE [options]\n"));
+    EXPECT_THAT(help.out, HasSubstr("--allow-unused-commas"));
 }
 
 // The app's deployment is process-wide: each test leaves it as it found it.
@@ -140,11 +148,13 @@ TEST_F(ConfigCommandTest, RefusesOptionsItCannotUse) {
         const Outcome result = Call(ConfigCommand, arguments);
         EXPECT_EQ(result.code, 2);
         EXPECT_THAT(result.err, StartsWith("zelvane config: "));
-        EXPECT_THAT(result.err, HasSubstr("Usage: zelvane config"));
+        // One line, pointing to the help instead of holding it.
+        EXPECT_THAT(result.err, EndsWith(" (see 'zelvane config --help')\n"));
+        EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1);
     }
     EXPECT_THAT(Call(ConfigCommand, {"--url", "config.example.org"}).err,
                 HasSubstr("Bad url: config.example.org"));
-    EXPECT_EQ(Call(ConfigCommand, {"-h"}).out, kConfigUsage);
+    EXPECT_THAT(Call(ConfigCommand, {"-h"}).out, StartsWith("Usage: zelvane config [options]\n"));
 }
 
 } // namespace
