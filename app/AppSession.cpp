@@ -9,12 +9,16 @@
 #include "platform/core/Errors.h"
 #include "platform/net/Url.h"
 #include "platform/storage/Storage.h"
+#include "platform/vision/CameraTrackingBackend.h"
 #include "platform/vision/FrameSource.h"
+#include "platform/vision/ImageTracker.h"
+#include "platform/vision/ReferenceLibrary.h"
 #include "platform/vision/VisionException.h"
 
 namespace Zelvane::App {
 
-Platform::Vision::CameraIntrinsics CameraOptions::Intrinsics(cv::Size frame) const {
+Platform::Vision::CameraIntrinsics CameraOptions::Intrinsics(int width, int height) const {
+    const cv::Size frame(width, height);
     return intrinsicsFile ? Platform::Vision::CameraIntrinsics::Load(*intrinsicsFile, frame)
                           : Platform::Vision::CameraIntrinsics::FromFieldOfView(frame, fieldOfView);
 }
@@ -75,7 +79,8 @@ AppSession::AppSession(ContentPack& pack, Timeline& timeline, const AppOptions& 
         const CameraOptions camera = options.camera;
         _camera = std::make_shared<CameraTrackingBackend>(
             FrameSource::Open(*options.cameraSource, camera.folderFrameRate), [&](cv::Size frame) {
-                return std::make_shared<ImageTracker>(library, camera.Intrinsics(frame), camera.tracker);
+                return std::make_shared<ImageTracker>(library, camera.Intrinsics(frame.width, frame.height),
+                                                      camera.tracker);
             });
     }
     _engine.RegisterScene(kLoadingSceneBuildIndex, "Loading",

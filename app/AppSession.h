@@ -20,9 +20,15 @@
 #include "app/timeline/UiObserver.h"
 #include "platform/ar/ScriptedTrackingBackend.h"
 #include "platform/core/Engine.h"
-#include "platform/vision/CameraTrackingBackend.h"
-#include "platform/vision/ImageTracker.h"
-#include "platform/vision/ReferenceLibrary.h"
+#include "platform/vision/TrackerSettings.h"
+
+// The camera's types stay out of this header, so a program that embeds the app
+// needs no OpenCV headers.
+namespace Zelvane::Platform::Vision {
+class CameraTrackingBackend;
+class ReferenceLibrary;
+struct CameraIntrinsics;
+} // namespace Zelvane::Platform::Vision
 
 namespace Zelvane::App {
 
@@ -33,7 +39,8 @@ struct CameraOptions {
     double folderFrameRate = 30;               // frames per second of a folder of images
     Platform::Vision::TrackerSettings tracker;
 
-    Platform::Vision::CameraIntrinsics Intrinsics(cv::Size frame) const;
+    // For frames of `width` x `height` pixels.
+    Platform::Vision::CameraIntrinsics Intrinsics(int width, int height) const;
 };
 
 // The pack's printed targets as pictures the tracker can recognise, with their

@@ -4,6 +4,9 @@
 
 set(ZELVANE_INCLUDE_ROOT "${CMAKE_BINARY_DIR}/include")
 include(GNUInstallDirs)
+# Installed headers keep their include paths under a folder of their own, so
+# "json/JsonReader.h" cannot collide with another library's json/ folder.
+set(ZELVANE_INSTALL_INCLUDEDIR "${CMAKE_INSTALL_INCLUDEDIR}/zelvane")
 
 # The files of `pattern` in `source_dir` (and below it with `recurse`), leaving out
 # the sub-folders listed in `excluded`.
@@ -37,7 +40,7 @@ function(zelvane_module)
         add_library(${ARG_NAME} ${sources})
         target_include_directories(${ARG_NAME} PUBLIC
             "$<BUILD_INTERFACE:${include_dir}>"
-            "$<INSTALL_INTERFACE:include>")
+            "$<INSTALL_INTERFACE:${ZELVANE_INSTALL_INCLUDEDIR}>")
         target_link_libraries(${ARG_NAME} PUBLIC ${ARG_DEPENDS} PRIVATE ${ARG_PRIVATE_DEPENDS})
         target_compile_options(${ARG_NAME} PRIVATE -Wall -Wextra -Wpedantic)
     else()
@@ -45,7 +48,7 @@ function(zelvane_module)
         add_library(${ARG_NAME} INTERFACE)
         target_include_directories(${ARG_NAME} INTERFACE
             "$<BUILD_INTERFACE:${include_dir}>"
-            "$<INSTALL_INTERFACE:include>")
+            "$<INSTALL_INTERFACE:${ZELVANE_INSTALL_INCLUDEDIR}>")
         target_link_libraries(${ARG_NAME} INTERFACE ${ARG_DEPENDS} ${ARG_PRIVATE_DEPENDS})
     endif()
     if(ARG_ALIAS)
@@ -59,18 +62,42 @@ function(zelvane_module)
 endfunction()
 
 # Installs a module's library into the exported package and its headers under
-# include/ with the path they are included by ("platform/core/Engine.h").
+# include/zelvane/ with the path they are included by ("platform/core/Engine.h").
+# A header that includes OpenCV stays out: the installed headers are the API a
+# program embeds the app through, and OpenCV is an implementation detail of the
+# camera backend (tests/install compiles every installed header without it).
 function(zelvane_install_module target source_dir recurse excluded)
     install(TARGETS ${target} EXPORT ZelvaneTargets
-        ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
-        LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
-        RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+        ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT development
+        LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT development
+        RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT development)
     set_property(GLOBAL APPEND PROPERTY ZELVANE_EXPORTED_TARGETS ${target})
     zelvane_glob(headers "${source_dir}" "*.h" "${recurse}" "${excluded}")
+    # Those that include OpenCV, then those that include one of them, until none is added.
+    set(internal "")
+    set(pattern "<opencv2/")
+    while(pattern)
+        set(added "")
+        foreach(header IN LISTS headers)
+            if(NOT header IN_LIST internal)
+                file(STRINGS "${header}" found REGEX "^#include (${pattern})")
+                if(found)
+                    list(APPEND internal "${header}")
+                    file(RELATIVE_PATH relative "${PROJECT_SOURCE_DIR}" "${header}")
+                    string(REPLACE "." "\\." relative "${relative}")
+                    list(APPEND added "\"${relative}\"")
+                endif()
+            endif()
+        endforeach()
+        list(JOIN added "|" pattern)
+    endwhile()
     foreach(header IN LISTS headers)
+        if(header IN_LIST internal)
+            continue()
+        endif()
         file(RELATIVE_PATH relative "${PROJECT_SOURCE_DIR}" "${header}")
         get_filename_component(header_dir "${relative}" DIRECTORY)
-        install(FILES "${header}" DESTINATION "include/${header_dir}")
+        install(FILES "${header}" DESTINATION "${ZELVANE_INSTALL_INCLUDEDIR}/${header_dir}" COMPONENT development)
     endforeach()
 endfunction()
 
@@ -144,11 +171,11 @@ function(zelvane_install_package)
     list(JOIN lines "\n" ZELVANE_PACKAGE_DEPENDENCIES)
 
     set(config_dir "${CMAKE_INSTALL_LIBDIR}/cmake/Zelvane")
-    install(EXPORT ZelvaneTargets NAMESPACE Zelvane:: DESTINATION "${config_dir}")
+    install(EXPORT ZelvaneTargets NAMESPACE Zelvane:: DESTINATION "${config_dir}" COMPONENT development)
     configure_package_config_file("${PROJECT_SOURCE_DIR}/cmake/ZelvaneConfig.cmake.in"
         "${PROJECT_BINARY_DIR}/ZelvaneConfig.cmake" INSTALL_DESTINATION "${config_dir}")
     write_basic_package_version_file("${PROJECT_BINARY_DIR}/ZelvaneConfigVersion.cmake"
         COMPATIBILITY SameMinorVersion)
     install(FILES "${PROJECT_BINARY_DIR}/ZelvaneConfig.cmake" "${PROJECT_BINARY_DIR}/ZelvaneConfigVersion.cmake"
-        DESTINATION "${config_dir}")
+        DESTINATION "${config_dir}" COMPONENT development)
 endfunction()

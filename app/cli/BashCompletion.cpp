@@ -59,9 +59,10 @@ std::string BashCompletionScript(const CLI::App& root) {
                           << " ;;\n";
                 continue;
             }
+            if (option->get_group().empty()) continue; // hidden
             for (const std::string& name : option->get_lnames()) flags.push_back("--" + name);
             for (const std::string& name : option->get_snames()) flags.push_back("-" + name);
-            if (option->get_type_size() == 0) continue;
+            if (option->get_items_expected_max() == 0) continue; // a switch
             for (const std::string& name : option->get_lnames())
                 values << "        \"" << node.path << " --" << name << "\") echo "
                        << KindOf(option->get_type_name()) << " ;;\n";

@@ -35,9 +35,9 @@ const char* const kDescription =
 pack and a scenario of what the user and the world do, and it prints what the
 app does.)";
 
-const char* const kFooter = R"(Run `zelvane COMMAND --help` for the options of a command.
+const char* const kHint = "Run `zelvane COMMAND --help` for the options of a command.";
 
-Environment:
+const char* const kEnvironment = R"(Environment variables:
   ZELVANE_CONTENT  the content pack used when no --content is given (default:
                    the demo calendar installed with the program)
   NO_COLOR         when set and not empty, no colours even on a terminal)";
@@ -51,7 +51,6 @@ public:
     explicit Parser(std::vector<std::unique_ptr<Command>> commands) : _commands(std::move(commands)) {
         _root.formatter(MakeHelpFormatter(_descriptions));
         _root.set_help_flag("-h,--help", "show this help");
-        _root.footer(kFooter);
         _root.require_subcommand(0, 1);
         for (const auto& command : _commands) {
             CLI::App* parent = &_root;
@@ -65,7 +64,8 @@ public:
             leaf->add_flag("--no-color", command->noColor, "plain text even on a terminal");
             _leaves.emplace_back(command.get(), leaf);
         }
-        // Added after the commands, so they stay the program's own.
+        // Set after the commands, so these stay the program's own.
+        _root.footer(std::string(kHint) + "\n\n" + kEnvironment);
         _root.add_flag("--no-color", _noColor, "plain text even on a terminal");
         _root.set_help_all_flag("--help-all", "show the help of every command");
         _root.set_version_flag("--version", VersionText(), "show the version and the commit");
@@ -85,8 +85,22 @@ public:
             out << _root.help();
             return 0;
         } catch (const CLI::CallForAllHelp&) {
+            // The environment variables come last, after every command.
+            _root.footer(kHint);
             out << _root.help();
-            for (const auto& [command, leaf] : _leaves) out << "\n\n" << leaf->help(ParentName(*leaf));
+            // Each command's part has headings of its own ("Options of zelvane run:"), which is how
+            // the man page made from this listing gets a section per command.
+            for (const auto& [command, leaf] : _leaves) {
+                const std::string name = FullName(*leaf);
+                std::string help = leaf->help(ParentName(*leaf));
+                help.replace(0, help.find(name), "Command " + name + ":\n  ");
+                for (const std::string heading : {"Arguments", "Options"}) {
+                    const std::size_t at = help.find("\n" + heading + ":\n");
+                    if (at != std::string::npos) help.insert(at + 1 + heading.size(), " of " + name);
+                }
+                out << "\n" << help;
+            }
+            out << "\n" << kEnvironment << "\n";
             return 0;
         } catch (const CLI::CallForVersion& version) {
             out << version.what() << "\n";

@@ -10,6 +10,7 @@
 #include "app/content/ContentPackLoader.h"
 #include "app/timeline/Timeline.h"
 #include "platform/core/Math.h"
+#include "platform/vision/ReferenceLibrary.h"
 #include "platform/vision/VisionException.h"
 
 namespace Zelvane::App {

@@ -55,7 +55,7 @@ public:
                         "fails, prints its message as the service's client would see it.");
         app.add_option("FILE", _path, "the file to read")->required()->type_name("");
         app.add_option("--max-depth", _maxDepth,
-                       "capacity of the reader's frame stack\n"
+                       "capacity of the reader's frame stack, 1 to 4096\n"
                        "(default 64; the configuration client reads with 20)")
             ->type_name("N")
             ->check(WholeNumberIn(1, 4096));

@@ -18,7 +18,7 @@ CLI::Validator WholeNumberIn(int low, int high) {
             if (failure == std::errc() && stop == end && value >= low && value <= high) return {};
             return "needs a whole number from " + range + ", got '" + text + "'";
         },
-        range, "WholeNumberIn");
+        "", "WholeNumberIn");
 }
 
 CLI::Validator PositiveNumber() {

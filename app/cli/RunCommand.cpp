@@ -13,6 +13,7 @@
 #include "app/scenario/ScenarioError.h"
 #include "app/scenario/ScenarioRunner.h"
 #include "platform/core/Errors.h"
+#include "platform/vision/CameraTrackingBackend.h"
 #include "platform/vision/VisionException.h"
 
 namespace Zelvane::App {

@@ -133,8 +133,8 @@ int Track::Execute(std::ostream& out, std::ostream& err) {
         out << std::fixed;
         while (source->Read(frame)) {
             if (!tracker)
-                tracker = std::make_unique<ImageTracker>(library, camera.Intrinsics(frame.image.size()),
-                                                         camera.tracker);
+                tracker = std::make_unique<ImageTracker>(
+                    library, camera.Intrinsics(frame.image.cols, frame.image.rows), camera.tracker);
             const auto start = std::chrono::steady_clock::now();
             tracker->Process(frame.image, frame.timestamp);
             costs.push_back(

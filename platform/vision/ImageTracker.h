@@ -18,21 +18,9 @@
 #include "platform/vision/CameraIntrinsics.h"
 #include "platform/vision/OneEuroFilter.h"
 #include "platform/vision/ReferenceLibrary.h"
+#include "platform/vision/TrackerSettings.h"
 
 namespace Zelvane::Platform::Vision {
-
-struct TrackerSettings {
-    int frameFeatures = 1000;
-    float ratio = 0.85f;             // best match must be this much closer than the second
-    int minInliers = 15;             // homography inliers to accept a recognition
-    double ransacPixels = 4.0;       // reprojection threshold, in pixels of a 640-wide frame
-    int detectionInterval = 10;      // frames between detections while pictures are followed
-    int minFollowPoints = 10;        // fewer followed points lose the picture
-    double removeAfterSeconds = 0.5; // out of view this long: removed
-    bool follow = true;              // false: detect on every frame
-    double smoothingMinCutoff = 1.5; // One Euro filter on the pose (Hz)
-    double smoothingBeta = 2.0;
-};
 
 // One picture the tracker keeps, as of the last processed frame.
 struct TrackedPicture {

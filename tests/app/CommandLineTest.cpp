@@ -95,7 +95,10 @@ TEST(CommandLineTest, HelpIsMadeFromEachCommandsOptions) {
         words.pop_back();
         words.insert(words.begin(), "help");
         EXPECT_EQ(Zelvane(words).out, help.out);
-        EXPECT_THAT(Zelvane({"--help-all"}).out, HasSubstr(help.out));
+        // The full listing, made for the man page, has a part for each command with its options.
+        const std::string all = Zelvane({"--help-all"}).out;
+        EXPECT_THAT(all, HasSubstr("\nCommand " + name + ":\n"));
+        EXPECT_THAT(all, HasSubstr(help.out.substr(help.out.find("\n  -h,--help"))));
     }
     const Outcome run = Zelvane({"run", "--help"});
     EXPECT_THAT(run.out, HasSubstr("-q,--quiet"));

@@ -14,13 +14,33 @@ set(example_build "${WORK_DIR}/embed")
 file(REMOVE_RECURSE "${WORK_DIR}")
 
 run(${CMAKE_COMMAND} --install "${BUILD_DIR}" --prefix "${prefix}")
-foreach(installed IN ITEMS bin/zelvane include/platform/core/Engine.h include/app/AppSession.h
-                           share/zelvane/content/demo/pack.yaml lib*/cmake/Zelvane/ZelvaneConfig.cmake)
+foreach(installed IN ITEMS bin/zelvane include/zelvane/platform/core/Engine.h include/zelvane/app/AppSession.h
+                           include/zelvane/json/JsonReader.h share/zelvane/content/demo/pack.yaml
+                           lib*/cmake/Zelvane/ZelvaneConfig.cmake share/man/man1/zelvane.1.gz
+                           share/bash-completion/completions/zelvane)
     file(GLOB found "${prefix}/${installed}")
     if(NOT found)
         message(FATAL_ERROR "the install holds no ${installed}")
     endif()
 endforeach()
+# Everything is under include/zelvane/: nothing lands beside other libraries' folders.
+file(GLOB include_entries RELATIVE "${prefix}/include" "${prefix}/include/*")
+if(NOT include_entries STREQUAL "zelvane")
+    message(FATAL_ERROR "include/ holds ${include_entries}, not only zelvane/")
+endif()
+
+# Every installed header compiles on its own with only the installed headers
+# and the system's: none reaches OpenCV (whose headers are not on that path) or
+# a header that was left out of the install.
+file(GLOB_RECURSE headers RELATIVE "${prefix}/include/zelvane" "${prefix}/include/zelvane/*.h")
+set(all_headers "")
+foreach(header IN LISTS headers)
+    string(APPEND all_headers "#include \"${header}\"\n")
+endforeach()
+file(WRITE "${WORK_DIR}/all-headers.cpp" "${all_headers}")
+run(${CXX_COMPILER} -std=c++20 -fsyntax-only -I "${prefix}/include/zelvane" "${WORK_DIR}/all-headers.cpp")
+list(LENGTH headers header_count)
+message(STATUS "${header_count} installed headers compile without OpenCV")
 
 # Only the prefix is offered: the example cannot see the source tree or the build.
 run(${CMAKE_COMMAND} -S "${EXAMPLE_DIR}" -B "${example_build}" -G "${GENERATOR}"

@@ -1,0 +1,20 @@
+#pragma once
+// How the image tracker detects, matches, follows and smooths; plain numbers, so
+// code that only chooses settings needs no OpenCV.
+
+namespace Zelvane::Platform::Vision {
+
+struct TrackerSettings {
+    int frameFeatures = 1000;
+    float ratio = 0.85f;             // best match must be this much closer than the second
+    int minInliers = 15;             // homography inliers to accept a recognition
+    double ransacPixels = 4.0;       // reprojection threshold, in pixels of a 640-wide frame
+    int detectionInterval = 10;      // frames between detections while pictures are followed
+    int minFollowPoints = 10;        // fewer followed points lose the picture
+    double removeAfterSeconds = 0.5; // out of view this long: removed
+    bool follow = true;              // false: detect on every frame
+    double smoothingMinCutoff = 1.5; // One Euro filter on the pose (Hz)
+    double smoothingBeta = 2.0;
+};
+
+} // namespace Zelvane::Platform::Vision
