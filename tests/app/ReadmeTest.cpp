@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/cli/CommandLine.h"
 #include "app/scenario/ControlOperations.h"
 #include "app/scenario/ScenarioCommands.h"
 
@@ -48,6 +49,38 @@ TEST(ReadmeTest, EveryControlOperationIsNamed) {
                     readme.find("`" + operation) != std::string::npos)
             << name << " is not in the README";
     }
+}
+
+// The usage faults shown under Commands ("$ zelvane ..." and what it prints) are what the command prints.
+TEST(ReadmeTest, TheCommandsSectionsUsageFaultsAreTheOnesPrinted) {
+    const std::string readme = Readme();
+    const auto start = readme.find("## Commands");
+    ASSERT_NE(start, std::string::npos);
+    std::istringstream section(readme.substr(start, readme.find("\n## ", start + 1) - start));
+    int shown = 0;
+    std::string line, expected;
+    std::vector<std::string> words;
+    const auto check = [&] {
+        if (words.empty()) return;
+        std::ostringstream out, err;
+        EXPECT_EQ(RunCommandLine(words, out, err), 2);
+        EXPECT_EQ(err.str(), expected) << ::testing::PrintToString(words);
+        ++shown;
+        words.clear();
+        expected.clear();
+    };
+    while (std::getline(section, line)) {
+        if (line.starts_with("$ zelvane ")) {
+            check();
+            std::istringstream split(line.substr(10));
+            for (std::string word; split >> word;) words.push_back(word);
+        } else if (line.starts_with("```")) {
+            check();
+        } else if (!words.empty()) {
+            expected += line + "\n";
+        }
+    }
+    EXPECT_GE(shown, 3);
 }
 
 } // namespace
