@@ -2,15 +2,7 @@
 # makes the zelvane package of this build, unpacks it into a scratch root with
 # dpkg -x, and runs the unpacked program on the content it brought.
 
-function(run)
-    execute_process(COMMAND ${ARGN} RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE err
-        WORKING_DIRECTORY "${WORK_DIR}")
-    if(NOT code EQUAL 0)
-        list(JOIN ARGN " " command)
-        message(FATAL_ERROR "failed (${code}): ${command}\n${out}\n${err}")
-    endif()
-    set(output "${out}" PARENT_SCOPE)
-endfunction()
+include("${CMAKE_CURRENT_LIST_DIR}/RunOrFail.cmake")
 
 file(REMOVE_RECURSE "${WORK_DIR}")
 file(MAKE_DIRECTORY "${WORK_DIR}")

@@ -1,13 +1,6 @@
 # cmake -P script run by the install.embed_example test (see CMakeLists.txt).
 
-function(run)
-    execute_process(COMMAND ${ARGN} RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE err)
-    if(NOT code EQUAL 0)
-        list(JOIN ARGN " " command)
-        message(FATAL_ERROR "failed (${code}): ${command}\n${out}\n${err}")
-    endif()
-    set(output "${out}" PARENT_SCOPE)
-endfunction()
+include("${CMAKE_CURRENT_LIST_DIR}/RunOrFail.cmake")
 
 set(prefix "${WORK_DIR}/prefix")
 set(example_build "${WORK_DIR}/embed")
