@@ -85,30 +85,14 @@ public:
             out << _root.help();
             return 0;
         } catch (const CLI::CallForAllHelp&) {
-            // The environment variables come last, after every command.
-            _root.footer(kHint);
-            out << _root.help();
-            // Each command's part has headings of its own ("Options of zelvane run:"), which is how
-            // the man page made from this listing gets a section per command.
-            for (const auto& [command, leaf] : _leaves) {
-                const std::string name = FullName(*leaf);
-                std::string help = leaf->help(ParentName(*leaf));
-                help.replace(0, help.find(name), "Command " + name + ":\n  ");
-                for (const std::string heading : {"Arguments", "Options"}) {
-                    const std::size_t at = help.find("\n" + heading + ":\n");
-                    if (at != std::string::npos) help.insert(at + 1 + heading.size(), " of " + name);
-                }
-                out << "\n" << help;
-            }
-            out << "\n" << kEnvironment << "\n";
+            PrintAllHelp(out);
             return 0;
         } catch (const CLI::CallForVersion& version) {
             out << version.what() << "\n";
             return 0;
         } catch (const CLI::ParseError& error) {
             const CLI::App& context = Deepest(_root);
-            err << FullName(context) << ": " << Explain(error, context) << " (see '" << FullName(context)
-                << " --help')\n";
+            err << UsageLine(context, Explain(error, context));
             return 2;
         }
         if (_completion) {
@@ -121,8 +105,7 @@ public:
             try {
                 return command->Execute(out, err);
             } catch (const UsageError& error) {
-                err << FullName(*leaf) << ": " << error.what() << " (see '" << FullName(*leaf)
-                    << " --help')\n";
+                err << UsageLine(*leaf, error.what());
                 return 2;
             }
         }
@@ -130,12 +113,36 @@ public:
         std::string names;
         for (const CLI::App* sub : context.get_subcommands({}))
             names += (names.empty() ? "" : ", ") + sub->get_name();
-        err << FullName(context) << ": name a command: " << names << " (see '" << FullName(context)
-            << " --help')\n";
+        err << UsageLine(context, "name a command: " + names);
         return 2;
     }
 
 private:
+    // Every command's help after the program's, for the man page: each command's part has
+    // headings of its own ("Options of zelvane run:"), so the page gets a section per command,
+    // and the environment variables come last, after every command.
+    void PrintAllHelp(std::ostream& out) {
+        _root.footer(kHint);
+        out << _root.help();
+        for (const auto& [command, leaf] : _leaves) {
+            const std::string name = FullName(*leaf);
+            std::string help = leaf->help(ParentName(*leaf));
+            help.replace(0, help.find(name), "Command " + name + ":\n  ");
+            for (const std::string heading : {"Arguments", "Options"}) {
+                const std::size_t at = help.find("\n" + heading + ":\n");
+                if (at != std::string::npos) help.insert(at + 1 + heading.size(), " of " + name);
+            }
+            out << "\n" << help;
+        }
+        out << "\n" << kEnvironment << "\n";
+    }
+
+    // "zelvane run: MESSAGE (see 'zelvane run --help')"
+    static std::string UsageLine(const CLI::App& context, const std::string& message) {
+        const std::string name = FullName(context);
+        return name + ": " + message + " (see '" + name + " --help')\n";
+    }
+
     CLI::App* Group(CLI::App& parent, const std::string& name) {
         for (CLI::App* sub : parent.get_subcommands({}))
             if (sub->get_name() == name) return sub;
