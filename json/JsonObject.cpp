@@ -7,11 +7,12 @@ namespace Zelvane::Json {
 std::shared_ptr<JsonObject> JsonObject::Empty() { return std::make_shared<JsonObject>(std::size_t{0}); }
 
 std::shared_ptr<JsonObject> JsonObject::FromListInternal(PropertyList&& list) {
-    const std::pmr::polymorphic_allocator<JsonObject> allocator(list.get_allocator());
-    return std::allocate_shared<JsonObject>(allocator, std::move(list));
+    return std::make_shared<JsonObject>(std::move(list));
 }
 
-JsonObject::JsonObject(std::size_t propertiesCapacity) { _properties.reserve(propertiesCapacity); }
+JsonObject::JsonObject(std::size_t propertiesCapacity) : _properties(propertiesCapacity) {}
+
+JsonObject::JsonObject(PropertyList&& properties) : _properties(std::move(properties)) {}
 
 const JsonValue& JsonObject::Get(std::string_view propertyName) const {
     for (const JsonProperty& property : _properties) {
@@ -22,7 +23,7 @@ const JsonValue& JsonObject::Get(std::string_view propertyName) const {
 
 std::shared_ptr<const std::vector<JsonProperty>> JsonObject::GetProperties() const {
     static const auto noProperties = std::make_shared<const std::vector<JsonProperty>>();
-    if (_properties.empty()) return noProperties;
+    if (PropertiesCount() == 0) return noProperties;
     return std::make_shared<const std::vector<JsonProperty>>(_properties.begin(), _properties.end());
 }
 

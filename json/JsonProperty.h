@@ -1,19 +1,24 @@
 #pragma once
 
-#include <string>
-#include <string_view>
-
+#include "json/JsonText.h"
 #include "json/JsonValue.h"
 
 namespace Zelvane::Json {
 
 // One member of an object: a name and its value.
 struct JsonProperty {
-    JsonProperty(std::string_view name, const JsonValue& value) : Name(name), Value(value) {}
-    JsonProperty(std::string_view name, JsonValue&& value) : Name(name), Value(std::move(value)) {}
+    JsonProperty(JsonText name, JsonValue value) noexcept : Name(std::move(name)), Value(std::move(value)) {}
 
-    std::string Name;
+    JsonText Name;
     JsonValue Value;
+
+private:
+    friend class JsonDocumentBuilder;
+
+    // The reader's members, which borrow from their document.
+    JsonProperty(const JsonCell& name, const JsonCell& value) noexcept : Name(name), Value(value) {}
 };
+
+static_assert(sizeof(JsonProperty) == 32);
 
 } // namespace Zelvane::Json

@@ -3,12 +3,13 @@
 #include <algorithm>
 #include <bit>
 #include <charconv>
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
 
-#include "json/JsonArena.h"
-#include "json/JsonArray.h"
+#include "json/FloatFromDecimal.h"
+#include "json/JsonDocumentBuilder.h"
 #include "json/JsonErrors.h"
 #include "json/Utf8Text.h"
 
@@ -23,16 +24,14 @@ enum class FrameType : std::uint8_t { Value = 0, Object = 1, Array = 2 };
 // One slot of the frame stack, stored by value. Only the part that _type selects
 // is meaningful.
 struct Frame {
-    // The lists take their memory from the document's arena.
-    explicit Frame(std::pmr::memory_resource* arena) noexcept : _properties(arena), _values(arena) {}
-
-    // Turns the slot into a new frame of that type. The lists of a finished frame
-    // were handed to its container, so only the flags need clearing.
-    void Start(FrameType type) noexcept {
+    // Turns the slot into a new frame of that type, whose members begin at mark on
+    // the builder's stack.
+    void Start(FrameType type, std::size_t mark) noexcept {
         _type = type;
         _awaitFlag = 0;
         _awaitNext = false;
         _awaitValue = false;
+        _mark = mark;
     }
 
     FrameType _type = FrameType::Value;
@@ -42,12 +41,11 @@ struct Frame {
     bool _awaitNext = false;
     // Object and Array: a child Value frame was started.
     bool _awaitValue = false;
-    // Object: members read so far, and the name of the member being read, a view
-    // of the text until the member is added.
-    JsonObject::PropertyList _properties;
+    // Object and Array: where the members read so far begin on the builder's stack.
+    std::size_t _mark = 0;
+    // Object: the name of the member being read, a view of the text until the
+    // member is added.
     std::string_view _propertyName;
-    // Array: elements read so far.
-    JsonArray::ValueList _values;
 };
 
 constexpr bool IsUnreadable(char c) noexcept { return c == ' ' || c == '\n' || c == '\t'; }
@@ -85,25 +83,26 @@ inline std::uint64_t Load(const char* p) noexcept {
 // The parse context of one Parse call. Cursor walks bytes; positions for messages
 // are counted in UTF-16 units only when a failure is reported.
 struct Control {
-    Control(std::vector<Frame>& frames, JsonArena* arena, bool allowUnusedCommas, const char* start,
+    Control(std::vector<Frame>& frames, JsonDocumentBuilder& builder, bool allowUnusedCommas, const char* start,
             const char* end) noexcept
-        : _frames(frames), Arena(arena), AllowUnusedCommas(allowUnusedCommas), Start(start), Cursor(start),
+        : _frames(frames), Builder(builder), AllowUnusedCommas(allowUnusedCommas), Start(start), Cursor(start),
           End(end) {}
 
     // Capacity is the maximum depth, reserved once; a slot is constructed when the
     // stack first reaches it, so a shallow document pays only for what it uses.
     std::vector<Frame>& _frames;
-    // Lists, containers and long texts of the document come from here.
-    JsonArena* Arena;
+    // Containers and long texts of the document are made here.
+    JsonDocumentBuilder& Builder;
     bool AllowUnusedCommas;
     std::int32_t FramePointer = 0;
     // The character after the root's opening brace: position 0.
     const char* Start;
     const char* Cursor;
     const char* End;
-    JsonValue Value;
-    std::shared_ptr<JsonObject> Object;
-    std::shared_ptr<JsonArray> Array;
+    // The result slots, as cells of the document being built.
+    JsonCell Value = JsonCell::Of(JsonCellKind::Null);
+    JsonCell Object = JsonCell::Of(JsonCellKind::Null);
+    JsonCell Array = JsonCell::Of(JsonCellKind::Null);
 
     std::size_t Offset(const char* at) const noexcept { return Utf8Text::Utf16Length(Start, at); }
 
@@ -179,8 +178,8 @@ inline char Control::First() const {
 inline void Control::SetNext(FrameType type) {
     const auto next = static_cast<std::size_t>(FramePointer + 1);
     if (next >= _frames.capacity()) ThrowMaxDepth();
-    if (next == _frames.size()) _frames.emplace_back(Arena);
-    _frames[next].Start(type);
+    if (next == _frames.size()) _frames.emplace_back();
+    _frames[next].Start(type, Builder.Mark());
 }
 
 // Numbers.
@@ -285,8 +284,10 @@ bool IsBeyondFloatRange(const char* digits, const char* end) {
     return magnitude > 0;
 }
 
-// The float of the well-formed ASCII number [begin, end), correctly rounded.
-void ReadFloat(Control& control, const char* begin, const char* digits, const char* end) {
+// The float of the well-formed ASCII number [begin, end) by the standard
+// conversion, for the rare digits the one-pass conversion cannot decide.
+[[gnu::noinline]] float ReadFloatExactly(const Control& control, const char* begin, const char* digits,
+                                         const char* end) {
     const bool negative = *begin == '-';
     float value = 0.0f;
     const auto result = std::from_chars(negative ? begin : digits, end, value);
@@ -296,90 +297,128 @@ void ReadFloat(Control& control, const char* begin, const char* digits, const ch
         }
         value = negative ? -0.0f : 0.0f;
     }
-    control.Value = JsonValue(value);
-    control.Cursor = end;
+    return value;
 }
 
-// Other digits, and every malformed number. Numbers of ASCII digits never get here:
-// ReadNumber converts them while it scans.
+// Other digits, and every malformed number: the scan reports what is wrong. Numbers
+// of ASCII digits that are well formed never get here: ReadNumber reads them.
 [[gnu::noinline]] void ReadScannedNumber(Control& control, bool hasSign) {
     const char* begin = control.Cursor;
-    const char* digits = begin + (hasSign ? 1 : 0);
-    const NumberScan scan = CheckNumber(control, digits, hasSign);
-    if (scan.nonAscii) ThrowNumberError(control, begin, scan.end, "not in a valid format", false);
-    ReadFloat(control, begin, digits, scan.end);
+    const NumberScan scan = CheckNumber(control, begin + (hasSign ? 1 : 0), hasSign);
+    ThrowNumberError(control, begin, scan.end, "not in a valid format", false);
 }
 
-// A float of ASCII digits from p on (after its integer digits, whose value is
-// significand, saturated). False for anything else, which the general path reads and
-// judges again. When the significand fits a float exactly and the power of ten lies
-// within 10^-10..10^10, one float operation on two exact floats gives the correctly
-// rounded value; otherwise the general conversion does.
-inline bool ReadAsciiFloat(Control& control, const char* begin, const char* digits, const char* p,
-                           std::uint64_t significand) {
-    constexpr std::uint64_t exactSignificand = std::uint64_t{1} << 24;
-    constexpr float powersOfTen[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
-    constexpr int largestPower = 10;
-    const char* end = control.End;
-    bool exact = significand <= exactSignificand;
-    int power = 0;
-    if (p < end && *p == '.') {
-        ++p;
-        if (p == end || !IsAsciiDigit(*p)) return false;
-        for (; p < end && IsAsciiDigit(*p); ++p) {
-            if (exact) {
-                significand = significand * 10 + static_cast<std::uint64_t>(*p - '0');
-                exact = significand <= exactSignificand;
-                --power;
-            }
-        }
-    }
-    if (p < end && (*p == 'e' || *p == 'E')) {
-        ++p;
-        bool negativeExponent = false;
-        if (p < end && (*p == '-' || *p == '+')) negativeExponent = *p++ == '-';
-        if (p == end || !IsAsciiDigit(*p)) return false;
-        int exponent = 0;
-        for (; p < end && IsAsciiDigit(*p); ++p) {
-            if (exponent <= 2 * largestPower) exponent = exponent * 10 + (*p - '0');
-        }
-        power += negativeExponent ? -exponent : exponent;
-    }
-    if (p == end || !EndsNumber(*p)) return false;
-    if (!exact || power < -largestPower || power > largestPower) {
-        ReadFloat(control, begin, digits, p);
-        return true;
-    }
-    float value = static_cast<float>(significand);
-    value = power < 0 ? value / powersOfTen[-power] : value * powersOfTen[power];
-    control.Value = JsonValue(*begin == '-' ? -value : value);
-    control.Cursor = p;
-    return true;
+constexpr std::size_t maxSignificantDigits = 19;
+
+inline const char* SkipAsciiDigits(const char* p, const char* end, std::uint64_t& value) noexcept {
+    for (; p < end && IsAsciiDigit(*p); ++p) value = value * 10 + static_cast<std::uint64_t>(*p - '0');
+    return p;
 }
 
+// The first 19 significant digits of a longer number, and how far the point moves
+// for the digits left out: integer digits [integer, point), fraction digits
+// [fraction, fractionEnd). Truncated when a digit left out is not zero.
+struct Significand {
+    std::uint64_t value = 0;
+    std::int64_t exponentShift = 0;
+    bool truncated = false;
+};
+
+[[gnu::noinline]] Significand LongSignificand(const char* integer, const char* point, const char* fraction,
+                                              const char* fractionEnd) noexcept {
+    Significand significand;
+    std::size_t taken = 0;
+    const auto take = [&](const char* p, bool inFraction) {
+        const auto digit = static_cast<std::uint64_t>(*p - '0');
+        if (taken == 0 && digit == 0) {
+            if (inFraction) --significand.exponentShift;
+            return;
+        }
+        if (taken < maxSignificantDigits) {
+            significand.value = significand.value * 10 + digit;
+            ++taken;
+            if (inFraction) --significand.exponentShift;
+            return;
+        }
+        if (!inFraction) ++significand.exponentShift;
+        if (digit != 0) significand.truncated = true;
+    };
+    for (const char* p = integer; p < point; ++p) take(p, false);
+    for (const char* p = fraction; p < fractionEnd; ++p) take(p, true);
+    return significand;
+}
+
+[[noreturn, gnu::noinline, gnu::cold]] void ThrowIntegerOverflow(const Control& control, const char* begin,
+                                                                 const char* end) {
+    ThrowNumberError(control, begin, end, "outside the 32-bit integer range", true);
+}
+
+// An integer of more than ten digits fits only when it has leading zeros.
+[[gnu::noinline]] std::uint64_t LongIntegerValue(const Control& control, const char* begin, const char* digits,
+                                                 const char* end) {
+    while (end - digits > 10 && *digits == '0') ++digits;
+    if (end - digits > 10) ThrowIntegerOverflow(control, begin, end);
+    std::uint64_t value = 0;
+    SkipAsciiDigits(digits, end, value);
+    return value;
+}
+
+// One pass over the number: its digits are gathered as they are checked and turned
+// straight into the integer or the correctly rounded float. Anything that is not a
+// well-formed number of ASCII digits goes to ReadScannedNumber, which tells what is
+// wrong.
 inline void ReadNumber(Control& control, bool hasSign) {
     const char* begin = control.Cursor;
     const char* end = control.End;
     const char* digits = begin + (hasSign ? 1 : 0);
+    const bool negative = *begin == '-';
 
-    // Plain integers of ASCII digits are converted while scanning.
-    const char* p = digits;
     std::uint64_t value = 0;
-    for (; p < end && IsAsciiDigit(*p); ++p) {
-        if (value < 10'000'000'000ull) value = value * 10 + static_cast<std::uint64_t>(*p - '0');
-    }
-    if (p != digits && p < end && EndsNumber(*p)) {
-        const bool negative = *begin == '-';
-        if (value > (negative ? 2147483648ull : 2147483647ull)) {
-            ThrowNumberError(control, begin, p, "outside the 32-bit integer range", true);
-        }
-        control.Value = JsonValue(static_cast<std::int32_t>(negative ? -static_cast<std::int64_t>(value)
-                                                                     : static_cast<std::int64_t>(value)));
+    const char* point = SkipAsciiDigits(digits, end, value);
+    if (point == digits || point == end) return ReadScannedNumber(control, hasSign);
+    const char* p = point;
+    if (EndsNumber(*p)) {
+        if (p - digits > 10) value = LongIntegerValue(control, begin, digits, p);
+        if (value > (negative ? 2147483648ull : 2147483647ull)) ThrowIntegerOverflow(control, begin, p);
+        control.Value = JsonCell::Integer(static_cast<std::int32_t>(negative ? -static_cast<std::int64_t>(value)
+                                                                              : static_cast<std::int64_t>(value)));
         control.Cursor = p;
         return;
     }
-    if (p != digits && p < end && ReadAsciiFloat(control, begin, digits, p, value)) return;
-    ReadScannedNumber(control, hasSign);
+
+    const char* fraction = p;
+    const char* fractionEnd = p;
+    if (*p == '.') {
+        fraction = p + 1;
+        fractionEnd = SkipAsciiDigits(fraction, end, value);
+        if (fractionEnd == fraction) return ReadScannedNumber(control, hasSign);
+        p = fractionEnd;
+    }
+    std::int64_t exponent = 0;
+    if (p < end && (*p == 'e' || *p == 'E')) {
+        ++p;
+        bool negativeExponent = false;
+        if (p < end && (*p == '-' || *p == '+')) negativeExponent = *p++ == '-';
+        if (p == end || !IsAsciiDigit(*p)) return ReadScannedNumber(control, hasSign);
+        // Beyond a billion the exponent only says zero or overflow.
+        for (; p < end && IsAsciiDigit(*p); ++p) {
+            if (exponent < 1'000'000'000) exponent = exponent * 10 + (*p - '0');
+        }
+        if (negativeExponent) exponent = -exponent;
+    }
+    if (p == end || !EndsNumber(*p)) return ReadScannedNumber(control, hasSign);
+
+    Significand significand{value, -(fractionEnd - fraction), false};
+    if (static_cast<std::size_t>((point - digits) + (fractionEnd - fraction)) > maxSignificantDigits)
+        significand = LongSignificand(digits, point, fraction, fractionEnd);
+    float result;
+    if (!FloatFromDecimal(significand.value, exponent + significand.exponentShift, negative, significand.truncated,
+                          result)) {
+        result = ReadFloatExactly(control, begin, digits, p);
+    }
+    if (std::isinf(result)) ThrowNumberError(control, begin, p, "outside the 32-bit float range", true);
+    control.Value = JsonCell::Float(result);
+    control.Cursor = p;
 }
 
 // Strings.
@@ -417,8 +456,7 @@ inline void ReadString(Control& control) {
         if (p + 1 == end) ThrowStringError(control, "backslash without control symbol at ", quote);
         p += 2;
     }
-    control.Value =
-        JsonValue(std::string_view(quote + 1, static_cast<std::size_t>(p - quote - 1)), control.Arena);
+    control.Value = control.Builder.Text(std::string_view(quote + 1, static_cast<std::size_t>(p - quote - 1)));
     control.Cursor = p + 1;
 }
 
@@ -442,11 +480,11 @@ inline bool StartsWith(const Control& control, const char* word, std::size_t len
 inline bool StepValue(Frame& frame, Control& control) {
     if (control.Cursor == control.End) ThrowEndOfText();
     if (frame._awaitFlag == 1) {
-        control.Value = JsonValue(std::move(control.Object));
+        control.Value = control.Object;
         return false;
     }
     if (frame._awaitFlag == 2) {
-        control.Value = JsonValue(std::move(control.Array));
+        control.Value = control.Array;
         return false;
     }
     // Keywords need five characters left, "true" and "null" included; inside a
@@ -474,17 +512,17 @@ inline bool StepValue(Frame& frame, Control& control) {
         return false;
     case 'f':
         if (!fiveLeft || !StartsWith(control, "false", 5)) ThrowInvalid();
-        control.Value = JsonValue(false);
+        control.Value = JsonCell::Boolean(false);
         control.MoveCursor(5);
         return false;
     case 't':
         if (!fiveLeft || !StartsWith(control, "true", 4)) ThrowInvalid();
-        control.Value = JsonValue(true);
+        control.Value = JsonCell::Boolean(true);
         control.MoveCursor(4);
         return false;
     case 'n':
         if (!fiveLeft || !StartsWith(control, "null", 4)) ThrowInvalid();
-        control.Value = JsonValue::Null();
+        control.Value = JsonCell::Of(JsonCellKind::Null);
         control.MoveCursor(4);
         return false;
     case '{':
@@ -505,8 +543,7 @@ inline bool StepValue(Frame& frame, Control& control) {
 inline bool StepObject(Frame& frame, Control& control) {
     if (frame._awaitValue) {
         frame._awaitValue = false;
-        if (frame._properties.capacity() == 0) frame._properties.reserve(7);
-        frame._properties.emplace_back(frame._propertyName, std::move(control.Value));
+        control.Builder.PushProperty(frame._propertyName, control.Value);
     }
     control.SkipUnreadable();
     char c = control.First();
@@ -518,9 +555,7 @@ inline bool StepObject(Frame& frame, Control& control) {
     }
     if (c == '}') {
         if (frame._awaitNext && !control.AllowUnusedCommas) ThrowInvalid();
-        control.Object = frame._properties.empty()
-                             ? JsonObject::Empty()
-                             : JsonObject::FromListInternal(std::move(frame._properties));
+        control.Object = control.Builder.CloseObject(frame._mark);
         control.MoveCursor(1);
         return false;
     }
@@ -547,8 +582,7 @@ inline bool StepObject(Frame& frame, Control& control) {
 inline bool StepArray(Frame& frame, Control& control) {
     if (frame._awaitValue) {
         frame._awaitValue = false;
-        if (frame._values.capacity() == 0) frame._values.reserve(13);
-        frame._values.push_back(std::move(control.Value));
+        control.Builder.PushElement(control.Value);
     }
     control.SkipUnreadable();
     char c = control.First();
@@ -561,8 +595,7 @@ inline bool StepArray(Frame& frame, Control& control) {
     if (c == ']') {
         if (frame._awaitNext && !control.AllowUnusedCommas) ThrowInvalid();
         control.MoveCursor(1);
-        control.Array = frame._values.empty() ? JsonArray::Empty()
-                                              : JsonArray::FromListInternal(std::move(frame._values));
+        control.Array = control.Builder.CloseArray(frame._mark);
         return false;
     }
     // The Value frame judges c.
@@ -571,16 +604,6 @@ inline bool StepArray(Frame& frame, Control& control) {
     control.SkipUnreadable();
     control.SetNext(FrameType::Value);
     return true;
-}
-
-struct ArenaHold {
-    void operator()(JsonArena* arena) const noexcept { arena->Release(); }
-};
-
-// A document takes somewhat more memory than its text; a first block of about that
-// size serves most documents whole.
-std::size_t FirstArenaBlockBytes(std::size_t textBytes) noexcept {
-    return std::clamp(textBytes * 2, std::size_t{4096}, std::size_t{64} << 10);
 }
 
 } // namespace
@@ -605,16 +628,13 @@ std::shared_ptr<JsonObject> JsonReader::Parse(std::string_view view) const {
     if (begin == end) ThrowEndOfText();
 
     if (*begin == '{') {
-        // The parse holds the arena until its frames are gone; from then on the
-        // document's pieces keep it alive, or nothing does after a failure.
-        const std::unique_ptr<JsonArena, ArenaHold> arena(
-            JsonArena::Create(FirstArenaBlockBytes(view.size())));
+        JsonDocumentBuilder builder(view.size());
         std::vector<Frame> frames;
         frames.reserve(static_cast<std::size_t>(_maxDepth));
-        frames.emplace_back(arena.get()).Start(FrameType::Object);
+        frames.emplace_back().Start(FrameType::Object, builder.Mark());
         // Position 0 is the character after the brace; whitespace after it is
         // skipped by the root's first step.
-        Control control(frames, arena.get(), AllowUnusedCommas, begin + 1, end);
+        Control control(frames, builder, AllowUnusedCommas, begin + 1, end);
         while (control.FramePointer >= 0) {
             Frame& frame = frames[static_cast<std::size_t>(control.FramePointer)];
             bool startedChild = false;
@@ -631,7 +651,7 @@ std::shared_ptr<JsonObject> JsonReader::Parse(std::string_view view) const {
             }
             control.FramePointer += startedChild ? 1 : -1;
         }
-        return std::move(control.Object);
+        return builder.Finish(control.Object);
     }
     if (end - begin >= 4 && std::memcmp(begin, "null", 4) == 0) return JsonObject::Empty();
     throw JsonException("expect open brace or null but was \"" + Character(begin, end) + "\" at 0");

@@ -1,44 +1,102 @@
 #include "json/JsonValue.h"
 
-#include <cstring>
-
+#include "json/JsonArray.h"
+#include "json/JsonDocument.h"
 #include "json/JsonErrors.h"
+#include "json/JsonObject.h"
 
 namespace Zelvane::Json {
 
-JsonValue::JsonValue(std::optional<std::string_view> text) {
-    if (text) {
-        SetText(*text);
-    } else {
-        _storage = Storage::NullText;
+namespace {
+
+// Keeps a container that was handed over by its own shared reference.
+template <class Container> class SharedHolder final : public JsonOwner {
+public:
+    explicit SharedHolder(std::shared_ptr<Container> shared) noexcept : container(std::move(shared)) {}
+
+    std::shared_ptr<Container> container;
+};
+
+template <class Container> JsonCell SharedCell(JsonCellKind kind, std::shared_ptr<Container> container) {
+    if (container == nullptr) return JsonCell::Pointing(kind, nullptr);
+    return JsonCell::Pointing(kind, new SharedHolder<Container>(std::move(container)));
+}
+
+template <class Container> std::shared_ptr<Container> FromShared(const JsonCell& cell) {
+    const auto* holder = cell.Pointer<SharedHolder<Container>>();
+    return holder != nullptr ? holder->container : nullptr;
+}
+
+// A document's container, with a reference that holds its document.
+template <class Container> std::shared_ptr<Container> FromDocument(const JsonCell& cell) {
+    auto* container = cell.Pointer<Container>();
+    return std::shared_ptr<Container>(container->DocumentInternal()->Share(), container);
+}
+
+JsonOwner* OwnerOf(const JsonCell& cell) noexcept {
+    switch (cell.kind) {
+    case JsonCellKind::DocumentText:
+    case JsonCellKind::HeldText:
+        return JsonDocument::OwnerOfText(cell.Pointer<const char>());
+    case JsonCellKind::DocumentObject:
+    case JsonCellKind::HeldObject:
+        return cell.Pointer<JsonObject>()->DocumentInternal();
+    case JsonCellKind::DocumentArray:
+    case JsonCellKind::HeldArray:
+        return cell.Pointer<JsonArray>()->DocumentInternal();
+    default:
+        return cell.Pointer<JsonOwner>();
     }
 }
 
-JsonValue::JsonValue(std::string_view text) { SetText(text); }
+constexpr JsonCellKind HeldKind(JsonCellKind kind) noexcept {
+    switch (kind) {
+    case JsonCellKind::DocumentText:
+        return JsonCellKind::HeldText;
+    case JsonCellKind::DocumentObject:
+        return JsonCellKind::HeldObject;
+    case JsonCellKind::DocumentArray:
+        return JsonCellKind::HeldArray;
+    default:
+        return kind;
+    }
+}
 
-JsonValue::JsonValue(std::string_view text, std::pmr::memory_resource* resource) { SetText(text, resource); }
+} // namespace
 
-JsonValue::JsonValue(const char* text) {
+JsonValue::JsonValue(std::optional<std::string_view> text) : _cell(JsonCell::Of(JsonCellKind::NullText)) {
+    if (text) SetText(*text);
+}
+
+JsonValue::JsonValue(std::string_view text) : _cell(JsonCell::Of(JsonCellKind::Null)) { SetText(text); }
+
+JsonValue::JsonValue(const char* text) : _cell(JsonCell::Of(JsonCellKind::Null)) {
     if (text != nullptr) SetText(text);
 }
 
-void JsonValue::SetText(std::string_view text, std::pmr::memory_resource* resource) {
-    if (text.size() <= shortTextCapacity) {
-        _storage = Storage::ShortText;
-        _shortLength = static_cast<std::uint8_t>(text.size());
-        if (!text.empty()) std::memcpy(_shortText, text.data(), text.size());
+JsonValue::JsonValue(std::shared_ptr<JsonObject> object)
+    : _cell(SharedCell(JsonCellKind::SharedObject, std::move(object))) {}
+
+JsonValue::JsonValue(std::shared_ptr<JsonArray> array)
+    : _cell(SharedCell(JsonCellKind::SharedArray, std::move(array))) {}
+
+void JsonValue::SetText(std::string_view text) {
+    if (text.size() <= JsonCell::shortTextCapacity) {
+        _cell = JsonCell::ShortText(text);
         return;
     }
-    // One block holds the length and the characters.
-    const std::size_t length = text.size();
-    auto block = resource != nullptr
-                     ? std::allocate_shared_for_overwrite<char[]>(
-                           std::pmr::polymorphic_allocator<char>(resource), sizeof length + length)
-                     : std::make_shared_for_overwrite<char[]>(sizeof length + length);
-    std::memcpy(block.get(), &length, sizeof length);
-    std::memcpy(block.get() + sizeof length, text.data(), length);
-    new (&_sharedText) std::shared_ptr<const char[]>(std::move(block));
-    _storage = Storage::SharedText;
+    // A text of its own is a document of one piece, held by this value.
+    JsonDocument* document = JsonDocument::Create(JsonDocument::TextBytes(text.size()));
+    _cell = JsonCell::Pointing(JsonCellKind::HeldText, document->CopyText(text), text.size());
+}
+
+void JsonValue::Acquire() noexcept {
+    if (JsonOwner* owner = OwnerOf(_cell)) owner->Hold();
+    _cell.kind = HeldKind(_cell.kind);
+}
+
+void JsonValue::Release() noexcept {
+    if (JsonOwner* owner = OwnerOf(_cell)) owner->Drop();
 }
 
 void JsonValue::Require(JsonValueType type) const {
@@ -50,31 +108,30 @@ void JsonValue::Require(JsonValueType type) const {
 
 std::optional<std::string_view> JsonValue::StringValue() const {
     Require(JsonValueType::String);
-    if (_storage == Storage::ShortText) return std::string_view(_shortText, _shortLength);
-    if (_storage == Storage::NullText) return std::nullopt;
-    std::size_t length;
-    std::memcpy(&length, _sharedText.get(), sizeof length);
-    return std::string_view(_sharedText.get() + sizeof length, length);
+    if (_cell.kind == JsonCellKind::NullText) return std::nullopt;
+    return Text();
 }
 
-const std::shared_ptr<JsonObject>& JsonValue::ObjectValue() const {
+std::shared_ptr<JsonObject> JsonValue::ObjectValue() const {
     Require(JsonValueType::Object);
-    return _objectValue;
+    if (_cell.kind == JsonCellKind::SharedObject) return FromShared<JsonObject>(_cell);
+    return FromDocument<JsonObject>(_cell);
 }
 
-const std::shared_ptr<JsonArray>& JsonValue::ArrayValue() const {
+std::shared_ptr<JsonArray> JsonValue::ArrayValue() const {
     Require(JsonValueType::Array);
-    return _arrayValue;
+    if (_cell.kind == JsonCellKind::SharedArray) return FromShared<JsonArray>(_cell);
+    return FromDocument<JsonArray>(_cell);
 }
 
 JsonNumber JsonValue::NumberValue() const {
     Require(JsonValueType::Number);
-    return _storage == Storage::Integer ? JsonNumber(_intValue) : JsonNumber(_floatValue);
+    return _cell.kind == JsonCellKind::Integer ? JsonNumber(_cell.IntegerValue()) : JsonNumber(_cell.FloatValue());
 }
 
 bool JsonValue::BooleanValue() const {
     Require(JsonValueType::Boolean);
-    return _booleanValue;
+    return _cell.BooleanValue();
 }
 
 } // namespace Zelvane::Json

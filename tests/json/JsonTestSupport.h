@@ -56,7 +56,7 @@ inline std::string Describe(const JsonObject& object) {
     std::string out = "{";
     for (const JsonProperty& property : object) {
         if (out.size() > 1) out += ",";
-        out += property.Name + ":" + Describe(property.Value);
+        out += std::string(property.Name.View()) + ":" + Describe(property.Value);
     }
     return out + "}";
 }
