@@ -32,69 +32,66 @@ enum class JsonCellKind : std::uint8_t {
     SharedArray,
 };
 
+// Two words, each made whole in a register and stored at once (a cell written in
+// pieces and read back whole stalls the processor). The first word holds a
+// pointer, a number or a flag, or the first eight bytes of a short text; the
+// second the rest of a short text or a long text's length, then the short text's
+// length (byte 14) and the kind (byte 15).
 struct JsonCell {
     static constexpr std::size_t shortTextCapacity = 14;
     static_assert(std::endian::native == std::endian::little);
 
-    // A pointer in the first eight bytes, a text's length in the next six; or a
-    // short text in all fourteen; or a number or flag at the start.
-    alignas(8) unsigned char payload[shortTextCapacity];
-    std::uint8_t shortLength;
-    JsonCellKind kind;
+    std::uint64_t first;
+    std::uint64_t second;
 
-    static JsonCell Of(JsonCellKind kind) noexcept {
-        JsonCell cell{};
-        cell.kind = kind;
-        return cell;
+    static constexpr JsonCell Of(JsonCellKind kind, std::uint64_t first = 0, std::uint64_t rest = 0) noexcept {
+        return {first, rest | (static_cast<std::uint64_t>(kind) << 56)};
     }
-    static JsonCell Boolean(bool value) noexcept {
-        JsonCell cell = Of(JsonCellKind::Boolean);
-        cell.payload[0] = value ? 1 : 0;
-        return cell;
-    }
+    static JsonCell Boolean(bool value) noexcept { return Of(JsonCellKind::Boolean, value ? 1 : 0); }
     static JsonCell Integer(std::int32_t value) noexcept {
-        JsonCell cell = Of(JsonCellKind::Integer);
-        std::memcpy(cell.payload, &value, sizeof value);
-        return cell;
+        return Of(JsonCellKind::Integer, std::bit_cast<std::uint32_t>(value));
     }
-    static JsonCell Float(float value) noexcept {
-        JsonCell cell = Of(JsonCellKind::Float);
-        std::memcpy(cell.payload, &value, sizeof value);
-        return cell;
-    }
+    static JsonCell Float(float value) noexcept { return Of(JsonCellKind::Float, std::bit_cast<std::uint32_t>(value)); }
     // text.size() must not pass shortTextCapacity.
     static JsonCell ShortText(std::string_view text) noexcept {
-        JsonCell cell = Of(JsonCellKind::ShortText);
-        cell.shortLength = static_cast<std::uint8_t>(text.size());
-        if (!text.empty()) std::memcpy(cell.payload, text.data(), text.size());
-        return cell;
+        unsigned char bytes[16] = {};
+        if (!text.empty()) std::memcpy(bytes, text.data(), text.size());
+        std::uint64_t first;
+        std::uint64_t rest;
+        std::memcpy(&first, bytes, 8);
+        std::memcpy(&rest, bytes + 8, 8);
+        return Of(JsonCellKind::ShortText, first, rest | (static_cast<std::uint64_t>(text.size()) << 48));
+    }
+    // The same from a text with at least 16 readable bytes from its start: two
+    // loads and masks instead of a copy of unknown length.
+    static JsonCell ShortTextFromWideView(const char* text, std::size_t length) noexcept {
+        std::uint64_t first;
+        std::uint64_t rest;
+        std::memcpy(&first, text, 8);
+        std::memcpy(&rest, text + 8, 8);
+        // Keep the text's bytes only: length bits of the two words, from the lowest.
+        const unsigned firstBits = length >= 8 ? 64 : static_cast<unsigned>(length) * 8;
+        const unsigned restBits = length > 8 ? static_cast<unsigned>(length - 8) * 8 : 0;
+        first &= firstBits == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << firstBits) - 1;
+        rest &= (std::uint64_t{1} << restBits) - 1;
+        return Of(JsonCellKind::ShortText, first, rest | (static_cast<std::uint64_t>(length) << 48));
     }
     static JsonCell Pointing(JsonCellKind kind, const void* pointer, std::uint64_t length = 0) noexcept {
-        JsonCell cell = Of(kind);
-        std::memcpy(cell.payload, &pointer, sizeof pointer);
-        std::memcpy(cell.payload + sizeof pointer, &length, shortTextCapacity - sizeof pointer);
-        return cell;
+        return Of(kind, reinterpret_cast<std::uintptr_t>(pointer), length);
     }
 
-    bool BooleanValue() const noexcept { return payload[0] != 0; }
-    std::int32_t IntegerValue() const noexcept { return std::bit_cast<std::int32_t>(FirstWord()); }
-    float FloatValue() const noexcept { return std::bit_cast<float>(FirstWord()); }
-    template <class T> T* Pointer() const noexcept {
-        void* pointer;
-        std::memcpy(&pointer, payload, sizeof pointer);
-        return static_cast<T*>(pointer);
+    JsonCellKind Kind() const noexcept { return static_cast<JsonCellKind>(second >> 56); }
+    void SetKind(JsonCellKind kind) noexcept {
+        second = (second & ~(std::uint64_t{0xFF} << 56)) | (static_cast<std::uint64_t>(kind) << 56);
     }
-    std::uint64_t Length() const noexcept {
-        std::uint64_t length = 0;
-        std::memcpy(&length, payload + sizeof(void*), shortTextCapacity - sizeof(void*));
-        return length;
-    }
-
-private:
-    std::uint32_t FirstWord() const noexcept {
-        std::uint32_t word;
-        std::memcpy(&word, payload, sizeof word);
-        return word;
+    bool BooleanValue() const noexcept { return first != 0; }
+    std::int32_t IntegerValue() const noexcept { return std::bit_cast<std::int32_t>(static_cast<std::uint32_t>(first)); }
+    float FloatValue() const noexcept { return std::bit_cast<float>(static_cast<std::uint32_t>(first)); }
+    template <class T> T* Pointer() const noexcept { return reinterpret_cast<T*>(static_cast<std::uintptr_t>(first)); }
+    std::uint64_t Length() const noexcept { return second & ((std::uint64_t{1} << 48) - 1); }
+    // A short text's characters, which live in the cell itself.
+    std::string_view ShortTextView() const noexcept {
+        return std::string_view(reinterpret_cast<const char*>(this), (second >> 48) & 0xFF);
     }
 };
 

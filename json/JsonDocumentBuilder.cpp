@@ -35,8 +35,7 @@ JsonDocumentBuilder::~JsonDocumentBuilder() {
     if (_document != nullptr) _document->Drop();
 }
 
-JsonCell JsonDocumentBuilder::Text(std::string_view text) {
-    if (text.size() <= JsonCell::shortTextCapacity) return JsonCell::ShortText(text);
+JsonCell JsonDocumentBuilder::LongText(std::string_view text) {
     return JsonCell::Pointing(JsonCellKind::DocumentText, _document->CopyText(text), text.size());
 }
 

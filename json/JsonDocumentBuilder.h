@@ -28,12 +28,17 @@ public:
     // Where the members of a container that opens now begin on the stack.
     std::size_t Mark() const noexcept { return _stack.size(); }
 
-    // A text value or name; a long one is copied into the document.
-    JsonCell Text(std::string_view text);
+    // A text value or name, a view of the text being read, which ends at textEnd; a
+    // long one is copied into the document.
+    JsonCell Text(std::string_view text, const char* textEnd) {
+        if (text.size() > JsonCell::shortTextCapacity) return LongText(text);
+        if (textEnd - text.data() >= 16) return JsonCell::ShortTextFromWideView(text.data(), text.size());
+        return JsonCell::ShortText(text);
+    }
 
     void PushElement(const JsonCell& value) { _stack.push_back(value); }
-    void PushProperty(std::string_view name, const JsonCell& value) {
-        _stack.push_back(Text(name));
+    void PushProperty(std::string_view name, const char* textEnd, const JsonCell& value) {
+        _stack.push_back(Text(name, textEnd));
         _stack.push_back(value);
     }
 
@@ -45,6 +50,8 @@ public:
     std::shared_ptr<JsonObject> Finish(const JsonCell& root);
 
 private:
+    JsonCell LongText(std::string_view text);
+
     JsonDocument* _document;
     std::vector<JsonCell> _stack;
 };

@@ -456,7 +456,7 @@ inline void ReadString(Control& control) {
         if (p + 1 == end) ThrowStringError(control, "backslash without control symbol at ", quote);
         p += 2;
     }
-    control.Value = control.Builder.Text(std::string_view(quote + 1, static_cast<std::size_t>(p - quote - 1)));
+    control.Value = control.Builder.Text(std::string_view(quote + 1, static_cast<std::size_t>(p - quote - 1)), end);
     control.Cursor = p + 1;
 }
 
@@ -543,7 +543,7 @@ inline bool StepValue(Frame& frame, Control& control) {
 inline bool StepObject(Frame& frame, Control& control) {
     if (frame._awaitValue) {
         frame._awaitValue = false;
-        control.Builder.PushProperty(frame._propertyName, control.Value);
+        control.Builder.PushProperty(frame._propertyName, control.End, control.Value);
     }
     control.SkipUnreadable();
     char c = control.First();

@@ -34,7 +34,7 @@ template <class Container> std::shared_ptr<Container> FromDocument(const JsonCel
 }
 
 JsonOwner* OwnerOf(const JsonCell& cell) noexcept {
-    switch (cell.kind) {
+    switch (cell.Kind()) {
     case JsonCellKind::DocumentText:
     case JsonCellKind::HeldText:
         return JsonDocument::OwnerOfText(cell.Pointer<const char>());
@@ -92,7 +92,7 @@ void JsonValue::SetText(std::string_view text) {
 
 void JsonValue::Acquire() noexcept {
     if (JsonOwner* owner = OwnerOf(_cell)) owner->Hold();
-    _cell.kind = HeldKind(_cell.kind);
+    _cell.SetKind(HeldKind(_cell.Kind()));
 }
 
 void JsonValue::Release() noexcept {
@@ -108,25 +108,25 @@ void JsonValue::Require(JsonValueType type) const {
 
 std::optional<std::string_view> JsonValue::StringValue() const {
     Require(JsonValueType::String);
-    if (_cell.kind == JsonCellKind::NullText) return std::nullopt;
+    if (_cell.Kind() == JsonCellKind::NullText) return std::nullopt;
     return Text();
 }
 
 std::shared_ptr<JsonObject> JsonValue::ObjectValue() const {
     Require(JsonValueType::Object);
-    if (_cell.kind == JsonCellKind::SharedObject) return FromShared<JsonObject>(_cell);
+    if (_cell.Kind() == JsonCellKind::SharedObject) return FromShared<JsonObject>(_cell);
     return FromDocument<JsonObject>(_cell);
 }
 
 std::shared_ptr<JsonArray> JsonValue::ArrayValue() const {
     Require(JsonValueType::Array);
-    if (_cell.kind == JsonCellKind::SharedArray) return FromShared<JsonArray>(_cell);
+    if (_cell.Kind() == JsonCellKind::SharedArray) return FromShared<JsonArray>(_cell);
     return FromDocument<JsonArray>(_cell);
 }
 
 JsonNumber JsonValue::NumberValue() const {
     Require(JsonValueType::Number);
-    return _cell.kind == JsonCellKind::Integer ? JsonNumber(_cell.IntegerValue()) : JsonNumber(_cell.FloatValue());
+    return _cell.Kind() == JsonCellKind::Integer ? JsonNumber(_cell.IntegerValue()) : JsonNumber(_cell.FloatValue());
 }
 
 bool JsonValue::BooleanValue() const {

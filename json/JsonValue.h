@@ -46,12 +46,12 @@ public:
     JsonValue(std::shared_ptr<JsonArray> array);
 
     JsonValue(const JsonValue& other) noexcept : _cell(other._cell) {
-        if (PointsToShared(_cell.kind)) Acquire();
+        if (PointsToShared(_cell.Kind())) Acquire();
     }
     JsonValue(JsonValue&& other) noexcept : _cell(other._cell) {
-        if (IsHolding(_cell.kind)) {
+        if (IsHolding(_cell.Kind())) {
             other._cell = JsonCell::Of(JsonCellKind::Null);
-        } else if (PointsToShared(_cell.kind)) {
+        } else if (PointsToShared(_cell.Kind())) {
             Acquire();
         }
     }
@@ -70,11 +70,11 @@ public:
         return *this;
     }
     ~JsonValue() {
-        if (IsHolding(_cell.kind)) Release();
+        if (IsHolding(_cell.Kind())) Release();
     }
 
     JsonValueType Type() const noexcept {
-        switch (_cell.kind) {
+        switch (_cell.Kind()) {
         case JsonCellKind::Null:
             return JsonValueType::Null;
         case JsonCellKind::Boolean:
@@ -123,9 +123,8 @@ private:
     void SetText(std::string_view text);
     // The text of a String that holds one.
     std::string_view Text() const noexcept {
-        if (_cell.kind == JsonCellKind::ShortText)
-            return std::string_view(reinterpret_cast<const char*>(_cell.payload), _cell.shortLength);
-        if (_cell.kind == JsonCellKind::NullText) return std::string_view();
+        if (_cell.Kind() == JsonCellKind::ShortText) return _cell.ShortTextView();
+        if (_cell.Kind() == JsonCellKind::NullText) return std::string_view();
         return std::string_view(_cell.Pointer<const char>(), _cell.Length());
     }
     // Turns a copied cell into one that holds its payload's owner.

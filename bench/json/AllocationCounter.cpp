@@ -1,9 +1,20 @@
 #include "AllocationCounter.h"
 
-#include <cstdlib>
-#include <new>
+#include <cerrno>
+#include <cstddef>
 
 #include <malloc.h>
+
+// The C allocation functions are replaced for the whole program, so every
+// parser's memory is counted, whether it comes through operator new or straight
+// from malloc. They hand the work to the C library's own entry points.
+extern "C" {
+void* __libc_malloc(std::size_t size);
+void* __libc_calloc(std::size_t count, std::size_t size);
+void* __libc_realloc(void* block, std::size_t size);
+void* __libc_memalign(std::size_t alignment, std::size_t size);
+void __libc_free(void* block);
+}
 
 namespace {
 
@@ -11,20 +22,16 @@ bool counting = false;
 long long liveBytes = 0;
 long long peakBytes = 0;
 
-void* Allocate(std::size_t size) {
-    void* block = std::malloc(size == 0 ? 1 : size);
-    if (block == nullptr) throw std::bad_alloc();
-    if (counting) {
+void* Counted(void* block) noexcept {
+    if (counting && block != nullptr) {
         liveBytes += static_cast<long long>(malloc_usable_size(block));
         if (liveBytes > peakBytes) peakBytes = liveBytes;
     }
     return block;
 }
 
-void Release(void* block) noexcept {
-    if (block == nullptr) return;
-    if (counting) liveBytes -= static_cast<long long>(malloc_usable_size(block));
-    std::free(block);
+void Uncount(void* block) noexcept {
+    if (counting && block != nullptr) liveBytes -= static_cast<long long>(malloc_usable_size(block));
 }
 
 } // namespace
@@ -43,34 +50,32 @@ std::size_t AllocationCounter::Peak() noexcept { return static_cast<std::size_t>
 
 } // namespace Zelvane::Json::Bench
 
-void* operator new(std::size_t size) { return Allocate(size); }
+extern "C" {
 
-void* operator new[](std::size_t size) { return Allocate(size); }
+void* malloc(std::size_t size) { return Counted(__libc_malloc(size)); }
 
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    try {
-        return Allocate(size);
-    } catch (const std::bad_alloc&) {
-        return nullptr;
-    }
+void* calloc(std::size_t count, std::size_t size) { return Counted(__libc_calloc(count, size)); }
+
+void* realloc(void* block, std::size_t size) {
+    Uncount(block);
+    return Counted(__libc_realloc(block, size));
 }
 
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-    try {
-        return Allocate(size);
-    } catch (const std::bad_alloc&) {
-        return nullptr;
-    }
+void* memalign(std::size_t alignment, std::size_t size) { return Counted(__libc_memalign(alignment, size)); }
+
+void* aligned_alloc(std::size_t alignment, std::size_t size) {
+    return Counted(__libc_memalign(alignment, size));
 }
 
-void operator delete(void* block) noexcept { Release(block); }
+int posix_memalign(void** block, std::size_t alignment, std::size_t size) {
+    void* allocated = Counted(__libc_memalign(alignment, size));
+    if (allocated == nullptr) return ENOMEM;
+    *block = allocated;
+    return 0;
+}
 
-void operator delete[](void* block) noexcept { Release(block); }
-
-void operator delete(void* block, std::size_t) noexcept { Release(block); }
-
-void operator delete[](void* block, std::size_t) noexcept { Release(block); }
-
-void operator delete(void* block, const std::nothrow_t&) noexcept { Release(block); }
-
-void operator delete[](void* block, const std::nothrow_t&) noexcept { Release(block); }
+void free(void* block) {
+    Uncount(block);
+    __libc_free(block);
+}
+}

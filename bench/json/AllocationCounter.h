@@ -1,6 +1,6 @@
 #pragma once
 
-// Counts the heap bytes that operator new hands out while a measurement runs,
+// Counts the heap bytes the C allocator hands out while a measurement runs,
 // so the benchmark can report a parser's peak memory against its input size.
 // Counting is off outside a measurement; the timed loops pay nothing for it.
 
