@@ -155,7 +155,7 @@ struct Binary {
 // The float fields nearest to significand × 10^q. A 128-bit product with 5^q holds
 // enough bits to round correctly; the low half of the power is needed only when
 // the high product leaves the rounding bits in doubt.
-Binary Convert(std::uint64_t significand, std::int64_t q) noexcept {
+inline Binary Convert(std::uint64_t significand, std::int64_t q) noexcept {
     if (significand == 0 || q < smallestPower) return {0, true};
     if (q > largestPower) return {std::uint32_t{infiniteExponent} << mantissaBits, true};
 

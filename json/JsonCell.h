@@ -32,21 +32,25 @@ enum class JsonCellKind : std::uint8_t {
     SharedArray,
 };
 
-// Two words, each made whole in a register and stored at once (a cell written in
-// pieces and read back whole stalls the processor). The first word holds a
-// pointer, a number or a flag, or the first eight bytes of a short text; the
-// second the rest of a short text or a long text's length, then the short text's
-// length (byte 14) and the kind (byte 15).
+// Two words, made whole in a register and stored and loaded as one (a cell written
+// in pieces and read back whole stalls the processor, and cells pass through memory
+// on every value). The first word holds a pointer, a number or a flag, or the first
+// eight bytes of a short text; the second the rest of a short text or a long
+// text's length, then the short text's length (byte 14) and the kind (byte 15).
 struct JsonCell {
     static constexpr std::size_t shortTextCapacity = 14;
     static_assert(std::endian::native == std::endian::little);
 
-    std::uint64_t first;
-    std::uint64_t second;
+    // A vector of the compiler's, aligned as a pointer, so that it may sit anywhere a
+    // pointer may.
+    using Words = std::uint64_t __attribute__((vector_size(16), aligned(8)));
+    Words words;
 
-    static constexpr JsonCell Of(JsonCellKind kind, std::uint64_t first = 0, std::uint64_t rest = 0) noexcept {
-        return {first, rest | (static_cast<std::uint64_t>(kind) << 56)};
+    static JsonCell Of(JsonCellKind kind, std::uint64_t first = 0, std::uint64_t rest = 0) noexcept {
+        return {Words{first, rest | (static_cast<std::uint64_t>(kind) << 56)}};
     }
+    std::uint64_t First() const noexcept { return words[0]; }
+    std::uint64_t Second() const noexcept { return words[1]; }
     static JsonCell Boolean(bool value) noexcept { return Of(JsonCellKind::Boolean, value ? 1 : 0); }
     static JsonCell Integer(std::int32_t value) noexcept {
         return Of(JsonCellKind::Integer, std::bit_cast<std::uint32_t>(value));
@@ -80,21 +84,21 @@ struct JsonCell {
         return Of(kind, reinterpret_cast<std::uintptr_t>(pointer), length);
     }
 
-    JsonCellKind Kind() const noexcept { return static_cast<JsonCellKind>(second >> 56); }
+    JsonCellKind Kind() const noexcept { return static_cast<JsonCellKind>(Second() >> 56); }
     void SetKind(JsonCellKind kind) noexcept {
-        second = (second & ~(std::uint64_t{0xFF} << 56)) | (static_cast<std::uint64_t>(kind) << 56);
+        words[1] = (Second() & ~(std::uint64_t{0xFF} << 56)) | (static_cast<std::uint64_t>(kind) << 56);
     }
-    bool BooleanValue() const noexcept { return first != 0; }
-    std::int32_t IntegerValue() const noexcept { return std::bit_cast<std::int32_t>(static_cast<std::uint32_t>(first)); }
-    float FloatValue() const noexcept { return std::bit_cast<float>(static_cast<std::uint32_t>(first)); }
-    template <class T> T* Pointer() const noexcept { return reinterpret_cast<T*>(static_cast<std::uintptr_t>(first)); }
-    std::uint64_t Length() const noexcept { return second & ((std::uint64_t{1} << 48) - 1); }
+    bool BooleanValue() const noexcept { return First() != 0; }
+    std::int32_t IntegerValue() const noexcept { return std::bit_cast<std::int32_t>(static_cast<std::uint32_t>(First())); }
+    float FloatValue() const noexcept { return std::bit_cast<float>(static_cast<std::uint32_t>(First())); }
+    template <class T> T* Pointer() const noexcept { return reinterpret_cast<T*>(static_cast<std::uintptr_t>(First())); }
+    std::uint64_t Length() const noexcept { return Second() & ((std::uint64_t{1} << 48) - 1); }
     // A short text's characters, which live in the cell itself.
     std::string_view ShortTextView() const noexcept {
-        return std::string_view(reinterpret_cast<const char*>(this), (second >> 48) & 0xFF);
+        return std::string_view(reinterpret_cast<const char*>(this), (Second() >> 48) & 0xFF);
     }
 };
 
-static_assert(sizeof(JsonCell) == 16);
+static_assert(sizeof(JsonCell) == 16 && alignof(JsonCell) == 8);
 
 } // namespace Zelvane::Json

@@ -135,6 +135,7 @@ struct Control {
     }
 
     void SetNext(FrameType type);
+    std::int32_t FrameCapacity() const noexcept { return static_cast<std::int32_t>(_frames.capacity()); }
 };
 
 // Failures. They are kept out of line so that the paths that read good text stay short.
@@ -310,7 +311,46 @@ bool IsBeyondFloatRange(const char* digits, const char* end) {
 
 constexpr std::size_t maxSignificantDigits = 19;
 
+// The high half of every byte of the word (the first character in the lowest
+// byte) that is no ASCII digit: after the XOR a digit byte is 0 to 9, and adding 6
+// to its low half carries into the high half for 10 to 15 only.
+constexpr std::uint64_t NonDigits(std::uint64_t digitsXor) noexcept {
+    constexpr std::uint64_t highHalves = 0xF0F0F0F0F0F0F0F0ull;
+    constexpr std::uint64_t lowHalves = 0x0F0F0F0F0F0F0F0Full;
+    return (digitsXor | ((digitsXor & lowHalves) + 0x0606060606060606ull)) & highHalves;
+}
+
+// The value of eight digits of 0 to 9, one a byte, the first in the lowest byte:
+// pairs, then fours, then the eight, each step one multiply.
+constexpr std::uint32_t EightDigitsValue(std::uint64_t digits) noexcept {
+    digits = digits * 10 + (digits >> 8);
+    constexpr std::uint64_t pairs = 0x000000FF000000FFull;
+    digits = ((digits & pairs) * (100 + (1000000ull << 32)) + ((digits >> 16) & pairs) * (1 + (10000ull << 32))) >> 32;
+    return static_cast<std::uint32_t>(digits);
+}
+static_assert(EightDigitsValue(0x0807060504030201ull) == 12345678);
+
+constexpr std::uint64_t powersOfTen[] = {1, 10, 100, 1'000, 10'000, 100'000, 1'000'000, 10'000'000, 100'000'000};
+
+// Adds the digits from p on to value, up to eight at a time without a branch per
+// digit; value wraps after 19 digits, which the callers count.
 inline const char* SkipAsciiDigits(const char* p, const char* end, std::uint64_t& value) noexcept {
+    constexpr std::uint64_t zeros = ones * '0';
+    while (end - p >= 8) {
+        const std::uint64_t digits = Load(p) ^ zeros;
+        const std::uint64_t nonDigits = NonDigits(digits);
+        if (nonDigits == 0) {
+            value = value * powersOfTen[8] + EightDigitsValue(digits);
+            p += 8;
+            continue;
+        }
+        const int count = __builtin_ctzll(nonDigits) >> 3;
+        if (count == 0) return p;
+        // The digits move to the top bytes; the zero bytes below them read as
+        // leading zeros.
+        value = value * powersOfTen[count] + EightDigitsValue(digits << (64 - 8 * count));
+        return p + count;
+    }
     for (; p < end && IsAsciiDigit(*p); ++p) value = value * 10 + static_cast<std::uint64_t>(*p - '0');
     return p;
 }
@@ -477,27 +517,20 @@ inline bool StartsWith(const Control& control, const char* word, std::size_t len
             control.Offset(control.Cursor));
 }
 
-inline bool StepValue(Frame& frame, Control& control) {
-    if (control.Cursor == control.End) ThrowEndOfText();
-    if (frame._awaitFlag == 1) {
-        control.Value = control.Object;
-        return false;
-    }
-    if (frame._awaitFlag == 2) {
-        control.Value = control.Array;
-        return false;
-    }
+// Reads the scalar value at the cursor into the Value slot: true, or false when
+// the cursor holds a container or something no value starts with.
+inline bool ReadScalar(Control& control) {
     // Keywords need five characters left, "true" and "null" included; inside a
     // complete document a closing bracket always follows.
     const bool fiveLeft = control.End - control.Cursor >= 5;
     switch (*control.Cursor) {
     case '"':
         ReadString(control);
-        return false;
+        return true;
     case '+':
     case '-':
         ReadNumber(control, true);
-        return false;
+        return true;
     case '0':
     case '1':
     case '2':
@@ -509,22 +542,39 @@ inline bool StepValue(Frame& frame, Control& control) {
     case '8':
     case '9':
         ReadNumber(control, false);
-        return false;
+        return true;
     case 'f':
         if (!fiveLeft || !StartsWith(control, "false", 5)) ThrowInvalid();
         control.Value = JsonCell::Boolean(false);
         control.MoveCursor(5);
-        return false;
+        return true;
     case 't':
         if (!fiveLeft || !StartsWith(control, "true", 4)) ThrowInvalid();
         control.Value = JsonCell::Boolean(true);
         control.MoveCursor(4);
-        return false;
+        return true;
     case 'n':
         if (!fiveLeft || !StartsWith(control, "null", 4)) ThrowInvalid();
         control.Value = JsonCell::Of(JsonCellKind::Null);
         control.MoveCursor(4);
+        return true;
+    default:
         return false;
+    }
+}
+
+inline bool StepValue(Frame& frame, Control& control) {
+    if (control.Cursor == control.End) ThrowEndOfText();
+    if (frame._awaitFlag == 1) {
+        control.Value = control.Object;
+        return false;
+    }
+    if (frame._awaitFlag == 2) {
+        control.Value = control.Array;
+        return false;
+    }
+    if (ReadScalar(control)) return false;
+    switch (*control.Cursor) {
     case '{':
         frame._awaitFlag = 1;
         control.MoveCursorAndSkipUnreadable(1);
@@ -540,43 +590,59 @@ inline bool StepValue(Frame& frame, Control& control) {
     }
 }
 
+// A container's next member value. A scalar is read right here: its Value frame
+// would start and finish before anything else happens, so only its slot is
+// checked, as starting the frame would. Anything else starts the Value frame,
+// which runs next; then the result is true.
+inline bool StartMemberValue(Control& control) {
+    if (control.FramePointer + 1 >= control.FrameCapacity()) ThrowMaxDepth();
+    if (control.Cursor == control.End) ThrowEndOfText();
+    if (ReadScalar(control)) return false;
+    control.SetNext(FrameType::Value);
+    return true;
+}
+
 inline bool StepObject(Frame& frame, Control& control) {
     if (frame._awaitValue) {
         frame._awaitValue = false;
         control.Builder.PushProperty(frame._propertyName, control.End, control.Value);
     }
-    control.SkipUnreadable();
-    char c = control.First();
-    if (c == ',') {
-        control.MoveCursor(1);
-        frame._awaitNext = true;
+    for (;;) {
         control.SkipUnreadable();
-        c = control.First();
+        char c = control.First();
+        if (c == ',') {
+            control.MoveCursor(1);
+            frame._awaitNext = true;
+            control.SkipUnreadable();
+            c = control.First();
+        }
+        if (c == '}') {
+            if (frame._awaitNext && !control.AllowUnusedCommas) ThrowInvalid();
+            control.Object = control.Builder.CloseObject(frame._mark);
+            control.MoveCursor(1);
+            return false;
+        }
+        if (c != '"') {
+            ThrowAt(control, "Unexpected when reading json object, symbol: '", control.Cursor, "' at ",
+                    control.Offset(control.Cursor));
+        }
+        frame._awaitNext = false;
+        // A name ends at the first quote after the opening one; backslashes do not
+        // protect it. Without a closing quote nothing is consumed and the colon test fails.
+        const char* name = control.Cursor + 1;
+        const char* close = FindQuote(name, control.End);
+        if (close != control.End) {
+            frame._propertyName = std::string_view(name, static_cast<std::size_t>(close - name));
+            control.MoveCursorAndSkipUnreadable(static_cast<std::size_t>(close + 1 - control.Cursor));
+        }
+        if (control.First() != ':') ThrowInvalid();
+        control.MoveCursorAndSkipUnreadable(1);
+        if (StartMemberValue(control)) {
+            frame._awaitValue = true;
+            return true;
+        }
+        control.Builder.PushProperty(frame._propertyName, control.End, control.Value);
     }
-    if (c == '}') {
-        if (frame._awaitNext && !control.AllowUnusedCommas) ThrowInvalid();
-        control.Object = control.Builder.CloseObject(frame._mark);
-        control.MoveCursor(1);
-        return false;
-    }
-    if (c != '"') {
-        ThrowAt(control, "Unexpected when reading json object, symbol: '", control.Cursor, "' at ",
-                control.Offset(control.Cursor));
-    }
-    frame._awaitNext = false;
-    // A name ends at the first quote after the opening one; backslashes do not
-    // protect it. Without a closing quote nothing is consumed and the colon test fails.
-    const char* name = control.Cursor + 1;
-    const char* close = FindQuote(name, control.End);
-    if (close != control.End) {
-        frame._propertyName = std::string_view(name, static_cast<std::size_t>(close - name));
-        control.MoveCursorAndSkipUnreadable(static_cast<std::size_t>(close + 1 - control.Cursor));
-    }
-    if (control.First() != ':') ThrowInvalid();
-    frame._awaitValue = true;
-    control.MoveCursorAndSkipUnreadable(1);
-    control.SetNext(FrameType::Value);
-    return true;
 }
 
 inline bool StepArray(Frame& frame, Control& control) {
@@ -584,26 +650,29 @@ inline bool StepArray(Frame& frame, Control& control) {
         frame._awaitValue = false;
         control.Builder.PushElement(control.Value);
     }
-    control.SkipUnreadable();
-    char c = control.First();
-    if (c == ',') {
-        control.MoveCursor(1);
-        frame._awaitNext = true;
+    for (;;) {
         control.SkipUnreadable();
-        c = control.First();
+        char c = control.First();
+        if (c == ',') {
+            control.MoveCursor(1);
+            frame._awaitNext = true;
+            control.SkipUnreadable();
+            c = control.First();
+        }
+        if (c == ']') {
+            if (frame._awaitNext && !control.AllowUnusedCommas) ThrowInvalid();
+            control.MoveCursor(1);
+            control.Array = control.Builder.CloseArray(frame._mark);
+            return false;
+        }
+        // The value judges c.
+        frame._awaitNext = false;
+        if (StartMemberValue(control)) {
+            frame._awaitValue = true;
+            return true;
+        }
+        control.Builder.PushElement(control.Value);
     }
-    if (c == ']') {
-        if (frame._awaitNext && !control.AllowUnusedCommas) ThrowInvalid();
-        control.MoveCursor(1);
-        control.Array = control.Builder.CloseArray(frame._mark);
-        return false;
-    }
-    // The Value frame judges c.
-    frame._awaitNext = false;
-    frame._awaitValue = true;
-    control.SkipUnreadable();
-    control.SetNext(FrameType::Value);
-    return true;
 }
 
 } // namespace
