@@ -2,6 +2,7 @@
 
 #include <bit>
 #include <iterator>
+#include <limits>
 
 namespace Zelvane::Json {
 
@@ -207,8 +208,7 @@ inline Binary Convert(std::uint64_t significand, std::int64_t q) noexcept {
 
 } // namespace
 
-bool FloatFromDecimal(std::uint64_t significand, std::int64_t exponent, bool negative, bool truncated,
-                      float& result) noexcept {
+float FloatFromDecimal(std::uint64_t significand, std::int64_t exponent, bool negative, bool truncated) noexcept {
     // Small exact significands and powers: one float operation on two exact floats
     // rounds correctly.
     constexpr std::uint64_t exactSignificand = std::uint64_t{1} << 24;
@@ -218,19 +218,18 @@ bool FloatFromDecimal(std::uint64_t significand, std::int64_t exponent, bool neg
         exponent <= largestExactPower) {
         float value = static_cast<float>(significand);
         value = exponent < 0 ? value / exactPowers[-exponent] : value * exactPowers[exponent];
-        result = negative ? -value : value;
-        return true;
+        return negative ? -value : value;
     }
+    constexpr float undecided = std::numeric_limits<float>::quiet_NaN();
     const Binary binary = Convert(significand, exponent);
-    if (!binary.decided) return false;
+    if (!binary.decided) return undecided;
     // Digits were dropped: the number lies between significand and significand + 1,
     // and only when both round alike is the answer sure.
     if (truncated) {
         const Binary above = Convert(significand + 1, exponent);
-        if (!above.decided || above.bits != binary.bits) return false;
+        if (!above.decided || above.bits != binary.bits) return undecided;
     }
-    result = std::bit_cast<float>(binary.bits | (negative ? 0x80000000u : 0u));
-    return true;
+    return std::bit_cast<float>(binary.bits | (negative ? 0x80000000u : 0u));
 }
 
 } // namespace Zelvane::Json

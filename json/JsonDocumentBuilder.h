@@ -37,10 +37,13 @@ public:
     }
 
     void PushElement(const JsonCell& value) { _stack.push_back(value); }
+    void PushName(std::string_view name, const char* textEnd) { _stack.push_back(Text(name, textEnd)); }
     void PushProperty(std::string_view name, const char* textEnd, const JsonCell& value) {
-        _stack.push_back(Text(name, textEnd));
+        PushName(name, textEnd);
         _stack.push_back(value);
     }
+    // A new top slot for a value to be written in place, before the next push.
+    JsonCell& PushSlot() { return _stack.emplace_back(); }
 
     // The container of everything pushed since mark, which leaves the stack.
     JsonCell CloseObject(std::size_t mark);

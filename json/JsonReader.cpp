@@ -134,7 +134,8 @@ struct Control {
         SkipUnreadable();
     }
 
-    void SetNext(FrameType type);
+    // Starts a frame in the slot that many above the frame pointer.
+    void SetNext(FrameType type, std::int32_t above = 1);
     std::int32_t FrameCapacity() const noexcept { return static_cast<std::int32_t>(_frames.capacity()); }
 };
 
@@ -176,8 +177,8 @@ inline char Control::First() const {
     return *Cursor;
 }
 
-inline void Control::SetNext(FrameType type) {
-    const auto next = static_cast<std::size_t>(FramePointer + 1);
+inline void Control::SetNext(FrameType type, std::int32_t above) {
+    const auto next = static_cast<std::size_t>(FramePointer + above);
     if (next >= _frames.capacity()) ThrowMaxDepth();
     if (next == _frames.size()) _frames.emplace_back();
     _frames[next].Start(type, Builder.Mark());
@@ -407,7 +408,7 @@ struct Significand {
 // straight into the integer or the correctly rounded float. Anything that is not a
 // well-formed number of ASCII digits goes to ReadScannedNumber, which tells what is
 // wrong.
-inline void ReadNumber(Control& control, bool hasSign) {
+inline void ReadNumber(Control& control, bool hasSign, JsonCell& out) {
     const char* begin = control.Cursor;
     const char* end = control.End;
     const char* digits = begin + (hasSign ? 1 : 0);
@@ -420,8 +421,8 @@ inline void ReadNumber(Control& control, bool hasSign) {
     if (EndsNumber(*p)) {
         if (p - digits > 10) value = LongIntegerValue(control, begin, digits, p);
         if (value > (negative ? 2147483648ull : 2147483647ull)) ThrowIntegerOverflow(control, begin, p);
-        control.Value = JsonCell::Integer(static_cast<std::int32_t>(negative ? -static_cast<std::int64_t>(value)
-                                                                              : static_cast<std::int64_t>(value)));
+        out = JsonCell::Integer(static_cast<std::int32_t>(negative ? -static_cast<std::int64_t>(value)
+                                                                   : static_cast<std::int64_t>(value)));
         control.Cursor = p;
         return;
     }
@@ -451,13 +452,11 @@ inline void ReadNumber(Control& control, bool hasSign) {
     Significand significand{value, -(fractionEnd - fraction), false};
     if (static_cast<std::size_t>((point - digits) + (fractionEnd - fraction)) > maxSignificantDigits)
         significand = LongSignificand(digits, point, fraction, fractionEnd);
-    float result;
-    if (!FloatFromDecimal(significand.value, exponent + significand.exponentShift, negative, significand.truncated,
-                          result)) {
-        result = ReadFloatExactly(control, begin, digits, p);
-    }
+    float result =
+        FloatFromDecimal(significand.value, exponent + significand.exponentShift, negative, significand.truncated);
+    if (std::isnan(result)) result = ReadFloatExactly(control, begin, digits, p);
     if (std::isinf(result)) ThrowNumberError(control, begin, p, "outside the 32-bit float range", true);
-    control.Value = JsonCell::Float(result);
+    out = JsonCell::Float(result);
     control.Cursor = p;
 }
 
@@ -484,7 +483,7 @@ inline const char* FindQuoteOrBackslash(const char* p, const char* end) noexcept
     return p;
 }
 
-inline void ReadString(Control& control) {
+inline void ReadString(Control& control, JsonCell& out) {
     const char* quote = control.Cursor;
     const char* end = control.End;
     const char* p = quote + 1;
@@ -496,7 +495,7 @@ inline void ReadString(Control& control) {
         if (p + 1 == end) ThrowStringError(control, "backslash without control symbol at ", quote);
         p += 2;
     }
-    control.Value = control.Builder.Text(std::string_view(quote + 1, static_cast<std::size_t>(p - quote - 1)), end);
+    out = control.Builder.Text(std::string_view(quote + 1, static_cast<std::size_t>(p - quote - 1)), end);
     control.Cursor = p + 1;
 }
 
@@ -517,49 +516,42 @@ inline bool StartsWith(const Control& control, const char* word, std::size_t len
             control.Offset(control.Cursor));
 }
 
-// Reads the scalar value at the cursor into the Value slot: true, or false when
-// the cursor holds a container or something no value starts with.
-inline bool ReadScalar(Control& control) {
+constexpr bool StartsScalar(char c) noexcept {
+    return c == '"' || c == '+' || c == '-' || IsAsciiDigit(c) || c == 'f' || c == 't' || c == 'n';
+}
+
+// Reads the scalar value at the cursor, whose first character StartsScalar, into
+// out.
+inline void ReadScalar(Control& control, JsonCell& out) {
     // Keywords need five characters left, "true" and "null" included; inside a
     // complete document a closing bracket always follows.
     const bool fiveLeft = control.End - control.Cursor >= 5;
     switch (*control.Cursor) {
     case '"':
-        ReadString(control);
-        return true;
+        ReadString(control, out);
+        return;
     case '+':
     case '-':
-        ReadNumber(control, true);
-        return true;
-    case '0':
-    case '1':
-    case '2':
-    case '3':
-    case '4':
-    case '5':
-    case '6':
-    case '7':
-    case '8':
-    case '9':
-        ReadNumber(control, false);
-        return true;
+        ReadNumber(control, true, out);
+        return;
     case 'f':
         if (!fiveLeft || !StartsWith(control, "false", 5)) ThrowInvalid();
-        control.Value = JsonCell::Boolean(false);
+        out = JsonCell::Boolean(false);
         control.MoveCursor(5);
-        return true;
+        return;
     case 't':
         if (!fiveLeft || !StartsWith(control, "true", 4)) ThrowInvalid();
-        control.Value = JsonCell::Boolean(true);
+        out = JsonCell::Boolean(true);
         control.MoveCursor(4);
-        return true;
+        return;
     case 'n':
         if (!fiveLeft || !StartsWith(control, "null", 4)) ThrowInvalid();
-        control.Value = JsonCell::Of(JsonCellKind::Null);
+        out = JsonCell::Of(JsonCellKind::Null);
         control.MoveCursor(4);
-        return true;
+        return;
     default:
-        return false;
+        ReadNumber(control, false, out);
+        return;
     }
 }
 
@@ -573,7 +565,10 @@ inline bool StepValue(Frame& frame, Control& control) {
         control.Value = control.Array;
         return false;
     }
-    if (ReadScalar(control)) return false;
+    if (StartsScalar(*control.Cursor)) {
+        ReadScalar(control, control.Value);
+        return false;
+    }
     switch (*control.Cursor) {
     case '{':
         frame._awaitFlag = 1;
@@ -590,19 +585,36 @@ inline bool StepValue(Frame& frame, Control& control) {
     }
 }
 
-// A container's next member value. A scalar is read right here: its Value frame
-// would start and finish before anything else happens, so only its slot is
-// checked, as starting the frame would. Anything else starts the Value frame,
-// which runs next; then the result is true.
-inline bool StartMemberValue(Control& control) {
+// How a container's step moves the frame pointer: it finished, or it started the
+// Value frame of its next member, or that Value frame and the container it holds.
+constexpr std::int32_t finished = -1;
+constexpr std::int32_t startedValue = 1;
+constexpr std::int32_t startedContainer = 2;
+
+// Starts or reads a container's next member value. A scalar is read right here:
+// its Value frame would start and finish before anything else happens, so only
+// its slot is checked, as starting the frame would. A nested container gets its
+// Value frame and its own frame at once, as the Value frame's first step would
+// start it. Anything else starts the Value frame, which judges it. slot gives the
+// place a scalar is read into.
+template <class Slot> inline std::int32_t ReadMemberValue(Control& control, Slot slot) {
     if (control.FramePointer + 1 >= control.FrameCapacity()) ThrowMaxDepth();
     if (control.Cursor == control.End) ThrowEndOfText();
-    if (ReadScalar(control)) return false;
+    const char c = *control.Cursor;
+    if (StartsScalar(c)) {
+        ReadScalar(control, slot(control));
+        return 0;
+    }
     control.SetNext(FrameType::Value);
-    return true;
+    if (c != '{' && c != '[') return startedValue;
+    const bool object = c == '{';
+    control._frames[static_cast<std::size_t>(control.FramePointer + 1)]._awaitFlag = object ? 1 : 2;
+    control.MoveCursorAndSkipUnreadable(1);
+    control.SetNext(object ? FrameType::Object : FrameType::Array, 2);
+    return startedContainer;
 }
 
-inline bool StepObject(Frame& frame, Control& control) {
+inline std::int32_t StepObject(Frame& frame, Control& control) {
     if (frame._awaitValue) {
         frame._awaitValue = false;
         control.Builder.PushProperty(frame._propertyName, control.End, control.Value);
@@ -620,7 +632,7 @@ inline bool StepObject(Frame& frame, Control& control) {
             if (frame._awaitNext && !control.AllowUnusedCommas) ThrowInvalid();
             control.Object = control.Builder.CloseObject(frame._mark);
             control.MoveCursor(1);
-            return false;
+            return finished;
         }
         if (c != '"') {
             ThrowAt(control, "Unexpected when reading json object, symbol: '", control.Cursor, "' at ",
@@ -637,15 +649,19 @@ inline bool StepObject(Frame& frame, Control& control) {
         }
         if (control.First() != ':') ThrowInvalid();
         control.MoveCursorAndSkipUnreadable(1);
-        if (StartMemberValue(control)) {
+        // A scalar goes straight into its place on the stack, after its name.
+        if (const std::int32_t move = ReadMemberValue(control, [](Control& context) -> JsonCell& {
+                const Frame& object = context._frames[static_cast<std::size_t>(context.FramePointer)];
+                context.Builder.PushName(object._propertyName, context.End);
+                return context.Builder.PushSlot();
+            })) {
             frame._awaitValue = true;
-            return true;
+            return move;
         }
-        control.Builder.PushProperty(frame._propertyName, control.End, control.Value);
     }
 }
 
-inline bool StepArray(Frame& frame, Control& control) {
+inline std::int32_t StepArray(Frame& frame, Control& control) {
     if (frame._awaitValue) {
         frame._awaitValue = false;
         control.Builder.PushElement(control.Value);
@@ -663,15 +679,15 @@ inline bool StepArray(Frame& frame, Control& control) {
             if (frame._awaitNext && !control.AllowUnusedCommas) ThrowInvalid();
             control.MoveCursor(1);
             control.Array = control.Builder.CloseArray(frame._mark);
-            return false;
+            return finished;
         }
         // The value judges c.
         frame._awaitNext = false;
-        if (StartMemberValue(control)) {
+        if (const std::int32_t move = ReadMemberValue(
+                control, [](Control& context) -> JsonCell& { return context.Builder.PushSlot(); })) {
             frame._awaitValue = true;
-            return true;
+            return move;
         }
-        control.Builder.PushElement(control.Value);
     }
 }
 
@@ -706,19 +722,19 @@ std::shared_ptr<JsonObject> JsonReader::Parse(std::string_view view) const {
         Control control(frames, builder, AllowUnusedCommas, begin + 1, end);
         while (control.FramePointer >= 0) {
             Frame& frame = frames[static_cast<std::size_t>(control.FramePointer)];
-            bool startedChild = false;
-            switch (frame._type) {
-            case FrameType::Value:
-                startedChild = StepValue(frame, control);
-                break;
-            case FrameType::Object:
-                startedChild = StepObject(frame, control);
-                break;
-            case FrameType::Array:
-                startedChild = StepArray(frame, control);
-                break;
+            if (frame._type == FrameType::Value) {
+                control.FramePointer += StepValue(frame, control) ? 1 : -1;
+                continue;
             }
-            control.FramePointer += startedChild ? 1 : -1;
+            const std::int32_t move =
+                frame._type == FrameType::Object ? StepObject(frame, control) : StepArray(frame, control);
+            control.FramePointer += move;
+            // A finished container's Value frame, which only takes the result, is
+            // finished right away instead of in a round of its own.
+            if (move < 0 && control.FramePointer >= 0) {
+                StepValue(frames[static_cast<std::size_t>(control.FramePointer)], control);
+                --control.FramePointer;
+            }
         }
         return builder.Finish(control.Object);
     }
