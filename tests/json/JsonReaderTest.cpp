@@ -1,8 +1,11 @@
 #include <bit>
 #include <charconv>
 #include <cstdint>
+#include <cstring>
+#include <memory>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -307,6 +310,60 @@ TEST(JsonReader, RoundsFloatsCorrectly) {
     }
 }
 
+// The one-pass conversion at its edges: more than 19 significant digits (where
+// only the first ones are kept), halfway cases, subnormals, the limits of the
+// range, and random numbers of up to 40 digits and any exponent the range allows,
+// always with the standard conversion as the judge. What it finds too large is an
+// overflow error, as the standard conversion finds it out of range.
+TEST(JsonReader, RoundsLongAndExtremeFloatsCorrectly) {
+    const JsonReader reader;
+    const auto expectStandardResult = [&reader](const std::string& number) {
+        const std::string text = R"({"a":)" + number + "}";
+        float expected = 0.0f;
+        const auto standard = std::from_chars(number.data(), number.data() + number.size(), expected);
+        const bool tooLarge = standard.ec == std::errc::result_out_of_range && number.find("e-") == std::string::npos;
+        try {
+            const JsonNumber read = reader.Parse(std::string_view(text))->Get("a").NumberValue();
+            EXPECT_FALSE(tooLarge) << number << " read as " << read.ToString(std::locale::classic());
+            if (standard.ec == std::errc::result_out_of_range) expected = number[0] == '-' ? -0.0f : 0.0f;
+            EXPECT_EQ(std::bit_cast<std::uint32_t>(read.FloatValue()), std::bit_cast<std::uint32_t>(expected))
+                << number << " read as " << read.ToString(std::locale::classic());
+        } catch (const JsonOverflowException& error) {
+            EXPECT_TRUE(tooLarge) << number << ": " << error.what();
+            EXPECT_EQ(error.what(), "number " + number + " is outside the 32-bit float range at 4");
+        }
+    };
+    for (const char* number : {
+             // Halfway between 1 and the next float: to even, and just above or below it.
+             "1.000000059604644775390625", "1.0000000596046447753906250000000001",
+             "1.0000000596046447753906249999999999", "1.000000178813934326171875",
+             // 25 significant digits whose dropped part decides nothing, and ones where it decides.
+             "123456789012345678901234.5", "0.1000000000000000000000000001", "9999999999999999999999999e-30",
+             // Leading zeros never count as significant digits.
+             "0.000000000000000000000000000000000000000000000001e40", "000000000000000000000000000001.5",
+             // Subnormals, the smallest, and what rounds to zero.
+             "1e-45", "1.4e-45", "7.006492321624085e-46", "7.006492321624086e-46", "7e-46", "-1e-46",
+             "1.1754942e-38", "1.17549435e-38", "2.2e-44", "1e-300", "-1e-99999999999",
+             // The top of the range: the largest float, the halfway point to the next power, beyond.
+             "3.4028234663852886e38", "3.4028235677973362e38", "3.4028235677973366e38", "3.5e38", "1e39",
+             "-3.4028235677973366e38", "1e99999999999", "0e99999999999", "-0.0e-5"}) {
+        expectStandardResult(number);
+    }
+    std::mt19937_64 random(20261225);
+    for (int i = 0; i < 50000; ++i) {
+        std::string number = random() % 2 ? "-" : "";
+        const int integerDigits = 1 + static_cast<int>(random() % 25);
+        for (int n = 0; n < integerDigits; ++n) number += static_cast<char>('0' + random() % 10);
+        if (random() % 2) {
+            number += '.';
+            for (int n = 1 + static_cast<int>(random() % 20); n > 0; --n)
+                number += static_cast<char>('0' + random() % 10);
+        }
+        number += "e" + std::to_string(static_cast<int>(random() % 120) - 80 - integerDigits / 2);
+        expectStandardResult(number);
+    }
+}
+
 // A part of a document stays valid on its own after the rest is dropped, and so do
 // long texts copied out of it.
 TEST(JsonReader, PartsOutliveTheirDocument) {
@@ -325,6 +382,57 @@ TEST(JsonReader, PartsOutliveTheirDocument) {
     EXPECT_EQ(Describe(JsonValue(list)), "[4]");
     inner.reset();
     EXPECT_EQ(text.StringValue(), longText);
+}
+
+// Names and values copied out of a document hold it: they stay valid when every
+// reference to the document is gone, whichever thread drops what last.
+TEST(JsonReader, CopiesOutOfADocumentHoldIt) {
+    const std::string longName(40, 'n');
+    const std::string longText(40, 't');
+    std::vector<JsonProperty> properties;
+    std::vector<std::thread> threads;
+    {
+        const auto document = JsonReader().Parse(R"({")" + longName + R"(":")" + longText +
+                                                 R"(","list":[{"x":")" + longText + R"("},2],"short":"s"})");
+        properties = *document->GetProperties();
+        const JsonValue list = document->Get("list");
+        for (int i = 0; i < 4; ++i) {
+            threads.emplace_back([list, longText] {
+                for (int n = 0; n < 1000; ++n) {
+                    const JsonValue element = *list.ArrayValue()->begin();
+                    EXPECT_EQ(element.ObjectValue()->Get("x").StringValue(), longText);
+                }
+            });
+        }
+    }
+    for (std::thread& thread : threads) thread.join();
+    ASSERT_EQ(properties.size(), 3u);
+    EXPECT_EQ(properties[0].Name, longName);
+    EXPECT_EQ(std::string(properties[0].Name), longName);
+    EXPECT_EQ(properties[0].Value.StringValue(), longText);
+    EXPECT_EQ(Describe(properties[1].Value), "[{x:\"" + longText + "\"},2]");
+    EXPECT_EQ(properties[2].Name, "short");
+}
+
+// Every length of name and text, short and long, reads back, also where the text
+// ends right behind it (the buffer is exactly as long as the text, so reading past
+// its end shows in the sanitizer build).
+TEST(JsonReader, NamesAndTextsOfEveryLengthReadBack) {
+    const JsonReader reader;
+    for (std::size_t length = 0; length <= 20; ++length) {
+        std::string word(length, 'w');
+        for (std::size_t i = 0; i < length; ++i) word[i] = static_cast<char>('a' + i);
+        for (const std::string& text : {"{\"" + word + "\":\"" + word + "\"}", "{\"" + word + "\":[\"" + word + "\"]}"}) {
+            const auto exact = std::make_unique<char[]>(text.size());
+            std::memcpy(exact.get(), text.data(), text.size());
+            const auto document = reader.Parse(std::string_view(exact.get(), text.size()));
+            const JsonProperty& property = *document->begin();
+            EXPECT_EQ(property.Name, word) << text;
+            const JsonValue& value =
+                property.Value.Type() == JsonValueType::Array ? *property.Value.ArrayValue()->begin() : property.Value;
+            EXPECT_EQ(value.StringValue(), word) << text;
+        }
+    }
 }
 
 TEST(JsonReader, ReadsANullTextAsTheEmptyText) {
