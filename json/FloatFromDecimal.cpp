@@ -138,6 +138,11 @@ constexpr Word128 powersOfFive[] = {
 };
 static_assert(std::size(powersOfFive) == largestPower - smallestPower + 1);
 
+// The powers of ten that floats and doubles hold exactly.
+constexpr float exactPowers[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
+constexpr double doublePowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                   1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
 __extension__ using UInt128 = unsigned __int128;
 
 Word128 Multiply(std::uint64_t a, std::uint64_t b) noexcept {
@@ -212,13 +217,33 @@ float FloatFromDecimal(std::uint64_t significand, std::int64_t exponent, bool ne
     // Small exact significands and powers: one float operation on two exact floats
     // rounds correctly.
     constexpr std::uint64_t exactSignificand = std::uint64_t{1} << 24;
-    constexpr float exactPowers[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
     constexpr std::int64_t largestExactPower = 10;
     if (!truncated && significand <= exactSignificand && exponent >= -largestExactPower &&
         exponent <= largestExactPower) {
         float value = static_cast<float>(significand);
         value = exponent < 0 ? value / exactPowers[-exponent] : value * exactPowers[exponent];
         return negative ? -value : value;
+    }
+    // Most other numbers: the double nearest to the decimal lies within two of its
+    // units of the exact value, so the float nearest to that double is the float
+    // nearest to the decimal, unless the double lies that close to the middle
+    // between two floats, or a float of that size has fewer bits than a normal one.
+    constexpr std::int64_t largestDoublePower = 22;
+    if (!truncated && exponent >= -largestDoublePower && exponent <= largestDoublePower) {
+        double value = static_cast<double>(significand);
+        value = exponent < 0 ? value / doublePowers[-exponent] : value * doublePowers[exponent];
+        const auto bits = std::bit_cast<std::uint64_t>(value);
+        // The 29 bits of a double's mantissa below a float's; their middle is where
+        // a float rounds.
+        constexpr std::uint64_t roundingBits = (std::uint64_t{1} << 29) - 1;
+        constexpr std::uint64_t middle = std::uint64_t{1} << 28;
+        constexpr std::uint64_t doubt = 4;
+        const auto binaryExponent = static_cast<int>(bits >> 52) - 1023;
+        if ((bits & roundingBits) - (middle - doubt) > 2 * doubt && binaryExponent >= 1 - exponentBias &&
+            binaryExponent <= exponentBias) {
+            const auto rounded = static_cast<float>(value);
+            return negative ? -rounded : rounded;
+        }
     }
     constexpr float undecided = std::numeric_limits<float>::quiet_NaN();
     const Binary binary = Convert(significand, exponent);

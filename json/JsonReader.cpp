@@ -85,12 +85,13 @@ inline std::uint64_t Load(const char* p) noexcept {
 struct Control {
     Control(std::vector<Frame>& frames, JsonDocumentBuilder& builder, bool allowUnusedCommas, const char* start,
             const char* end) noexcept
-        : _frames(frames), Builder(builder), AllowUnusedCommas(allowUnusedCommas), Start(start), Cursor(start),
-          End(end) {}
+        : _frames(frames), _capacity(static_cast<std::int32_t>(frames.capacity())), Builder(builder),
+          AllowUnusedCommas(allowUnusedCommas), Start(start), Cursor(start), End(end) {}
 
     // Capacity is the maximum depth, reserved once; a slot is constructed when the
     // stack first reaches it, so a shallow document pays only for what it uses.
     std::vector<Frame>& _frames;
+    std::int32_t _capacity;
     // Containers and long texts of the document are made here.
     JsonDocumentBuilder& Builder;
     bool AllowUnusedCommas;
@@ -136,7 +137,7 @@ struct Control {
 
     // Starts a frame in the slot that many above the frame pointer.
     void SetNext(FrameType type, std::int32_t above = 1);
-    std::int32_t FrameCapacity() const noexcept { return static_cast<std::int32_t>(_frames.capacity()); }
+    std::int32_t FrameCapacity() const noexcept { return _capacity; }
 };
 
 // Failures. They are kept out of line so that the paths that read good text stay short.
@@ -179,7 +180,7 @@ inline char Control::First() const {
 
 inline void Control::SetNext(FrameType type, std::int32_t above) {
     const auto next = static_cast<std::size_t>(FramePointer + above);
-    if (next >= _frames.capacity()) ThrowMaxDepth();
+    if (next >= static_cast<std::size_t>(_capacity)) ThrowMaxDepth();
     if (next == _frames.size()) _frames.emplace_back();
     _frames[next].Start(type, Builder.Mark());
 }
@@ -304,8 +305,7 @@ bool IsBeyondFloatRange(const char* digits, const char* end) {
 
 // Other digits, and every malformed number: the scan reports what is wrong. Numbers
 // of ASCII digits that are well formed never get here: ReadNumber reads them.
-[[gnu::noinline]] void ReadScannedNumber(Control& control, bool hasSign) {
-    const char* begin = control.Cursor;
+[[noreturn, gnu::noinline]] void ReadScannedNumber(const Control& control, const char* begin, bool hasSign) {
     const NumberScan scan = CheckNumber(control, begin + (hasSign ? 1 : 0), hasSign);
     ThrowNumberError(control, begin, scan.end, "not in a valid format", false);
 }
@@ -407,24 +407,23 @@ struct Significand {
 // One pass over the number: its digits are gathered as they are checked and turned
 // straight into the integer or the correctly rounded float. Anything that is not a
 // well-formed number of ASCII digits goes to ReadScannedNumber, which tells what is
-// wrong.
-inline void ReadNumber(Control& control, bool hasSign, JsonCell& out) {
-    const char* begin = control.Cursor;
+// wrong. Returns where the number ends. The position comes as an argument and goes
+// back as the result, not through the context, to keep it out of memory.
+const char* ReadNumber(const Control& control, const char* begin, bool hasSign, JsonCell& out) {
     const char* end = control.End;
     const char* digits = begin + (hasSign ? 1 : 0);
     const bool negative = *begin == '-';
 
     std::uint64_t value = 0;
     const char* point = SkipAsciiDigits(digits, end, value);
-    if (point == digits || point == end) return ReadScannedNumber(control, hasSign);
+    if (point == digits || point == end) ReadScannedNumber(control, begin, hasSign);
     const char* p = point;
     if (EndsNumber(*p)) {
         if (p - digits > 10) value = LongIntegerValue(control, begin, digits, p);
         if (value > (negative ? 2147483648ull : 2147483647ull)) ThrowIntegerOverflow(control, begin, p);
         out = JsonCell::Integer(static_cast<std::int32_t>(negative ? -static_cast<std::int64_t>(value)
                                                                    : static_cast<std::int64_t>(value)));
-        control.Cursor = p;
-        return;
+        return p;
     }
 
     const char* fraction = p;
@@ -432,7 +431,7 @@ inline void ReadNumber(Control& control, bool hasSign, JsonCell& out) {
     if (*p == '.') {
         fraction = p + 1;
         fractionEnd = SkipAsciiDigits(fraction, end, value);
-        if (fractionEnd == fraction) return ReadScannedNumber(control, hasSign);
+        if (fractionEnd == fraction) ReadScannedNumber(control, begin, hasSign);
         p = fractionEnd;
     }
     std::int64_t exponent = 0;
@@ -440,14 +439,14 @@ inline void ReadNumber(Control& control, bool hasSign, JsonCell& out) {
         ++p;
         bool negativeExponent = false;
         if (p < end && (*p == '-' || *p == '+')) negativeExponent = *p++ == '-';
-        if (p == end || !IsAsciiDigit(*p)) return ReadScannedNumber(control, hasSign);
+        if (p == end || !IsAsciiDigit(*p)) ReadScannedNumber(control, begin, hasSign);
         // Beyond a billion the exponent only says zero or overflow.
         for (; p < end && IsAsciiDigit(*p); ++p) {
             if (exponent < 1'000'000'000) exponent = exponent * 10 + (*p - '0');
         }
         if (negativeExponent) exponent = -exponent;
     }
-    if (p == end || !EndsNumber(*p)) return ReadScannedNumber(control, hasSign);
+    if (p == end || !EndsNumber(*p)) ReadScannedNumber(control, begin, hasSign);
 
     Significand significand{value, -(fractionEnd - fraction), false};
     if (static_cast<std::size_t>((point - digits) + (fractionEnd - fraction)) > maxSignificantDigits)
@@ -457,7 +456,7 @@ inline void ReadNumber(Control& control, bool hasSign, JsonCell& out) {
     if (std::isnan(result)) result = ReadFloatExactly(control, begin, digits, p);
     if (std::isinf(result)) ThrowNumberError(control, begin, p, "outside the 32-bit float range", true);
     out = JsonCell::Float(result);
-    control.Cursor = p;
+    return p;
 }
 
 // Strings.
@@ -483,8 +482,8 @@ inline const char* FindQuoteOrBackslash(const char* p, const char* end) noexcept
     return p;
 }
 
-inline void ReadString(Control& control, JsonCell& out) {
-    const char* quote = control.Cursor;
+// Returns where the string ends.
+inline const char* ReadString(Control& control, const char* quote, JsonCell& out) {
     const char* end = control.End;
     const char* p = quote + 1;
     for (;;) {
@@ -496,7 +495,7 @@ inline void ReadString(Control& control, JsonCell& out) {
         p += 2;
     }
     out = control.Builder.Text(std::string_view(quote + 1, static_cast<std::size_t>(p - quote - 1)), end);
-    control.Cursor = p + 1;
+    return p + 1;
 }
 
 // Frame steps: true when the step started a child frame, which runs next; false
@@ -509,8 +508,7 @@ inline bool StartsWith(const Control& control, const char* word, std::size_t len
 
 [[gnu::noinline]] bool StepValueOther(Control& control) {
     if (DigitLength(control.Cursor, control.End) != 0) {
-        ReadScannedNumber(control, false);
-        return false;
+        ReadScannedNumber(control, control.Cursor, false);
     }
     ThrowAt(control, "unexpected open token value \"", control.Cursor, "\" at ",
             control.Offset(control.Cursor));
@@ -528,11 +526,11 @@ inline void ReadScalar(Control& control, JsonCell& out) {
     const bool fiveLeft = control.End - control.Cursor >= 5;
     switch (*control.Cursor) {
     case '"':
-        ReadString(control, out);
+        control.Cursor = ReadString(control, control.Cursor, out);
         return;
     case '+':
     case '-':
-        ReadNumber(control, true, out);
+        control.Cursor = ReadNumber(control, control.Cursor, true, out);
         return;
     case 'f':
         if (!fiveLeft || !StartsWith(control, "false", 5)) ThrowInvalid();
@@ -550,7 +548,7 @@ inline void ReadScalar(Control& control, JsonCell& out) {
         control.MoveCursor(4);
         return;
     default:
-        ReadNumber(control, false, out);
+        control.Cursor = ReadNumber(control, control.Cursor, false, out);
         return;
     }
 }
