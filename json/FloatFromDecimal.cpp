@@ -151,7 +151,9 @@ Word128 Multiply(std::uint64_t a, std::uint64_t b) noexcept {
 }
 
 // floor(log2(10^q)) + 63, exact over the table's range.
-constexpr int BinaryPower(std::int64_t q) noexcept { return static_cast<int>(((152170 + 65536) * q) >> 16) + 63; }
+constexpr int BinaryPower(std::int64_t q) noexcept {
+    return static_cast<int>(((152170 + 65536) * q) >> 16) + 63;
+}
 
 struct Binary {
     std::uint32_t bits; // exponent and mantissa fields
@@ -208,12 +210,14 @@ inline Binary Convert(std::uint64_t significand, std::int64_t q) noexcept {
     }
     mantissa &= ~(std::uint64_t{1} << mantissaBits);
     if (exponent >= infiniteExponent) return {std::uint32_t{infiniteExponent} << mantissaBits, true};
-    return {static_cast<std::uint32_t>(mantissa) | (static_cast<std::uint32_t>(exponent) << mantissaBits), true};
+    return {static_cast<std::uint32_t>(mantissa) | (static_cast<std::uint32_t>(exponent) << mantissaBits),
+            true};
 }
 
 } // namespace
 
-float FloatFromDecimal(std::uint64_t significand, std::int64_t exponent, bool negative, bool truncated) noexcept {
+float FloatFromDecimal(std::uint64_t significand, std::int64_t exponent, bool negative,
+                       bool truncated) noexcept {
     // Small exact significands and powers: one float operation on two exact floats
     // rounds correctly.
     constexpr std::uint64_t exactSignificand = std::uint64_t{1} << 24;

@@ -11,6 +11,7 @@ namespace Zelvane::Json {
 // Rarely the digits at hand cannot decide the rounding; then only an exact
 // conversion of the whole text can, and the result is NaN, which no conversion
 // gives otherwise.
-float FloatFromDecimal(std::uint64_t significand, std::int64_t exponent, bool negative, bool truncated) noexcept;
+float FloatFromDecimal(std::uint64_t significand, std::int64_t exponent, bool negative,
+                       bool truncated) noexcept;
 
 } // namespace Zelvane::Json

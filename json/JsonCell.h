@@ -55,7 +55,9 @@ struct JsonCell {
     static JsonCell Integer(std::int32_t value) noexcept {
         return Of(JsonCellKind::Integer, std::bit_cast<std::uint32_t>(value));
     }
-    static JsonCell Float(float value) noexcept { return Of(JsonCellKind::Float, std::bit_cast<std::uint32_t>(value)); }
+    static JsonCell Float(float value) noexcept {
+        return Of(JsonCellKind::Float, std::bit_cast<std::uint32_t>(value));
+    }
     // text.size() must not pass shortTextCapacity.
     static JsonCell ShortText(std::string_view text) noexcept {
         unsigned char bytes[16] = {};
@@ -89,9 +91,13 @@ struct JsonCell {
         words[1] = (Second() & ~(std::uint64_t{0xFF} << 56)) | (static_cast<std::uint64_t>(kind) << 56);
     }
     bool BooleanValue() const noexcept { return First() != 0; }
-    std::int32_t IntegerValue() const noexcept { return std::bit_cast<std::int32_t>(static_cast<std::uint32_t>(First())); }
+    std::int32_t IntegerValue() const noexcept {
+        return std::bit_cast<std::int32_t>(static_cast<std::uint32_t>(First()));
+    }
     float FloatValue() const noexcept { return std::bit_cast<float>(static_cast<std::uint32_t>(First())); }
-    template <class T> T* Pointer() const noexcept { return reinterpret_cast<T*>(static_cast<std::uintptr_t>(First())); }
+    template <class T> T* Pointer() const noexcept {
+        return reinterpret_cast<T*>(static_cast<std::uintptr_t>(First()));
+    }
     std::uint64_t Length() const noexcept { return Second() & ((std::uint64_t{1} << 48) - 1); }
     // A short text's characters, which live in the cell itself.
     std::string_view ShortTextView() const noexcept {

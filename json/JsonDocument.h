@@ -23,7 +23,9 @@ public:
     static JsonDocument* Create(std::size_t firstBlockBytes);
 
     // The bytes a text of that length takes, its owner pointer included.
-    static constexpr std::size_t TextBytes(std::size_t length) noexcept { return sizeof(JsonOwner*) + length; }
+    static constexpr std::size_t TextBytes(std::size_t length) noexcept {
+        return sizeof(JsonOwner*) + length;
+    }
 
     // Eight-byte aligned room for bytes.
     void* Allocate(std::size_t bytes) {

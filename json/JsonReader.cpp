@@ -83,8 +83,8 @@ inline std::uint64_t Load(const char* p) noexcept {
 // The parse context of one Parse call. Cursor walks bytes; positions for messages
 // are counted in UTF-16 units only when a failure is reported.
 struct Control {
-    Control(std::vector<Frame>& frames, JsonDocumentBuilder& builder, bool allowUnusedCommas, const char* start,
-            const char* end) noexcept
+    Control(std::vector<Frame>& frames, JsonDocumentBuilder& builder, bool allowUnusedCommas,
+            const char* start, const char* end) noexcept
         : _frames(frames), _capacity(static_cast<std::int32_t>(frames.capacity())), Builder(builder),
           AllowUnusedCommas(allowUnusedCommas), Start(start), Cursor(start), End(end) {}
 
@@ -326,12 +326,15 @@ constexpr std::uint64_t NonDigits(std::uint64_t digitsXor) noexcept {
 constexpr std::uint32_t EightDigitsValue(std::uint64_t digits) noexcept {
     digits = digits * 10 + (digits >> 8);
     constexpr std::uint64_t pairs = 0x000000FF000000FFull;
-    digits = ((digits & pairs) * (100 + (1000000ull << 32)) + ((digits >> 16) & pairs) * (1 + (10000ull << 32))) >> 32;
+    digits =
+        ((digits & pairs) * (100 + (1000000ull << 32)) + ((digits >> 16) & pairs) * (1 + (10000ull << 32))) >>
+        32;
     return static_cast<std::uint32_t>(digits);
 }
 static_assert(EightDigitsValue(0x0807060504030201ull) == 12345678);
 
-constexpr std::uint64_t powersOfTen[] = {1, 10, 100, 1'000, 10'000, 100'000, 1'000'000, 10'000'000, 100'000'000};
+constexpr std::uint64_t powersOfTen[] = {1,       10,        100,        1'000,      10'000,
+                                         100'000, 1'000'000, 10'000'000, 100'000'000};
 
 // Adds the digits from p on to value, up to eight at a time without a branch per
 // digit; value wraps after 19 digits, which the callers count.
@@ -395,8 +398,8 @@ struct Significand {
 }
 
 // An integer of more than ten digits fits only when it has leading zeros.
-[[gnu::noinline]] std::uint64_t LongIntegerValue(const Control& control, const char* begin, const char* digits,
-                                                 const char* end) {
+[[gnu::noinline]] std::uint64_t LongIntegerValue(const Control& control, const char* begin,
+                                                 const char* digits, const char* end) {
     while (end - digits > 10 && *digits == '0') ++digits;
     if (end - digits > 10) ThrowIntegerOverflow(control, begin, end);
     std::uint64_t value = 0;
@@ -451,8 +454,8 @@ const char* ReadNumber(const Control& control, const char* begin, bool hasSign, 
     Significand significand{value, -(fractionEnd - fraction), false};
     if (static_cast<std::size_t>((point - digits) + (fractionEnd - fraction)) > maxSignificantDigits)
         significand = LongSignificand(digits, point, fraction, fractionEnd);
-    float result =
-        FloatFromDecimal(significand.value, exponent + significand.exponentShift, negative, significand.truncated);
+    float result = FloatFromDecimal(significand.value, exponent + significand.exponentShift, negative,
+                                    significand.truncated);
     if (std::isnan(result)) result = ReadFloatExactly(control, begin, digits, p);
     if (std::isinf(result)) ThrowNumberError(control, begin, p, "outside the 32-bit float range", true);
     out = JsonCell::Float(result);
@@ -612,27 +615,35 @@ template <class Slot> inline std::int32_t ReadMemberValue(Control& control, Slot
     return startedContainer;
 }
 
+// Skips the whitespace and the one comma that may stand before a container's next
+// member: true when the closing bracket comes next instead. A comma right before
+// it needs AllowUnusedCommas.
+inline bool ReachesClose(Frame& frame, Control& control, char close) {
+    control.SkipUnreadable();
+    char c = control.First();
+    if (c == ',') {
+        control.MoveCursor(1);
+        frame._awaitNext = true;
+        control.SkipUnreadable();
+        c = control.First();
+    }
+    if (c != close) return false;
+    if (frame._awaitNext && !control.AllowUnusedCommas) ThrowInvalid();
+    return true;
+}
+
 inline std::int32_t StepObject(Frame& frame, Control& control) {
     if (frame._awaitValue) {
         frame._awaitValue = false;
         control.Builder.PushProperty(frame._propertyName, control.End, control.Value);
     }
     for (;;) {
-        control.SkipUnreadable();
-        char c = control.First();
-        if (c == ',') {
-            control.MoveCursor(1);
-            frame._awaitNext = true;
-            control.SkipUnreadable();
-            c = control.First();
-        }
-        if (c == '}') {
-            if (frame._awaitNext && !control.AllowUnusedCommas) ThrowInvalid();
+        if (ReachesClose(frame, control, '}')) {
             control.Object = control.Builder.CloseObject(frame._mark);
             control.MoveCursor(1);
             return finished;
         }
-        if (c != '"') {
+        if (*control.Cursor != '"') {
             ThrowAt(control, "Unexpected when reading json object, symbol: '", control.Cursor, "' at ",
                     control.Offset(control.Cursor));
         }
@@ -665,21 +676,12 @@ inline std::int32_t StepArray(Frame& frame, Control& control) {
         control.Builder.PushElement(control.Value);
     }
     for (;;) {
-        control.SkipUnreadable();
-        char c = control.First();
-        if (c == ',') {
-            control.MoveCursor(1);
-            frame._awaitNext = true;
-            control.SkipUnreadable();
-            c = control.First();
-        }
-        if (c == ']') {
-            if (frame._awaitNext && !control.AllowUnusedCommas) ThrowInvalid();
+        if (ReachesClose(frame, control, ']')) {
             control.MoveCursor(1);
             control.Array = control.Builder.CloseArray(frame._mark);
             return finished;
         }
-        // The value judges c.
+        // The value judges the character.
         frame._awaitNext = false;
         if (const std::int32_t move = ReadMemberValue(
                 control, [](Control& context) -> JsonCell& { return context.Builder.PushSlot(); })) {

@@ -22,8 +22,12 @@ public:
     operator std::string_view() const noexcept { return View(); }
     operator std::string() const { return std::string(View()); }
 
-    friend bool operator==(const JsonText& text, std::string_view other) noexcept { return text.View() == other; }
-    friend bool operator==(const JsonText& text, const std::string& other) noexcept { return text.View() == other; }
+    friend bool operator==(const JsonText& text, std::string_view other) noexcept {
+        return text.View() == other;
+    }
+    friend bool operator==(const JsonText& text, const std::string& other) noexcept {
+        return text.View() == other;
+    }
     friend bool operator==(const JsonText& text, const char* other) noexcept {
         return text.View() == std::string_view(other);
     }

@@ -126,7 +126,8 @@ std::shared_ptr<JsonArray> JsonValue::ArrayValue() const {
 
 JsonNumber JsonValue::NumberValue() const {
     Require(JsonValueType::Number);
-    return _cell.Kind() == JsonCellKind::Integer ? JsonNumber(_cell.IntegerValue()) : JsonNumber(_cell.FloatValue());
+    return _cell.Kind() == JsonCellKind::Integer ? JsonNumber(_cell.IntegerValue())
+                                                 : JsonNumber(_cell.FloatValue());
 }
 
 bool JsonValue::BooleanValue() const {

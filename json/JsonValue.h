@@ -29,8 +29,8 @@ public:
     static JsonValue Null() noexcept { return JsonValue(); }
 
     explicit JsonValue(JsonNumber number) noexcept
-        : _cell(number.IsInteger() ? JsonCell::Integer(number.IntValue()) : JsonCell::Float(number.FloatValue())) {
-    }
+        : _cell(number.IsInteger() ? JsonCell::Integer(number.IntValue())
+                                   : JsonCell::Float(number.FloatValue())) {}
     // A String holding the text; a null text stays a String holding null.
     explicit JsonValue(std::optional<std::string_view> text);
 
@@ -117,7 +117,9 @@ private:
     // A value that borrows what the cell points to, or a plain one.
     explicit JsonValue(const JsonCell& cell) noexcept : _cell(cell) {}
 
-    static constexpr bool PointsToShared(JsonCellKind kind) noexcept { return kind >= JsonCellKind::DocumentText; }
+    static constexpr bool PointsToShared(JsonCellKind kind) noexcept {
+        return kind >= JsonCellKind::DocumentText;
+    }
     static constexpr bool IsHolding(JsonCellKind kind) noexcept { return kind >= JsonCellKind::HeldText; }
 
     void SetText(std::string_view text);

@@ -140,18 +140,24 @@ struct Goal {
 };
 
 const Goal goals[] = {
-    {"config_1KB", "rapidjson", 1.0},     {"config_1KB", "nlohmann", 5.0},
-    {"generated_1MB", "rapidjson", 1.0},  {"generated_1MB", "nlohmann", 5.0},
-    {"generated_20MB", "rapidjson", 1.0}, {"generated_20MB", "nlohmann", 5.0},
-    {"generated_20MB", "simdjson", 0.5},  {"generated_20MB", "", 3.0},
-    {"canada", "rapidjson", 1.0},         {"canada", "nlohmann", 5.0},
+    {"config_1KB", "rapidjson", 1.0},
+    {"config_1KB", "nlohmann", 5.0},
+    {"generated_1MB", "rapidjson", 1.0},
+    {"generated_1MB", "nlohmann", 5.0},
+    {"generated_20MB", "rapidjson", 1.0},
+    {"generated_20MB", "nlohmann", 5.0},
+    {"generated_20MB", "simdjson", 0.5},
+    {"generated_20MB", "", 3.0},
+    {"canada", "rapidjson", 1.0},
+    {"canada", "nlohmann", 5.0},
     {"canada", "", 3.0},
 };
 
 void PrintSummary(const std::vector<Document>& documents, const CollectingReporter& reporter) {
     std::printf("\n%-16s %9s", "document", "size");
     for (const char* parser : parsers) std::printf(" %10s", parser);
-    std::printf("   %-32s %s\n", "zelvane / rapidjson nlohmann simdjson", "peak heap / input: zelvane rapidjson nlohmann simdjson");
+    std::printf("   %-32s %s\n", "zelvane / rapidjson nlohmann simdjson",
+                "peak heap / input: zelvane rapidjson nlohmann simdjson");
     std::map<std::string, double> ratios;
     for (const Document& document : documents) {
         std::map<std::string, double> speed;
@@ -198,9 +204,9 @@ void PrintSummary(const std::vector<Document>& documents, const CollectingReport
 // Defaults that make one plain run a fair side-by-side measurement; any of them
 // may be given on the command line instead.
 std::vector<char*> WithDefaults(int argc, char** argv) {
-    static const char* const defaults[] = {"--benchmark_repetitions=15",
-                                           "--benchmark_enable_random_interleaving=true",
-                                           "--benchmark_report_aggregates_only=true", "--benchmark_min_time=0.1"};
+    static const char* const defaults[] = {
+        "--benchmark_repetitions=15", "--benchmark_enable_random_interleaving=true",
+        "--benchmark_report_aggregates_only=true", "--benchmark_min_time=0.1"};
     std::vector<char*> arguments(argv, argv + argc);
     for (const char* option : defaults) {
         const std::string name = std::string(option).substr(0, std::string(option).find('='));

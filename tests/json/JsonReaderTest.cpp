@@ -321,7 +321,8 @@ TEST(JsonReader, RoundsLongAndExtremeFloatsCorrectly) {
         const std::string text = R"({"a":)" + number + "}";
         float expected = 0.0f;
         const auto standard = std::from_chars(number.data(), number.data() + number.size(), expected);
-        const bool tooLarge = standard.ec == std::errc::result_out_of_range && number.find("e-") == std::string::npos;
+        const bool tooLarge =
+            standard.ec == std::errc::result_out_of_range && number.find("e-") == std::string::npos;
         try {
             const JsonNumber read = reader.Parse(std::string_view(text))->Get("a").NumberValue();
             EXPECT_FALSE(tooLarge) << number << " read as " << read.ToString(std::locale::classic());
@@ -333,20 +334,20 @@ TEST(JsonReader, RoundsLongAndExtremeFloatsCorrectly) {
             EXPECT_EQ(error.what(), "number " + number + " is outside the 32-bit float range at 4");
         }
     };
-    for (const char* number : {
-             // Halfway between 1 and the next float: to even, and just above or below it.
-             "1.000000059604644775390625", "1.0000000596046447753906250000000001",
-             "1.0000000596046447753906249999999999", "1.000000178813934326171875",
-             // 25 significant digits whose dropped part decides nothing, and ones where it decides.
-             "123456789012345678901234.5", "0.1000000000000000000000000001", "9999999999999999999999999e-30",
-             // Leading zeros never count as significant digits.
-             "0.000000000000000000000000000000000000000000000001e40", "000000000000000000000000000001.5",
-             // Subnormals, the smallest, and what rounds to zero.
-             "1e-45", "1.4e-45", "7.006492321624085e-46", "7.006492321624086e-46", "7e-46", "-1e-46",
-             "1.1754942e-38", "1.17549435e-38", "2.2e-44", "1e-300", "-1e-99999999999",
-             // The top of the range: the largest float, the halfway point to the next power, beyond.
-             "3.4028234663852886e38", "3.4028235677973362e38", "3.4028235677973366e38", "3.5e38", "1e39",
-             "-3.4028235677973366e38", "1e99999999999", "0e99999999999", "-0.0e-5"}) {
+    for (const char* number :
+         {// Halfway between 1 and the next float: to even, and just above or below it.
+          "1.000000059604644775390625", "1.0000000596046447753906250000000001",
+          "1.0000000596046447753906249999999999", "1.000000178813934326171875",
+          // 25 significant digits whose dropped part decides nothing, and ones where it decides.
+          "123456789012345678901234.5", "0.1000000000000000000000000001", "9999999999999999999999999e-30",
+          // Leading zeros never count as significant digits.
+          "0.000000000000000000000000000000000000000000000001e40", "000000000000000000000000000001.5",
+          // Subnormals, the smallest, and what rounds to zero.
+          "1e-45", "1.4e-45", "7.006492321624085e-46", "7.006492321624086e-46", "7e-46", "-1e-46",
+          "1.1754942e-38", "1.17549435e-38", "2.2e-44", "1e-300", "-1e-99999999999",
+          // The top of the range: the largest float, the halfway point to the next power, beyond.
+          "3.4028234663852886e38", "3.4028235677973362e38", "3.4028235677973366e38", "3.5e38", "1e39",
+          "-3.4028235677973366e38", "1e99999999999", "0e99999999999", "-0.0e-5"}) {
         expectStandardResult(number);
     }
     std::mt19937_64 random(20261225);
@@ -422,14 +423,16 @@ TEST(JsonReader, NamesAndTextsOfEveryLengthReadBack) {
     for (std::size_t length = 0; length <= 20; ++length) {
         std::string word(length, 'w');
         for (std::size_t i = 0; i < length; ++i) word[i] = static_cast<char>('a' + i);
-        for (const std::string& text : {"{\"" + word + "\":\"" + word + "\"}", "{\"" + word + "\":[\"" + word + "\"]}"}) {
+        for (const std::string& text :
+             {"{\"" + word + "\":\"" + word + "\"}", "{\"" + word + "\":[\"" + word + "\"]}"}) {
             const auto exact = std::make_unique<char[]>(text.size());
             std::memcpy(exact.get(), text.data(), text.size());
             const auto document = reader.Parse(std::string_view(exact.get(), text.size()));
             const JsonProperty& property = *document->begin();
             EXPECT_EQ(property.Name, word) << text;
-            const JsonValue& value =
-                property.Value.Type() == JsonValueType::Array ? *property.Value.ArrayValue()->begin() : property.Value;
+            const JsonValue& value = property.Value.Type() == JsonValueType::Array
+                                         ? *property.Value.ArrayValue()->begin()
+                                         : property.Value;
             EXPECT_EQ(value.StringValue(), word) << text;
         }
     }

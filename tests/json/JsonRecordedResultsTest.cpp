@@ -26,8 +26,8 @@ const std::filesystem::path sourceDir = ZELVANE_SOURCE_DIR;
 
 std::vector<std::filesystem::path> RecordedInputs() {
     std::vector<std::filesystem::path> inputs;
-    for (const char* folder : {"tests/fixtures/json/JSONTestSuite/test_parsing", "fuzz/corpus",
-                               "tests/fixtures/json/crashes"}) {
+    for (const char* folder :
+         {"tests/fixtures/json/JSONTestSuite/test_parsing", "fuzz/corpus", "tests/fixtures/json/crashes"}) {
         std::vector<std::filesystem::path> files;
         for (const auto& entry : std::filesystem::directory_iterator(sourceDir / folder)) {
             if (entry.is_regular_file() && entry.path().filename().string().front() != '.')
