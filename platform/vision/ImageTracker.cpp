@@ -29,6 +29,8 @@ std::array<cv::Point2f, 4> Project(const cv::Matx33d& h, cv::Size size) {
 // Loose enough for a camera whose field of view is only guessed, tight enough for a
 // drifted outline (see Rigid).
 constexpr double kMaxStretch = 1.35, kMaxShear = 0.3;
+// The picture warped into the frame must correlate with what the frame shows at least this well.
+constexpr double kMinResemblance = 0.3;
 
 } // namespace
 
@@ -204,11 +206,16 @@ bool ImageTracker::Follow(Target& target, const cv::Mat& gray) {
         return false;
     // Too few of the detection's points left, or an outline no camera could see: the
     // outline is no longer trusted, so the picture is looked for again instead.
-    if (framePoints.size() < _settings.minPointShare * target.seededPoints || !Rigid(homography, reference))
+    if (!Rigid(homography, reference)) return false;
+    // Each frame is aligned to the reference itself, so small errors do not add up from
+    // frame to frame; an outline on something that does not look like the picture is dropped.
+    Detection followed{target.reference, homography, std::move(referencePoints), std::move(framePoints)};
+    if (Align(reference, gray, followed) < kMinResemblance ||
+        followed.framePoints.size() < _settings.minPointShare * target.seededPoints)
         return false;
-    target.homography = homography;
-    target.referencePoints = std::move(referencePoints);
-    target.framePoints = std::move(framePoints);
+    target.homography = followed.homography;
+    target.referencePoints = std::move(followed.referencePoints);
+    target.framePoints = std::move(followed.framePoints);
     target.picture.inliers = static_cast<int>(target.framePoints.size());
     return true;
 }
@@ -248,60 +255,77 @@ std::vector<ImageTracker::Detection> ImageTracker::Detect(const cv::Mat& gray) {
                  static_cast<std::size_t>(_settings.minInliers), detection.homography) ||
             !Plausible(detection.homography, reference.size, gray.size()))
             continue;
-        Align(reference, gray, detection);
+        if (Align(reference, gray, detection) < kMinResemblance) continue;
         found.push_back(std::move(detection));
     }
     return found;
 }
 
-void ImageTracker::Align(const ReferencePicture& reference, const cv::Mat& gray, Detection& detection) const {
-    if (reference.corners.size() < static_cast<std::size_t>(_settings.minInliers)) return;
-    cv::Mat warped;
+double ImageTracker::Align(const ReferencePicture& reference, const cv::Mat& gray,
+                           Detection& detection) const {
+    // The reference as it should look in the frame, inside the outline's bounding box.
+    const std::array<cv::Point2f, 4> outline = Project(detection.homography, reference.size);
+    const cv::Rect box = cv::boundingRect(std::vector<cv::Point2f>(outline.begin(), outline.end())) &
+                         cv::Rect(0, 0, gray.cols, gray.rows);
+    if (box.width < 16 || box.height < 16) return 0;
     const double s = reference.imageScale;
-    const cv::Matx33d fromImage = detection.homography * cv::Matx33d(1 / s, 0, 0, 0, 1 / s, 0, 0, 0, 1);
-    cv::warpPerspective(reference.image, warped, fromImage, gray.size(), cv::INTER_LINEAR,
-                        cv::BORDER_CONSTANT, cv::Scalar(0));
+    const cv::Matx33d toBox = cv::Matx33d(1, 0, -box.x, 0, 1, -box.y, 0, 0, 1) * detection.homography *
+                              cv::Matx33d(1 / s, 0, 0, 0, 1 / s, 0, 0, 0, 1);
+    cv::Mat warped;
+    cv::warpPerspective(reference.image, warped, toBox, box.size(), cv::INTER_LINEAR, cv::BORDER_CONSTANT,
+                        cv::Scalar(0));
+    const cv::Mat seen = gray(box);
+    const cv::Mat mask = warped > 0;
+    const double resemblance = Resemblance(warped, seen, mask);
+
     // Match the frame's exposure so the flow compares like with like.
-    cv::Mat mask = warped > 0;
-    const double warpedMean = cv::mean(warped, mask)[0], frameMean = cv::mean(gray, mask)[0];
+    const double warpedMean = cv::mean(warped, mask)[0], frameMean = cv::mean(seen, mask)[0];
     if (warpedMean > 1) warped.convertTo(warped, -1, frameMean / warpedMean);
+    if (reference.corners.size() < static_cast<std::size_t>(_settings.minInliers)) return resemblance;
     std::vector<cv::Point2f> projected;
     cv::perspectiveTransform(reference.corners, projected, cv::Mat(detection.homography));
     std::vector<cv::Point2f> referencePoints, start;
-    const cv::Rect2f inner(8, 8, float(gray.cols - 16), float(gray.rows - 16));
+    const cv::Rect2f inner(float(box.x + 8), float(box.y + 8), float(box.width - 16), float(box.height - 16));
+    const cv::Point2f offset(float(box.x), float(box.y));
     for (std::size_t i = 0; i < projected.size(); ++i) {
         if (!inner.contains(projected[i])) continue;
         referencePoints.push_back(reference.corners[i]);
-        start.push_back(projected[i]);
+        start.push_back(projected[i] - offset);
     }
-    if (start.size() < static_cast<std::size_t>(_settings.minInliers)) return;
+    if (start.size() < static_cast<std::size_t>(_settings.minInliers)) return resemblance;
     std::vector<cv::Point2f> flowed;
     std::vector<unsigned char> status;
     std::vector<float> error;
-    cv::calcOpticalFlowPyrLK(warped, gray, start, flowed, status, error, cv::Size(15, 15), 2);
-    std::vector<cv::Point2f> from, to;
+    cv::calcOpticalFlowPyrLK(warped, seen, start, flowed, status, error, cv::Size(15, 15), 2);
+    Detection aligned;
+    aligned.reference = detection.reference;
     for (std::size_t i = 0; i < flowed.size(); ++i) {
         if (!status[i] || cv::norm(flowed[i] - start[i]) > 4 * _settings.ransacPixels * gray.cols / 640.0)
             continue;
-        from.push_back(referencePoints[i]);
-        to.push_back(flowed[i]);
+        aligned.referencePoints.push_back(referencePoints[i]);
+        aligned.framePoints.push_back(flowed[i] + offset);
     }
-    if (to.size() < static_cast<std::size_t>(_settings.minInliers)) return;
-    std::vector<unsigned char> inlier;
-    const cv::Mat h = cv::findHomography(from, to, cv::RANSAC, 1.5 * gray.cols / 640.0, inlier);
-    if (h.empty()) return;
-    Detection aligned;
-    aligned.reference = detection.reference;
-    aligned.homography = cv::Matx33d(h);
-    for (std::size_t i = 0; i < inlier.size(); ++i) {
-        if (!inlier[i]) continue;
-        aligned.referencePoints.push_back(from[i]);
-        aligned.framePoints.push_back(to[i]);
-    }
-    if (aligned.framePoints.size() < static_cast<std::size_t>(_settings.minInliers) ||
-        !Plausible(aligned.homography, reference.size, gray.size()))
-        return;
-    detection = std::move(aligned);
+    if (Fit(aligned.referencePoints, aligned.framePoints, 1.5 * gray.cols / 640.0,
+            static_cast<std::size_t>(_settings.minInliers), aligned.homography) &&
+        Plausible(aligned.homography, reference.size, gray.size()))
+        detection = std::move(aligned);
+    return resemblance;
+}
+
+double ImageTracker::Resemblance(const cv::Mat& expected, const cv::Mat& seen, const cv::Mat& mask) {
+    // Correlation of the coarse picture: blur and noise change it little, another scene a lot.
+    if (cv::countNonZero(mask) < 64) return 0;
+    cv::Mat a, b;
+    cv::GaussianBlur(expected, a, {0, 0}, 1.5);
+    cv::GaussianBlur(seen, b, {0, 0}, 1.5);
+    cv::Scalar meanA, deviationA, meanB, deviationB;
+    cv::meanStdDev(a, meanA, deviationA, mask);
+    cv::meanStdDev(b, meanB, deviationB, mask);
+    if (deviationA[0] < 1 || deviationB[0] < 1) return 0;
+    cv::Mat fa, fb;
+    a.convertTo(fa, CV_32F, 1, -meanA[0]);
+    b.convertTo(fb, CV_32F, 1, -meanB[0]);
+    return cv::mean(fa.mul(fb), mask)[0] / (deviationA[0] * deviationB[0]);
 }
 
 bool ImageTracker::Plausible(const cv::Matx33d& h, cv::Size reference, cv::Size frame) const {

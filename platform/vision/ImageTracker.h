@@ -93,8 +93,10 @@ private:
     // Applies detections made on `seen` to the current frame `gray`.
     void Apply(std::vector<Detection>& detections, const cv::Mat& seen, const cv::Mat& gray);
     // Re-fits a detection on the reference's corners followed from the warped reference
-    // into the frame: sub-pixel points spread over the whole picture.
-    void Align(const ReferencePicture& reference, const cv::Mat& gray, Detection& detection) const;
+    // into the frame: sub-pixel points spread over the whole picture. Returns how well
+    // the warped reference resembles the frame (correlation, -1..1).
+    double Align(const ReferencePicture& reference, const cv::Mat& gray, Detection& detection) const;
+    static double Resemblance(const cv::Mat& expected, const cv::Mat& seen, const cv::Mat& mask);
     bool Plausible(const cv::Matx33d& homography, cv::Size reference, cv::Size frame) const;
     // The outline is a view a camera can have of this flat picture.
     bool Rigid(const cv::Matx33d& homography, const ReferencePicture& reference) const;
