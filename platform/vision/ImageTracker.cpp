@@ -124,7 +124,7 @@ void ImageTracker::Apply(std::vector<Detection>& detections, const cv::Mat& seen
     for (Detection& detection : detections) {
         // Made on an older frame: its points are followed into this one.
         if (seen.data != gray.data) {
-            FollowPoints(seen, gray, detection.referencePoints, detection.framePoints);
+            FollowPoints(seen, gray, detection.referencePoints, detection.framePoints, true);
             if (!Fit(detection.referencePoints, detection.framePoints, threshold,
                      static_cast<std::size_t>(_settings.minInliers), detection.homography) ||
                 !Plausible(detection.homography, _library->pictures()[detection.reference].size, gray.size()))
@@ -152,19 +152,19 @@ void ImageTracker::Apply(std::vector<Detection>& detections, const cv::Mat& seen
 
 void ImageTracker::FollowPoints(const cv::Mat& from, const cv::Mat& to,
                                 std::vector<cv::Point2f>& referencePoints,
-                                std::vector<cv::Point2f>& framePoints) const {
+                                std::vector<cv::Point2f>& framePoints, bool checkBack) const {
     std::vector<cv::Point2f> next, back;
     std::vector<unsigned char> status, backStatus;
     std::vector<float> error;
     if (framePoints.empty()) return;
     cv::calcOpticalFlowPyrLK(from, to, framePoints, next, status, error, cv::Size(21, 21), 3);
-    cv::calcOpticalFlowPyrLK(to, from, next, back, backStatus, error, cv::Size(21, 21), 3);
+    if (checkBack) cv::calcOpticalFlowPyrLK(to, from, next, back, backStatus, error, cv::Size(21, 21), 3);
     const cv::Rect2f bounds(0, 0, float(to.cols), float(to.rows));
     const double returnPixels = 1.0 * to.cols / 640.0;
     std::size_t kept = 0;
     for (std::size_t i = 0; i < next.size(); ++i) {
-        if (!status[i] || !backStatus[i] || !bounds.contains(next[i]) ||
-            cv::norm(back[i] - framePoints[i]) > returnPixels)
+        if (!status[i] || !bounds.contains(next[i]) ||
+            (checkBack && (!backStatus[i] || cv::norm(back[i] - framePoints[i]) > returnPixels)))
             continue;
         referencePoints[kept] = referencePoints[i];
         framePoints[kept] = next[i];
@@ -198,7 +198,8 @@ bool ImageTracker::Follow(Target& target, const cv::Mat& gray) {
     const std::size_t minimum = static_cast<std::size_t>(_settings.minFollowPoints);
     if (target.framePoints.size() < minimum) return false;
     std::vector<cv::Point2f> referencePoints = target.referencePoints, framePoints = target.framePoints;
-    FollowPoints(_previousGray, gray, referencePoints, framePoints);
+    // Not checked backwards: the alignment to the reference below catches points that slid.
+    FollowPoints(_previousGray, gray, referencePoints, framePoints, false);
     cv::Matx33d homography;
     const ReferencePicture& reference = _library->pictures()[target.reference];
     if (!Fit(referencePoints, framePoints, _settings.ransacPixels * gray.cols / 640.0, minimum, homography) ||

@@ -81,10 +81,11 @@ private:
     };
 
     bool Follow(Target& target, const cv::Mat& gray);
-    // Points followed from `from` to `to` and checked by following them back; a point
-    // that does not return to where it started has slid onto something else.
+    // Points followed from `from` to `to`, keeping those found inside the frame; with
+    // checkBack also followed back, dropping those that do not return to where they
+    // started (they slid onto something else over a long step).
     void FollowPoints(const cv::Mat& from, const cv::Mat& to, std::vector<cv::Point2f>& referencePoints,
-                      std::vector<cv::Point2f>& framePoints) const;
+                      std::vector<cv::Point2f>& framePoints, bool checkBack) const;
     // The homography of the points by RANSAC, keeping only its inliers; false when too few agree.
     bool Fit(std::vector<cv::Point2f>& referencePoints, std::vector<cv::Point2f>& framePoints,
              double threshold, std::size_t minimum, cv::Matx33d& homography) const;

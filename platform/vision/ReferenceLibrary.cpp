@@ -120,6 +120,14 @@ const ReferenceIndex& ReferenceLibrary::index() const {
     return *_index;
 }
 
+std::size_t ReferenceLibrary::MemoryBytes() const {
+    std::size_t bytes = 0;
+    for (const ReferencePicture& picture : _pictures)
+        bytes += picture.keypoints.capacity() * sizeof(cv::KeyPoint) + picture.descriptors.total() +
+                 picture.image.total() + picture.corners.capacity() * sizeof(cv::Point2f);
+    return bytes + index().MemoryBytes();
+}
+
 ReferencePicture ReferenceLibrary::Build(const std::string& name, const cv::Mat& gray,
                                          float widthMetres) const {
     ReferencePicture picture;

@@ -59,6 +59,8 @@ public:
     const std::vector<ReferencePicture>& pictures() const { return _pictures; }
     // One search index over the features of every picture, built on first use after a change.
     const ReferenceIndex& index() const;
+    // Bytes held by the pictures' features and alignment images and by the index.
+    std::size_t MemoryBytes() const;
 
     // 0..100 from the number, spread over the image and distinctiveness of the features.
     static int Trackability(cv::Size size, const std::vector<cv::KeyPoint>& keypoints,
