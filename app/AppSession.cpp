@@ -35,6 +35,9 @@ LoadReferencePictures(const ContentPack& pack, std::optional<std::filesystem::pa
             warn("reference image '" + picture.name + "' scores " + std::to_string(picture.trackability) +
                  " for tracking (below " + std::to_string(ReferenceLibrary::kTrackabilityWarning) +
                  "): it will be missed or lost often");
+        if (picture.repeats)
+            warn("reference image '" + picture.name +
+                 "' repeats its texture (a grid, tiles, a pattern): its parts can be taken for each other");
     }
     return library;
 }

@@ -227,7 +227,7 @@ bool ReferenceLibrary::RepeatsTexture(const cv::Mat& gray) {
             strongest = std::max(strongest, correlation.at<float>(y, x));
         }
     }
-    return strongest / centre > 0.35f;
+    return strongest / centre > 0.6f;
 }
 
 std::optional<ReferencePicture> ReferenceLibrary::ReadCache(const std::filesystem::path& file) const {

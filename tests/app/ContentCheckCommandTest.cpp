@@ -20,9 +20,14 @@ TEST(ContentCheckCommandTest, TheDemoPackIsDescribedAndPasses) {
     EXPECT_THAT(out.str(), HasSubstr("page-01-embankment -> template EmbankmentContent"));
     EXPECT_THAT(out.str(), HasSubstr("page-04-tower -> no content"));
     EXPECT_THAT(out.str(), HasSubstr("poems: 24"));
-    // Each printed page is scored for tracking; the demo's score above the warning line.
-    EXPECT_THAT(out.str(), ::testing::ContainsRegex(
-                               "page-02-bridge \\(0.3 m wide, 320x240 image, trackability [4-9][0-9]\\)"));
+    // Each printed page is scored for tracking, the demo's above the warning line, with
+    // the smallest size it is recognised at.
+    EXPECT_THAT(out.str(),
+                ::testing::ContainsRegex(
+                    "page-02-bridge \\(0.3 m wide, 320x240 image, trackability [4-9][0-9], recognised "
+                    "from [0-9]+ px of a 640 px frame: at 40 cm a print from [0-9.]+ cm wide, this one "
+                    "up to [0-9.]+ m away\\)"));
+    EXPECT_EQ(err.str(), "");
     EXPECT_THAT(out.str(), HasSubstr("no problems found"));
 }
 
