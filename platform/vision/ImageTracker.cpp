@@ -256,6 +256,9 @@ std::vector<ImageTracker::Detection> ImageTracker::Detect(const cv::Mat& gray) {
                  static_cast<std::size_t>(_settings.minInliers), detection.homography) ||
             !Plausible(detection.homography, reference.size, gray.size()))
             continue;
+        // Twice: the second pass starts from the first's fit, which a rough first homography
+        // (a hand or a bar over part of the page) leaves a few pixels off.
+        Align(reference, gray, detection);
         if (Align(reference, gray, detection) < kMinResemblance) continue;
         found.push_back(std::move(detection));
     }

@@ -91,6 +91,13 @@ TEST(ContentCheckCommandTest, JsonHoldsWhatThePackHoldsOrItsProblems) {
     EXPECT_EQ(demo["pack"]["targets"][1]["width"], 0.3);
     EXPECT_EQ(demo["pack"]["targets"][1]["image"]["width"], 320);
     EXPECT_GE(demo["pack"]["targets"][1]["trackability"], 40);
+    // The smallest recognised size, and what it means for a print at reading distance.
+    const auto& reach = demo["pack"]["targets"][1]["recognisedFrom"];
+    ASSERT_TRUE(reach.is_object()) << reach;
+    EXPECT_GE(reach["pixels"], 64);
+    EXPECT_LE(reach["pixels"], 480);
+    EXPECT_NEAR(reach["printCentimetres"].get<double>(), 46.19 * reach["pixels"].get<double>() / 640, 0.05);
+    EXPECT_NEAR(reach["reachMetres"].get<double>(), 0.4 * 30 / reach["printCentimetres"].get<double>(), 0.01);
     EXPECT_EQ(demo["pack"]["legacyMenu"]["poems"], 24);
     EXPECT_TRUE(demo["problems"].empty());
 
