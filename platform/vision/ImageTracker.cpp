@@ -120,6 +120,7 @@ void ImageTracker::StartDetection(const cv::Mat& gray) {
 }
 
 void ImageTracker::Apply(std::vector<Detection>& detections, const cv::Mat& seen, const cv::Mat& gray) {
+    if (seen.size() != gray.size()) detections.clear(); // the source changed size meanwhile
     const double threshold = _settings.ransacPixels * gray.cols / 640.0;
     for (Detection& detection : detections) {
         // Made on an older frame: its points are followed into this one.

@@ -4,7 +4,9 @@
 // candidate pictures, then for each the ratio test, a homography by RANSAC and a
 // sub-pixel alignment) is due on every frame while nothing is followed, and every
 // detectionInterval frames otherwise; every frame follows the pictures' points
-// with sparse optical flow, a fraction of the cost. With detectInBackground the
+// with sparse optical flow, a fraction of the cost, and aligns each outline to its
+// reference again, dropping one that no longer fits rather than showing it wrong.
+// With detectInBackground the
 // detection runs on the tracker's own worker thread and its result, carried
 // forward to the newest frame, is applied on the first frame after it is ready:
 // the frame thread never waits for it.
