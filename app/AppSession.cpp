@@ -35,6 +35,9 @@ LoadReferencePictures(const ContentPack& pack, std::optional<std::filesystem::pa
             warn("reference image '" + picture.name + "' scores " + std::to_string(picture.trackability) +
                  " for tracking (below " + std::to_string(ReferenceLibrary::kTrackabilityWarning) +
                  "): it will be missed or lost often");
+        if (picture.repeats)
+            warn("reference image '" + picture.name +
+                 "' repeats its texture (a grid, tiles, a pattern): its parts can be taken for each other");
     }
     return library;
 }
@@ -76,7 +79,9 @@ AppSession::AppSession(ContentPack& pack, Timeline& timeline, const AppOptions& 
                                   [this](const std::string& warning) { _engine.log().Warning(warning); });
         if (library->pictures().empty())
             throw VisionException("The content pack has no target images to track");
-        const CameraOptions camera = options.camera;
+        CameraOptions camera = options.camera;
+        // A live camera does not wait for the app, so neither may its frames wait for a detection.
+        camera.tracker.detectInBackground = FrameSource::IsCamera(*options.cameraSource);
         _camera = std::make_shared<CameraTrackingBackend>(
             FrameSource::Open(*options.cameraSource, camera.folderFrameRate), [&](cv::Size frame) {
                 return std::make_shared<ImageTracker>(library, camera.Intrinsics(frame.width, frame.height),

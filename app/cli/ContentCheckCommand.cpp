@@ -1,6 +1,11 @@
 #include "app/cli/ContentCheckCommand.h"
 
 #include <algorithm>
+#include <cmath>
+#include <functional>
+#include <iomanip>
+#include <map>
+#include <sstream>
 
 #include <CLI/CLI.hpp>
 
@@ -10,6 +15,7 @@
 #include "app/content/ContentPackLoader.h"
 #include "app/timeline/Timeline.h"
 #include "platform/core/Math.h"
+#include "platform/vision/RecognisableSize.h"
 #include "platform/vision/ReferenceLibrary.h"
 #include "platform/vision/VisionException.h"
 
@@ -32,8 +38,50 @@ const Platform::Vision::ReferencePicture* ReferenceOf(const Platform::Vision::Re
     return found == pictures.end() ? nullptr : &*found;
 }
 
+using Platform::Vision::RecognisableSize;
+// Each reference picture's smallest recognised size, by name; none when it is not recognised at all.
+using Reaches = std::map<std::string, std::optional<RecognisableSize>>;
+
+Reaches FindReaches(const std::shared_ptr<const Platform::Vision::ReferenceLibrary>& references,
+                    const std::function<void(const std::string&)>& warn) {
+    Reaches reaches;
+    for (std::size_t i = 0; i < references->pictures().size(); ++i) {
+        const auto& picture = references->pictures()[i];
+        auto& reach = reaches[picture.name] = RecognisableSize::Find(references, i);
+        if (!reach)
+            warn("reference image '" + picture.name + "' is not recognised even at " +
+                 std::to_string(RecognisableSize::kWidths[0]) + " px of a " +
+                 std::to_string(RecognisableSize::kFrameWidth) + " px frame");
+    }
+    return reaches;
+}
+
+// How small the printed picture may look to the camera: in frame pixels, and in print
+// width and distance at reading distance.
+std::string ReachText(const Platform::Vision::ReferencePicture& picture, const Reaches& reaches) {
+    const auto& size = reaches.at(picture.name);
+    const std::string frame = " px of a " + std::to_string(RecognisableSize::kFrameWidth) + " px frame";
+    if (!size) return ", not recognised at " + std::to_string(RecognisableSize::kWidths[0]) + frame;
+    std::ostringstream reach;
+    reach << std::fixed << ", recognised from " << size->widthPixels << frame << ": at "
+          << std::lround(100 * RecognisableSize::kTypicalDistanceMetres) << " cm a print from "
+          << std::setprecision(1) << size->PrintWidthCentimetres() << " cm wide, this one up to "
+          << std::setprecision(2) << size->FarthestMetres(picture.widthMetres) << " m away";
+    return reach.str();
+}
+
+std::string ReachJson(const Platform::Vision::ReferencePicture& picture, const Reaches& reaches) {
+    const auto& size = reaches.at(picture.name);
+    if (!size) return "null";
+    std::ostringstream reach;
+    reach << std::fixed << "{\"pixels\":" << size->widthPixels
+          << ",\"printCentimetres\":" << std::setprecision(1) << size->PrintWidthCentimetres()
+          << ",\"reachMetres\":" << std::setprecision(2) << size->FarthestMetres(picture.widthMetres) << "}";
+    return reach.str();
+}
+
 void DescribeText(const ContentPack& pack, const Platform::Vision::ReferenceLibrary& references,
-                  std::ostream& out) {
+                  const Reaches& reaches, std::ostream& out) {
     out << "content pack \"" << pack.name << "\" in " << pack.root.string() << "\n";
     out << "  " << pack.artists.size() << " artists, " << pack.pictures.size() << " pictures:\n";
     for (const auto& [id, picture] : pack.picturesById) {
@@ -62,7 +110,9 @@ void DescribeText(const ContentPack& pack, const Platform::Vision::ReferenceLibr
             << (target.Image ? ", " + std::to_string(target.Image->width) + "x" +
                                    std::to_string(target.Image->height) + " image"
                              : "")
-            << (reference ? ", trackability " + std::to_string(reference->trackability) : std::string())
+            << (reference ? ", trackability " + std::to_string(reference->trackability) +
+                                ReachText(*reference, reaches)
+                          : std::string())
             << ")\n";
     }
     out << "  legacy table: " << pack.calendar.Pictures.size() << " entries\n";
@@ -77,7 +127,7 @@ void DescribeText(const ContentPack& pack, const Platform::Vision::ReferenceLibr
 }
 
 void DescribeJson(const ContentPack& pack, const Platform::Vision::ReferenceLibrary& references,
-                  const std::vector<std::string>& warnings, std::ostream& out) {
+                  const Reaches& reaches, const std::vector<std::string>& warnings, std::ostream& out) {
     const auto quoted = [](const std::string& text) { return JsonQuote(text); };
     const auto list = [](const auto& items, const auto& write) {
         std::string text = "[";
@@ -117,7 +167,9 @@ void DescribeJson(const ContentPack& pack, const Platform::Vision::ReferenceLibr
                                                ",\"height\":" + std::to_string(target.Image->height) + "}"
                                          : std::string("null")) +
                            ",\"trackability\":" +
-                           (reference ? std::to_string(reference->trackability) : std::string("null")) + "}";
+                           (reference ? std::to_string(reference->trackability) : std::string("null")) +
+                           ",\"recognisedFrom\":" + (reference ? ReachJson(*reference, reaches) : "null") +
+                           "}";
                 })
         << ",\"legacyTable\":" << pack.calendar.Pictures.size() << ",\"legacyMenu\":";
     if (pack.legacy)
@@ -153,9 +205,12 @@ public:
         app.description("Reads a content pack (default: the bundled demo calendar) the way the app does\n"
                         "and prints what it holds: pictures, reference names with their templates,\n"
                         "templates with their components, printed targets with how well the camera can\n"
-                        "track each (0-100, with a warning on stderr for a poor one), the legacy menu's\n"
-                        "tables and the poems. A bad pack gets every problem found, one per line as\n"
-                        "FILE:LINE: field 'PATH': problem, and exit code 1.");
+                        "track each (0-100, with a warning on stderr for a poor one or one whose\n"
+                        "texture repeats) and the smallest size at which it is recognised (in pixels\n"
+                        "of a 640 px frame; at 40 cm, the printed width it needs and how far this\n"
+                        "print reaches), the legacy menu's tables and the poems. A bad pack gets every\n"
+                        "problem found, one per line as FILE:LINE: field 'PATH': problem, and exit\n"
+                        "code 1.");
         app.add_option("DIR", _folder, "the content pack folder")->type_name("");
         app.add_flag("--json", _json,
                      "print one JSON object: what the pack holds with its warnings, or\n"
@@ -167,18 +222,19 @@ public:
         try {
             const auto pack = ContentPackLoader().Load(_folder.value_or(DefaultContentFolder().string()));
             std::vector<std::string> warnings;
-            const auto references =
-                LoadReferencePictures(*pack, std::nullopt, [&](const std::string& warning) {
-                    if (_json)
-                        warnings.push_back(warning);
-                    else
-                        err << "warning: " << warning << "\n";
-                });
+            const auto warn = [&](const std::string& warning) {
+                if (_json)
+                    warnings.push_back(warning);
+                else
+                    err << "warning: " << warning << "\n";
+            };
+            const auto references = LoadReferencePictures(*pack, std::nullopt, warn);
+            const Reaches reaches = FindReaches(references, warn);
             if (_json) {
-                DescribeJson(*pack, *references, warnings, out);
+                DescribeJson(*pack, *references, reaches, warnings, out);
                 return 0;
             }
-            DescribeText(*pack, *references, out);
+            DescribeText(*pack, *references, reaches, out);
             out << "no problems found\n";
             return 0;
         } catch (const ContentProblems& problems) {

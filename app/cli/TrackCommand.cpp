@@ -4,7 +4,8 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <iomanip>
+#include <iostream>
+#include <map>
 #include <numeric>
 #include <set>
 
@@ -12,11 +13,13 @@
 #include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
 #include <opencv2/videoio.hpp>
+#include <unistd.h>
 
 #include "app/cli/CommandLine.h"
 #include "app/cli/OptionChecks.h"
 #include "app/content/ContentError.h"
 #include "app/content/ContentPackLoader.h"
+#include "app/timeline/Timeline.h"
 #include "platform/vision/FrameSource.h"
 #include "platform/vision/ImageTracker.h"
 #include "platform/vision/VisionException.h"
@@ -32,7 +35,14 @@ public:
     explicit Overlay(std::filesystem::path out) : _out(std::move(out)) {
         const std::string extension = _out.extension().string();
         _video = extension == ".avi" || extension == ".mp4";
-        if (!_video) std::filesystem::create_directories(_out);
+        if (_video) return;
+        std::error_code error;
+        if (std::filesystem::exists(_out, error) && !std::filesystem::is_directory(_out, error))
+            throw VisionException("Cannot write overlay images into '" + _out.string() +
+                                  "': it is a file, not a folder (a video needs .avi or .mp4)");
+        std::filesystem::create_directories(_out, error);
+        if (error)
+            throw VisionException("Cannot make overlay folder '" + _out.string() + "': " + error.message());
     }
     void Write(const Frame& frame, const std::vector<TrackedPicture>& pictures, double fps) {
         cv::Mat canvas;
@@ -73,6 +83,77 @@ private:
     cv::VideoWriter _writer;
 };
 
+// Frames done, frames per second and the time left, on one line rewritten in place.
+class Progress {
+public:
+    Progress(std::ostream& err, std::optional<long> total) : _err(err), _total(total) {}
+    ~Progress() {
+        if (_shown) _err << "\r\033[K" << std::flush;
+    }
+    void Update(long done) {
+        const auto now = std::chrono::steady_clock::now();
+        if (_shown && now - _last < std::chrono::milliseconds(200)) return;
+        const double seconds = std::chrono::duration<double>(now - _start).count();
+        const double fps = seconds > 0 ? done / seconds : 0;
+        char line[128];
+        if (_total && fps > 0) {
+            const long left = std::lround(std::max(0L, *_total - done) / fps);
+            std::snprintf(line, sizeof line, "\rframe %ld of %ld, %.1f fps, %ld:%02ld left\033[K", done,
+                          *_total, fps, left / 60, left % 60);
+        } else {
+            std::snprintf(line, sizeof line, "\rframe %ld, %.1f fps\033[K", done, fps);
+        }
+        _err << line << std::flush;
+        _shown = true;
+        _last = now;
+    }
+
+private:
+    std::ostream& _err;
+    std::optional<long> _total;
+    std::chrono::steady_clock::time_point _start = std::chrono::steady_clock::now(), _last;
+    bool _shown = false;
+};
+
+std::string Fixed(double value, int decimals) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.*f", decimals, value);
+    return text;
+}
+
+void PrintJsonFrame(std::ostream& out, const Frame& frame, double ms,
+                    const std::vector<TrackedPicture>& pictures) {
+    out << "{\"frame\":" << frame.index << ",\"ms\":" << Fixed(ms, 3) << ",\"pictures\":[";
+    for (std::size_t i = 0; i < pictures.size(); ++i) {
+        const TrackedPicture& picture = pictures[i];
+        out << (i ? "," : "") << "{\"name\":" << JsonQuote(picture.name) << ",\"state\":\""
+            << Platform::AR::ToString(picture.state) << "\",\"corners\":[";
+        for (int c = 0; c < 4; ++c)
+            out << (c ? "," : "") << "[" << Fixed(picture.corners[c].x, 2) << ","
+                << Fixed(picture.corners[c].y, 2) << "]";
+        out << "],\"inliers\":" << picture.inliers << "}";
+    }
+    out << "]}\n";
+}
+
+void PrintTextFrame(std::ostream& out, const Frame& frame, const ImageTracker& tracker) {
+    out << "frame " << frame.index << " " << Fixed(frame.timestamp, 3) << "s"
+        << (tracker.lastFrameDetected() ? " detect" : " follow") << ":";
+    if (tracker.pictures().empty() && tracker.removed().empty()) out << " -";
+    for (const std::string& name : tracker.removed()) out << " " << name << " removed;";
+    for (const TrackedPicture& picture : tracker.pictures()) {
+        const auto& p = picture.position;
+        const auto& q = picture.rotation;
+        out << " " << picture.name << " " << Platform::AR::ToString(picture.state) << " corners";
+        for (const cv::Point2f& corner : picture.corners)
+            out << " (" << Fixed(corner.x, 1) << ", " << Fixed(corner.y, 1) << ")";
+        out << " position (" << Fixed(p.x, 3) << ", " << Fixed(p.y, 3) << ", " << Fixed(p.z, 3)
+            << ") rotation (" << Fixed(q.x, 3) << ", " << Fixed(q.y, 3) << ", " << Fixed(q.z, 3) << ", "
+            << Fixed(q.w, 3) << ") inliers " << picture.inliers << ";";
+    }
+    out << "\n";
+}
+
 class Track final : public Command {
 public:
     std::vector<std::string> path() const override { return {"track"}; }
@@ -84,9 +165,12 @@ public:
         app.description("Recognises the content pack's printed pictures in camera frames and follows\n"
                         "them. SOURCE is a video file, a folder of numbered images (frame-1.png, ...)\n"
                         "or a camera: camera:N or /dev/videoN. Prints one line per frame with each\n"
-                        "picture found (state, position in metres, rotation, inlier count), then a\n"
-                        "summary: frames, detections, recognitions, mean and 95th-percentile\n"
-                        "milliseconds per frame.");
+                        "picture found (state, outline corners in frame pixels, position in metres,\n"
+                        "rotation, inlier count), then a summary: frames, detections, recognitions,\n"
+                        "mean and 95th-percentile milliseconds per frame, and each picture's share of\n"
+                        "the frames. A frame image that cannot be read is skipped with a warning and\n"
+                        "counted. On a terminal, standard error shows the progress through a video or\n"
+                        "folder on one updating line.");
         app.add_option("SOURCE", _source, "video file, image folder or camera")->required()->type_name("");
         app.add_option("--content", _content, "content pack folder (default: the bundled demo calendar)")
             ->type_name("DIR");
@@ -97,6 +181,7 @@ public:
         AddCameraOptions(app, _camera);
         app.add_option("--data-dir", _dataDir, "persistent data folder; reference features are cached in it")
             ->type_name("DIR");
+        app.add_flag("--json", _json, "one JSON object per frame, then one with the summary");
         app.footer("Exit codes: 0 the source was tracked to its end; 1 the source, the content pack\n"
                    "or a reference image cannot be read; 2 bad options.");
     }
@@ -109,10 +194,14 @@ private:
     std::optional<std::string> _overlay;
     std::optional<std::string> _dataDir;
     CameraOptions _camera;
+    bool _json = false;
 };
 
 int Track::Execute(std::ostream& out, std::ostream& err) {
-    const CameraOptions& camera = _camera;
+    CameraOptions camera = _camera;
+    // A live camera does not wait for the tracker, so neither may its frames wait for a
+    // detection; files and folders are tracked in step, so their runs are reproducible.
+    camera.tracker.detectInBackground = FrameSource::IsCamera(_source);
     try {
         const auto pack = ContentPackLoader().Load(_content.value_or(DefaultContentFolder().string()));
         std::optional<std::filesystem::path> cache;
@@ -125,13 +214,25 @@ int Track::Execute(std::ostream& out, std::ostream& err) {
         auto source = FrameSource::Open(_source, camera.folderFrameRate);
         std::optional<Overlay> overlay;
         if (_overlay) overlay.emplace(*_overlay);
+        std::optional<Progress> progress;
+        if (source->FrameCount() && &err == &std::cerr && ::isatty(STDERR_FILENO))
+            progress.emplace(err, source->FrameCount());
         std::unique_ptr<ImageTracker> tracker;
         std::set<std::string> shown;
+        std::map<std::string, long> framesInView;
         std::vector<double> costs;
-        long detections = 0, recognitions = 0;
+        long detections = 0, recognitions = 0, skipped = 0;
         Frame frame;
-        out << std::fixed;
-        while (source->Read(frame)) {
+        for (;;) {
+            try {
+                if (!source->Read(frame)) break;
+            } catch (const UnreadableFrame& error) {
+                // One bad file in a folder loses that frame, not the run.
+                if (progress) err << "\r\033[K";
+                err << "warning: " << error.what() << ", skipped\n";
+                ++skipped;
+                continue;
+            }
             if (!tracker)
                 tracker = std::make_unique<ImageTracker>(
                     library, camera.Intrinsics(frame.image.cols, frame.image.rows), camera.tracker);
@@ -140,41 +241,47 @@ int Track::Execute(std::ostream& out, std::ostream& err) {
             costs.push_back(
                 std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
             detections += tracker->lastFrameDetected();
-
-            out << "frame " << frame.index << " " << std::setprecision(3) << frame.timestamp << "s"
-                << (tracker->lastFrameDetected() ? " detect" : " follow") << ":";
-            if (tracker->pictures().empty() && tracker->removed().empty()) out << " -";
-            for (const std::string& name : tracker->removed()) {
-                out << " " << name << " removed;";
-                shown.erase(name);
-            }
+            for (const std::string& name : tracker->removed()) shown.erase(name);
             for (const TrackedPicture& picture : tracker->pictures()) {
                 if (shown.insert(picture.name).second) ++recognitions;
-                const auto& p = picture.position;
-                const auto& q = picture.rotation;
-                out << " " << picture.name << " " << Platform::AR::ToString(picture.state)
-                    << std::setprecision(3) << " position (" << p.x << ", " << p.y << ", " << p.z
-                    << ") rotation (" << q.x << ", " << q.y << ", " << q.z << ", " << q.w << ") inliers "
-                    << picture.inliers << ";";
+                framesInView[picture.name] += picture.inView;
             }
-            out << "\n";
+            if (_json)
+                PrintJsonFrame(out, frame, costs.back(), tracker->pictures());
+            else
+                PrintTextFrame(out, frame, *tracker);
             if (overlay) overlay->Write(frame, tracker->pictures(), camera.folderFrameRate);
+            if (progress) progress->Update(long(costs.size()) + skipped);
         }
+        progress.reset();
 
         std::vector<double> sorted = costs;
         std::sort(sorted.begin(), sorted.end());
         const double mean =
             costs.empty() ? 0 : std::accumulate(costs.begin(), costs.end(), 0.0) / costs.size();
         const double p95 = sorted.empty() ? 0 : sorted[std::min(sorted.size() - 1, sorted.size() * 95 / 100)];
+        if (_json) {
+            out << "{\"summary\":{\"frames\":" << costs.size() << ",\"detections\":" << detections
+                << ",\"recognitions\":" << recognitions << ",\"mean_ms\":" << Fixed(mean, 3)
+                << ",\"p95_ms\":" << Fixed(p95, 3)
+                << (skipped ? ",\"skipped\":" + std::to_string(skipped) : "") << "}}\n";
+            return 0;
+        }
         out << "frames " << costs.size() << ", detections " << detections << ", recognitions " << recognitions
-            << ", mean " << std::setprecision(2) << mean << " ms, 95th percentile " << p95
-            << " ms per frame\n";
+            << ", mean " << Fixed(mean, 2) << " ms, 95th percentile " << Fixed(p95, 2) << " ms per frame";
+        if (skipped) out << ", " << skipped << " unreadable frame" << (skipped == 1 ? "" : "s") << " skipped";
+        out << "\n";
+        for (const auto& [name, frames] : framesInView)
+            out << "  " << name << " in view in "
+                << Fixed(100.0 * frames / std::max<std::size_t>(1, costs.size()), 1) << "% of frames\n";
         return 0;
     } catch (const VisionException& error) {
         err << "zelvane track: " << error.what() << "\n";
     } catch (const ContentError& error) {
         err << "zelvane track: " << error.what() << "\n";
     } catch (const cv::Exception& error) {
+        err << "zelvane track: " << error.what() << "\n";
+    } catch (const std::filesystem::filesystem_error& error) {
         err << "zelvane track: " << error.what() << "\n";
     }
     return 1;

@@ -9,6 +9,10 @@
 
 namespace Zelvane::Platform::Vision {
 
+bool FrameSource::IsCamera(const std::string& source) {
+    return source.rfind("camera:", 0) == 0 || source.rfind("/dev/video", 0) == 0;
+}
+
 std::unique_ptr<FrameSource> FrameSource::Open(const std::string& source, double folderFrameRate) {
     if (source.rfind("camera:", 0) == 0) {
         const std::string number = source.substr(7);

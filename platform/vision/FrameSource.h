@@ -3,6 +3,7 @@
 // camera device. Each frame carries its time in seconds from the source's start.
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include <opencv2/core.hpp>
@@ -19,9 +20,15 @@ class FrameSource {
 public:
     virtual ~FrameSource() = default;
     // The next frame, or false at the end of the source. A frame that cannot be
-    // read mid-way is a VisionException naming it.
+    // read mid-way is a VisionException naming it; an UnreadableFrame when the
+    // source can go on with the frames after it.
     virtual bool Read(Frame& frame) = 0;
     virtual std::string Describe() const = 0;
+    // How many frames the source holds, when it knows (a file or a folder, not a camera).
+    virtual std::optional<long> FrameCount() const { return std::nullopt; }
+
+    // True for a source that names a live camera: its frames arrive in real time.
+    static bool IsCamera(const std::string& source);
 
     // "camera:N" or a /dev/video* path opens a camera device, a folder its numbered
     // images (at folderFrameRate), anything else a video file.

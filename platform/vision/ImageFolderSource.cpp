@@ -49,11 +49,12 @@ ImageFolderSource::ImageFolderSource(const std::filesystem::path& folder, double
 bool ImageFolderSource::Read(Frame& frame) {
     if (_next >= _files.size()) return false;
     const std::filesystem::path& file = _files[_next];
+    // Its place is kept: the frames after it keep their numbers and times.
+    const std::size_t index = _next++;
     frame.image = cv::imread(file.string(), cv::IMREAD_COLOR);
-    if (frame.image.empty()) throw VisionException("Cannot read frame image '" + file.string() + "'");
-    frame.index = static_cast<long>(_next);
-    frame.timestamp = _next / _frameRate;
-    ++_next;
+    if (frame.image.empty()) throw UnreadableFrame("Cannot read frame image '" + file.string() + "'");
+    frame.index = static_cast<long>(index);
+    frame.timestamp = index / _frameRate;
     return true;
 }
 

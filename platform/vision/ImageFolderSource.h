@@ -13,7 +13,7 @@ public:
     ImageFolderSource(const std::filesystem::path& folder, double frameRate);
     bool Read(Frame& frame) override;
     std::string Describe() const override { return "image folder '" + _folder.string() + "'"; }
-    std::size_t size() const { return _files.size(); }
+    std::optional<long> FrameCount() const override { return long(_files.size()); }
 
 private:
     std::filesystem::path _folder;

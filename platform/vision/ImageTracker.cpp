@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include <opencv2/calib3d.hpp>
 #include <opencv2/imgproc.hpp>
 #include <opencv2/video/tracking.hpp>
 
 #include "platform/vision/PlanarPose.h"
+#include "platform/vision/ReferenceIndex.h"
 
 namespace Zelvane::Platform::Vision {
 
@@ -24,17 +26,35 @@ std::array<cv::Point2f, 4> Project(const cv::Matx33d& h, cv::Size size) {
     return out;
 }
 
+// Loose enough for a camera whose field of view is only guessed, tight enough for a
+// drifted outline (see Rigid).
+constexpr double kMaxStretch = 1.35, kMaxShear = 0.3;
+// The picture warped into the frame must correlate with what the frame shows at least this well.
+constexpr double kMinResemblance = 0.3;
+
 } // namespace
 
 ImageTracker::ImageTracker(std::shared_ptr<const ReferenceLibrary> library, CameraIntrinsics intrinsics,
                            TrackerSettings settings)
     : _library(std::move(library)), _intrinsics(intrinsics), _settings(settings),
-      _orb(cv::ORB::create(settings.frameFeatures)) {}
+      _orb(cv::ORB::create(settings.frameFeatures)) {
+    _library->index(); // built here, on the frame thread, before any detection needs it
+    if (_settings.detectInBackground) _worker = std::make_unique<DetectionWorker>();
+}
+
+ImageTracker::~ImageTracker() {
+    // The running job writes into this tracker: it must end first.
+    if (_worker) _worker->Wait();
+}
+
+void ImageTracker::WaitForDetection() {
+    if (_worker) _worker->Wait();
+}
 
 void ImageTracker::Process(const cv::Mat& frame, double timestamp) {
     cv::Mat gray;
     if (frame.channels() == 1)
-        gray = frame;
+        gray = frame.clone(); // kept as the previous frame: the caller may reuse its buffer
     else
         cv::cvtColor(frame, gray, frame.channels() == 4 ? cv::COLOR_BGRA2GRAY : cv::COLOR_BGR2GRAY);
 
@@ -48,29 +68,25 @@ void ImageTracker::Process(const cv::Mat& frame, double timestamp) {
         if (picture.inView && target.framePoints.size() * 2 < target.seededPoints) weak = true;
     }
 
+    _lastDetected = false;
+    if (_worker && _detectionRunning && _worker->Collect()) {
+        _detectionRunning = false;
+        if (_detectionError) std::rethrow_exception(std::exchange(_detectionError, nullptr));
+        Apply(_detectionResult, _detectionGray, gray);
+        _lastDetected = true;
+    }
     const bool anyInView =
         std::any_of(_targets.begin(), _targets.end(), [](const Target& t) { return t.picture.inView; });
-    _lastDetected =
+    const bool due =
         !_settings.follow || !anyInView || weak || ++_framesSinceDetection >= _settings.detectionInterval;
-    if (_lastDetected) {
+    if (due && !_detectionRunning) {
         _framesSinceDetection = 0;
-        for (auto& [reference, detection] : Detect(gray)) {
-            auto target = std::find_if(_targets.begin(), _targets.end(),
-                                       [&](const Target& t) { return t.reference == reference; });
-            if (target == _targets.end()) {
-                target = _targets.emplace(_targets.end());
-                target->reference = reference;
-                target->picture.name = _library->pictures()[reference].name;
-                for (OneEuroFilter& filter : target->filters)
-                    filter = OneEuroFilter(_settings.smoothingMinCutoff, _settings.smoothingBeta);
-            }
-            target->homography = detection.homography;
-            target->referencePoints = std::move(detection.referencePoints);
-            target->framePoints = std::move(detection.framePoints);
-            target->seededPoints = target->framePoints.size();
-            target->framesSinceVerified = 0;
-            target->picture.inView = target->picture.detected = true;
-            target->picture.inliers = static_cast<int>(target->seededPoints);
+        if (_worker) {
+            StartDetection(gray);
+        } else {
+            std::vector<Detection> found = Detect(gray);
+            Apply(found, gray, gray);
+            _lastDetected = true;
         }
     }
 
@@ -89,27 +105,82 @@ void ImageTracker::Process(const cv::Mat& frame, double timestamp) {
     });
     _pictures.clear();
     for (const Target& target : _targets) _pictures.push_back(target.picture);
-    _previousGray = gray.clone();
+    _previousGray = gray;
 }
 
-bool ImageTracker::Follow(Target& target, const cv::Mat& gray) {
-    if (target.framePoints.size() < static_cast<std::size_t>(_settings.minFollowPoints)) return false;
-    std::vector<cv::Point2f> next;
-    std::vector<unsigned char> status;
-    std::vector<float> error;
-    cv::calcOpticalFlowPyrLK(_previousGray, gray, target.framePoints, next, status, error, cv::Size(21, 21),
-                             3);
-    std::vector<cv::Point2f> referencePoints, framePoints;
-    const cv::Rect2f bounds(0, 0, float(gray.cols), float(gray.rows));
-    for (std::size_t i = 0; i < next.size(); ++i) {
-        if (!status[i] || !bounds.contains(next[i])) continue;
-        referencePoints.push_back(target.referencePoints[i]);
-        framePoints.push_back(next[i]);
-    }
-    if (framePoints.size() < static_cast<std::size_t>(_settings.minFollowPoints)) return false;
-    std::vector<unsigned char> inlier;
+void ImageTracker::StartDetection(const cv::Mat& gray) {
+    _detectionGray = gray; // never written again: each frame gets a fresh gray image
+    _detectionRunning = _worker->TryStart([this] {
+        try {
+            _detectionResult = Detect(_detectionGray);
+        } catch (...) {
+            _detectionError = std::current_exception();
+        }
+    });
+}
+
+void ImageTracker::Apply(std::vector<Detection>& detections, const cv::Mat& seen, const cv::Mat& gray) {
+    if (seen.size() != gray.size()) detections.clear(); // the source changed size meanwhile
     const double threshold = _settings.ransacPixels * gray.cols / 640.0;
-    const cv::Mat h = cv::findHomography(referencePoints, framePoints, cv::RANSAC, threshold, inlier);
+    for (Detection& detection : detections) {
+        // Made on an older frame: its points are followed into this one.
+        if (seen.data != gray.data) {
+            FollowPoints(seen, gray, detection.referencePoints, detection.framePoints, true);
+            if (!Fit(detection.referencePoints, detection.framePoints, threshold,
+                     static_cast<std::size_t>(_settings.minInliers), detection.homography) ||
+                !Plausible(detection.homography, _library->pictures()[detection.reference].size, gray.size()))
+                continue;
+        }
+        auto target = std::find_if(_targets.begin(), _targets.end(),
+                                   [&](const Target& t) { return t.reference == detection.reference; });
+        if (target == _targets.end()) {
+            target = _targets.emplace(_targets.end());
+            target->reference = detection.reference;
+            target->picture.name = _library->pictures()[detection.reference].name;
+            for (OneEuroFilter& filter : target->filters)
+                filter = OneEuroFilter(_settings.smoothingMinCutoff, _settings.smoothingBeta);
+        }
+        target->homography = detection.homography;
+        target->referencePoints = std::move(detection.referencePoints);
+        target->framePoints = std::move(detection.framePoints);
+        target->seededPoints = target->framePoints.size();
+        target->framesSinceVerified = 0;
+        target->picture.inView = target->picture.detected = true;
+        target->picture.inliers = static_cast<int>(target->seededPoints);
+    }
+    detections.clear();
+}
+
+void ImageTracker::FollowPoints(const cv::Mat& from, const cv::Mat& to,
+                                std::vector<cv::Point2f>& referencePoints,
+                                std::vector<cv::Point2f>& framePoints, bool checkBack) const {
+    std::vector<cv::Point2f> next, back;
+    std::vector<unsigned char> status, backStatus;
+    std::vector<float> error;
+    if (framePoints.empty()) return;
+    cv::calcOpticalFlowPyrLK(from, to, framePoints, next, status, error, cv::Size(21, 21), 3);
+    if (checkBack) cv::calcOpticalFlowPyrLK(to, from, next, back, backStatus, error, cv::Size(21, 21), 3);
+    const cv::Rect2f bounds(0, 0, float(to.cols), float(to.rows));
+    const double returnPixels = 1.0 * to.cols / 640.0;
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < next.size(); ++i) {
+        if (!status[i] || !bounds.contains(next[i]) ||
+            (checkBack && (!backStatus[i] || cv::norm(back[i] - framePoints[i]) > returnPixels)))
+            continue;
+        referencePoints[kept] = referencePoints[i];
+        framePoints[kept] = next[i];
+        ++kept;
+    }
+    referencePoints.resize(kept);
+    framePoints.resize(kept);
+}
+
+bool ImageTracker::Fit(std::vector<cv::Point2f>& referencePoints, std::vector<cv::Point2f>& framePoints,
+                       double threshold, std::size_t minimum, cv::Matx33d& homography) const {
+    if (framePoints.size() < std::max<std::size_t>(minimum, 4)) return false;
+    std::vector<unsigned char> inlier;
+    const cv::Mat h =
+        cv::findHomography(referencePoints, framePoints, cv::RANSAC, threshold, inlier, 1000, 0.995);
     if (h.empty()) return false;
     std::size_t kept = 0;
     for (std::size_t i = 0; i < inlier.size(); ++i) {
@@ -120,19 +191,39 @@ bool ImageTracker::Follow(Target& target, const cv::Mat& gray) {
     }
     referencePoints.resize(kept);
     framePoints.resize(kept);
-    const cv::Matx33d homography(h);
-    if (kept < static_cast<std::size_t>(_settings.minFollowPoints) ||
-        !Plausible(homography, _library->pictures()[target.reference].size, gray.size()))
+    homography = cv::Matx33d(h);
+    return kept >= minimum;
+}
+
+bool ImageTracker::Follow(Target& target, const cv::Mat& gray) {
+    const std::size_t minimum = static_cast<std::size_t>(_settings.minFollowPoints);
+    if (target.framePoints.size() < minimum) return false;
+    std::vector<cv::Point2f> referencePoints = target.referencePoints, framePoints = target.framePoints;
+    // Not checked backwards: the alignment to the reference below catches points that slid.
+    FollowPoints(_previousGray, gray, referencePoints, framePoints, false);
+    cv::Matx33d homography;
+    const ReferencePicture& reference = _library->pictures()[target.reference];
+    if (!Fit(referencePoints, framePoints, _settings.ransacPixels * gray.cols / 640.0, minimum, homography) ||
+        !Plausible(homography, reference.size, gray.size()))
         return false;
-    target.homography = homography;
-    target.referencePoints = std::move(referencePoints);
-    target.framePoints = std::move(framePoints);
-    target.picture.inliers = static_cast<int>(kept);
+    // Too few of the detection's points left, or an outline no camera could see: the
+    // outline is no longer trusted, so the picture is looked for again instead.
+    if (!Rigid(homography, reference)) return false;
+    // Each frame is aligned to the reference itself, so small errors do not add up from
+    // frame to frame; an outline on something that does not look like the picture is dropped.
+    Detection followed{target.reference, homography, std::move(referencePoints), std::move(framePoints)};
+    if (Align(reference, gray, followed) < kMinResemblance ||
+        followed.framePoints.size() < _settings.minPointShare * target.seededPoints)
+        return false;
+    target.homography = followed.homography;
+    target.referencePoints = std::move(followed.referencePoints);
+    target.framePoints = std::move(followed.framePoints);
+    target.picture.inliers = static_cast<int>(target.framePoints.size());
     return true;
 }
 
-std::vector<std::pair<std::size_t, ImageTracker::Detection>> ImageTracker::Detect(const cv::Mat& gray) {
-    std::vector<std::pair<std::size_t, Detection>> found;
+std::vector<ImageTracker::Detection> ImageTracker::Detect(const cv::Mat& gray) {
+    std::vector<Detection> found;
     std::vector<cv::KeyPoint> keypoints;
     cv::Mat descriptors;
     _orb->detectAndCompute(gray, cv::noArray(), keypoints, descriptors);
@@ -140,86 +231,106 @@ std::vector<std::pair<std::size_t, ImageTracker::Detection>> ImageTracker::Detec
     const double threshold = _settings.ransacPixels * gray.cols / 640.0;
 
     const auto& references = _library->pictures();
-    for (std::size_t r = 0; r < references.size(); ++r) {
+    for (std::size_t r :
+         _library->index().Candidates(descriptors, std::size_t(_settings.candidates), _settings.minVotes)) {
         const ReferencePicture& reference = references[r];
         if (reference.descriptors.rows < 2) continue;
         std::vector<std::vector<cv::DMatch>> matches;
-        _matcher.knnMatch(descriptors, reference.descriptors, matches, 2);
+        _matcher.knnMatch(descriptors, reference.descriptors, matches, 3);
         Detection detection;
-        for (const auto& pair : matches) {
-            if (pair.size() < 2 || pair[0].distance >= _settings.ratio * pair[1].distance) continue;
-            detection.referencePoints.push_back(reference.keypoints[pair[0].trainIdx].pt);
-            detection.framePoints.push_back(keypoints[pair[0].queryIdx].pt);
+        detection.reference = r;
+        const float samePlace = 0.01f * reference.size.width;
+        for (const auto& candidates : matches) {
+            if (candidates.size() < 2) continue;
+            const cv::DMatch& best = candidates[0];
+            const cv::Point2f at = reference.keypoints[best.trainIdx].pt;
+            // The rival is the nearest other feature: the same corner at another scale is no rival.
+            const cv::DMatch* rival = nullptr;
+            for (std::size_t k = 1; k < candidates.size() && !rival; ++k)
+                if (cv::norm(reference.keypoints[candidates[k].trainIdx].pt - at) >= samePlace)
+                    rival = &candidates[k];
+            if (rival && best.distance >= _settings.ratio * rival->distance) continue;
+            detection.referencePoints.push_back(at);
+            detection.framePoints.push_back(keypoints[best.queryIdx].pt);
         }
-        if (detection.framePoints.size() < static_cast<std::size_t>(_settings.minInliers)) continue;
-        std::vector<unsigned char> inlier;
-        const cv::Mat h = cv::findHomography(detection.referencePoints, detection.framePoints, cv::RANSAC,
-                                             threshold, inlier, 1000, 0.995);
-        if (h.empty()) continue;
-        std::size_t kept = 0;
-        for (std::size_t i = 0; i < inlier.size(); ++i) {
-            if (!inlier[i]) continue;
-            detection.referencePoints[kept] = detection.referencePoints[i];
-            detection.framePoints[kept] = detection.framePoints[i];
-            ++kept;
-        }
-        detection.referencePoints.resize(kept);
-        detection.framePoints.resize(kept);
-        detection.homography = cv::Matx33d(h);
-        if (kept < static_cast<std::size_t>(_settings.minInliers) ||
+        if (!Fit(detection.referencePoints, detection.framePoints, threshold,
+                 static_cast<std::size_t>(_settings.minInliers), detection.homography) ||
             !Plausible(detection.homography, reference.size, gray.size()))
             continue;
+        // Twice: the second pass starts from the first's fit, which a rough first homography
+        // (a hand or a bar over part of the page) leaves a few pixels off.
         Align(reference, gray, detection);
-        found.emplace_back(r, std::move(detection));
+        if (Align(reference, gray, detection) < kMinResemblance) continue;
+        found.push_back(std::move(detection));
     }
     return found;
 }
 
-void ImageTracker::Align(const ReferencePicture& reference, const cv::Mat& gray, Detection& detection) const {
-    if (reference.corners.size() < static_cast<std::size_t>(_settings.minInliers)) return;
+double ImageTracker::Align(const ReferencePicture& reference, const cv::Mat& gray,
+                           Detection& detection) const {
+    // The reference as it should look in the frame, inside the outline's bounding box.
+    const std::array<cv::Point2f, 4> outline = Project(detection.homography, reference.size);
+    const cv::Rect box = cv::boundingRect(std::vector<cv::Point2f>(outline.begin(), outline.end())) &
+                         cv::Rect(0, 0, gray.cols, gray.rows);
+    if (box.width < 16 || box.height < 16) return 0;
+    const double s = reference.imageScale;
+    const cv::Matx33d toBox = cv::Matx33d(1, 0, -box.x, 0, 1, -box.y, 0, 0, 1) * detection.homography *
+                              cv::Matx33d(1 / s, 0, 0, 0, 1 / s, 0, 0, 0, 1);
     cv::Mat warped;
-    cv::warpPerspective(reference.image, warped, detection.homography, gray.size(), cv::INTER_LINEAR,
-                        cv::BORDER_CONSTANT, cv::Scalar(0));
+    cv::warpPerspective(reference.image, warped, toBox, box.size(), cv::INTER_LINEAR, cv::BORDER_CONSTANT,
+                        cv::Scalar(0));
+    const cv::Mat seen = gray(box);
+    const cv::Mat mask = warped > 0;
+    const double resemblance = Resemblance(warped, seen, mask);
+
     // Match the frame's exposure so the flow compares like with like.
-    cv::Mat mask = warped > 0;
-    const double warpedMean = cv::mean(warped, mask)[0], frameMean = cv::mean(gray, mask)[0];
+    const double warpedMean = cv::mean(warped, mask)[0], frameMean = cv::mean(seen, mask)[0];
     if (warpedMean > 1) warped.convertTo(warped, -1, frameMean / warpedMean);
+    if (reference.corners.size() < static_cast<std::size_t>(_settings.minInliers)) return resemblance;
     std::vector<cv::Point2f> projected;
     cv::perspectiveTransform(reference.corners, projected, cv::Mat(detection.homography));
     std::vector<cv::Point2f> referencePoints, start;
-    const cv::Rect2f inner(8, 8, float(gray.cols - 16), float(gray.rows - 16));
+    const cv::Rect2f inner(float(box.x + 8), float(box.y + 8), float(box.width - 16), float(box.height - 16));
+    const cv::Point2f offset(float(box.x), float(box.y));
     for (std::size_t i = 0; i < projected.size(); ++i) {
         if (!inner.contains(projected[i])) continue;
         referencePoints.push_back(reference.corners[i]);
-        start.push_back(projected[i]);
+        start.push_back(projected[i] - offset);
     }
-    if (start.size() < static_cast<std::size_t>(_settings.minInliers)) return;
+    if (start.size() < static_cast<std::size_t>(_settings.minInliers)) return resemblance;
     std::vector<cv::Point2f> flowed;
     std::vector<unsigned char> status;
     std::vector<float> error;
-    cv::calcOpticalFlowPyrLK(warped, gray, start, flowed, status, error, cv::Size(15, 15), 2);
-    std::vector<cv::Point2f> from, to;
+    cv::calcOpticalFlowPyrLK(warped, seen, start, flowed, status, error, cv::Size(15, 15), 2);
+    Detection aligned;
+    aligned.reference = detection.reference;
     for (std::size_t i = 0; i < flowed.size(); ++i) {
         if (!status[i] || cv::norm(flowed[i] - start[i]) > 4 * _settings.ransacPixels * gray.cols / 640.0)
             continue;
-        from.push_back(referencePoints[i]);
-        to.push_back(flowed[i]);
+        aligned.referencePoints.push_back(referencePoints[i]);
+        aligned.framePoints.push_back(flowed[i] + offset);
     }
-    if (to.size() < static_cast<std::size_t>(_settings.minInliers)) return;
-    std::vector<unsigned char> inlier;
-    const cv::Mat h = cv::findHomography(from, to, cv::RANSAC, 1.5 * gray.cols / 640.0, inlier);
-    if (h.empty()) return;
-    Detection aligned;
-    aligned.homography = cv::Matx33d(h);
-    for (std::size_t i = 0; i < inlier.size(); ++i) {
-        if (!inlier[i]) continue;
-        aligned.referencePoints.push_back(from[i]);
-        aligned.framePoints.push_back(to[i]);
-    }
-    if (aligned.framePoints.size() < static_cast<std::size_t>(_settings.minInliers) ||
-        !Plausible(aligned.homography, reference.size, gray.size()))
-        return;
-    detection = std::move(aligned);
+    if (Fit(aligned.referencePoints, aligned.framePoints, 1.5 * gray.cols / 640.0,
+            static_cast<std::size_t>(_settings.minInliers), aligned.homography) &&
+        Plausible(aligned.homography, reference.size, gray.size()))
+        detection = std::move(aligned);
+    return resemblance;
+}
+
+double ImageTracker::Resemblance(const cv::Mat& expected, const cv::Mat& seen, const cv::Mat& mask) {
+    // Correlation of the coarse picture: blur and noise change it little, another scene a lot.
+    if (cv::countNonZero(mask) < 64) return 0;
+    cv::Mat a, b;
+    cv::GaussianBlur(expected, a, {0, 0}, 1.5);
+    cv::GaussianBlur(seen, b, {0, 0}, 1.5);
+    cv::Scalar meanA, deviationA, meanB, deviationB;
+    cv::meanStdDev(a, meanA, deviationA, mask);
+    cv::meanStdDev(b, meanB, deviationB, mask);
+    if (deviationA[0] < 1 || deviationB[0] < 1) return 0;
+    cv::Mat fa, fb;
+    a.convertTo(fa, CV_32F, 1, -meanA[0]);
+    b.convertTo(fb, CV_32F, 1, -meanB[0]);
+    return cv::mean(fa.mul(fb), mask)[0] / (deviationA[0] * deviationB[0]);
 }
 
 bool ImageTracker::Plausible(const cv::Matx33d& h, cv::Size reference, cv::Size frame) const {
@@ -249,6 +360,20 @@ bool ImageTracker::Plausible(const cv::Matx33d& h, cv::Size reference, cv::Size 
         if (std::min(a, b) * 10 < std::max(a, b)) return false;
     }
     return true;
+}
+
+bool ImageTracker::Rigid(const cv::Matx33d& h, const ReferencePicture& reference) const {
+    // Taken back through the camera, the picture's two axes must stay about as long as
+    // each other and about square: an outline that shears or stretches has drifted.
+    const cv::Matx33d toCentre(1, 0, -reference.size.width / 2.0, 0, 1, -reference.size.height / 2.0, 0, 0,
+                               1);
+    const cv::Matx33d m = _intrinsics.Matrix().inv() * h * toCentre.inv();
+    const cv::Vec3d a(m(0, 0), m(1, 0), m(2, 0)), b(m(0, 1), m(1, 1), m(2, 1));
+    const double na = cv::norm(a), nb = cv::norm(b);
+    if (na <= 0 || nb <= 0) return false;
+    const double stretch = std::max(na, nb) / std::min(na, nb);
+    const double shear = std::abs(a.dot(b)) / (na * nb);
+    return stretch < kMaxStretch && shear < kMaxShear;
 }
 
 void ImageTracker::Locate(Target& target, double timestamp) {

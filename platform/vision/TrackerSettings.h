@@ -15,6 +15,13 @@ struct TrackerSettings {
     bool follow = true;              // false: detect on every frame
     double smoothingMinCutoff = 1.5; // One Euro filter on the pose (Hz)
     double smoothingBeta = 2.0;
+    bool detectInBackground = false; // false: each frame waits for its own detection (reproducible runs)
+    int candidates = 3;              // pictures verified per detection, most index votes first
+    int minVotes = 6;                // index votes for a picture to be verified at all
+    // A followed picture is lost (and looked for again) when fewer than this share of
+    // the points a detection gave it still agree, or its outline stops looking like a
+    // view of the picture.
+    double minPointShare = 0.35;
 };
 
 } // namespace Zelvane::Platform::Vision

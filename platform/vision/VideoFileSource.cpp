@@ -13,6 +13,8 @@ VideoFileSource::VideoFileSource(const std::filesystem::path& file) : _file(file
         throw VisionException("Cannot read video file '" + file.string() + "': not a video with frames");
     const double rate = _capture.get(cv::CAP_PROP_FPS);
     if (std::isfinite(rate) && rate > 0 && rate < 1000) _frameRate = rate;
+    const double frames = _capture.get(cv::CAP_PROP_FRAME_COUNT);
+    if (std::isfinite(frames) && frames >= 1 && frames < 1e9) _frames = long(frames);
 }
 
 bool VideoFileSource::Read(Frame& frame) {

@@ -14,6 +14,7 @@ public:
     explicit VideoFileSource(const std::filesystem::path& file);
     bool Read(Frame& frame) override;
     std::string Describe() const override { return "video '" + _file.string() + "'"; }
+    std::optional<long> FrameCount() const override { return _frames; }
 
 private:
     std::filesystem::path _file;
@@ -21,6 +22,7 @@ private:
     double _frameRate = 30;
     cv::Mat _first; // read on opening to tell a corrupt file at once
     long _index = 0;
+    std::optional<long> _frames; // as the container states it
 };
 
 } // namespace Zelvane::Platform::Vision

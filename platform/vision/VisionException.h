@@ -12,4 +12,10 @@ public:
     const char* KindName() const noexcept override { return "VisionException"; }
 };
 
+// One frame of a source could not be read; the frames after it still can.
+class UnreadableFrame : public VisionException {
+public:
+    using VisionException::VisionException;
+};
+
 } // namespace Zelvane::Platform::Vision

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 
 #include <gmock/gmock.h>
@@ -156,6 +157,7 @@ struct BadSource {
     const char* what;
     std::function<std::string(const fs::path& folder)> make; // writes the source, returns its name
     const char* message;
+    bool trackSkipsIt = false; // `track` warns and goes on; a camera run stops
 };
 
 TEST_F(CameraRunTest, ASourceThatCannotBeReadIsNamedAndExitsWith1) {
@@ -176,7 +178,7 @@ TEST_F(CameraRunTest, ASourceThatCannotBeReadIsNamedAndExitsWith1) {
              std::ofstream(folder / "torn" / "frame-2.png") << "not a png";
              return (folder / "torn").string();
          },
-         "Cannot read frame image"},
+         "Cannot read frame image", true},
     };
     const fs::path scenario = WriteScenario("start 1\nframes 5\n");
     for (const BadSource& source : cases) {
@@ -187,9 +189,101 @@ TEST_F(CameraRunTest, ASourceThatCannotBeReadIsNamedAndExitsWith1) {
         EXPECT_THAT(run.err, HasSubstr("zelvane run: "));
         EXPECT_THAT(run.err, HasSubstr(source.message));
         const Result track = Track({name});
-        EXPECT_EQ(track.code, 1);
-        EXPECT_THAT(track.err, HasSubstr("zelvane track: "));
+        EXPECT_EQ(track.code, source.trackSkipsIt ? 0 : 1);
+        EXPECT_THAT(track.err, HasSubstr(source.trackSkipsIt ? "warning: " : "zelvane track: "));
         EXPECT_THAT(track.err, HasSubstr(source.message));
+    }
+}
+
+// The outline each frame shows, as written by WritePageSequence.
+std::array<cv::Point2f, 4> PageCorners(int frame) {
+    const float x = 140.0f + 3 * frame;
+    return {cv::Point2f{x, 100}, {x + 380, 120}, {x + 370, 390}, {x + 8, 380}};
+}
+
+TEST_F(CameraRunTest, TrackJsonGivesEachFrameThePagesOutlineThenASummary) {
+    const Result result = Track({WritePageSequence().string(), "--json"});
+    ASSERT_EQ(result.code, 0) << result.err;
+    EXPECT_EQ(result.err, ""); // not a terminal: no progress line
+
+    const std::regex page(R"re(\{"name":"page-01-embankment","state":"(Tracking|Limited)","corners":\[)re"
+                          R"re(\[([-\d.]+),([-\d.]+)\],\[([-\d.]+),([-\d.]+)\],\[([-\d.]+),([-\d.]+)\],)re"
+                          R"re(\[([-\d.]+),([-\d.]+)\]\],"inliers":(\d+)\})re");
+    std::istringstream lines(result.out);
+    std::vector<std::string> frames;
+    for (std::string line; std::getline(lines, line);) frames.push_back(line);
+    ASSERT_EQ(frames.size(), std::size_t(kFrames + 1)) << result.out;
+    for (int i = 0; i < kFrames; ++i) {
+        SCOPED_TRACE(frames[i]);
+        ASSERT_TRUE(std::regex_search(frames[i], std::regex("^\\{\"frame\":" + std::to_string(i) +
+                                                            ",\"ms\":[\\d.]+,\"pictures\":\\[.*\\]\\}$")));
+        std::smatch found;
+        const bool listed = std::regex_search(frames[i], found, page);
+        if (i >= kFramesInView) continue; // held as Limited a while, then removed
+        ASSERT_TRUE(listed);
+        EXPECT_EQ(found[1], "Tracking");
+        EXPECT_GT(std::stoi(found[10]), 15);
+        const auto truth = PageCorners(i);
+        for (int c = 0; c < 4; ++c) {
+            const cv::Point2f corner(std::stof(found[2 + 2 * c]), std::stof(found[3 + 2 * c]));
+            EXPECT_LT(cv::norm(corner - truth[c]), 0.01 * 800) << "corner " << c;
+        }
+    }
+    EXPECT_TRUE(std::regex_match(frames.back(),
+                                 std::regex(R"(\{"summary":\{"frames":40,"detections":\d+,"recognitions":1,)"
+                                            R"("mean_ms":[\d.]+,"p95_ms":[\d.]+\}\})")))
+        << frames.back();
+
+    // The text form has the corners too, and each picture's share of the frames.
+    const Result text = Track({WritePageSequence().string()});
+    ASSERT_EQ(text.code, 0) << text.err;
+    EXPECT_TRUE(
+        std::regex_search(text.out, std::regex(R"(frame 0 0.000s detect: page-01-embankment Tracking )"
+                                               R"(corners \(1[34]\d\.\d, (99|10[01])\.\d\) )")))
+        << text.out;
+    EXPECT_THAT(text.out, HasSubstr("\n  page-01-embankment in view in 30.0% of frames\n"));
+}
+
+TEST_F(CameraRunTest, TrackSkipsUnreadableFolderFramesWithAWarningAndCountsThem) {
+    const fs::path frames = folder / "frames";
+    fs::create_directories(frames);
+    for (int i : {0, 1, 4})
+        cv::imwrite((frames / ("frame-" + std::to_string(i) + ".png")).string(), Background({640, 480}, 3));
+    std::ofstream(frames / "frame-2.png") << "not a png";
+    std::ofstream(frames / "frame-3.png"); // empty
+
+    const Result text = Track({frames.string()});
+    ASSERT_EQ(text.code, 0) << text.err;
+    EXPECT_EQ(text.err, "warning: Cannot read frame image '" + (frames / "frame-2.png").string() +
+                            "', skipped\nwarning: Cannot read frame image '" +
+                            (frames / "frame-3.png").string() + "', skipped\n");
+    EXPECT_THAT(text.out, HasSubstr("frame 4 0.133s")); // the frame after keeps its number and time
+    EXPECT_THAT(text.out, HasSubstr("frames 3, detections 3, recognitions 0"));
+    EXPECT_THAT(text.out, HasSubstr("ms per frame, 2 unreadable frames skipped\n"));
+
+    const Result json = Track({frames.string(), "--json"});
+    ASSERT_EQ(json.code, 0) << json.err;
+    EXPECT_TRUE(std::regex_search(json.out, std::regex(R"(\{"summary":\{"frames":3,.*,"skipped":2\}\}\n$)")))
+        << json.out;
+}
+
+TEST_F(CameraRunTest, TrackOverlayOntoAFileIsAClearErrorWithExit1) {
+    const fs::path frames = WritePageSequence();
+    const fs::path file = folder / "notes.txt";
+    std::ofstream(file) << "taken";
+    const struct {
+        fs::path overlay;
+        std::string message;
+    } cases[] = {
+        {file, "zelvane track: Cannot write overlay images into '" + file.string() +
+                   "': it is a file, not a folder (a video needs .avi or .mp4)\n"},
+        {file / "frames", "zelvane track: Cannot make overlay folder '" + (file / "frames").string() + "': "},
+    };
+    for (const auto& c : cases) {
+        const Result result = Track({frames.string(), "--overlay", c.overlay.string()});
+        EXPECT_EQ(result.code, 1);
+        EXPECT_THAT(result.err, ::testing::StartsWith(c.message));
+        EXPECT_EQ(result.out, "");
     }
 }
 

@@ -20,9 +20,14 @@ TEST(ContentCheckCommandTest, TheDemoPackIsDescribedAndPasses) {
     EXPECT_THAT(out.str(), HasSubstr("page-01-embankment -> template EmbankmentContent"));
     EXPECT_THAT(out.str(), HasSubstr("page-04-tower -> no content"));
     EXPECT_THAT(out.str(), HasSubstr("poems: 24"));
-    // Each printed page is scored for tracking; the demo's score above the warning line.
-    EXPECT_THAT(out.str(), ::testing::ContainsRegex(
-                               "page-02-bridge \\(0.3 m wide, 320x240 image, trackability [4-9][0-9]\\)"));
+    // Each printed page is scored for tracking, the demo's above the warning line, with
+    // the smallest size it is recognised at.
+    EXPECT_THAT(out.str(),
+                ::testing::ContainsRegex(
+                    "page-02-bridge \\(0.3 m wide, 320x240 image, trackability [4-9][0-9], recognised "
+                    "from [0-9]+ px of a 640 px frame: at 40 cm a print from [0-9.]+ cm wide, this one "
+                    "up to [0-9.]+ m away\\)"));
+    EXPECT_EQ(err.str(), "");
     EXPECT_THAT(out.str(), HasSubstr("no problems found"));
 }
 
@@ -86,6 +91,13 @@ TEST(ContentCheckCommandTest, JsonHoldsWhatThePackHoldsOrItsProblems) {
     EXPECT_EQ(demo["pack"]["targets"][1]["width"], 0.3);
     EXPECT_EQ(demo["pack"]["targets"][1]["image"]["width"], 320);
     EXPECT_GE(demo["pack"]["targets"][1]["trackability"], 40);
+    // The smallest recognised size, and what it means for a print at reading distance.
+    const auto& reach = demo["pack"]["targets"][1]["recognisedFrom"];
+    ASSERT_TRUE(reach.is_object()) << reach;
+    EXPECT_GE(reach["pixels"], 64);
+    EXPECT_LE(reach["pixels"], 480);
+    EXPECT_NEAR(reach["printCentimetres"].get<double>(), 46.19 * reach["pixels"].get<double>() / 640, 0.05);
+    EXPECT_NEAR(reach["reachMetres"].get<double>(), 0.4 * 30 / reach["printCentimetres"].get<double>(), 0.01);
     EXPECT_EQ(demo["pack"]["legacyMenu"]["poems"], 24);
     EXPECT_TRUE(demo["problems"].empty());
 

@@ -99,21 +99,42 @@ GroundTruth SyntheticScene::Pose(cv::Size reference, double widthMetres, const V
 GroundTruth SyntheticScene::Draw(cv::Mat& frame, const cv::Mat& reference, double widthMetres,
                                  const ViewSettings& view, std::uint64_t seed) const {
     const GroundTruth truth = Pose(reference.size(), widthMetres, view);
+    // A print is seen through a lens that averages its fine detail: shrink it to about
+    // twice its size in the frame first, as warping alone would alias it.
+    cv::Mat source = reference;
+    cv::Matx33d homography = truth.homography;
+    const double shown = view.scale * _frame.width;
+    if (reference.cols > 3 * shown) {
+        const cv::Size smaller(int(std::lround(2 * shown)),
+                               int(std::lround(2 * shown * reference.rows / reference.cols)));
+        cv::resize(reference, source, smaller, 0, 0, cv::INTER_AREA);
+        homography = homography * cv::Matx33d(double(reference.cols) / smaller.width, 0, 0, 0,
+                                              double(reference.rows) / smaller.height, 0, 0, 0, 1);
+    }
     cv::Mat picture;
-    reference.convertTo(picture, -1, view.brightness, 0);
+    source.convertTo(picture, -1, view.brightness, 0);
     if (view.occlusion > 0) {
         cv::RNG rng(seed);
         const int w = int(view.occlusion * picture.cols);
         const int x = rng.uniform(0, picture.cols - w + 1);
         cv::rectangle(picture, {x, 0}, {x + w, picture.rows}, RandomColour(rng), cv::FILLED);
     }
-    cv::warpPerspective(picture, frame, truth.homography, frame.size(), cv::INTER_LINEAR,
-                        cv::BORDER_TRANSPARENT);
+    cv::warpPerspective(picture, frame, homography, frame.size(), cv::INTER_LINEAR, cv::BORDER_TRANSPARENT);
     return truth;
 }
 
 void SyntheticScene::Degrade(cv::Mat& frame, const ViewSettings& view, std::uint64_t seed) {
     if (view.blurSigma > 0) cv::GaussianBlur(frame, frame, {0, 0}, view.blurSigma);
+    if (view.motionBlur >= 1) {
+        const int side = 2 * int(std::ceil(view.motionBlur / 2)) + 1;
+        cv::Mat kernel = cv::Mat::zeros(side, side, CV_32F);
+        const double angle = view.motionAngle * std::numbers::pi / 180;
+        const cv::Point2d half(std::cos(angle) * view.motionBlur / 2, std::sin(angle) * view.motionBlur / 2);
+        const cv::Point2d centre(side / 2, side / 2);
+        cv::line(kernel, centre - half, centre + half, cv::Scalar(1), 1, cv::LINE_AA);
+        kernel /= cv::sum(kernel)[0];
+        cv::filter2D(frame, frame, -1, kernel);
+    }
     if (view.noiseSigma > 0) {
         cv::Mat noise(frame.size(), CV_16SC3);
         cv::RNG rng(seed);
@@ -122,6 +143,36 @@ void SyntheticScene::Degrade(cv::Mat& frame, const ViewSettings& view, std::uint
         frame.convertTo(wide, CV_16SC3);
         wide += noise;
         wide.convertTo(frame, CV_8UC3);
+    }
+}
+
+void SyntheticScene::DrawHand(cv::Mat& frame, cv::Point2d palm, double width, double angleDegrees) {
+    const double a = angleDegrees * std::numbers::pi / 180;
+    const cv::Point2d across(std::cos(a), std::sin(a)), up(std::sin(a), -std::cos(a));
+    cv::Mat hand(frame.size(), CV_8U, cv::Scalar(0)), shading(frame.size(), CV_8U, cv::Scalar(0));
+    cv::ellipse(hand,
+                cv::RotatedRect(palm, cv::Size2f(float(width), float(width * 1.1)), float(angleDegrees)),
+                cv::Scalar(255), cv::FILLED, cv::LINE_AA);
+    for (int f = 0; f < 4; ++f) {
+        const cv::Point2d base = palm + across * (width * (f - 1.5) * 0.24) + up * (width * 0.3);
+        const cv::Point2d tip = base + up * (width * (0.85 - 0.15 * std::abs(f - 1.5)));
+        cv::line(hand, base, tip, cv::Scalar(255), std::max(2, int(width * 0.19)), cv::LINE_AA);
+        cv::line(shading, base, tip, cv::Scalar(60), std::max(1, int(width * 0.05)), cv::LINE_AA);
+    }
+    // Skin with a soft shading between the fingers, edges blended like an out-of-focus hand.
+    cv::GaussianBlur(hand, hand, {0, 0}, 1.2);
+    cv::GaussianBlur(shading, shading, {0, 0}, 2.0);
+    for (int y = 0; y < frame.rows; ++y) {
+        const unsigned char* h = hand.ptr(y);
+        const unsigned char* d = shading.ptr(y);
+        cv::Vec3b* p = frame.ptr<cv::Vec3b>(y);
+        for (int x = 0; x < frame.cols; ++x) {
+            if (!h[x]) continue;
+            const double alpha = h[x] / 255.0, dark = 1 - d[x] / 255.0;
+            const cv::Vec3d skin(120 * dark, 150 * dark, 205 * dark);
+            for (int c = 0; c < 3; ++c)
+                p[x][c] = cv::saturate_cast<unsigned char>(alpha * skin[c] + (1 - alpha) * p[x][c]);
+        }
     }
 }
 

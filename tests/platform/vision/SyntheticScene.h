@@ -18,6 +18,8 @@ struct ViewSettings {
     double tiltY = 0;             // degrees about its vertical axis
     cv::Point2d centre{0.5, 0.5}; // where its centre lands, as shares of the frame
     double blurSigma = 0;
+    double motionBlur = 0;  // length in pixels of a camera shake's streak
+    double motionAngle = 0; // its direction in degrees
     double noiseSigma = 0;
     double brightness = 1; // gain on the picture's pixels
     double occlusion = 0;  // share of the picture's width hidden by a bar
@@ -46,8 +48,10 @@ public:
     // Draws the reference into `frame` (in place) as seen from `view`; returns the truth.
     GroundTruth Draw(cv::Mat& frame, const cv::Mat& reference, double widthMetres, const ViewSettings& view,
                      std::uint64_t seed) const;
-    // Blur and noise over the whole frame, as a camera adds them.
+    // Blur, motion blur and noise over the whole frame, as a camera adds them.
     static void Degrade(cv::Mat& frame, const ViewSettings& view, std::uint64_t seed);
+    // A hand (palm and four fingers, skin coloured) of `width` pixels with its palm at `palm`.
+    static void DrawHand(cv::Mat& frame, cv::Point2d palm, double width, double angleDegrees);
 
 private:
     cv::Size _frame;
