@@ -1,7 +1,7 @@
 #pragma once
-// An audio source plays one clip at a volume kept within 0..1. The headless
-// backend makes no sound: it keeps the requested state and records every play
-// and stop in the MediaLog.
+// An audio source plays one clip at a volume kept within 0..1, from the start on
+// each Play, on the engine's real time. Every play and stop is recorded in the
+// MediaLog; the AudioMixer reads the sources to make the sound.
 
 #include "platform/core/Assets.h"
 #include "platform/core/Component.h"
@@ -10,6 +10,8 @@ namespace Zelvane::Platform {
 
 class AudioSource : public Component {
 public:
+    bool loop = false; // authored
+
     const AudioClipRef& clip() const { return _clip; }
     void setClip(AudioClipRef clip) { _clip = std::move(clip); }
 
@@ -20,11 +22,14 @@ public:
     void Play();
     void Stop();
     bool isPlaying() const { return _playing; }
+    // Real seconds since the latest Play.
+    double time() const;
 
 private:
     AudioClipRef _clip;
     float _volume = 1;
     bool _playing = false;
+    double _startedAt = 0;
 };
 
 } // namespace Zelvane::Platform

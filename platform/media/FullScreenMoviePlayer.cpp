@@ -34,6 +34,7 @@ const char* ToString(MovieScalingMode mode) {
 
 void FullScreenMoviePlayer::Play(MovieRequest request) {
     _last = request;
+    _startedAt = _engine.time().time;
     _engine.GetService<MediaLog>().Record({MediaEventKind::FullScreenMoviePlayed, {}, request.address});
 }
 

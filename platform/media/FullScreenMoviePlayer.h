@@ -1,8 +1,8 @@
 #pragma once
 // The phone's full-screen movie player: it takes over the screen and plays an
 // address ("file://" + a local path) with a background colour, a control mode
-// and a scaling mode. The headless backend keeps the last request and records
-// it in the MediaLog.
+// and a scaling mode. It keeps the last request with its start time and records
+// it in the MediaLog; the renderer draws the movie over everything while it lasts.
 
 #include <optional>
 #include <string>
@@ -31,10 +31,13 @@ public:
 
     void Play(MovieRequest request);
     const std::optional<MovieRequest>& lastRequest() const { return _last; }
+    // Engine time at which the last request started playing.
+    double startedAt() const { return _startedAt; }
 
 private:
     Engine& _engine;
     std::optional<MovieRequest> _last;
+    double _startedAt = 0;
 };
 
 } // namespace Zelvane::Platform

@@ -42,6 +42,7 @@ const std::string& Material::PropertyName(int id) {
 
 std::shared_ptr<Material> Material::Clone(std::string name) const {
     auto copy = std::make_shared<Material>(std::move(name));
+    copy->_shader = _shader;
     copy->_floats = _floats;
     copy->_textures = _textures;
     return copy;

@@ -8,6 +8,8 @@ const char* ToString(MediaEventKind kind) {
         return "player prepared";
     case MediaEventKind::PlayerStarted:
         return "player started";
+    case MediaEventKind::PlayerPaused:
+        return "player paused";
     case MediaEventKind::PlayerStopped:
         return "player stopped";
     case MediaEventKind::AudioStarted:

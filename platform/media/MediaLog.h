@@ -13,6 +13,7 @@ namespace Zelvane::Platform {
 enum class MediaEventKind {
     PlayerPrepared, // a video player prepared its source
     PlayerStarted,  // a video player started playing
+    PlayerPaused,
     PlayerStopped,
     AudioStarted, // an audio source started its clip
     AudioStopped,

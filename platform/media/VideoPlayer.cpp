@@ -10,15 +10,24 @@ void VideoPlayer::setClip(VideoClipRef clip) {
     _clip = std::move(clip);
     _url.clear();
     _prepared = false;
+    Rewind();
 }
 
 void VideoPlayer::setUrl(std::string path) {
     _url = std::move(path);
     _clip.reset();
     _prepared = false;
+    Rewind();
 }
 
 std::string VideoPlayer::Source() const { return _clip ? _clip->name : _url; }
+
+void VideoPlayer::Rewind() {
+    _position = 0;
+    _startedAt = engine().time().time;
+}
+
+double VideoPlayer::time() const { return _playing ? engine().time().time - _startedAt : _position; }
 
 void VideoPlayer::Prepare() {
     _prepared = true;
@@ -27,13 +36,21 @@ void VideoPlayer::Prepare() {
 
 void VideoPlayer::Play() {
     _prepared = true;
+    if (!_playing) _startedAt = engine().time().time - _position;
     _playing = true;
     engine().GetService<MediaLog>().Record({MediaEventKind::PlayerStarted, gameObject().Path(), Source()});
+}
+
+void VideoPlayer::Pause() {
+    _position = time();
+    _playing = false;
+    engine().GetService<MediaLog>().Record({MediaEventKind::PlayerPaused, gameObject().Path(), Source()});
 }
 
 void VideoPlayer::Stop() {
     _playing = false;
     _prepared = false;
+    Rewind();
     engine().GetService<MediaLog>().Record({MediaEventKind::PlayerStopped, gameObject().Path(), Source()});
 }
 

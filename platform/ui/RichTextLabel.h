@@ -12,6 +12,7 @@
 
 #include "platform/core/Event.h"
 #include "platform/ui/Graphic.h"
+#include "platform/ui/TextAlignment.h"
 #include "platform/ui/RichTextMarkup.h"
 
 namespace Zelvane::Platform::UI {
@@ -19,6 +20,9 @@ namespace Zelvane::Platform::UI {
 class RichTextLabel : public Graphic {
 public:
     float fontSize = 36;
+    // Drawing only: the link lookup keeps the top-left layout above.
+    TextAlignment alignment;
+    const RichTextContent& content() const { return _content; }
 
     const std::string& text() const { return _text; }
     void setText(std::string markup);

@@ -60,6 +60,72 @@ std::size_t CodePointLength(unsigned char lead) {
     return 1;
 }
 
+// #rgb, #rrggbb, #rrggbbaa or a colour name.
+std::optional<Color> ParseColour(std::string_view text) {
+    static constexpr std::pair<std::string_view, Color> kNamed[] = {
+        {"black", {0, 0, 0, 1}},         {"white", {1, 1, 1, 1}},          {"red", {1, 0, 0, 1}},
+        {"green", {0, 1, 0, 1}},         {"blue", {0, 0, 1, 1}},           {"yellow", {1, 0.92f, 0.016f, 1}},
+        {"orange", {1, 0.5f, 0, 1}},     {"purple", {0.63f, 0.13f, 0.94f, 1}}, {"grey", {0.5f, 0.5f, 0.5f, 1}},
+    };
+    for (const auto& [name, colour] : kNamed)
+        if (text == name) return colour;
+    if (text.empty() || text.front() != '#') return std::nullopt;
+    text.remove_prefix(1);
+    std::vector<int> digits;
+    for (const char c : text) {
+        if (!std::isxdigit(static_cast<unsigned char>(c))) return std::nullopt;
+        digits.push_back(std::isdigit(static_cast<unsigned char>(c)) ? c - '0' : std::tolower(c) - 'a' + 10);
+    }
+    const auto pair = [&](std::size_t i) { return static_cast<float>(digits[i] * 16 + digits[i + 1]) / 255; };
+    const auto single = [&](std::size_t i) { return static_cast<float>(digits[i] * 17) / 255; };
+    if (digits.size() == 3) return Color{single(0), single(1), single(2), 1};
+    if (digits.size() == 6) return Color{pair(0), pair(2), pair(4), 1};
+    if (digits.size() == 8) return Color{pair(0), pair(2), pair(4), pair(6)};
+    return std::nullopt;
+}
+
+// "150%", "1.5em" or an absolute size in pixels ("48", "48px") against the label's base size of 36.
+std::optional<float> ParseSizeScale(std::string_view text) {
+    try {
+        const std::string value(text);
+        std::size_t used = 0;
+        const float number = std::stof(value, &used);
+        const std::string_view unit = text.substr(used);
+        if (unit == "%") return number / 100;
+        if (unit == "em") return number;
+        if (unit.empty() || unit == "px") return number / 36;
+    } catch (const std::exception&) {
+    }
+    return std::nullopt;
+}
+
+// The style of the text after each tag: tags nest, and a closing tag undoes its latest opening.
+class StyleStack {
+public:
+    const RichTextStyle& current() const { return _stack.back().second; }
+    void Apply(const Tag& tag, int link) {
+        if (tag.closing) {
+            for (auto it = _stack.rbegin(); it + 1 != _stack.rend(); ++it)
+                if (it->first == tag.name) {
+                    _stack.erase(std::next(it).base());
+                    break;
+                }
+            return;
+        }
+        RichTextStyle style = current();
+        if (tag.name == "b") style.bold = true;
+        else if (tag.name == "i") style.italic = true;
+        else if (tag.name == "color") style.color = ParseColour(tag.value);
+        else if (tag.name == "size") style.sizeScale = ParseSizeScale(tag.value).value_or(style.sizeScale);
+        else if (tag.name == "link") style.link = link;
+        else return;
+        _stack.emplace_back(tag.name, style);
+    }
+
+private:
+    std::vector<std::pair<std::string, RichTextStyle>> _stack{{"", RichTextStyle{}}};
+};
+
 } // namespace
 
 std::string RichTextContent::shownText() const {
@@ -72,6 +138,7 @@ RichTextContent ParseRichText(std::string_view markup) {
     RichTextContent content;
     RichTextLink open;
     bool inLink = false;
+    StyleStack styles;
     const auto closeLink = [&] {
         if (!inLink) return;
         open.characterCount = static_cast<int>(content.characters.size()) - open.firstCharacter;
@@ -84,6 +151,7 @@ RichTextContent ParseRichText(std::string_view markup) {
                 i += tag->length;
                 if (tag->name == "br") {
                     content.characters.emplace_back("\n");
+                    content.styles.push_back(styles.current());
                 } else if (tag->name == "link") {
                     closeLink();
                     if (!tag->closing) {
@@ -91,12 +159,15 @@ RichTextContent ParseRichText(std::string_view markup) {
                         inLink = true;
                     }
                 }
+                // An opening link tag has just made the link that will take the next index.
+                styles.Apply(*tag, static_cast<int>(content.links.size()));
                 continue;
             }
         }
         const std::size_t length =
             std::min(CodePointLength(static_cast<unsigned char>(markup[i])), markup.size() - i);
         content.characters.emplace_back(markup.substr(i, length));
+        content.styles.push_back(styles.current());
         if (inLink) open.text += content.characters.back();
         i += length;
     }

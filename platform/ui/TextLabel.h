@@ -5,11 +5,14 @@
 
 #include "platform/core/Event.h"
 #include "platform/ui/Graphic.h"
+#include "platform/ui/TextAlignment.h"
 
 namespace Zelvane::Platform::UI {
 
 class TextLabel : public Graphic {
 public:
+    float fontSize = 36;
+    TextAlignment alignment; // drawing only
     const std::string& text() const { return _text; }
     void setText(std::string value) {
         _text = std::move(value);

@@ -1,0 +1,39 @@
+#pragma once
+// Small helpers shared by the FFmpeg-backed classes of this folder.
+
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+}
+
+#include <memory>
+#include <string>
+
+namespace Zelvane::Platform::Ffmpeg {
+
+// FFmpeg's own text for an error code.
+std::string ErrorText(int code);
+
+struct FormatCloser {
+    void operator()(AVFormatContext* context) const { avformat_close_input(&context); }
+};
+struct CodecCloser {
+    void operator()(AVCodecContext* context) const { avcodec_free_context(&context); }
+};
+struct FrameFreer {
+    void operator()(AVFrame* frame) const { av_frame_free(&frame); }
+};
+struct PacketFreer {
+    void operator()(AVPacket* packet) const { av_packet_free(&packet); }
+};
+using FormatPtr = std::unique_ptr<AVFormatContext, FormatCloser>;
+using CodecPtr = std::unique_ptr<AVCodecContext, CodecCloser>;
+using FramePtr = std::unique_ptr<AVFrame, FrameFreer>;
+using PacketPtr = std::unique_ptr<AVPacket, PacketFreer>;
+
+// Opens `path` for reading with its streams read; throws MediaException naming the file.
+FormatPtr OpenInput(const std::string& path);
+// A decoder for stream `index` of `format`, opened.
+CodecPtr OpenDecoder(const AVFormatContext& format, int index, const std::string& path);
+
+} // namespace Zelvane::Platform::Ffmpeg

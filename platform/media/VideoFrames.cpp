@@ -1,0 +1,59 @@
+#include "platform/media/VideoFrames.h"
+
+#include <algorithm>
+
+#include "platform/media/MediaException.h"
+
+namespace Zelvane::Platform {
+
+VideoDecoder* VideoFrames::Open(Decoding& slot, const std::string& path, const Object* context) {
+    if (slot.path == path && slot.decoder) return slot.decoder.get();
+    if (slot.path == path && _reported.contains(path)) return nullptr;
+    slot.path = path;
+    slot.decoder.reset();
+    try {
+        slot.decoder = std::make_unique<VideoDecoder>(path);
+    } catch (const MediaException& error) {
+        if (_reported.insert(path).second) _engine.log().Error(error.what(), context);
+        return nullptr;
+    }
+    return slot.decoder.get();
+}
+
+const VideoFrame* VideoFrames::CurrentFrame(const VideoPlayer& player) {
+    const std::string& path = player.sourcePath();
+    if (path.empty()) return nullptr;
+    auto found = std::find_if(_players.begin(), _players.end(),
+                              [&](const Decoding& slot) { return slot.player.get() == &player; });
+    if (found == _players.end()) {
+        _players.push_back({Ref<const VideoPlayer>(player), {}, nullptr});
+        found = _players.end() - 1;
+    }
+    VideoDecoder* decoder = Open(*found, path, &player);
+    if (!decoder) return nullptr;
+    try {
+        return &decoder->FrameAt(player.time(), player.isLooping);
+    } catch (const MediaException& error) {
+        if (_reported.insert(path).second) _engine.log().Error(error.what(), &player);
+        found->decoder.reset();
+        return nullptr;
+    }
+}
+
+const VideoFrame* VideoFrames::MovieFrame(const std::string& path, double seconds) {
+    VideoDecoder* decoder = Open(_movie, path, nullptr);
+    if (!decoder || seconds > decoder->length()) return nullptr;
+    try {
+        return &decoder->FrameAt(seconds, false);
+    } catch (const MediaException& error) {
+        if (_reported.insert(path).second) _engine.log().Error(error.what());
+        _movie.decoder.reset();
+        return nullptr;
+    }
+}
+
+void VideoFrames::ForgetGone() {
+    std::erase_if(_players, [](const Decoding& slot) { return !slot.player; });
+}
+
+} // namespace Zelvane::Platform

@@ -1,0 +1,115 @@
+// The camera's view: the camera frame, or the table with the tracked pages on it.
+#include <algorithm>
+
+#include "platform/ar/TrackedImage.h"
+#include "platform/core/SceneObject.h"
+#include "platform/render/RenderResources.h"
+
+namespace Zelvane::Platform::Render {
+
+namespace {
+
+constexpr float kTableHalfSize = 3; // metres around the session origin
+constexpr float kTableHeight = -0.002f; // just under the pages, so they never fight it for depth
+
+} // namespace
+
+void SetMatrices(const ShaderProgram& program, const Matrix4& viewProjection, const Matrix4& model) {
+    const Matrix4 mvp = viewProjection * model;
+    glUniformMatrix4fv(program.Uniform("mvp"), 1, GL_FALSE, mvp.m.data());
+    glUniformMatrix4fv(program.Uniform("model"), 1, GL_FALSE, model.m.data());
+}
+
+void AddScreenQuad(std::vector<Vertex>& out, float left, float bottom, float right, float top, Color colour) {
+    const Vertex corners[4] = {{left, bottom, 0, 0, 0, colour.r, colour.g, colour.b, colour.a},
+                               {right, bottom, 0, 1, 0, colour.r, colour.g, colour.b, colour.a},
+                               {right, top, 0, 1, 1, colour.r, colour.g, colour.b, colour.a},
+                               {left, top, 0, 0, 1, colour.r, colour.g, colour.b, colour.a}};
+    for (const int i : {0, 1, 2, 0, 2, 3}) out.push_back(corners[i]);
+}
+
+void FitBox(int imageWidth, int imageHeight, int width, int height, bool fill, float& left, float& bottom,
+            float& right, float& top) {
+    const float imageAspect = static_cast<float>(imageWidth) / static_cast<float>(std::max(imageHeight, 1));
+    const float targetAspect = static_cast<float>(width) / static_cast<float>(std::max(height, 1));
+    float halfWidth = 1, halfHeight = 1;
+    if ((imageAspect > targetAspect) != fill)
+        halfHeight = targetAspect / imageAspect;
+    else
+        halfWidth = imageAspect / targetAspect;
+    left = -halfWidth, right = halfWidth, bottom = -halfHeight, top = halfHeight;
+}
+
+void DrawScreenImage(RenderResources& resources, const GlTexture* texture, float left, float bottom, float right,
+                     float top, Color colour) {
+    const ShaderProgram& program = resources.UiProgram();
+    program.Use();
+    glUniform1i(program.Uniform("mode"), texture ? 1 : 0);
+    glUniform1f(program.Uniform("radius"), 0);
+    glUniform1f(program.Uniform("border"), 0);
+    glUniform1f(program.Uniform("fillAmount"), 1);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, texture ? texture->id() : resources.White().id());
+    glUniform1i(program.Uniform("image"), 0);
+    std::vector<Vertex> vertices;
+    AddScreenQuad(vertices, left, bottom, right, top, colour);
+    resources.DrawTriangles(vertices);
+}
+
+void DrawCameraView(RenderResources& resources, const Matrix4& viewProjection, bool cameraRun, int width,
+                    int height) {
+    glDisable(GL_DEPTH_TEST);
+    if (cameraRun) {
+        const Image* frame = resources.settings().cameraFrame();
+        if (!frame || frame->empty()) return;
+        const GlTexture& texture = resources.Uploaded(resources.CameraTexture(), *frame);
+        float left, bottom, right, top;
+        FitBox(frame->width, frame->height, width, height, true, left, bottom, right, top);
+        DrawScreenImage(resources, &texture, left, bottom, right, top, {1, 1, 1, 1});
+        return;
+    }
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_TRUE);
+    const ShaderProgram& table = resources.TableProgram();
+    table.Use();
+    SetMatrices(table, viewProjection, Matrix4{});
+    const float h = kTableHalfSize;
+    const Vertex corners[4] = {{-h, kTableHeight, -h, 0, 0, 1, 1, 1, 1},
+                               {h, kTableHeight, -h, 1, 0, 1, 1, 1, 1},
+                               {h, kTableHeight, h, 1, 1, 1, 1, 1, 1},
+                               {-h, kTableHeight, h, 0, 1, 1, 1, 1, 1}};
+    std::vector<Vertex> vertices;
+    for (const int i : {0, 1, 2, 0, 2, 3}) vertices.push_back(corners[i]);
+    resources.DrawTriangles(vertices);
+
+    if (!resources.settings().pageArt) return;
+    std::vector<AR::TrackedImage*> pages;
+    for (SceneObject* root : resources.engine().scene().RootObjects()) root->GetComponentsInChildren(pages);
+    const ShaderProgram& program = resources.MaterialProgram(ShaderLibrary::kUnlitTexture);
+    for (const AR::TrackedImage* page : pages) {
+        if (!page->isActiveAndEnabled() || page->trackingState() == AR::TrackingState::None) continue;
+        const auto& name = page->referenceImage().name;
+        if (!name) continue;
+        const std::optional<PageArt> art = resources.settings().pageArt(*name);
+        if (!art) continue;
+        const GlTexture* texture = resources.FileTexture(art->imagePath, page);
+        if (!texture) continue;
+        const float halfWidth = art->printedWidth / 2;
+        const float halfHeight =
+            halfWidth * static_cast<float>(texture->height()) / static_cast<float>(std::max(texture->width(), 1));
+        resources.BindMaterial(program, nullptr, texture, {1, 1, 1, 1});
+        const Transform& transform = page->transform();
+        SetMatrices(program, viewProjection, Matrix4::Placement(transform.position(), transform.rotation(), {1, 1, 1}));
+        const Vertex quad[4] = {{-halfWidth, 0, -halfHeight, 0, 0, 1, 1, 1, 1},
+                                {halfWidth, 0, -halfHeight, 1, 0, 1, 1, 1, 1},
+                                {halfWidth, 0, halfHeight, 1, 1, 1, 1, 1, 1},
+                                {-halfWidth, 0, halfHeight, 0, 1, 1, 1, 1, 1}};
+        vertices.clear();
+        for (const int i : {0, 1, 2, 0, 2, 3}) vertices.push_back(quad[i]);
+        resources.DrawTriangles(vertices);
+    }
+}
+
+} // namespace Zelvane::Platform::Render

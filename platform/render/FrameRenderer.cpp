@@ -1,0 +1,81 @@
+#include "platform/render/FrameRenderer.h"
+
+#include <cmath>
+
+#include "platform/render/RenderResources.h"
+
+namespace Zelvane::Platform::Render {
+
+namespace {
+
+// The virtual camera: over the table, looking down at the point half a metre
+// ahead of the session origin from 42 cm away, tipped 75° below the horizon.
+constexpr Vector3 kTablePoint{0, 0, 0.5f};
+constexpr float kCameraDistance = 0.42f;
+constexpr float kCameraPitchDegrees = 75;
+constexpr float kNearPlane = 0.01f;
+constexpr float kFarPlane = 20;
+
+} // namespace
+
+struct FrameRenderer::State {
+    Engine& engine;
+    GraphicsContext& context;
+    RenderResources resources;
+    std::unique_ptr<RenderTarget> target;
+
+    State(Engine& e, GraphicsContext& c, RenderSettings settings, ShaderLibrary shaders)
+        : engine(e), context((c.MakeCurrent(), c)), resources(e, std::move(settings), std::move(shaders)) {}
+};
+
+std::pair<int, int> FrameRenderer::RenderSize(const Screen& screen) {
+    const auto scaled = [](int size, float scale) {
+        return std::max(1, static_cast<int>(std::lround(static_cast<float>(size) * scale)));
+    };
+    return {scaled(screen.width, screen.renderWidthScale()), scaled(screen.height, screen.renderHeightScale())};
+}
+
+FrameRenderer::FrameRenderer(Engine& engine, GraphicsContext& context, RenderSettings settings,
+                             ShaderLibrary shaders)
+    : _state(std::make_unique<State>(engine, context, std::move(settings), std::move(shaders))) {}
+
+FrameRenderer::~FrameRenderer() {
+    _state->context.MakeCurrent(); // the GL objects go with the context they were made in
+    _state.reset();
+}
+
+Image FrameRenderer::Render() {
+    State& s = *_state;
+    s.context.MakeCurrent();
+    const auto [width, height] = RenderSize(s.engine.screen());
+    if (!s.target || s.target->width() != width || s.target->height() != height)
+        s.target = std::make_unique<RenderTarget>(width, height);
+    s.target->Bind();
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+
+    const RenderSettings& settings = s.resources.settings();
+    const bool cameraRun = static_cast<bool>(settings.cameraFrame);
+    Vector3 eye{}, right{1, 0, 0}, up{0, 1, 0}, forward{0, 0, 1};
+    if (!cameraRun) {
+        const float pitch = kCameraPitchDegrees * 3.14159265f / 180;
+        forward = {0, -std::sin(pitch), std::cos(pitch)};
+        up = {0, std::cos(pitch), std::sin(pitch)};
+        eye = kTablePoint - forward * kCameraDistance;
+    }
+    const Matrix4 viewProjection =
+        Matrix4::Perspective(settings.fieldOfView, static_cast<float>(width) / static_cast<float>(height),
+                             kNearPlane, kFarPlane) *
+        Matrix4::View(eye, right, up, forward);
+
+    DrawCameraView(s.resources, viewProjection, cameraRun, width, height);
+    DrawContent(s.resources, viewProjection, eye);
+    DrawUi(s.resources, width, height);
+    DrawMovie(s.resources, width, height);
+    s.engine.GetService<VideoFrames>().ForgetGone();
+    return s.target->Read();
+}
+
+} // namespace Zelvane::Platform::Render

@@ -1,0 +1,64 @@
+#pragma once
+// Draws one frame of the engine's scene, reading it and changing nothing:
+//   1. the camera's view: the camera frame of a camera run, or a virtual camera
+//      over a neutral table with every tracked page drawn as its target image at
+//      its tracked pose and printed size;
+//   2. the content: scene objects with renderers, in 3D under that camera —
+//      video surfaces with their player's picture through their material's
+//      shader, blend-shape meshes;
+//   3. the UI of every active canvas (top-level objects with a RectTransform):
+//      images, rounded images, fills, group alpha, labels and rich text;
+//   4. the full-screen movie while it plays, over everything.
+// Frames are drawn at the render-buffer size (the screen size times the scale
+// the app set) into an offscreen target, so the context may come from EGL or a window.
+//
+// Axes: x right, y up, z forward. A tracked page lies in its local x–z plane,
+// facing +y, its top edge towards +z. The virtual camera looks down at the
+// table point half a metre ahead of the session origin.
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/core/Engine.h"
+#include "platform/render/GraphicsContext.h"
+#include "platform/render/Image.h"
+#include "platform/render/ShaderLibrary.h"
+
+namespace Zelvane::Platform::Render {
+
+// How a recognised page looks: its target image and printed width in metres.
+struct PageArt {
+    std::string imagePath;
+    float printedWidth = 0.3f;
+};
+
+struct RenderSettings {
+    float fieldOfView = 60; // horizontal degrees of the camera
+    // The art of a tracked page by its reference image name; empty for a page without one.
+    std::function<std::optional<PageArt>(const std::string& referenceName)> pageArt;
+    // The camera's current frame in a camera run; unset (or null) for the virtual camera.
+    std::function<const Image*()> cameraFrame;
+};
+
+class FrameRenderer {
+public:
+    // Throws RenderException when the shaders or the fonts cannot be set up.
+    FrameRenderer(Engine& engine, GraphicsContext& context, RenderSettings settings, ShaderLibrary shaders);
+    ~FrameRenderer();
+    FrameRenderer(const FrameRenderer&) = delete;
+    FrameRenderer& operator=(const FrameRenderer&) = delete;
+
+    // The screen as it is now.
+    Image Render();
+
+    // The render-buffer size of the engine's screen now.
+    static std::pair<int, int> RenderSize(const Screen& screen);
+
+private:
+    struct State;
+    std::unique_ptr<State> _state;
+};
+
+} // namespace Zelvane::Platform::Render

@@ -1,0 +1,164 @@
+#include "platform/render/GlObjects.h"
+
+#include <cstring>
+#include <vector>
+
+#include "platform/render/RenderException.h"
+
+namespace Zelvane::Platform::Render {
+
+GlTexture& GlTexture::operator=(GlTexture&& other) noexcept {
+    std::swap(_id, other._id);
+    std::swap(_width, other._width);
+    std::swap(_height, other._height);
+    return *this;
+}
+
+GlTexture::~GlTexture() {
+    if (_id) glDeleteTextures(1, &_id);
+}
+
+void GlTexture::Make() {
+    if (_id) return;
+    glGenTextures(1, &_id);
+    glBindTexture(GL_TEXTURE_2D, _id);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+}
+
+void GlTexture::Upload(int width, int height, const std::uint8_t* rgba) {
+    Make();
+    glBindTexture(GL_TEXTURE_2D, _id);
+    const std::size_t row = static_cast<std::size_t>(width) * 4;
+    std::vector<std::uint8_t> flipped(row * static_cast<std::size_t>(height));
+    for (int y = 0; y < height; ++y)
+        std::memcpy(flipped.data() + row * static_cast<std::size_t>(height - 1 - y),
+                    rgba + row * static_cast<std::size_t>(y), row);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    if (width == _width && height == _height)
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, flipped.data());
+    else
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, flipped.data());
+    _width = width;
+    _height = height;
+}
+
+void GlTexture::UploadAlpha(int width, int height, const std::uint8_t* alpha) {
+    Make();
+    glBindTexture(GL_TEXTURE_2D, _id);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, width, height, 0, GL_RED, GL_UNSIGNED_BYTE, alpha);
+    _width = width;
+    _height = height;
+}
+
+void GlTexture::UpdateAlpha(int x, int y, int width, int height, const std::uint8_t* alpha) {
+    glBindTexture(GL_TEXTURE_2D, _id);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, width, height, GL_RED, GL_UNSIGNED_BYTE, alpha);
+}
+
+namespace {
+
+GLuint Compile(const std::string& name, GLenum kind, const std::string& source) {
+    const GLuint shader = glCreateShader(kind);
+    const char* text = source.c_str();
+    glShaderSource(shader, 1, &text, nullptr);
+    glCompileShader(shader);
+    GLint ok = 0;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char log[2048] = {};
+        glGetShaderInfoLog(shader, sizeof log, nullptr, log);
+        glDeleteShader(shader);
+        throw RenderException("shader '" + name + "' (" + (kind == GL_VERTEX_SHADER ? "vertex" : "fragment") +
+                              ") does not compile: " + log);
+    }
+    return shader;
+}
+
+} // namespace
+
+ShaderProgram::ShaderProgram(const std::string& name, const std::string& vertexSource,
+                             const std::string& fragmentSource) {
+    const GLuint vertex = Compile(name, GL_VERTEX_SHADER, vertexSource);
+    GLuint fragment = 0;
+    try {
+        fragment = Compile(name, GL_FRAGMENT_SHADER, fragmentSource);
+    } catch (...) {
+        glDeleteShader(vertex);
+        throw;
+    }
+    _id = glCreateProgram();
+    glAttachShader(_id, vertex);
+    glAttachShader(_id, fragment);
+    glBindAttribLocation(_id, 0, "position");
+    glBindAttribLocation(_id, 1, "uv");
+    glBindAttribLocation(_id, 2, "colour");
+    glLinkProgram(_id);
+    glDeleteShader(vertex);
+    glDeleteShader(fragment);
+    GLint ok = 0;
+    glGetProgramiv(_id, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char log[2048] = {};
+        glGetProgramInfoLog(_id, sizeof log, nullptr, log);
+        glDeleteProgram(_id);
+        throw RenderException("shader '" + name + "' does not link: " + log);
+    }
+}
+
+ShaderProgram::~ShaderProgram() { glDeleteProgram(_id); }
+
+GLint ShaderProgram::Uniform(const std::string& name) const {
+    const auto found = _uniforms.find(name);
+    if (found != _uniforms.end()) return found->second;
+    const GLint location = glGetUniformLocation(_id, name.c_str());
+    _uniforms.emplace(name, location);
+    return location;
+}
+
+RenderTarget::RenderTarget(int width, int height) : _width(width), _height(height) {
+    glGenFramebuffers(1, &_framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, _framebuffer);
+    glGenRenderbuffers(1, &_colour);
+    glBindRenderbuffer(GL_RENDERBUFFER, _colour);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, _colour);
+    glGenRenderbuffers(1, &_depth);
+    glBindRenderbuffer(GL_RENDERBUFFER, _depth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, _depth);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+        throw RenderException("cannot make a " + std::to_string(width) + "x" + std::to_string(height) +
+                              " offscreen target");
+}
+
+RenderTarget::~RenderTarget() {
+    glDeleteRenderbuffers(1, &_depth);
+    glDeleteRenderbuffers(1, &_colour);
+    glDeleteFramebuffers(1, &_framebuffer);
+}
+
+void RenderTarget::Bind() const {
+    glBindFramebuffer(GL_FRAMEBUFFER, _framebuffer);
+    glViewport(0, 0, _width, _height);
+}
+
+Image RenderTarget::Read() const {
+    Bind();
+    Image image{_width, _height, {}};
+    const std::size_t row = static_cast<std::size_t>(_width) * 4;
+    std::vector<std::uint8_t> bottomUp(row * static_cast<std::size_t>(_height));
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, _width, _height, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
+    image.rgba.resize(bottomUp.size());
+    for (int y = 0; y < _height; ++y)
+        std::memcpy(image.rgba.data() + row * static_cast<std::size_t>(y),
+                    bottomUp.data() + row * static_cast<std::size_t>(_height - 1 - y), row);
+    return image;
+}
+
+} // namespace Zelvane::Platform::Render

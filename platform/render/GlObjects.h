@@ -1,0 +1,76 @@
+#pragma once
+// Owning handles of OpenGL ES objects: textures, shader programs and the offscreen target.
+// Each deletes its object when it goes; the context must be current then.
+
+#include <GLES3/gl3.h>
+
+#include <map>
+#include <string>
+
+#include "platform/render/Image.h"
+
+namespace Zelvane::Platform::Render {
+
+class GlTexture {
+public:
+    GlTexture() = default;
+    GlTexture(GlTexture&& other) noexcept { *this = std::move(other); }
+    GlTexture& operator=(GlTexture&& other) noexcept;
+    ~GlTexture();
+
+    // RGBA rows top to bottom (flipped on upload, so texture v = 0 is the bottom row);
+    // the texture is made on first upload and resized when the size changes.
+    void Upload(int width, int height, const std::uint8_t* rgba);
+    // One byte per texel, for glyph masks.
+    void UploadAlpha(int width, int height, const std::uint8_t* alpha);
+    void UpdateAlpha(int x, int y, int width, int height, const std::uint8_t* alpha);
+
+    GLuint id() const { return _id; }
+    int width() const { return _width; }
+    int height() const { return _height; }
+    explicit operator bool() const { return _id != 0; }
+
+private:
+    void Make();
+    GLuint _id = 0;
+    int _width = 0;
+    int _height = 0;
+};
+
+class ShaderProgram {
+public:
+    // Throws RenderException with the compiler's log naming the `name`.
+    ShaderProgram(const std::string& name, const std::string& vertexSource, const std::string& fragmentSource);
+    ~ShaderProgram();
+    ShaderProgram(const ShaderProgram&) = delete;
+    ShaderProgram& operator=(const ShaderProgram&) = delete;
+
+    void Use() const { glUseProgram(_id); }
+    // -1 when the program has no such uniform (the compiler drops unused ones).
+    GLint Uniform(const std::string& name) const;
+
+private:
+    GLuint _id = 0;
+    mutable std::map<std::string, GLint> _uniforms;
+};
+
+// A colour and depth framebuffer of a given size, read back as an Image.
+class RenderTarget {
+public:
+    RenderTarget(int width, int height);
+    ~RenderTarget();
+    RenderTarget(const RenderTarget&) = delete;
+    RenderTarget& operator=(const RenderTarget&) = delete;
+
+    void Bind() const;
+    int width() const { return _width; }
+    int height() const { return _height; }
+    // The pixels, rows top to bottom.
+    Image Read() const;
+
+private:
+    int _width, _height;
+    GLuint _framebuffer = 0, _colour = 0, _depth = 0;
+};
+
+} // namespace Zelvane::Platform::Render

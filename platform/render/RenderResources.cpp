@@ -1,0 +1,214 @@
+#include "platform/render/RenderResources.h"
+
+#include <algorithm>
+
+#include "platform/render/RenderException.h"
+
+namespace Zelvane::Platform::Render {
+
+namespace {
+
+const char* const kUiVertex = R"glsl(#version 300 es
+in vec3 position;
+in vec2 uv;
+in vec4 colour;
+out vec2 vUv;
+out vec4 vColour;
+void main() {
+    gl_Position = vec4(position.xy, 0.0, 1.0);
+    vUv = uv;
+    vColour = colour;
+}
+)glsl";
+
+// mode 0 plain colour, 1 texture × colour, 2 glyph mask × colour. Shapes and
+// fills are worked out in the rectangle's own pixels, so they hold when it turns.
+const char* const kUiFragment = R"glsl(#version 300 es
+precision highp float;
+in vec2 vUv;
+in vec4 vColour;
+out vec4 fragColour;
+uniform sampler2D image;
+uniform int mode;
+uniform vec2 size;
+uniform float radius;
+uniform float border;
+uniform int fillMethod;
+uniform float fillAmount;
+void main() {
+    vec4 c = vColour;
+    if (mode == 1) c *= texture(image, vUv);
+    if (mode == 2) {
+        c.a *= texture(image, vUv).r;
+    } else {
+        if (radius > 0.0 || border > 0.0) {
+            vec2 half_ = size * 0.5;
+            vec2 q = abs(vUv * size - half_) - (half_ - vec2(radius));
+            float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - radius;
+            float coverage = clamp(0.5 - d, 0.0, 1.0);
+            if (border > 0.0) coverage *= clamp(0.5 + d + border, 0.0, 1.0);
+            c.a *= coverage;
+        }
+        if (fillAmount < 1.0) {
+            if (fillMethod == 0 && vUv.x > fillAmount) discard;
+            if (fillMethod == 1 && vUv.y > fillAmount) discard;
+            if (fillMethod == 2) {
+                vec2 p = vUv - 0.5;
+                float turn = atan(p.x, p.y) / 6.2831853;
+                if (turn < 0.0) turn += 1.0;
+                if (turn > fillAmount) discard;
+            }
+        }
+    }
+    if (c.a <= 0.0) discard;
+    fragColour = c;
+}
+)glsl";
+
+// The neutral table under the pages: a light wood grain in world metres.
+const char* const kTableFragment = R"glsl(#version 300 es
+precision highp float;
+in vec2 vUv;
+in vec4 vColour;
+in vec3 vWorld;
+out vec4 fragColour;
+float hash(vec2 p) { return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453); }
+float noise(vec2 p) {
+    vec2 i = floor(p), f = fract(p);
+    vec2 u = f * f * (3.0 - 2.0 * f);
+    return mix(mix(hash(i), hash(i + vec2(1.0, 0.0)), u.x), mix(hash(i + vec2(0.0, 1.0)), hash(i + vec2(1.0, 1.0)), u.x), u.y);
+}
+void main() {
+    vec2 p = vWorld.xz;
+    float grain = noise(vec2(p.x * 6.0, p.y * 90.0 + noise(p * 8.0) * 6.0));
+    vec3 light = vec3(0.62, 0.55, 0.47), dark = vec3(0.52, 0.45, 0.38);
+    fragColour = vec4(mix(dark, light, 0.35 + 0.65 * grain), 1.0);
+}
+)glsl";
+
+} // namespace
+
+RenderResources::RenderResources(Engine& engine, RenderSettings settings, ShaderLibrary shaders)
+    : _engine(engine), _settings(std::move(settings)), _shaders(std::move(shaders)) {
+    glGenVertexArrays(1, &_vertexArray);
+    glGenBuffers(1, &_buffer);
+    glBindVertexArray(_vertexArray);
+    glBindBuffer(GL_ARRAY_BUFFER, _buffer);
+    const auto stride = static_cast<GLsizei>(sizeof(Vertex));
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, x)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, u)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, r)));
+    _ui = std::make_unique<ShaderProgram>("ui", kUiVertex, kUiFragment);
+    _table = std::make_unique<ShaderProgram>("table", ShaderLibrary::VertexSource(), kTableFragment);
+    const std::uint8_t white[4] = {255, 255, 255, 255};
+    _white.Upload(1, 1, white);
+    MaterialProgram(ShaderLibrary::kUnlitTexture); // a broken built-in fails here, not mid-run
+}
+
+RenderResources::~RenderResources() {
+    glDeleteBuffers(1, &_buffer);
+    glDeleteVertexArrays(1, &_vertexArray);
+}
+
+void RenderResources::DrawTriangles(const std::vector<Vertex>& vertices) {
+    if (vertices.empty()) return;
+    glBindVertexArray(_vertexArray);
+    glBindBuffer(GL_ARRAY_BUFFER, _buffer);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)), vertices.data(),
+                 GL_STREAM_DRAW);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices.size()));
+}
+
+const ShaderProgram& RenderResources::MaterialProgram(const std::string& shaderName) {
+    const std::string* source = _shaders.Find(shaderName);
+    const std::string name = source ? shaderName : ShaderLibrary::kUnlitTexture;
+    if (!source) source = _shaders.Find(name);
+    auto& program = _materials[name];
+    if (!program) program = std::make_unique<ShaderProgram>(name, ShaderLibrary::VertexSource(), *source);
+    return *program;
+}
+
+const GlTexture* RenderResources::FileTexture(const std::string& path, const Object* context) {
+    if (path.empty()) return nullptr;
+    if (auto found = _files.find(path); found != _files.end()) return &found->second;
+    if (_unreadable.contains(path)) return nullptr;
+    try {
+        const Image image = LoadImageFile(path);
+        GlTexture& texture = _files[path];
+        texture.Upload(image.width, image.height, image.rgba.data());
+        return &texture;
+    } catch (const RenderException& error) {
+        _unreadable.insert(path);
+        _engine.log().Error(error.what(), context);
+        return nullptr;
+    }
+}
+
+const GlTexture* RenderResources::PlayerTexture(const VideoPlayer& player) {
+    const VideoFrame* frame = _engine.GetService<VideoFrames>().CurrentFrame(player);
+    if (!frame) return nullptr;
+    std::erase_if(_players, [](const PlayerPicture& entry) { return !entry.player; });
+    auto found = std::find_if(_players.begin(), _players.end(),
+                              [&](const PlayerPicture& entry) { return entry.player.get() == &player; });
+    if (found == _players.end()) {
+        _players.push_back({Ref<const VideoPlayer>(player), 0, {}});
+        found = _players.end() - 1;
+    }
+    if (found->serial != frame->serial || !found->texture) {
+        found->texture.Upload(frame->width, frame->height, frame->rgba.data());
+        found->serial = frame->serial;
+    }
+    return &found->texture;
+}
+
+const GlTexture* RenderResources::MovieTexture(const std::string& path, double seconds) {
+    const VideoFrame* frame = _engine.GetService<VideoFrames>().MovieFrame(path, seconds);
+    if (!frame) return nullptr;
+    if (_movieSerial != frame->serial || !_movie) {
+        _movie.Upload(frame->width, frame->height, frame->rgba.data());
+        _movieSerial = frame->serial;
+    }
+    return &_movie;
+}
+
+const GlTexture& RenderResources::Uploaded(GlTexture& texture, const Image& image) {
+    texture.Upload(image.width, image.height, image.rgba.data());
+    return texture;
+}
+
+void RenderResources::BindMaterial(const ShaderProgram& program, const Material* material,
+                                   const GlTexture* mainTexture, Color tint) {
+    program.Use();
+    static const int mainTex = Material::PropertyId("_MainTex");
+    int unit = 0;
+    const auto bindTexture = [&](const std::string& name, const GlTexture* texture) {
+        const GLint location = program.Uniform(name);
+        if (location < 0) return;
+        glActiveTexture(GL_TEXTURE0 + static_cast<GLenum>(unit));
+        glBindTexture(GL_TEXTURE_2D, texture ? texture->id() : _white.id());
+        glUniform1i(location, unit);
+        ++unit;
+    };
+    bool mainBound = false;
+    if (material) {
+        for (const auto& [id, value] : material->floats())
+            if (const GLint location = program.Uniform(Material::PropertyName(id)); location >= 0)
+                glUniform1f(location, value);
+        for (const auto& [id, texture] : material->textures()) {
+            if (id == mainTex && mainTexture) continue;
+            bindTexture(Material::PropertyName(id), texture ? FileTexture(texture->path) : nullptr);
+            mainBound = mainBound || id == mainTex;
+        }
+    }
+    if (mainTexture || !mainBound) bindTexture("_MainTex", mainTexture);
+    if (const GLint location = program.Uniform("_Color"); location >= 0)
+        glUniform4f(location, tint.r, tint.g, tint.b, tint.a);
+    if (const GLint location = program.Uniform("_Time"); location >= 0)
+        glUniform1f(location, static_cast<float>(_engine.time().time));
+    glActiveTexture(GL_TEXTURE0);
+}
+
+} // namespace Zelvane::Platform::Render

@@ -1,0 +1,33 @@
+#include "platform/render/RenderService.h"
+
+#include "platform/render/HeadlessContext.h"
+
+namespace Zelvane::Platform::Render {
+
+RenderService::~RenderService() {
+    _renderer.reset(); // its GL objects go before the context
+    _own.reset();
+}
+
+void RenderService::Configure(RenderSettings settings, ShaderLibrary shaders) {
+    _settings = std::move(settings);
+    _shaders = std::move(shaders);
+    _renderer.reset();
+}
+
+Image RenderService::RenderFrame() {
+    if (!_renderer) {
+        if (!_external && !_own) _own = std::make_unique<HeadlessContext>();
+        _renderer = std::make_unique<FrameRenderer>(_engine, _external ? *_external : *_own, _settings, _shaders);
+    }
+    return _renderer->Render();
+}
+
+std::string RenderService::ContextDescription() const {
+    if (!_renderer) return {};
+    GraphicsContext& context = _external ? *_external : *_own;
+    context.MakeCurrent();
+    return context.Description();
+}
+
+} // namespace Zelvane::Platform::Render

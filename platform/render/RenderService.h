@@ -1,0 +1,39 @@
+#pragma once
+// The engine's renderer (an engine service): draws the scene into images on
+// request. Nothing is set up until the first frame is asked for, so a run that
+// renders nothing costs nothing. The context is a headless EGL one unless a
+// window's context was handed over first.
+
+#include <memory>
+
+#include "platform/core/Engine.h"
+#include "platform/render/FrameRenderer.h"
+#include "platform/render/GraphicsContext.h"
+
+namespace Zelvane::Platform::Render {
+
+class RenderService : public Service {
+public:
+    explicit RenderService(Engine& engine) : _engine(engine) {}
+    ~RenderService() override;
+
+    // Before the first frame: how to draw the camera's view, and the material shaders.
+    void Configure(RenderSettings settings, ShaderLibrary shaders);
+    // Before the first frame: draw through this context instead of a headless one (kept by the caller).
+    void UseContext(GraphicsContext& context) { _external = &context; }
+
+    // Throws RenderException when no context can be made.
+    Image RenderFrame();
+    // The context's description once a frame was rendered, else empty.
+    std::string ContextDescription() const;
+
+private:
+    Engine& _engine;
+    RenderSettings _settings;
+    ShaderLibrary _shaders;
+    GraphicsContext* _external = nullptr;
+    std::unique_ptr<GraphicsContext> _own;
+    std::unique_ptr<FrameRenderer> _renderer;
+};
+
+} // namespace Zelvane::Platform::Render

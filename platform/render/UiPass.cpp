@@ -1,0 +1,148 @@
+// The UI on top: every active canvas (a top-level object with a RectTransform),
+// depth-first in scene order as the pointer dispatcher sees it, each graphic
+// faded by the group faders above it.
+#include <algorithm>
+
+#include "platform/core/SceneObject.h"
+#include "platform/render/RenderResources.h"
+#include "platform/ui/GroupFader.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/RichTextLabel.h"
+#include "platform/ui/RoundedImage.h"
+#include "platform/ui/TextLabel.h"
+
+namespace Zelvane::Platform::Render {
+
+namespace {
+
+struct UiFrame {
+    RenderResources& resources;
+    float screenWidth, screenHeight; // layout pixels
+    float scaleX, scaleY;            // render pixels per layout pixel
+};
+
+Vertex At(const UiFrame& frame, Vector2 screen, float u, float v, Color colour) {
+    return {screen.x / frame.screenWidth * 2 - 1, screen.y / frame.screenHeight * 2 - 1, 0, u, v,
+            colour.r, colour.g, colour.b, colour.a};
+}
+
+void AddRect(const UiFrame& frame, const UI::RectTransform& rect, const UI::Rect& local, float u0, float v0, float u1,
+             float v1, Color colour, std::vector<Vertex>& out) {
+    const Vertex corners[4] = {
+        At(frame, rect.LocalToScreenPoint({local.xMin(), local.yMin()}), u0, v0, colour),
+        At(frame, rect.LocalToScreenPoint({local.xMax(), local.yMin()}), u1, v0, colour),
+        At(frame, rect.LocalToScreenPoint({local.xMax(), local.yMax()}), u1, v1, colour),
+        At(frame, rect.LocalToScreenPoint({local.xMin(), local.yMax()}), u0, v1, colour)};
+    for (const int i : {0, 1, 2, 0, 2, 3}) out.push_back(corners[i]);
+}
+
+Color Faded(Color colour, float alpha) { return {colour.r, colour.g, colour.b, alpha}; }
+
+void DrawImage(UiFrame& frame, const UI::RectTransform& rect, const UI::Image& image, float alpha) {
+    RenderResources& resources = frame.resources;
+    const GlTexture* texture =
+        image.sprite ? resources.FileTexture(image.sprite->path, &image.gameObject()) : nullptr;
+    const UI::Rect local = rect.rect();
+    const ShaderProgram& program = resources.UiProgram();
+    program.Use();
+    glUniform1i(program.Uniform("mode"), texture ? 1 : 0);
+    glUniform2f(program.Uniform("size"), local.width * frame.scaleX, local.height * frame.scaleY);
+    float radius = 0, border = 0;
+    if (const auto* rounded = dynamic_cast<const UI::RoundedImage*>(&image)) {
+        const float largest = std::min(local.width, local.height) / 2;
+        radius = std::clamp(rounded->cornerRadius, 0.0f, largest) * frame.scaleX;
+        border = std::max(rounded->borderWidth, 0.0f) * frame.scaleX;
+    }
+    glUniform1f(program.Uniform("radius"), radius);
+    glUniform1f(program.Uniform("border"), border);
+    glUniform1i(program.Uniform("fillMethod"), static_cast<int>(image.fillMethod));
+    glUniform1f(program.Uniform("fillAmount"), image.fillAmount());
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, texture ? texture->id() : resources.White().id());
+    glUniform1i(program.Uniform("image"), 0);
+    std::vector<Vertex> vertices;
+    AddRect(frame, rect, local, 0, 0, 1, 1, Faded(image.color(), alpha), vertices);
+    resources.DrawTriangles(vertices);
+}
+
+void DrawText(UiFrame& frame, const UI::RectTransform& rect, const UI::RichTextContent& content, float fontSize,
+              UI::TextAlignment alignment, Color colour) {
+    if (content.characters.empty()) return;
+    RenderResources& resources = frame.resources;
+    const UI::Rect local = rect.rect();
+    TextRequest request;
+    request.content = &content;
+    request.pixelSize = fontSize * frame.scaleY;
+    request.boxWidth = local.width * frame.scaleX;
+    request.boxHeight = local.height * frame.scaleY;
+    request.alignment = alignment;
+    request.colour = colour;
+    const std::vector<GlyphQuad>& glyphs = resources.text().Layout(request);
+    std::vector<Vertex> vertices;
+    vertices.reserve(glyphs.size() * 6);
+    for (const GlyphQuad& glyph : glyphs) {
+        const UI::Rect box{local.xMin() + glyph.left / frame.scaleX, local.yMax() - glyph.bottom / frame.scaleY,
+                           (glyph.right - glyph.left) / frame.scaleX, (glyph.bottom - glyph.top) / frame.scaleY};
+        AddRect(frame, rect, box, glyph.u0, glyph.v1, glyph.u1, glyph.v0, glyph.colour, vertices);
+    }
+    const ShaderProgram& program = resources.UiProgram();
+    program.Use();
+    glUniform1i(program.Uniform("mode"), 2);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, resources.text().atlas().id());
+    glUniform1i(program.Uniform("image"), 0);
+    resources.DrawTriangles(vertices);
+}
+
+// A plain label's text, one character per code point, with no markup.
+UI::RichTextContent PlainContent(const std::string& text) {
+    UI::RichTextContent content;
+    for (std::size_t i = 0; i < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        const std::size_t length = std::min<std::size_t>(lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1,
+                                                         text.size() - i);
+        content.characters.push_back(text.substr(i, length));
+        content.styles.emplace_back();
+        i += length;
+    }
+    return content;
+}
+
+void Visit(UiFrame& frame, const SceneObject& object, float groupAlpha) {
+    if (!object.activeInHierarchy()) return;
+    if (const auto* fader = object.GetComponent<UI::GroupFader>(); fader && fader->enabled())
+        groupAlpha *= std::clamp(fader->alpha, 0.0f, 1.0f);
+    if (groupAlpha <= 0) return;
+    const auto* rect = object.GetComponent<UI::RectTransform>();
+    const auto* graphic = object.GetComponent<UI::Graphic>();
+    if (rect && graphic && graphic->enabled()) {
+        const float alpha = std::clamp(graphic->alpha(), 0.0f, 1.0f) * groupAlpha;
+        if (alpha > 0) {
+            if (const auto* image = dynamic_cast<const UI::Image*>(graphic)) {
+                DrawImage(frame, *rect, *image, alpha);
+            } else if (const auto* label = dynamic_cast<const UI::RichTextLabel*>(graphic)) {
+                DrawText(frame, *rect, label->content(), label->fontSize, label->alignment,
+                         Faded(label->color(), alpha));
+            } else if (const auto* plain = dynamic_cast<const UI::TextLabel*>(graphic)) {
+                DrawText(frame, *rect, PlainContent(plain->text()), plain->fontSize, plain->alignment,
+                         Faded(plain->color(), alpha));
+            }
+        }
+    }
+    for (const SceneObject* child : object.children()) Visit(frame, *child, groupAlpha);
+}
+
+} // namespace
+
+void DrawUi(RenderResources& resources, int width, int height) {
+    const Screen& screen = resources.engine().screen();
+    UiFrame frame{resources, static_cast<float>(screen.width), static_cast<float>(screen.height),
+                  static_cast<float>(width) / static_cast<float>(screen.width),
+                  static_cast<float>(height) / static_cast<float>(screen.height)};
+    glDisable(GL_DEPTH_TEST);
+    for (const SceneObject* root : resources.engine().scene().RootObjects())
+        if (root->GetComponent<UI::RectTransform>()) Visit(frame, *root, 1);
+}
+
+} // namespace Zelvane::Platform::Render
