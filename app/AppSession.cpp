@@ -98,9 +98,12 @@ AppSession::AppSession(ContentPack& pack, Timeline& timeline, const AppOptions& 
     if (_pack.legacy)
         _engine.RegisterScene(kLegacySceneBuildIndex, "Legacy",
                               [this](Platform::Scene& scene) { BuildLegacyScene(scene, _pack); });
+    _outputs = std::make_unique<RunOutputs>(_engine, _pack, options.outputs, _camera.get(), frameTime,
+                                            options.progress);
 }
 
 AppSession::~AppSession() {
+    _outputs.reset();
     // The scene goes while its observers still stand (its teardown still raises
     // their events), with the timeline closed so the teardown prints nothing.
     _timeline.Close();

@@ -11,6 +11,7 @@
 
 #include "app/ScriptedInput.h"
 #include "app/content/ContentPack.h"
+#include "app/output/RunOutputs.h"
 #include "app/services/EmbeddedServices.h"
 #include "app/timeline/DeviceObserver.h"
 #include "app/timeline/NetworkObserver.h"
@@ -59,6 +60,8 @@ struct AppOptions {
     std::optional<std::string> cameraSource;
     CameraOptions camera;
     bool observe = true; // the timeline's observers; off to measure the app alone
+    OutputOptions outputs;          // recording, snapshots, sound file
+    std::ostream* progress = nullptr; // hears how far a recording got (a terminal)
 };
 
 class AppSession {
@@ -75,6 +78,8 @@ public:
     Timeline& timeline() { return _timeline; }
     ScriptedInput& input() { return *_input; }
     EmbeddedServices& services() { return *_services; }
+    // What the run writes besides its timeline (nothing unless asked for).
+    RunOutputs& outputs() { return *_outputs; }
 
     void Start(int buildIndex);
     // One frame of the current frame time.
@@ -100,6 +105,7 @@ private:
     std::unique_ptr<DeviceObserver> _deviceObserver;
     std::unique_ptr<NetworkObserver> _networkObserver;
     std::unique_ptr<PagerObserver> _pagerObserver;
+    std::unique_ptr<RunOutputs> _outputs;
 };
 
 } // namespace Zelvane::App

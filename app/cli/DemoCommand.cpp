@@ -29,6 +29,7 @@ public:
                        "with the same DIR and the second run plays from the cache\n"
                        "(default: a fresh temporary folder)")
             ->type_name("DIR");
+        app.add_option("--record", _film, "record the first launch as a film with its sound")->type_name("OUT.mp4");
         app.add_flag("--json", _json, "print the events as JSON lines");
         app.add_flag("-q,--quiet", _quiet, "print only warnings, errors and the summary");
     }
@@ -36,6 +37,7 @@ public:
     int Execute(std::ostream& out, std::ostream& err) override {
         std::vector<std::string> run = {(DefaultContentFolder() / "scenarios" / "first-launch.scn").string()};
         if (_dataDir) run.insert(run.end(), {"--data-dir", *_dataDir});
+        if (_film) run.insert(run.end(), {"--record", *_film});
         if (_json) run.emplace_back("--json");
         if (_quiet) run.emplace_back("--quiet");
         if (noColor) run.emplace_back("--no-color");
@@ -44,6 +46,7 @@ public:
 
 private:
     std::optional<std::string> _dataDir;
+    std::optional<std::string> _film;
     bool _json = false;
     bool _quiet = false;
 };

@@ -2,6 +2,8 @@
 
 #include <iostream>
 
+#include <unistd.h>
+
 #include <CLI/CLI.hpp>
 
 #include "app/AppSession.h"
@@ -13,6 +15,8 @@
 #include "app/scenario/ScenarioError.h"
 #include "app/scenario/ScenarioRunner.h"
 #include "platform/core/Errors.h"
+#include "platform/media/MediaException.h"
+#include "platform/render/RenderException.h"
 #include "platform/vision/CameraTrackingBackend.h"
 #include "platform/vision/VisionException.h"
 
@@ -51,12 +55,30 @@ public:
                                              "video file, a folder of numbered images, camera:N or\n"
                                              "/dev/videoN; one frame of the source per frame of the app")
                                   ->type_name("SOURCE");
-        for (CLI::Option* setting : AddCameraOptions(app, _options.camera)) setting->needs(camera);
+        for (CLI::Option* setting : AddCameraOptions(app, _options.camera)) {
+            if (setting->check_name("--fov")) {
+                // Without --camera it is the virtual camera's, over the table.
+                setting->description("horizontal field of view of the camera: the camera's for\n"
+                                     "--camera, else the virtual camera's over the table");
+                continue;
+            }
+            setting->needs(camera);
+        }
+        app.add_option("--record", _options.outputs.recordFile,
+                       "record the whole run as a video with its sound, at the render\n"
+                       "size and the frame rate of the scenario's frame time")
+            ->type_name("OUT.mp4");
+        app.add_option("--snapshots", _options.outputs.snapshotFolder,
+                       "every `snapshot NAME` line also writes DIR/NAME.png")
+            ->type_name("DIR");
+        app.add_option("--audio-out", _options.outputs.audioFile, "write the run's mixed sound")
+            ->type_name("OUT.wav");
         app.add_flag("--json", _json, "print the events as JSON lines");
         app.add_flag("-q,--quiet", _quiet, "print only warnings, errors and the summary");
-        app.footer("Exit codes: 0 the scenario ran to its end; 1 the content pack is bad, or the\n"
-                   "camera source or a reference image cannot be read; 2 the scenario or the\n"
-                   "command line is bad (FILE:LINE: message on stderr).");
+        app.footer("Exit codes: 0 the scenario ran to its end; 1 the content pack is bad, the\n"
+                   "camera source or a reference image cannot be read, or an output file cannot\n"
+                   "be written or drawn; 2 the scenario or the command line is bad (FILE:LINE:\n"
+                   "message on stderr).");
     }
 
     int Execute(std::ostream& out, std::ostream& err) override {
@@ -67,10 +89,16 @@ public:
             style.quiet = _quiet;
             style.color = !_json && ColorWanted(out, noColor);
             Timeline timeline(out, style);
+            _options.outputs.fieldOfView = static_cast<float>(_options.camera.fieldOfView);
+            if (&err == &std::cerr && ::isatty(STDERR_FILENO)) _options.progress = &err;
             std::unique_ptr<AppSession> made;
             try {
                 made = std::make_unique<AppSession>(*pack, timeline, _options);
             } catch (const Platform::Vision::VisionException&) {
+                throw;
+            } catch (const Platform::Render::RenderException&) {
+                throw;
+            } catch (const Platform::MediaException&) {
                 throw;
             } catch (const Platform::Exception& error) {
                 // A malformed address ("Bad url: ...") or configuration state.
@@ -83,6 +111,7 @@ public:
             state.camera = session.camera() != nullptr;
             const auto steps = ScenarioRunner::ParseFile(_scenario, state);
             ScenarioRunner::Run(steps, session);
+            session.outputs().Finish();
             timeline.PrintSummary(session.engine().time().frameCount, session.engine().time().time);
             // The timeline shows where the camera failed; the run still did not do what was asked.
             if (session.camera() && session.camera()->failure()) {
@@ -94,6 +123,13 @@ public:
             err << error.what() << "\n";
             return 1;
         } catch (const Platform::Vision::VisionException& error) {
+            err << "zelvane run: " << error.what() << "\n";
+            return 1;
+        } catch (const Platform::Render::RenderException& error) {
+            err << "zelvane run: " << error.what() << "\n";
+            return 1;
+        } catch (const Platform::MediaException& error) {
+            // A recording, snapshot or sound file that cannot be made or completed.
             err << "zelvane run: " << error.what() << "\n";
             return 1;
         } catch (const cv::Exception& error) {

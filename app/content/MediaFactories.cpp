@@ -6,6 +6,7 @@
 //   PlayFragmentsWhenPlaced   caches the fragments and starts the rotation when the
 //                        content is placed on its picture
 //   BlendshapeAnimator   a pulsing shape (cycleDuration)
+#include "Materials/OcclusionMaskShader/DissolveShader.h"
 #include "Scripts/BlendshapeAnimator.h"
 #include "Scripts/CachedVideo.h"
 #include "app/content/ComponentFactories.h"
@@ -22,7 +23,10 @@ ComponentBuilder VideoSurface(const YamlFields& fields, const ContentPack& pack)
     fields.RejectUnknown({"type", "material", "dissolveTime", "startDelay"});
     const std::string materialName = fields.Text("material", "Dissolve");
     auto& material = pack.materials[materialName];
-    if (!material) material = std::make_shared<Platform::Material>(materialName);
+    if (!material) {
+        material = std::make_shared<Platform::Material>(materialName);
+        material->setShader(OcclusionMask::kDissolveShader);
+    }
     const float dissolveTime = fields.Float("dissolveTime", 2);
     const float startDelay = fields.Float("startDelay", 1);
     if (dissolveTime < 0) fields.Fail("dissolveTime", "must not be negative");

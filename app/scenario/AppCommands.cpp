@@ -44,6 +44,7 @@ void RegisterAppCommands(ScenarioCommands& commands) {
                          {"alpha", std::to_string(line.alpha), true},
                          {"text", line.text}});
                 }
+                session.outputs().Snapshot(name);
             };
         });
     commands.Register(

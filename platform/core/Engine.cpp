@@ -36,6 +36,7 @@ void Engine::Tick(float unscaledDeltaTime) {
     RunDueCalls();
     RunHooks(FramePhase::Tweens);
     _scene->RunLateUpdates();
+    RunHooks(FramePhase::Render);
     RunHooks(FramePhase::EndOfFrame);
     _scene->ReleaseDestroyed();
 }

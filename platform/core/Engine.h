@@ -12,8 +12,10 @@
 //   8. delayed calls that are due
 //   9. FramePhase::Tweens hooks
 //  10. LateUpdate
-//  11. FramePhase::EndOfFrame hooks (observers)
-//  12. memory of objects destroyed during the frame is released
+//  11. FramePhase::Render hooks (the render pass: drawing, mixing, recording;
+//      they read the scene and change nothing)
+//  12. FramePhase::EndOfFrame hooks (observers)
+//  13. memory of objects destroyed during the frame is released
 // Nothing here reads a clock: the caller chooses every frame's duration.
 
 #include <functional>
@@ -32,7 +34,7 @@
 
 namespace Zelvane::Platform {
 
-enum class FramePhase { EarlyUpdate, Tasks, Tweens, EndOfFrame };
+enum class FramePhase { EarlyUpdate, Tasks, Tweens, Render, EndOfFrame };
 
 // Base of engine-wide services (tween runner, task runner, HTTP layer, ...).
 class Service {

@@ -15,11 +15,14 @@ void RenderService::Configure(RenderSettings settings, ShaderLibrary shaders) {
     _renderer.reset();
 }
 
+void RenderService::Prepare() {
+    if (_renderer) return;
+    if (!_external && !_own) _own = std::make_unique<HeadlessContext>();
+    _renderer = std::make_unique<FrameRenderer>(_engine, _external ? *_external : *_own, _settings, _shaders);
+}
+
 Image RenderService::RenderFrame() {
-    if (!_renderer) {
-        if (!_external && !_own) _own = std::make_unique<HeadlessContext>();
-        _renderer = std::make_unique<FrameRenderer>(_engine, _external ? *_external : *_own, _settings, _shaders);
-    }
+    Prepare();
     return _renderer->Render();
 }
 

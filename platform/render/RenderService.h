@@ -22,6 +22,9 @@ public:
     // Before the first frame: draw through this context instead of a headless one (kept by the caller).
     void UseContext(GraphicsContext& context) { _external = &context; }
 
+    // Sets up the context and the renderer now, so a machine that cannot draw is
+    // told before a run starts; throws RenderException saying why.
+    void Prepare();
     // Throws RenderException when no context can be made.
     Image RenderFrame();
     // The context's description once a frame was rendered, else empty.

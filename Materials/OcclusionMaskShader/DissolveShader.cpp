@@ -1,0 +1,55 @@
+#include "Materials/OcclusionMaskShader/DissolveShader.h"
+
+namespace OcclusionMask {
+
+namespace {
+
+// The noise is fixed to the surface (its texture coordinate), so a surface
+// dissolves the same way every time. The threshold runs a little past both ends,
+// so 0 hides nothing and 1 hides everything, edge included.
+const char* const kSource = R"glsl(#version 300 es
+precision highp float;
+in vec2 vUv;
+in vec4 vColour;
+out vec4 fragColour;
+uniform sampler2D _MainTex;
+uniform vec4 _Color;
+uniform float _DissolveAmount1;
+
+const float kEdge = 0.08;
+const vec3 kGlow = vec3(1.0, 0.62, 0.22);
+
+float hash(vec2 p) { return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453); }
+
+float noise(vec2 p) {
+    vec2 i = floor(p), f = fract(p);
+    vec2 u = f * f * (3.0 - 2.0 * f);
+    return mix(mix(hash(i), hash(i + vec2(1.0, 0.0)), u.x), mix(hash(i + vec2(0.0, 1.0)), hash(i + vec2(1.0, 1.0)), u.x), u.y);
+}
+
+float pattern(vec2 p) {
+    float value = 0.0, weight = 0.5;
+    for (int octave = 0; octave < 4; ++octave) {
+        value += weight * noise(p);
+        p *= 2.0;
+        weight *= 0.5;
+    }
+    return clamp((value - 0.12) / 0.76, 0.001, 0.999);
+}
+
+void main() {
+    float amount = clamp(_DissolveAmount1, 0.0, 1.0);
+    float n = pattern(vUv * vec2(8.0, 6.0));
+    float threshold = amount * (1.0 + 2.0 * kEdge) - kEdge;
+    if (n < threshold) discard;
+    vec4 picture = texture(_MainTex, vUv) * _Color * vColour;
+    float glow = amount > 0.0 ? 1.0 - smoothstep(threshold, threshold + kEdge, n) : 0.0;
+    fragColour = vec4(mix(picture.rgb, kGlow * 1.4, glow), picture.a);
+}
+)glsl";
+
+} // namespace
+
+void AddDissolveShader(Zelvane::Platform::Render::ShaderLibrary& library) { library.Add(kDissolveShader, kSource); }
+
+} // namespace OcclusionMask

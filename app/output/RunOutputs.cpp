@@ -1,0 +1,117 @@
+#include "app/output/RunOutputs.h"
+
+#include <filesystem>
+#include <ostream>
+
+#include <opencv2/imgproc.hpp>
+
+#include "Materials/OcclusionMaskShader/DissolveShader.h"
+#include "platform/media/AudioMixer.h"
+#include "platform/media/MediaException.h"
+#include "platform/render/RenderService.h"
+#include "platform/vision/CameraTrackingBackend.h"
+
+namespace Zelvane::App {
+
+namespace {
+
+constexpr long kProgressEvery = 30; // frames between progress lines
+
+} // namespace
+
+RunOutputs::RunOutputs(Platform::Engine& engine, const ContentPack& pack, const OutputOptions& options,
+                       const Platform::Vision::CameraTrackingBackend* camera, const float& frameTime,
+                       std::ostream* progress)
+    : _engine(engine), _options(options), _camera(camera), _frameTime(frameTime), _progress(progress) {
+    if (!_options.any()) return;
+    Platform::Render::RenderSettings settings;
+    settings.fieldOfView = _options.fieldOfView;
+    std::map<std::string, Platform::Render::PageArt> pages;
+    for (const auto& target : pack.targets)
+        if (target.Image && !target.Image->path.empty())
+            pages[target.TargetName] = {target.Image->path, target.TargetSize};
+    settings.pageArt = [pages](const std::string& name) -> std::optional<Platform::Render::PageArt> {
+        const auto found = pages.find(name);
+        if (found == pages.end()) return std::nullopt;
+        return found->second;
+    };
+    if (_camera)
+        settings.cameraFrame = [this]() -> const Platform::Render::Image* {
+            const cv::Mat& frame = _camera->lastFrame().image;
+            if (frame.empty()) return nullptr;
+            cv::Mat rgba;
+            cv::cvtColor(frame, rgba, frame.channels() == 1 ? cv::COLOR_GRAY2RGBA : cv::COLOR_BGR2RGBA);
+            _cameraImage.width = rgba.cols;
+            _cameraImage.height = rgba.rows;
+            _cameraImage.rgba.assign(rgba.data, rgba.data + rgba.total() * 4);
+            return &_cameraImage;
+        };
+    Platform::Render::ShaderLibrary shaders;
+    OcclusionMask::AddDissolveShader(shaders);
+    auto& renderer = _engine.GetService<Platform::Render::RenderService>();
+    renderer.Configure(std::move(settings), std::move(shaders));
+    if (_options.recordFile || _options.snapshotFolder) renderer.Prepare();
+
+    if (_options.snapshotFolder) std::filesystem::create_directories(*_options.snapshotFolder);
+    if (_options.audioFile) _wav = std::make_unique<Platform::WavFileWriter>(*_options.audioFile);
+    if (_options.recordFile || _options.audioFile)
+        _hook = _engine.AddFrameHook(Platform::FramePhase::Render, [this] { RenderPass(); });
+}
+
+RunOutputs::~RunOutputs() {
+    if (_hook) _engine.RemoveFrameHook(_hook);
+}
+
+void RunOutputs::RenderPass() {
+    if (_failure) return;
+    try {
+        RecordFrame();
+    } catch (const Platform::Exception& error) {
+        // The run goes on; the recording stops here and Finish reports why.
+        _failure = error.what();
+    }
+}
+
+void RunOutputs::RecordFrame() {
+    std::span<const float> sound = _engine.GetService<Platform::AudioMixer>().MixUntilNow();
+    if (_wav) _wav->Write(sound);
+    if (!_options.recordFile) return;
+    const Platform::Render::Image frame = _engine.GetService<Platform::Render::RenderService>().RenderFrame();
+    const double now = _engine.time().realtimeSinceStartup;
+    if (!_recorder) {
+        _firstFrameTime = now;
+        _recorder = std::make_unique<Platform::Mp4Recorder>(Platform::Mp4Recorder::Settings{
+            *_options.recordFile, frame.width, frame.height, _frameTime > 0 ? 1.0 / _frameTime : 60, true});
+    }
+    if (frame.width == _recorder->settings().width && frame.height == _recorder->settings().height)
+        _recorder->AddPicture(frame.rgba.data(), now - _firstFrameTime);
+    _recorder->AddSound(sound);
+    if (_progress && ++_recordedFrames % kProgressEvery == 0)
+        *_progress << "\rrecording " << *_options.recordFile << ": " << _recordedFrames << " frames, "
+                   << static_cast<long>(now - _firstFrameTime) << " s" << std::flush;
+}
+
+std::string RunOutputs::Snapshot(const std::string& name) {
+    if (!_options.snapshotFolder) return {};
+    const std::string file =
+        (std::filesystem::path(*_options.snapshotFolder) / ((name.empty() ? "screen" : name) + ".png")).string();
+    Platform::Render::SavePng(_engine.GetService<Platform::Render::RenderService>().RenderFrame(), file);
+    return file;
+}
+
+void RunOutputs::Finish() {
+    if (_hook) {
+        _engine.RemoveFrameHook(_hook);
+        _hook = 0;
+    }
+    if (_recorder) {
+        _recorder->Finish();
+        if (_progress)
+            *_progress << "\rrecorded " << *_options.recordFile << ": " << _recordedFrames << " frames\n"
+                       << std::flush;
+    }
+    if (_wav) _wav->Close();
+    if (_failure) throw Platform::MediaException(*_failure);
+}
+
+} // namespace Zelvane::App

@@ -1,0 +1,68 @@
+#pragma once
+// What a run writes besides its timeline: a recording of the whole run (video
+// at the render size and the scenario's frame rate, with the mixed sound), a
+// PNG of the screen for every `snapshot NAME`, the mixed sound as a WAV file.
+// With none asked for, nothing is made and nothing is drawn.
+//
+// Frames are drawn in the engine's render pass, after the late update; the
+// renderer reads the scene and changes nothing, so the timeline stays the same.
+
+#include <iosfwd>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/content/ContentPack.h"
+#include "platform/core/Engine.h"
+#include "platform/media/Mp4Recorder.h"
+#include "platform/media/WavFileWriter.h"
+#include "platform/render/Image.h"
+
+namespace Zelvane::Platform::Vision {
+class CameraTrackingBackend;
+}
+
+namespace Zelvane::App {
+
+struct OutputOptions {
+    std::optional<std::string> recordFile;     // --record OUT.mp4
+    std::optional<std::string> snapshotFolder; // --snapshots DIR
+    std::optional<std::string> audioFile;      // --audio-out OUT.wav
+    float fieldOfView = 60;                    // of the virtual camera, horizontal degrees (--fov)
+
+    bool any() const { return recordFile || snapshotFolder || audioFile; }
+};
+
+class RunOutputs {
+public:
+    // `frameTime` gives the recording's frame rate; `progress` (a terminal, or null) hears how far recording got.
+    // Throws RenderException when drawing was asked for and cannot be set up here.
+    RunOutputs(Platform::Engine& engine, const ContentPack& pack, const OutputOptions& options,
+               const Platform::Vision::CameraTrackingBackend* camera, const float& frameTime,
+               std::ostream* progress);
+    ~RunOutputs();
+
+    // Writes DIR/NAME.png of the screen now, when snapshots were asked for; returns the file, else empty.
+    std::string Snapshot(const std::string& name);
+    // Completes the files; throws MediaException when one could not be written.
+    void Finish();
+
+private:
+    void RenderPass();
+    void RecordFrame();
+
+    Platform::Engine& _engine;
+    OutputOptions _options;
+    const Platform::Vision::CameraTrackingBackend* _camera;
+    const float& _frameTime;
+    std::ostream* _progress;
+    Platform::Engine::HookId _hook = 0;
+    std::unique_ptr<Platform::Mp4Recorder> _recorder;
+    std::unique_ptr<Platform::WavFileWriter> _wav;
+    Platform::Render::Image _cameraImage;
+    double _firstFrameTime = -1;
+    long _recordedFrames = 0;
+    std::optional<std::string> _failure; // why recording stopped, reported by Finish
+};
+
+} // namespace Zelvane::App
