@@ -7,11 +7,16 @@
 #include "Scripts/Paralax.h"
 #include "Scripts/SliderWatcher.h"
 #include "app/scenes/UiBuilder.h"
+#include "platform/ui/RoundedImage.h"
 #include "platform/ui/Toggle.h"
 
 namespace Zelvane::App {
 
 using Platform::SceneObject;
+
+namespace {
+constexpr Platform::Color kAccent{0.16f, 0.45f, 0.85f, 1};
+} // namespace
 
 void BuildOnboarding(Platform::Scene& scene, const ContentPack& pack, Platform::UI::GroupFader* arView,
                      std::vector<SceneObject*>& roots) {
@@ -40,8 +45,11 @@ void BuildOnboarding(Platform::Scene& scene, const ContentPack& pack, Platform::
 
     for (const OnboardingPage& page : pack.onboarding) {
         auto& pageRect = ui.Rect(pagerObject, "Page " + page.name, Stretch());
-        ui.Label(&pageRect.gameObject(), "Title", TopStretch(120, 300), 64).setText(page.title);
+        auto& title = ui.Label(&pageRect.gameObject(), "Title", TopStretch(120, 300), 64);
+        title.alignment = {Platform::UI::HorizontalAlignment::Center, Platform::UI::VerticalAlignment::Middle};
+        title.setText(page.title);
         auto& text = ui.Label(&pageRect.gameObject(), "Text", TopStretch(400, 460), 40);
+        text.alignment.horizontal = Platform::UI::HorizontalAlignment::Center;
         text.setText(page.text);
         text.raycastTarget = true;
         text.gameObject().AddComponent<LinkHandler>();
@@ -53,12 +61,16 @@ void BuildOnboarding(Platform::Scene& scene, const ContentPack& pack, Platform::
     for (std::size_t i = 0; i < pack.onboarding.size(); ++i) {
         const float x = (static_cast<float>(i) - (static_cast<float>(pack.onboarding.size()) - 1) / 2) * 50;
         auto& dot = ui.Rect(dots, "Dot " + std::to_string(i + 1), At({x, 0}, {30, 30})).gameObject();
-        dot.AddComponent<Platform::UI::Image>();
+        auto& dotImage = dot.AddComponent<Platform::UI::RoundedImage>();
+        dotImage.setColor(kAccent);
+        dotImage.cornerRadius = 15;
         slider.dots.emplace_back(&dot.AddComponent<Platform::UI::Toggle>());
     }
 
-    auto& startButton = ui.Button(pagerObject, "Start Button", BottomStretch(120, 100));
-    ui.Label(&startButton.gameObject(), "Label", Stretch(), 44);
+    auto& startButton = ui.Button(pagerObject, "Start Button", BottomStretch(120, 100), kAccent);
+    auto& startLabel = ui.Label(&startButton.gameObject(), "Label", Stretch(), 44);
+    startLabel.setColor({1, 1, 1, 1});
+    startLabel.alignment = {Platform::UI::HorizontalAlignment::Center, Platform::UI::VerticalAlignment::Middle};
     auto& pages = startButton.gameObject().AddComponent<Calendar::Pagemanager>();
     pages.cstSLD = &slider;
     startButton.onClick.AddAuthoredCallback([ref = Platform::Ref(pages)] {

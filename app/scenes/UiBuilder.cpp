@@ -35,6 +35,7 @@ Platform::UI::RichTextLabel& UiBuilder::Label(Platform::SceneObject* parent, con
                                               const RectLayout& layout, float fontSize) {
     auto& label = Rect(parent, name, layout).gameObject().AddComponent<Platform::UI::RichTextLabel>();
     label.fontSize = fontSize;
+    label.setColor(kTextColour);
     label.raycastTarget = false;
     return label;
 }

@@ -20,6 +20,9 @@ struct RectLayout {
     Platform::Vector2 size{100, 100};
 };
 
+// Labels are written in this colour unless the scene says otherwise.
+inline constexpr Platform::Color kTextColour{0.12f, 0.12f, 0.15f, 1};
+
 // Common anchor setups.
 RectLayout Stretch(Platform::Vector2 inset = {});
 RectLayout TopStretch(float height, float fromTop);

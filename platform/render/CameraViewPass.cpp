@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "platform/ar/TrackedImage.h"
+#include "platform/ar/TrackedImageManager.h"
 #include "platform/core/SceneObject.h"
 #include "platform/render/RenderResources.h"
 
@@ -11,6 +12,7 @@ namespace {
 
 constexpr float kTableHalfSize = 3; // metres around the session origin
 constexpr float kTableHeight = -0.002f; // just under the pages, so they never fight it for depth
+constexpr Color kBackground{0.07f, 0.08f, 0.12f, 1}; // of scenes that do not look through the camera
 
 } // namespace
 
@@ -66,6 +68,15 @@ void DrawCameraView(RenderResources& resources, const Matrix4& viewProjection, b
         float left, bottom, right, top;
         FitBox(frame->width, frame->height, width, height, true, left, bottom, right, top);
         DrawScreenImage(resources, &texture, left, bottom, right, top, {1, 1, 1, 1});
+        return;
+    }
+
+    // Only a scene that tracks pictures looks through the camera; any other shows its background colour.
+    std::vector<AR::TrackedImageManager*> trackers;
+    for (SceneObject* root : resources.engine().scene().RootObjects()) root->GetComponentsInChildren(trackers);
+    if (trackers.empty()) {
+        glClearColor(kBackground.r, kBackground.g, kBackground.b, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
         return;
     }
 

@@ -1,16 +1,19 @@
 // The UI on top: every active canvas (a top-level object with a RectTransform),
 // depth-first in scene order as the pointer dispatcher sees it, each graphic
-// faded by the group faders above it.
+// faded by the group faders above it. A switch that is off, and a button that
+// cannot be pressed, show their image dimmed.
 #include <algorithm>
 
 #include "platform/core/SceneObject.h"
 #include "platform/render/RenderResources.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/GroupFader.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/RichTextLabel.h"
 #include "platform/ui/RoundedImage.h"
 #include "platform/ui/TextLabel.h"
+#include "platform/ui/Toggle.h"
 
 namespace Zelvane::Platform::Render {
 
@@ -37,7 +40,15 @@ void AddRect(const UiFrame& frame, const UI::RectTransform& rect, const UI::Rect
     for (const int i : {0, 1, 2, 0, 2, 3}) out.push_back(corners[i]);
 }
 
+constexpr float kDimmed = 0.35f;
+
 Color Faded(Color colour, float alpha) { return {colour.r, colour.g, colour.b, alpha}; }
+
+float StateAlpha(const SceneObject& object) {
+    if (const auto* toggle = object.GetComponent<UI::Toggle>(); toggle && !toggle->isOn()) return kDimmed;
+    if (const auto* button = object.GetComponent<UI::Button>(); button && !button->interactable) return kDimmed;
+    return 1;
+}
 
 void DrawImage(UiFrame& frame, const UI::RectTransform& rect, const UI::Image& image, float alpha) {
     RenderResources& resources = frame.resources;
@@ -120,7 +131,7 @@ void Visit(UiFrame& frame, const SceneObject& object, float groupAlpha) {
         const float alpha = std::clamp(graphic->alpha(), 0.0f, 1.0f) * groupAlpha;
         if (alpha > 0) {
             if (const auto* image = dynamic_cast<const UI::Image*>(graphic)) {
-                DrawImage(frame, *rect, *image, alpha);
+                DrawImage(frame, *rect, *image, alpha * StateAlpha(object));
             } else if (const auto* label = dynamic_cast<const UI::RichTextLabel*>(graphic)) {
                 DrawText(frame, *rect, label->content(), label->fontSize, label->alignment,
                          Faded(label->color(), alpha));
