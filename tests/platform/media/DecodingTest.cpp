@@ -1,0 +1,192 @@
+// Real decoding: pictures at the engine's time, as the ffmpeg command extracts
+// them; looping, restarting, pausing; files that are no video.
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "platform/core/Engine.h"
+#include "platform/core/SceneObject.h"
+#include "platform/media/MediaException.h"
+#include "platform/media/MediaProbe.h"
+#include "platform/media/VideoDecoder.h"
+#include "platform/media/VideoFrames.h"
+#include "platform/media/VideoPlayer.h"
+#include "platform/render/Image.h"
+
+using namespace Zelvane::Platform;
+using ::testing::HasSubstr;
+
+namespace {
+
+std::string Source(const std::string& relative) { return std::string(ZELVANE_SOURCE_DIR) + "/" + relative; }
+
+const std::string kFragment = Source("content/demo/videos/embankment-dawn.mp4"); // 25 fps, 4 s, 320x240
+const std::string kColours = Source("tests/fixtures/media/colours.mp4");          // 10 fps: red, green, blue 1 s each
+
+// Mean absolute difference per channel (0..255) between a decoded frame and an image file's pixels.
+double MeanDifference(const VideoFrame& frame, const Render::Image& image) {
+    EXPECT_EQ(frame.width, image.width);
+    EXPECT_EQ(frame.height, image.height);
+    if (frame.rgba.size() != image.rgba.size()) return 255;
+    double total = 0;
+    for (std::size_t i = 0; i < frame.rgba.size(); i += 4)
+        for (std::size_t c = 0; c < 3; ++c) total += std::abs(int(frame.rgba[i + c]) - int(image.rgba[i + c]));
+    return total / (frame.rgba.size() / 4 * 3);
+}
+
+// The colour in the middle of a frame, as 'r', 'g', 'b' for the colours clip.
+char Colour(const VideoFrame& frame) {
+    const std::size_t at = (static_cast<std::size_t>(frame.height / 2) * frame.width + frame.width / 2) * 4;
+    const int r = frame.rgba[at], g = frame.rgba[at + 1], b = frame.rgba[at + 2];
+    if (r > 200 && g < 60 && b < 60) return 'r';
+    if (g > 200 && r < 60 && b < 60) return 'g';
+    if (b > 200 && r < 60 && g < 60) return 'b';
+    return '?';
+}
+
+TEST(VideoDecoder, FramesMatchWhatTheFfmpegCommandExtracts) {
+    VideoDecoder decoder(kFragment);
+    EXPECT_EQ(decoder.width(), 320);
+    EXPECT_EQ(decoder.height(), 240);
+    EXPECT_NEAR(decoder.length(), 4.0, 0.05);
+    // A time within a picture's 40 ms shows that picture; asked for in order and out of it.
+    for (const int index : {37, 99, 0, 37}) {
+        const double seconds = index / 25.0 + 0.01;
+        const Render::Image expected =
+            Render::LoadImageFile(Source("tests/fixtures/media/embankment-dawn-frame-" + std::to_string(index) + ".png"));
+        // Both convert YUV to RGB through swscale; small rounding differences are all that may differ.
+        EXPECT_LT(MeanDifference(decoder.FrameAt(seconds, false), expected), 1.5) << "frame " << index;
+    }
+    // The measure tells pictures apart: the zoom has moved well beyond it by frame 37.
+    const Render::Image first = Render::LoadImageFile(Source("tests/fixtures/media/embankment-dawn-frame-0.png"));
+    EXPECT_GT(MeanDifference(decoder.FrameAt(37 / 25.0 + 0.01, false), first), 5);
+}
+
+TEST(VideoDecoder, LoopsOverItsLengthOrHoldsTheLastPicture) {
+    VideoDecoder decoder(kColours);
+    struct Case {
+        double seconds;
+        bool loop;
+        char colour;
+    };
+    for (const Case& c : std::vector<Case>{{0, false, 'r'},
+                                           {0.95, false, 'r'},
+                                           {1.05, false, 'g'},
+                                           {2.5, false, 'b'},
+                                           {7, false, 'b'},   // held at the end
+                                           {3.2, true, 'r'},  // wrapped: 0.2 s
+                                           {4.5, true, 'g'},  // 1.5 s
+                                           {-1, true, 'r'},   // before the start: the first picture
+                                           {0.5, true, 'r'}}) // back again: rewinds
+        EXPECT_EQ(Colour(decoder.FrameAt(c.seconds, c.loop)), c.colour) << c.seconds << (c.loop ? " looping" : "");
+}
+
+TEST(VideoDecoder, SerialChangesOnlyWithThePicture) {
+    VideoDecoder decoder(kColours);
+    const std::uint64_t first = decoder.FrameAt(0.01, false).serial;
+    EXPECT_EQ(decoder.FrameAt(0.05, false).serial, first); // the same 100 ms picture
+    EXPECT_NE(decoder.FrameAt(0.15, false).serial, first);
+}
+
+struct Garbage {
+    const char* name;
+    std::string bytes;
+};
+
+std::vector<Garbage> Garbages() {
+    std::string random(3000, '\0');
+    unsigned seed = 7;
+    for (char& c : random) c = static_cast<char>((seed = seed * 1103515245 + 12345) >> 16);
+    return {{"empty", ""},
+            {"an HTML error page", "<!DOCTYPE html><html><body><h1>404 Not Found</h1></body></html>" +
+                                       std::string(1200, ' ')},
+            {"random bytes", "ZELVANE-FRAGMENT x\n" + random},
+            {"the first kilobyte of a real video", [] {
+                 std::ifstream file(kFragment, std::ios::binary);
+                 std::string head(1024, '\0');
+                 file.read(head.data(), 1024);
+                 return head;
+             }()}};
+}
+
+TEST(MediaProbe, TellsVideosFromBytesThatAreNone) {
+    std::ifstream file(kFragment, std::ios::binary);
+    const std::string video((std::istreambuf_iterator<char>(file)), {});
+    EXPECT_TRUE(IsOpenableVideo(std::as_bytes(std::span(video))));
+    for (const Garbage& garbage : Garbages())
+        EXPECT_FALSE(IsOpenableVideo(std::as_bytes(std::span(garbage.bytes)))) << garbage.name;
+}
+
+TEST(VideoDecoder, AFileThatIsNoVideoFailsNamingIt) {
+    const auto path = std::filesystem::temp_directory_path() / "zelvane-not-a-video.mp4";
+    std::ofstream(path) << Garbages()[2].bytes;
+    try {
+        VideoDecoder decoder(path.string());
+        FAIL() << "opened";
+    } catch (const MediaException& error) {
+        EXPECT_THAT(error.what(), HasSubstr(path.string()));
+    }
+    std::filesystem::remove(path);
+}
+
+struct PlayerTest : ::testing::Test {
+    PlayerTest() {
+        engine.log().setEchoToStderr(false);
+        engine.log().lineWritten.Subscribe([this](const LogEntry& entry) { log.push_back(entry.message); });
+        player.setUrl(kColours);
+    }
+    char Shown() {
+        const VideoFrame* frame = engine.GetService<VideoFrames>().CurrentFrame(player);
+        return frame ? Colour(*frame) : '-';
+    }
+    void Run(double seconds) {
+        for (int i = 0; i < static_cast<int>(std::lround(seconds / 0.05)); ++i) engine.Tick(0.05f);
+    }
+    Engine engine;
+    std::vector<std::string> log;
+    VideoPlayer& player = engine.scene().CreateObject("Surface").AddComponent<VideoPlayer>();
+};
+
+TEST_F(PlayerTest, PicturesFollowTheEnginesTimeThroughPlayPauseStopAndRestart) {
+    player.isLooping = false;
+    EXPECT_EQ(Shown(), 'r'); // prepared or not, the first picture
+    player.Play();
+    Run(1.2);
+    EXPECT_EQ(Shown(), 'g');
+    player.Pause();
+    Run(1.0);
+    EXPECT_EQ(Shown(), 'g'); // paused: time stands
+    player.Play();
+    Run(1.0);
+    EXPECT_EQ(Shown(), 'b'); // went on from 1.2 s
+    player.Stop();
+    EXPECT_EQ(Shown(), 'r');
+    player.Play();
+    Run(0.5);
+    EXPECT_EQ(Shown(), 'r'); // from the start again
+    player.setUrl(kColours);  // a new source starts over even while playing
+    Run(1.2);
+    EXPECT_EQ(Shown(), 'g');
+    player.isLooping = true;
+    Run(2.5); // 3.7 s: looped to 0.7 s
+    EXPECT_EQ(Shown(), 'r');
+}
+
+TEST_F(PlayerTest, AFileThatCannotBeOpenedShowsNothingAndIsReportedOnce) {
+    player.setUrl(Source("content/demo/videos/bridge-rain.mp4"));
+    player.Play();
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(Shown(), '-');
+        engine.Tick(0.1f);
+    }
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_THAT(log[0], HasSubstr("bridge-rain.mp4"));
+}
+
+} // namespace
