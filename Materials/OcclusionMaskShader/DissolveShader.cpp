@@ -34,7 +34,9 @@ float pattern(vec2 p) {
         p *= 2.0;
         weight *= 0.5;
     }
-    return clamp((value - 0.12) / 0.76, 0.001, 0.999);
+    // Spread the bell of summed octaves out to about even shares, so the amount
+    // is the part of the picture gone.
+    return clamp(smoothstep(0.16, 0.8, value), 0.001, 0.999);
 }
 
 void main() {

@@ -2,7 +2,13 @@
 
 #include "platform/media/MediaException.h"
 
+extern "C" {
+#include <libavutil/log.h>
+}
+
 namespace Zelvane::Platform::Ffmpeg {
+
+void QuietLog() { av_log_set_level(AV_LOG_ERROR); }
 
 std::string ErrorText(int code) {
     char text[AV_ERROR_MAX_STRING_SIZE] = {};
@@ -11,6 +17,7 @@ std::string ErrorText(int code) {
 }
 
 FormatPtr OpenInput(const std::string& path) {
+    QuietLog();
     AVFormatContext* raw = nullptr;
     if (const int result = avformat_open_input(&raw, path.c_str(), nullptr, nullptr); result < 0)
         throw MediaException(path + ": cannot open: " + ErrorText(result));

@@ -11,6 +11,11 @@ extern "C" {
 
 namespace Zelvane::Platform::Ffmpeg {
 
+// FFmpeg writes its progress and statistics to stderr; the engine reports
+// failures itself. FFmpeg has one log for the whole process, so this sets the
+// same level each time it is called, for every caller alike.
+void QuietLog();
+
 // FFmpeg's own text for an error code.
 std::string ErrorText(int code);
 

@@ -39,6 +39,7 @@ std::int64_t Seek(void* opaque, std::int64_t offset, int whence) {
 
 bool IsOpenableVideo(std::span<const std::byte> bytes) {
     if (bytes.empty()) return false;
+    Ffmpeg::QuietLog();
     Reader reader{bytes};
     constexpr int kBufferSize = 4096;
     auto* buffer = static_cast<std::uint8_t*>(av_malloc(kBufferSize));

@@ -1,6 +1,7 @@
 #include "platform/media/Mp4Recorder.h"
 
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 extern "C" {
@@ -39,6 +40,7 @@ struct Mp4Recorder::State {
     AVStream* audioStream = nullptr;
     SwsContext* scaler = nullptr;
     FramePtr picture{av_frame_alloc()};
+    FramePtr source{av_frame_alloc()}; // the RGBA picture, copied into padded rows for swscale
     FramePtr sound{av_frame_alloc()};
     PacketPtr packet{av_packet_alloc()};
     std::int64_t lastPts = -1;
@@ -108,6 +110,7 @@ struct Mp4Recorder::State {
 Mp4Recorder::Mp4Recorder(Settings settings) : _settings(std::move(settings)), _state(std::make_unique<State>()) {
     State& s = *_state;
     s.path = _settings.path;
+    QuietLog();
     const int width = _settings.width & ~1, height = _settings.height & ~1;
     if (width <= 0 || height <= 0) throw MediaException(s.path + ": cannot record a picture of no size");
 
@@ -154,6 +157,10 @@ Mp4Recorder::Mp4Recorder(Settings settings) : _settings(std::move(settings)), _s
     s.picture->width = width;
     s.picture->height = height;
     s.Check(av_frame_get_buffer(s.picture.get(), 0), "cannot encode");
+    s.source->format = AV_PIX_FMT_RGBA;
+    s.source->width = _settings.width;
+    s.source->height = _settings.height;
+    s.Check(av_frame_get_buffer(s.source.get(), 0), "cannot encode");
     s.scaler = sws_getContext(_settings.width, _settings.height, AV_PIX_FMT_RGBA, width, height,
                               AV_PIX_FMT_YUV420P, SWS_BILINEAR, nullptr, nullptr, nullptr);
 }
@@ -173,9 +180,12 @@ void Mp4Recorder::AddPicture(const std::uint8_t* rgba, double seconds) {
     if (pts <= s.lastPts) pts = s.lastPts + 1;
     s.lastPts = pts;
     s.Check(av_frame_make_writable(s.picture.get()), "cannot encode");
-    const std::uint8_t* planes[1] = {rgba};
-    const int strides[1] = {_settings.width * 4};
-    sws_scale(s.scaler, planes, strides, 0, _settings.height, s.picture->data, s.picture->linesize);
+    const auto row = static_cast<std::size_t>(_settings.width) * 4;
+    for (int y = 0; y < _settings.height; ++y)
+        std::memcpy(s.source->data[0] + static_cast<std::ptrdiff_t>(y) * s.source->linesize[0],
+                    rgba + row * static_cast<std::size_t>(y), row);
+    sws_scale(s.scaler, s.source->data, s.source->linesize, 0, _settings.height, s.picture->data,
+              s.picture->linesize);
     s.picture->pts = pts;
     s.Send(*s.video, *s.videoStream, s.picture.get());
 }

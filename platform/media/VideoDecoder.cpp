@@ -1,6 +1,7 @@
 #include "platform/media/VideoDecoder.h"
 
 #include <cmath>
+#include <cstring>
 
 extern "C" {
 #include <libavutil/imgutils.h>
@@ -24,6 +25,7 @@ struct VideoDecoder::State {
     double length = 0;
     SwsContext* scaler = nullptr;
     FramePtr decoded{av_frame_alloc()};
+    FramePtr converted{av_frame_alloc()};
     PacketPtr packet{av_packet_alloc()};
     VideoFrame shown;  // the picture on screen
     VideoFrame ahead;  // the next picture, decoded but not yet due
@@ -60,16 +62,26 @@ struct VideoDecoder::State {
         }
     }
 
+    // Through a padded frame of FFmpeg's own: swscale's vector code writes past the end of a tight row.
     void Convert(VideoFrame& out) {
         const int width = decoded->width, height = decoded->height;
         scaler = sws_getCachedContext(scaler, width, height, static_cast<AVPixelFormat>(decoded->format), width,
                                       height, AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr, nullptr);
+        if (converted->width != width || converted->height != height) {
+            av_frame_unref(converted.get());
+            converted->format = AV_PIX_FMT_RGBA;
+            converted->width = width;
+            converted->height = height;
+            if (av_frame_get_buffer(converted.get(), 0) < 0) throw MediaException("out of memory for a picture");
+        }
+        sws_scale(scaler, decoded->data, decoded->linesize, 0, height, converted->data, converted->linesize);
         out.width = width;
         out.height = height;
-        out.rgba.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
-        std::uint8_t* planes[4] = {out.rgba.data(), nullptr, nullptr, nullptr};
-        int strides[4] = {width * 4, 0, 0, 0};
-        sws_scale(scaler, decoded->data, decoded->linesize, 0, height, planes, strides);
+        const auto row = static_cast<std::size_t>(width) * 4;
+        out.rgba.resize(row * static_cast<std::size_t>(height));
+        for (int y = 0; y < height; ++y)
+            std::memcpy(out.rgba.data() + row * static_cast<std::size_t>(y),
+                        converted->data[0] + static_cast<std::ptrdiff_t>(y) * converted->linesize[0], row);
         out.time = TimeOf(*decoded);
         out.serial = ++serial;
         av_frame_unref(decoded.get());

@@ -99,6 +99,8 @@ void DrawCameraView(RenderResources& resources, const Matrix4& viewProjection, b
     std::vector<AR::TrackedImage*> pages;
     for (SceneObject* root : resources.engine().scene().RootObjects()) root->GetComponentsInChildren(pages);
     const ShaderProgram& program = resources.MaterialProgram(ShaderLibrary::kUnlitTexture);
+    // The pages are what the camera sees: content laid on them must cover them, never fight them for depth.
+    glDepthMask(GL_FALSE);
     for (const AR::TrackedImage* page : pages) {
         if (!page->isActiveAndEnabled() || page->trackingState() == AR::TrackingState::None) continue;
         const auto& name = page->referenceImage().name;
@@ -121,6 +123,7 @@ void DrawCameraView(RenderResources& resources, const Matrix4& viewProjection, b
         for (const int i : {0, 1, 2, 0, 2, 3}) vertices.push_back(quad[i]);
         resources.DrawTriangles(vertices);
     }
+    glDepthMask(GL_TRUE);
 }
 
 } // namespace Zelvane::Platform::Render
