@@ -1,22 +1,19 @@
 #include "platform/render/Image.h"
 
-#include <cstring>
-
-#include <stb_image.h>
 #include <stb_image_write.h>
 
+#include "platform/image/ImageDecoder.h"
 #include "platform/render/RenderException.h"
 
 namespace Zelvane::Platform::Render {
 
 Image LoadImageFile(const std::string& path) {
-    int width = 0, height = 0, channels = 0;
-    stbi_uc* pixels = stbi_load(path.c_str(), &width, &height, &channels, 4);
-    if (!pixels) throw RenderException(path + ": cannot read the image: " + stbi_failure_reason());
-    Image image{width, height, {}};
-    image.rgba.assign(pixels, pixels + static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
-    stbi_image_free(pixels);
-    return image;
+    try {
+        DecodedImage decoded = ImageDecoder::DecodeFile(path);
+        return {decoded.width, decoded.height, std::move(decoded.rgba)};
+    } catch (const ImageDecodeError& error) {
+        throw RenderException(error.what());
+    }
 }
 
 void SavePng(const Image& image, const std::string& path) {

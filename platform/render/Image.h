@@ -15,8 +15,7 @@ struct Image {
     bool empty() const { return width <= 0 || height <= 0; }
 };
 
-// Every image file the engine draws is read here, so the decoder can be swapped in one place.
-// Throws RenderException naming the file.
+// An image file through the app's one image decoder; throws RenderException naming the file.
 Image LoadImageFile(const std::string& path);
 // Writes a PNG file; throws RenderException naming the file.
 void SavePng(const Image& image, const std::string& path);

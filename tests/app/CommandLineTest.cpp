@@ -60,8 +60,8 @@ TEST(CommandLineTest, AUsageFaultIsOneLineWithTheClosestNamesAndAPointerToHelp) 
          "zelvane track: --fps: needs a positive number, got '0' (see 'zelvane track --help')\n"},
         {{"track", "video.mp4", "--remove-after", "inf"},
          "zelvane track: --remove-after: needs a positive number, got 'inf' (see 'zelvane track --help')\n"},
-        {{"run", "a.scn", "--fov", "40"},
-         "zelvane run: --fov requires --camera (see 'zelvane run --help')\n"},
+        {{"run", "a.scn", "--fps", "40"},
+         "zelvane run: --fps requires --camera (see 'zelvane run --help')\n"},
         {{"demo", "extra"}, "zelvane demo: unexpected argument 'extra' (see 'zelvane demo --help')\n"},
     };
     for (const UsageCase& test : cases) {
@@ -102,8 +102,7 @@ TEST(CommandLineTest, HelpIsMadeFromEachCommandsOptions) {
     }
     const Outcome run = Zelvane({"run", "--help"});
     EXPECT_THAT(run.out, HasSubstr("-q,--quiet"));
-    EXPECT_THAT(run.out, HasSubstr("--fov DEG               horizontal field of view when no file is given "
-                                   "(default 60), with --camera"));
+    EXPECT_THAT(run.out, HasSubstr("--fps N                 frame rate of an image folder (default 30), with --camera"));
 }
 
 TEST(CommandLineTest, VersionNamesTheProjectVersionAndTheCommit) {
