@@ -5,6 +5,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Errors.h"
 #include "platform/core/SceneObject.h"
+#include "platform/media/MediaProbe.h"
 #include "platform/net/HttpRequest.h"
 #include "platform/storage/FileSystem.h"
 #include "platform/storage/Path.h"
@@ -81,8 +82,9 @@ AsyncTask<> CachedVideo::DownloadVideo(std::string url, std::string savePath) {
         engine().log().Exception(error, this);
         failed = true;
     }
-    // An error reply is no video, however long its body.
-    if (failed || request->Data().size() <= kLargestRejectedBody)
+    // An error reply is no video, however long its body; nor is a body the demuxer cannot open.
+    if (failed || request->Data().size() <= kLargestRejectedBody ||
+        !IsOpenableVideo(std::as_bytes(std::span(request->Data()))))
         throw ArgumentException("No video found with url: " + url);
     FileSystem::WriteAllBytes(savePath, request->Data());
 }

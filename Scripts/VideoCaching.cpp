@@ -1,6 +1,7 @@
 #include "Scripts/VideoCaching.h"
 
 #include "platform/core/Engine.h"
+#include "platform/media/MediaProbe.h"
 #include "platform/media/ScreenOrientationControl.h"
 #include "platform/net/WebFetch.h"
 #include "platform/storage/FileSystem.h"
@@ -41,8 +42,16 @@ ResumableTask VideoCaching::DownloadAndPlayVideo() {
     if (!FileSystem::FileExists(videoFile)) {
         const std::shared_ptr<WebFetch> fetch = WebFetch::Start(engine(), videoUrl);
         co_yield fetch;
-        // A failed fetch writes nothing: the next run tries again.
-        if (fetch->IsDone() && fetch->Error().empty()) FileSystem::WriteAllBytes(videoFile, fetch->Bytes());
+        // A failed fetch, or a reply no player could open (an empty body, an error
+        // page), writes nothing: the next run tries again.
+        if (fetch->IsDone() && fetch->Error().empty()) {
+            if (IsOpenableVideo(std::as_bytes(std::span(fetch->Bytes()))))
+                FileSystem::WriteAllBytes(videoFile, fetch->Bytes());
+            else
+                engine().log().Warning("The reply from " + videoUrl + " is no video a player can open (" +
+                                           std::to_string(fetch->Bytes().size()) + " bytes): it is not kept",
+                                       this);
+        }
     }
     engine().GetService<ScreenOrientationControl>().setOrientation(ScreenOrientation::LandscapeLeft);
     engine().GetService<FullScreenMoviePlayer>().Play(

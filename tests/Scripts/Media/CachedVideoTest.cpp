@@ -25,6 +25,7 @@ using ::testing::IsEmpty;
 using ::testing::Not;
 using Zelvane::Calendar::CachedVideo;
 using Zelvane::Testing::LoopbackHttpServer;
+using Zelvane::Testing::NoiseBytes;
 using Zelvane::Testing::VideoBytes;
 using Zelvane::Testing::VideoStore;
 
@@ -130,19 +131,21 @@ TEST_F(CachedVideoTest, FragmentsAreDownloadedOneAtATimeAndListedInOrder) {
 }
 
 TEST_F(CachedVideoTest, RejectedFragmentsAreLoggedNotCachedAndTheLaterOnesShiftDown) {
-    const std::string errorPage = VideoBytes("error page", 2000);
+    const std::string errorPage = NoiseBytes("error page", 2000);
     VideoStore store({{"/Resources/a.mp4", {200, VideoBytes("a", 2000)}},
                       {"/Resources/short.mp4", {200, VideoBytes("short", 1024)}},
                       {"/Resources/c.mp4", {200, VideoBytes("c", 1025)}},
-                      {"/Resources/gone.mp4", {404, errorPage}}});
-    AppRun run(data.path(), 4, {"a", "short", "gone", "c"}, store.Folder());
+                      {"/Resources/gone.mp4", {404, errorPage}},
+                      {"/Resources/noise.mp4", {200, NoiseBytes("noise", 3000)}}});
+    AppRun run(data.path(), 5, {"a", "short", "gone", "noise", "c"}, store.Folder());
     run.Cache();
     EXPECT_THAT(run.Listed(), ElementsAre("a.mp4", "c.mp4"));
     EXPECT_THAT(FilesIn(VideoFolder()), ElementsAre("a.mp4", "c.mp4"));
     EXPECT_THAT(run.log,
                 ElementsAre("ArgumentException: No video found with url: " + store.Folder() + "short.mp4",
                             "HttpRequestException: HTTP/1.1 404 Not Found\n" + errorPage,
-                            "ArgumentException: No video found with url: " + store.Folder() + "gone.mp4"));
+                            "ArgumentException: No video found with url: " + store.Folder() + "gone.mp4",
+                            "ArgumentException: No video found with url: " + store.Folder() + "noise.mp4"));
 
     run.video->OnFound(); // position 1 is now "c", played by player and handler 1
     EXPECT_EQ(run.players[1]->url(), Path::Join(VideoFolder(), "c.mp4"));

@@ -20,14 +20,18 @@
 
 using namespace Zelvane::Platform;
 using ::testing::ElementsAre;
-using Zelvane::Testing::VideoBytes;
+using Zelvane::Testing::PlayableVideoBytes;
+using Zelvane::Testing::NoiseBytes;
 using Zelvane::Testing::VideoStore;
 
 namespace {
 
 struct VideoCachingTest : ::testing::Test {
     TemporaryFolder data;
-    VideoStore store{{{"/Resources/film.mp4", {200, VideoBytes("film", 3000)}}}};
+    VideoStore store{{{"/Resources/film.mp4", {200, PlayableVideoBytes()}},
+                      {"/Resources/empty.mp4", {200, ""}},
+                      {"/Resources/page.mp4", {200, "<html><body>" + std::string(4000, ' ') + "</body></html>"}},
+                      {"/Resources/noise.mp4", {200, NoiseBytes("film", 3000)}}}};
 
     // One run of the app: a new engine on the same data folder.
     struct Run {
@@ -60,7 +64,7 @@ struct VideoCachingTest : ::testing::Test {
 TEST_F(VideoCachingTest, TheFirstRunDownloadsTheFileThenPlaysItFullScreenInLandscape) {
     Run run(data.path(), store.Folder() + "film.mp4");
     run.UntilPlayed();
-    EXPECT_EQ(FileSystem::ReadAllText(File()), VideoBytes("film", 3000));
+    EXPECT_EQ(FileSystem::ReadAllText(File()), PlayableVideoBytes());
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(data.path()), {}), 1); // no temporary left
     EXPECT_THAT(run.events, ElementsAre("screen orientation set landscape left",
                                         "full-screen movie played file://" + File()));
@@ -88,6 +92,22 @@ TEST_F(VideoCachingTest, AFailedDownloadWritesNothingAndStillStartsThePlayer) {
     EXPECT_TRUE(std::filesystem::is_empty(data.path()));
     EXPECT_EQ(run.engine.GetService<FullScreenMoviePlayer>().lastRequest()->address, "file://" + File());
     EXPECT_TRUE(run.log.empty());
+}
+
+TEST_F(VideoCachingTest, AReplyNoPlayerCanOpenIsNotKeptAndTheNextRunAsksAgain) {
+    for (const std::string name : {"empty.mp4", "page.mp4", "noise.mp4"}) {
+        Run run(data.path(), store.Folder() + name);
+        run.UntilPlayed();
+        EXPECT_TRUE(std::filesystem::is_empty(data.path())) << name;
+        ASSERT_EQ(run.log.size(), 1u) << name;
+        EXPECT_EQ(run.log[0].level, LogLevel::Warning);
+        EXPECT_THAT(run.log[0].message, ::testing::HasSubstr(store.Folder() + name + " is no video"));
+        Run again(data.path(), store.Folder() + name);
+        again.UntilPlayed();
+    }
+    EXPECT_THAT(store.server.Paths(),
+                ElementsAre("/Resources/empty.mp4", "/Resources/empty.mp4", "/Resources/page.mp4",
+                            "/Resources/page.mp4", "/Resources/noise.mp4", "/Resources/noise.mp4"));
 }
 
 TEST(VideoCachingDeploymentTest, TheRunsSettingsReplaceTheBuildDefaults) {

@@ -4,6 +4,8 @@
 // the most requests it ever served at the same time.
 
 #include <atomic>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <mutex>
 #include <string>
@@ -53,11 +55,28 @@ private:
     std::atomic<int> _mostInFlight = 0;
 };
 
-// A body of `size` bytes that names its fragment, so files can be told apart.
+inline std::string FixtureBytes(const std::string& name) {
+    std::ifstream file(std::string(ZELVANE_SOURCE_DIR) + "/tests/fixtures/media/" + name, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), {}};
+}
+
+// A video of `size` bytes that names its fragment, so files can be told apart:
+// a one-picture clip of 817 bytes, then the name and padding, which the demuxer
+// ignores. Sizes from about 850 bytes up.
 inline std::string VideoBytes(const std::string& name, std::size_t size) {
-    std::string body = "video " + name + " ";
+    std::string body = FixtureBytes("tiny.mp4") + " video " + name + " ";
     body.resize(size, '.');
     return body;
 }
+
+// Bytes of that size that no demuxer opens, naming what they stand for.
+inline std::string NoiseBytes(const std::string& name, std::size_t size) {
+    std::string body = "noise " + name + " ";
+    body.resize(size, '.');
+    return body;
+}
+
+// A real video of three seconds of colour, 64 × 48.
+inline std::string PlayableVideoBytes() { return FixtureBytes("colours.mp4"); }
 
 } // namespace Zelvane::Testing
