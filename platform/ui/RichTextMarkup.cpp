@@ -99,31 +99,49 @@ std::optional<float> ParseSizeScale(std::string_view text) {
     return std::nullopt;
 }
 
-// The style of the text after each tag: tags nest, and a closing tag undoes its latest opening.
+// The style of the text after each tag. Tags need not nest: a closing tag undoes
+// its own latest opening, and the style is made again from the openings left.
 class StyleStack {
 public:
-    const RichTextStyle& current() const { return _stack.back().second; }
+    const RichTextStyle& current() const { return _current; }
     void Apply(const Tag& tag, int link) {
-        if (tag.closing) {
-            for (auto it = _stack.rbegin(); it + 1 != _stack.rend(); ++it)
-                if (it->first == tag.name) {
-                    _stack.erase(std::next(it).base());
+        if (tag.name != "b" && tag.name != "i" && tag.name != "color" && tag.name != "size" && tag.name != "link")
+            return;
+        if (!tag.closing) {
+            _open.push_back({tag, link});
+        } else {
+            for (auto it = _open.rbegin(); it != _open.rend(); ++it)
+                if (it->tag.name == tag.name) {
+                    _open.erase(std::next(it).base());
                     break;
                 }
-            return;
         }
-        RichTextStyle style = current();
-        if (tag.name == "b") style.bold = true;
-        else if (tag.name == "i") style.italic = true;
-        else if (tag.name == "color") style.color = ParseColour(tag.value);
-        else if (tag.name == "size") style.sizeScale = ParseSizeScale(tag.value).value_or(style.sizeScale);
-        else if (tag.name == "link") style.link = link;
-        else return;
-        _stack.emplace_back(tag.name, style);
+        _current = {};
+        for (const Opening& opening : _open) Add(opening, _current);
     }
 
 private:
-    std::vector<std::pair<std::string, RichTextStyle>> _stack{{"", RichTextStyle{}}};
+    struct Opening {
+        Tag tag;
+        int link;
+    };
+    static void Add(const Opening& opening, RichTextStyle& style) {
+        const Tag& tag = opening.tag;
+        if (tag.name == "b") {
+            style.bold = true;
+        } else if (tag.name == "i") {
+            style.italic = true;
+        } else if (tag.name == "color") {
+            if (const auto colour = ParseColour(tag.value)) style.color = colour;
+        } else if (tag.name == "size") {
+            style.sizeScale = ParseSizeScale(tag.value).value_or(style.sizeScale);
+        } else if (tag.name == "link") {
+            style.link = opening.link;
+        }
+    }
+
+    std::vector<Opening> _open;
+    RichTextStyle _current;
 };
 
 } // namespace

@@ -31,6 +31,44 @@ TEST(RichTextMarkup, CountsCharactersNotBytesAndClosesAnOpenLinkAtTheEnd) {
     EXPECT_EQ(content.links[1].characterCount, 3);
 }
 
+TEST(RichTextMarkup, EachShownCharacterCarriesTheStyleOfItsTags) {
+    const RichTextContent content = ParseRichText(
+        "a<b>b<i>c</b>d</i><color=#00FF0080>e<color=red>f</color>g</color><size=150%>h<size=18>i</size>j</size>"
+        "<link=\"x\">k<b>l</b></link>m<color=#zz>n</color><size=big>o</size>");
+    ASSERT_EQ(content.shownText(), "abcdefghijklmno");
+    ASSERT_EQ(content.styles.size(), content.characters.size());
+    const Color green{0, 1, 0, 128.0f / 255}, red{1, 0, 0, 1};
+    struct Expected {
+        char shown;
+        bool bold, italic;
+        std::optional<Color> colour;
+        float size;
+        int link;
+    };
+    const std::vector<Expected> expected{
+        {'a', false, false, {}, 1, -1},   {'b', true, false, {}, 1, -1},     {'c', true, true, {}, 1, -1},
+        {'d', false, true, {}, 1, -1},    {'e', false, false, green, 1, -1}, {'f', false, false, red, 1, -1},
+        {'g', false, false, green, 1, -1}, {'h', false, false, {}, 1.5f, -1}, {'i', false, false, {}, 0.5f, -1},
+        {'j', false, false, {}, 1.5f, -1}, {'k', false, false, {}, 1, 0},     {'l', true, false, {}, 1, 0},
+        {'m', false, false, {}, 1, -1},
+        // A colour or size that cannot be read leaves the text as it was.
+        {'n', false, false, {}, 1, -1},   {'o', false, false, {}, 1, -1}};
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        const RichTextStyle& style = content.styles[i];
+        const Expected& e = expected[i];
+        EXPECT_EQ(style.bold, e.bold) << e.shown;
+        EXPECT_EQ(style.italic, e.italic) << e.shown;
+        EXPECT_EQ(style.color.has_value(), e.colour.has_value()) << e.shown;
+        if (style.color && e.colour) {
+            EXPECT_NEAR(style.color->g, e.colour->g, 1e-6) << e.shown;
+            EXPECT_NEAR(style.color->a, e.colour->a, 1e-6) << e.shown;
+            EXPECT_NEAR(style.color->r, e.colour->r, 1e-6) << e.shown;
+        }
+        EXPECT_FLOAT_EQ(style.sizeScale, e.size) << e.shown;
+        EXPECT_EQ(style.link, e.link) << e.shown;
+    }
+}
+
 // The centre of the label's cell in `row` and `column`.
 Vector2 Cell(int row, int column) { return {100 + column * 10 + 5.0f, 1000 - row * 20 - 10.0f}; }
 

@@ -1,0 +1,123 @@
+// What the renderer draws of small scenes: UI shapes, fills and fades where the
+// layout puts them, and the full-screen movie over everything while it lasts.
+#include <memory>
+
+#include <gtest/gtest.h>
+
+#include "platform/core/Engine.h"
+#include "platform/core/SceneObject.h"
+#include "platform/media/FullScreenMoviePlayer.h"
+#include "platform/render/FrameRenderer.h"
+#include "platform/render/HeadlessContext.h"
+#include "platform/ui/GroupFader.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/RoundedImage.h"
+#include "platform/ui/Toggle.h"
+#include "support/RenderTesting.h"
+
+using namespace Zelvane::Platform;
+
+namespace {
+
+struct Pixel {
+    int r, g, b;
+};
+
+struct FrameRendererTest : ::testing::Test {
+    void SetUp() override {
+        ZELVANE_SKIP_WITHOUT_RENDERING();
+        engine.log().setEchoToStderr(false);
+        engine.screen().width = 200;
+        engine.screen().height = 200;
+        context = std::make_unique<Render::HeadlessContext>();
+        renderer = std::make_unique<Render::FrameRenderer>(engine, *context, Render::RenderSettings{},
+                                                           Render::ShaderLibrary{});
+        canvas = &engine.scene().CreateObject("Canvas");
+        auto& rect = canvas->AddComponent<UI::RectTransform>();
+        rect.setAnchors({0, 0}, {1, 1});
+        rect.setSizeDelta({0, 0});
+    }
+    // An image of `size` whose lower-left corner is at `corner` (screen pixels, y up).
+    template <class T = UI::Image> T& Widget(Vector2 corner, Vector2 size, Color colour, SceneObject* parent = nullptr) {
+        SceneObject& object = engine.scene().CreateObject("Widget", parent ? parent : canvas);
+        auto& rect = object.AddComponent<UI::RectTransform>();
+        rect.setAnchors({0, 0}, {0, 0});
+        rect.setPivot({0, 0});
+        rect.setAnchoredPosition(corner);
+        rect.setSizeDelta(size);
+        auto& image = object.AddComponent<T>();
+        image.setColor(colour);
+        return image;
+    }
+    // The pixel at (x, y), screen pixels with y up, as the image rows run down.
+    static Pixel At(const Render::Image& frame, int x, int y) {
+        const std::size_t at = (static_cast<std::size_t>(frame.height - 1 - y) * frame.width + x) * 4;
+        return {frame.rgba[at], frame.rgba[at + 1], frame.rgba[at + 2]};
+    }
+    static bool Near(Pixel p, Pixel q) {
+        return std::abs(p.r - q.r) <= 3 && std::abs(p.g - q.g) <= 3 && std::abs(p.b - q.b) <= 3;
+    }
+
+    Engine engine;
+    std::unique_ptr<Render::HeadlessContext> context;
+    std::unique_ptr<Render::FrameRenderer> renderer;
+    SceneObject* canvas = nullptr;
+};
+
+constexpr Pixel kBackground{18, 20, 31}; // a scene without image tracking
+constexpr Pixel kRed{255, 0, 0};
+
+TEST_F(FrameRendererTest, ShapesFillsAndFadesLandWhereTheLayoutPutsThem) {
+    Widget({10, 10}, {80, 80}, {1, 0, 0, 1}); // a plain square
+    auto& disc = Widget<UI::RoundedImage>({110, 10}, {80, 80}, {1, 0, 0, 1});
+    disc.cornerRadius = 40;
+    auto& ring = Widget<UI::Image>({10, 110}, {80, 80}, {1, 0, 0, 1});
+    ring.fillMethod = UI::FillMethod::Radial360;
+    ring.setFillAmount(0.25f); // clockwise from the top: the top-right quarter
+    SceneObject& faded = engine.scene().CreateObject("Faded", canvas);
+    faded.AddComponent<UI::RectTransform>().setAnchors({0, 0}, {1, 1});
+    faded.GetComponent<UI::RectTransform>()->setSizeDelta({0, 0});
+    faded.AddComponent<UI::GroupFader>().alpha = 0.5f;
+    Widget({110, 150}, {80, 40}, {1, 0, 0, 1}, &faded);
+    auto& off = Widget({110, 110}, {80, 30}, {1, 0, 0, 1});
+    off.gameObject().AddComponent<UI::Toggle>(); // a switch that is off shows dimmed
+
+    const Render::Image frame = renderer->Render();
+    ASSERT_EQ(frame.width, 200);
+    struct Case {
+        const char* what;
+        int x, y;
+        Pixel expected;
+    };
+    const auto half = [](float share) {
+        return Pixel{int(kBackground.r + (255 - kBackground.r) * share + 0.5f),
+                     int(kBackground.g * (1 - share) + 0.5f), int(kBackground.b * (1 - share) + 0.5f)};
+    };
+    for (const Case& c : std::vector<Case>{{"inside the square", 50, 50, kRed},
+                                           {"just outside the square", 95, 50, kBackground},
+                                           {"the disc's centre", 150, 50, kRed},
+                                           {"the disc's corner, cut away", 113, 13, kBackground},
+                                           {"the ring's top-right quarter", 70, 170, kRed},
+                                           {"the ring's top-left quarter, not filled", 30, 170, kBackground},
+                                           {"the ring's lower half, not filled", 70, 130, kBackground},
+                                           {"under a group at half alpha", 150, 170, half(0.5f)},
+                                           {"a switch that is off", 150, 125, half(0.35f)}})
+        EXPECT_TRUE(Near(At(frame, c.x, c.y), c.expected))
+            << c.what << ": " << At(frame, c.x, c.y).r << "," << At(frame, c.x, c.y).g << "," << At(frame, c.x, c.y).b;
+}
+
+TEST_F(FrameRendererTest, TheFullScreenMovieCoversEverythingWhileItPlays) {
+    Widget({0, 0}, {200, 200}, {0, 0, 1, 1});
+    auto& movie = engine.GetService<FullScreenMoviePlayer>();
+    // colours.mp4 is 64 × 48, red for its first second: fitted, with bars of the background colour above and below.
+    movie.Play({"file://" + Zelvane::Testing::Fixture("media/colours.mp4"), {0, 1, 0, 1},
+                MovieControlMode::FullControls, MovieScalingMode::AspectFit});
+    const Render::Image playing = renderer->Render();
+    EXPECT_TRUE(Near(At(playing, 100, 100), kRed));
+    EXPECT_TRUE(Near(At(playing, 100, 10), (Pixel{0, 255, 0})));
+    for (int i = 0; i < 35; ++i) engine.Tick(0.1f); // 3.5 s: the 3 s movie is over
+    const Render::Image over = renderer->Render();
+    EXPECT_TRUE(Near(At(over, 100, 100), (Pixel{0, 0, 255})));
+}
+
+} // namespace
