@@ -59,8 +59,8 @@ struct AppOptions {
     // Video file, image folder or camera device whose frames drive tracking instead of `track` lines.
     std::optional<std::string> cameraSource;
     CameraOptions camera;
-    bool observe = true; // the timeline's observers; off to measure the app alone
-    OutputOptions outputs;          // recording, snapshots, sound file
+    bool observe = true;              // the timeline's observers; off to measure the app alone
+    OutputOptions outputs;            // recording, snapshots, sound file
     std::ostream* progress = nullptr; // hears how far a recording got (a terminal)
 };
 

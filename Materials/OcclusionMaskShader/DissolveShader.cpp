@@ -52,6 +52,8 @@ void main() {
 
 } // namespace
 
-void AddDissolveShader(Zelvane::Platform::Render::ShaderLibrary& library) { library.Add(kDissolveShader, kSource); }
+void AddDissolveShader(Zelvane::Platform::Render::ShaderLibrary& library) {
+    library.Add(kDissolveShader, kSource);
+}
 
 } // namespace OcclusionMask

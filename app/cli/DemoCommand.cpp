@@ -29,7 +29,8 @@ public:
                        "with the same DIR and the second run plays from the cache\n"
                        "(default: a fresh temporary folder)")
             ->type_name("DIR");
-        app.add_option("--record", _film, "record the first launch as a film with its sound")->type_name("OUT.mp4");
+        app.add_option("--record", _film, "record the first launch as a film with its sound")
+            ->type_name("OUT.mp4");
         app.add_flag("--json", _json, "print the events as JSON lines");
         app.add_flag("-q,--quiet", _quiet, "print only warnings, errors and the summary");
     }

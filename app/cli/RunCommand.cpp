@@ -2,9 +2,8 @@
 
 #include <iostream>
 
-#include <unistd.h>
-
 #include <CLI/CLI.hpp>
+#include <unistd.h>
 
 #include "app/AppSession.h"
 #include "app/cli/CommandLine.h"

@@ -35,8 +35,8 @@ struct OutputOptions {
 
 class RunOutputs {
 public:
-    // `frameTime` gives the recording's frame rate; `progress` (a terminal, or null) hears how far recording got.
-    // Throws RenderException when drawing was asked for and cannot be set up here.
+    // `frameTime` gives the recording's frame rate; `progress` (a terminal, or null) hears how far recording
+    // got. Throws RenderException when drawing was asked for and cannot be set up here.
     RunOutputs(Platform::Engine& engine, const ContentPack& pack, const OutputOptions& options,
                const Platform::Vision::CameraTrackingBackend* camera, const float& frameTime,
                std::ostream* progress);

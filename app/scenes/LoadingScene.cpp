@@ -14,7 +14,8 @@ namespace {
 
 Platform::UI::RoundedImage& Disc(UiBuilder& ui, Platform::SceneObject* parent, const std::string& name,
                                  Platform::Vector2 inset, Platform::Color colour) {
-    auto& disc = ui.Rect(parent, name, Stretch(inset)).gameObject().AddComponent<Platform::UI::RoundedImage>();
+    auto& disc =
+        ui.Rect(parent, name, Stretch(inset)).gameObject().AddComponent<Platform::UI::RoundedImage>();
     disc.setColor(colour);
     disc.cornerRadius = 1e6f; // as round as the square allows: a circle
     return disc;
@@ -57,10 +58,10 @@ void BuildLoadingScene(Platform::Scene& scene) {
     progress.lerpTime = 0.1f;
 
     Platform::SceneObject* logoObject = &ui.Rect(screen, "Logo", At({0, 400}, {500, 300})).gameObject();
-    auto& logoTop =
-        ui.Image(logoObject, "Logo Top", {{0, 0.5f}, {1, 1}, {0.5f, 0.5f}, {}, {0, -16}}, {0.96f, 0.62f, 0.26f, 1});
-    auto& logoBottom =
-        ui.Image(logoObject, "Logo Bottom", {{0, 0}, {1, 0.5f}, {0.5f, 0.5f}, {}, {0, -16}}, {0.2f, 0.62f, 0.66f, 1});
+    auto& logoTop = ui.Image(logoObject, "Logo Top", {{0, 0.5f}, {1, 1}, {0.5f, 0.5f}, {}, {0, -16}},
+                             {0.96f, 0.62f, 0.26f, 1});
+    auto& logoBottom = ui.Image(logoObject, "Logo Bottom", {{0, 0}, {1, 0.5f}, {0.5f, 0.5f}, {}, {0, -16}},
+                                {0.2f, 0.62f, 0.66f, 1});
     logoTop.setFillAmount(0);
     logoBottom.setFillAmount(0);
     auto& logo = logoObject->AddComponent<Calendar::TweenFill>();

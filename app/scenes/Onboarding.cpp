@@ -46,7 +46,8 @@ void BuildOnboarding(Platform::Scene& scene, const ContentPack& pack, Platform::
     for (const OnboardingPage& page : pack.onboarding) {
         auto& pageRect = ui.Rect(pagerObject, "Page " + page.name, Stretch());
         auto& title = ui.Label(&pageRect.gameObject(), "Title", TopStretch(120, 300), 64);
-        title.alignment = {Platform::UI::HorizontalAlignment::Center, Platform::UI::VerticalAlignment::Middle};
+        title.alignment = {Platform::UI::HorizontalAlignment::Center,
+                           Platform::UI::VerticalAlignment::Middle};
         title.setText(page.title);
         auto& text = ui.Label(&pageRect.gameObject(), "Text", TopStretch(400, 460), 40);
         text.alignment.horizontal = Platform::UI::HorizontalAlignment::Center;
@@ -70,7 +71,8 @@ void BuildOnboarding(Platform::Scene& scene, const ContentPack& pack, Platform::
     auto& startButton = ui.Button(pagerObject, "Start Button", BottomStretch(120, 100), kAccent);
     auto& startLabel = ui.Label(&startButton.gameObject(), "Label", Stretch(), 44);
     startLabel.setColor({1, 1, 1, 1});
-    startLabel.alignment = {Platform::UI::HorizontalAlignment::Center, Platform::UI::VerticalAlignment::Middle};
+    startLabel.alignment = {Platform::UI::HorizontalAlignment::Center,
+                            Platform::UI::VerticalAlignment::Middle};
     auto& pages = startButton.gameObject().AddComponent<Calendar::Pagemanager>();
     pages.cstSLD = &slider;
     startButton.onClick.AddAuthoredCallback([ref = Platform::Ref(pages)] {

@@ -37,8 +37,9 @@ void BuildSoundAndFilm(Platform::Scene& scene, const ContentPack& pack, std::vec
     auto& controls = ui.Rect(nullptr, "Controls Canvas", Stretch(), false);
     SceneObject* c = &controls.gameObject();
     for (int i = 0; i < static_cast<int>(pack.audioTracks.size()); ++i)
-        Captioned(ui, ui.Button(c, "Sound Track " + std::to_string(i + 1),
-                                {{1, 1}, {1, 1}, {1, 1}, {-20, -40.0f - 110 * i}, {100, 100}}, kButtonColour),
+        Captioned(ui,
+                  ui.Button(c, "Sound Track " + std::to_string(i + 1),
+                            {{1, 1}, {1, 1}, {1, 1}, {-20, -40.0f - 110 * i}, {100, 100}}, kButtonColour),
                   "♪" + std::to_string(i + 1))
             .onClick.AddAuthoredCallback([playerRef, i] {
                 if (playerRef) playerRef->StartTrack_audio(i + 1); // tracks are numbered from 1

@@ -35,7 +35,8 @@ void BM_RecordFirstLaunch(benchmark::State& state) {
     for (auto _ : state) {
         std::ostringstream out, err;
         const int code = App::RunCommand(
-            {(kSource / "content/demo/scenarios/first-launch.scn").string(), "--record", film, "--json"}, out, err);
+            {(kSource / "content/demo/scenarios/first-launch.scn").string(), "--record", film, "--json"}, out,
+            err);
         if (code != 0) state.SkipWithError(("the run failed: " + err.str()).c_str());
         const std::string text = out.str();
         const auto summary = text.rfind("{\"summary\":");
@@ -104,8 +105,8 @@ void BM_EncodeFrame(benchmark::State& state) {
     DrawnMainScene scene;
     const Platform::Render::Image frame = scene.renderer().RenderFrame();
     Platform::TemporaryFolder folder{"zelvane-render-bench"};
-    Platform::Mp4Recorder recorder({(std::filesystem::path(folder.path()) / "frames.mp4").string(), frame.width,
-                                    frame.height, 62.5, true});
+    Platform::Mp4Recorder recorder({(std::filesystem::path(folder.path()) / "frames.mp4").string(),
+                                    frame.width, frame.height, 62.5, true});
     const std::vector<float> sound(768 * 2, 0.1f); // one 16 ms frame of sound
     double seconds = 0;
     for (auto _ : state) {

@@ -23,7 +23,8 @@ const AudioSamples* AudioMixer::Clip(const AudioSource& source) {
     if (const auto found = _clips.find(path); found != _clips.end()) return found->second.get();
     if (_reported.contains(path)) return nullptr;
     try {
-        return _clips.emplace(path, std::make_unique<AudioSamples>(DecodeAudioFile(path))).first->second.get();
+        return _clips.emplace(path, std::make_unique<AudioSamples>(DecodeAudioFile(path)))
+            .first->second.get();
     } catch (const MediaException& error) {
         _reported.insert(path);
         _engine.log().Error(error.what(), &source);

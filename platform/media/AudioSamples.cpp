@@ -25,8 +25,9 @@ void Append(SwrContext& resampler, const AVFrame* frame, AudioSamples& out) {
     const std::size_t at = out.interleaved.size();
     out.interleaved.resize(at + static_cast<std::size_t>(room) * AudioFormat::kChannels);
     auto* target = reinterpret_cast<std::uint8_t*>(out.interleaved.data() + at);
-    const int made = swr_convert(&resampler, &target, room, frame ? const_cast<const std::uint8_t**>(frame->extended_data) : nullptr,
-                                 input);
+    const int made =
+        swr_convert(&resampler, &target, room,
+                    frame ? const_cast<const std::uint8_t**>(frame->extended_data) : nullptr, input);
     out.interleaved.resize(at + static_cast<std::size_t>(std::max(made, 0)) * AudioFormat::kChannels);
 }
 
@@ -46,8 +47,8 @@ AudioSamples DecodeAudioFile(const std::string& path) {
     else
         av_channel_layout_copy(&inLayout, &codec->ch_layout);
     SwrContext* raw = nullptr;
-    const int made = swr_alloc_set_opts2(&raw, &outLayout, AV_SAMPLE_FMT_FLT, AudioFormat::kSampleRate, &inLayout,
-                                         codec->sample_fmt, codec->sample_rate, 0, nullptr);
+    const int made = swr_alloc_set_opts2(&raw, &outLayout, AV_SAMPLE_FMT_FLT, AudioFormat::kSampleRate,
+                                         &inLayout, codec->sample_fmt, codec->sample_rate, 0, nullptr);
     av_channel_layout_uninit(&inLayout);
     std::unique_ptr<SwrContext, ResamplerFreer> resampler(raw);
     if (made < 0 || swr_init(resampler.get()) < 0) throw MediaException(path + ": cannot convert its sound");
@@ -64,7 +65,8 @@ AudioSamples DecodeAudioFile(const std::string& path) {
             continue;
         }
         if (received == AVERROR_EOF) break;
-        if (received != AVERROR(EAGAIN)) throw MediaException(path + ": cannot decode: " + ErrorText(received));
+        if (received != AVERROR(EAGAIN))
+            throw MediaException(path + ": cannot decode: " + ErrorText(received));
         if (ended) break;
         if (av_read_frame(format.get(), packet.get()) < 0) {
             ended = true;

@@ -11,9 +11,7 @@ namespace Zelvane::Platform {
 
 void AudioSource::setVolume(float value) { _volume = std::isnan(value) ? 0.0f : Clamp01(value); }
 
-double AudioSource::time() const {
-    return _playing ? engine().time().realtimeSinceStartup - _startedAt : 0;
-}
+double AudioSource::time() const { return _playing ? engine().time().realtimeSinceStartup - _startedAt : 0; }
 
 void AudioSource::Play() {
     _playing = true;

@@ -93,10 +93,11 @@ struct Mp4Recorder::State {
             for (int c = 0; c < AudioFormat::kChannels; ++c) {
                 auto* plane = reinterpret_cast<float*>(sound->data[c]);
                 for (int i = 0; i < frameSize; ++i)
-                    plane[i] = static_cast<std::size_t>(i) < take
-                                   ? pendingSound[used + static_cast<std::size_t>(i) * AudioFormat::kChannels +
-                                                  static_cast<std::size_t>(c)]
-                                   : 0.0f;
+                    plane[i] =
+                        static_cast<std::size_t>(i) < take
+                            ? pendingSound[used + static_cast<std::size_t>(i) * AudioFormat::kChannels +
+                                           static_cast<std::size_t>(c)]
+                            : 0.0f;
             }
             sound->pts = soundPts;
             soundPts += frameSize;
@@ -107,7 +108,8 @@ struct Mp4Recorder::State {
     }
 };
 
-Mp4Recorder::Mp4Recorder(Settings settings) : _settings(std::move(settings)), _state(std::make_unique<State>()) {
+Mp4Recorder::Mp4Recorder(Settings settings)
+    : _settings(std::move(settings)), _state(std::make_unique<State>()) {
     State& s = *_state;
     s.path = _settings.path;
     QuietLog();
@@ -133,7 +135,8 @@ Mp4Recorder::Mp4Recorder(Settings settings) : _settings(std::move(settings)), _s
     s.videoStream = avformat_new_stream(s.format.get(), nullptr);
     s.videoStream->time_base = kVideoTimeBase;
     s.videoStream->avg_frame_rate = s.video->framerate;
-    s.Check(avcodec_parameters_from_context(s.videoStream->codecpar, s.video.get()), "cannot set up the video");
+    s.Check(avcodec_parameters_from_context(s.videoStream->codecpar, s.video.get()),
+            "cannot set up the video");
 
     if (_settings.withAudio) {
         s.audio = s.OpenEncoder(nullptr, AV_CODEC_ID_AAC);

@@ -27,8 +27,8 @@ struct VideoDecoder::State {
     FramePtr decoded{av_frame_alloc()};
     FramePtr converted{av_frame_alloc()};
     PacketPtr packet{av_packet_alloc()};
-    VideoFrame shown;  // the picture on screen
-    VideoFrame ahead;  // the next picture, decoded but not yet due
+    VideoFrame shown; // the picture on screen
+    VideoFrame ahead; // the next picture, decoded but not yet due
     bool haveAhead = false;
     bool ended = false;
     std::uint64_t serial = 0;
@@ -36,7 +36,8 @@ struct VideoDecoder::State {
     ~State() { sws_freeContext(scaler); }
 
     double TimeOf(const AVFrame& frame) const {
-        const std::int64_t pts = frame.best_effort_timestamp != AV_NOPTS_VALUE ? frame.best_effort_timestamp : 0;
+        const std::int64_t pts =
+            frame.best_effort_timestamp != AV_NOPTS_VALUE ? frame.best_effort_timestamp : 0;
         return static_cast<double>(pts) * timeBase - startTime;
     }
 
@@ -49,7 +50,8 @@ struct VideoDecoder::State {
                 return true;
             }
             if (received == AVERROR_EOF) return false;
-            if (received != AVERROR(EAGAIN)) throw MediaException(path + ": cannot decode: " + ErrorText(received));
+            if (received != AVERROR(EAGAIN))
+                throw MediaException(path + ": cannot decode: " + ErrorText(received));
             if (ended) return false;
             const int read = av_read_frame(format.get(), packet.get());
             if (read < 0) {
@@ -65,14 +67,16 @@ struct VideoDecoder::State {
     // Through a padded frame of FFmpeg's own: swscale's vector code writes past the end of a tight row.
     void Convert(VideoFrame& out) {
         const int width = decoded->width, height = decoded->height;
-        scaler = sws_getCachedContext(scaler, width, height, static_cast<AVPixelFormat>(decoded->format), width,
-                                      height, AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr, nullptr);
+        scaler =
+            sws_getCachedContext(scaler, width, height, static_cast<AVPixelFormat>(decoded->format), width,
+                                 height, AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr, nullptr);
         if (converted->width != width || converted->height != height) {
             av_frame_unref(converted.get());
             converted->format = AV_PIX_FMT_RGBA;
             converted->width = width;
             converted->height = height;
-            if (av_frame_get_buffer(converted.get(), 0) < 0) throw MediaException("out of memory for a picture");
+            if (av_frame_get_buffer(converted.get(), 0) < 0)
+                throw MediaException("out of memory for a picture");
         }
         sws_scale(scaler, decoded->data, decoded->linesize, 0, height, converted->data, converted->linesize);
         out.width = width;
@@ -88,9 +92,10 @@ struct VideoDecoder::State {
     }
 
     void Rewind(const std::string& path) {
-        if (av_seek_frame(format.get(), stream, format->streams[stream]->start_time == AV_NOPTS_VALUE
-                                                    ? 0
-                                                    : format->streams[stream]->start_time,
+        if (av_seek_frame(format.get(), stream,
+                          format->streams[stream]->start_time == AV_NOPTS_VALUE
+                              ? 0
+                              : format->streams[stream]->start_time,
                           AVSEEK_FLAG_BACKWARD) < 0)
             throw MediaException(path + ": cannot seek to the start");
         avcodec_flush_buffers(codec.get());
@@ -108,7 +113,8 @@ VideoDecoder::VideoDecoder(std::string path) : _path(std::move(path)), _state(st
     s.codec = OpenDecoder(*s.format, s.stream, _path);
     const AVStream& stream = *s.format->streams[s.stream];
     s.timeBase = av_q2d(stream.time_base);
-    s.startTime = stream.start_time == AV_NOPTS_VALUE ? 0 : static_cast<double>(stream.start_time) * s.timeBase;
+    s.startTime =
+        stream.start_time == AV_NOPTS_VALUE ? 0 : static_cast<double>(stream.start_time) * s.timeBase;
     if (stream.avg_frame_rate.num > 0) s.frameDuration = 1 / av_q2d(stream.avg_frame_rate);
     if (!s.Decode(s.shown, _path)) throw MediaException(_path + ": has no pictures");
     if (stream.duration != AV_NOPTS_VALUE)

@@ -10,8 +10,8 @@ namespace Zelvane::Platform::Render {
 
 namespace {
 
-constexpr float kTableHalfSize = 3; // metres around the session origin
-constexpr float kTableHeight = -0.002f; // just under the pages, so they never fight it for depth
+constexpr float kTableHalfSize = 3;                  // metres around the session origin
+constexpr float kTableHeight = -0.002f;              // just under the pages, so they never fight it for depth
 constexpr Color kBackground{0.07f, 0.08f, 0.12f, 1}; // of scenes that do not look through the camera
 
 } // namespace
@@ -42,8 +42,8 @@ void FitBox(int imageWidth, int imageHeight, int width, int height, bool fill, f
     left = -halfWidth, right = halfWidth, bottom = -halfHeight, top = halfHeight;
 }
 
-void DrawScreenImage(RenderResources& resources, const GlTexture* texture, float left, float bottom, float right,
-                     float top, Color colour) {
+void DrawScreenImage(RenderResources& resources, const GlTexture* texture, float left, float bottom,
+                     float right, float top, Color colour) {
     const ShaderProgram& program = resources.UiProgram();
     program.Use();
     glUniform1i(program.Uniform("mode"), texture ? 1 : 0);
@@ -73,7 +73,8 @@ void DrawCameraView(RenderResources& resources, const Matrix4& viewProjection, b
 
     // Only a scene that tracks pictures looks through the camera; any other shows its background colour.
     std::vector<AR::TrackedImageManager*> trackers;
-    for (SceneObject* root : resources.engine().scene().RootObjects()) root->GetComponentsInChildren(trackers);
+    for (SceneObject* root : resources.engine().scene().RootObjects())
+        root->GetComponentsInChildren(trackers);
     if (trackers.empty()) {
         glClearColor(kBackground.r, kBackground.g, kBackground.b, 1);
         glClear(GL_COLOR_BUFFER_BIT);
@@ -110,11 +111,12 @@ void DrawCameraView(RenderResources& resources, const Matrix4& viewProjection, b
         const GlTexture* texture = resources.FileTexture(art->imagePath, page);
         if (!texture) continue;
         const float halfWidth = art->printedWidth / 2;
-        const float halfHeight =
-            halfWidth * static_cast<float>(texture->height()) / static_cast<float>(std::max(texture->width(), 1));
+        const float halfHeight = halfWidth * static_cast<float>(texture->height()) /
+                                 static_cast<float>(std::max(texture->width(), 1));
         resources.BindMaterial(program, nullptr, texture, {1, 1, 1, 1});
         const Transform& transform = page->transform();
-        SetMatrices(program, viewProjection, Matrix4::Placement(transform.position(), transform.rotation(), {1, 1, 1}));
+        SetMatrices(program, viewProjection,
+                    Matrix4::Placement(transform.position(), transform.rotation(), {1, 1, 1}));
         const Vertex quad[4] = {{-halfWidth, 0, -halfHeight, 0, 0, 1, 1, 1, 1},
                                 {halfWidth, 0, -halfHeight, 1, 0, 1, 1, 1, 1},
                                 {halfWidth, 0, halfHeight, 1, 1, 1, 1, 1, 1},

@@ -19,8 +19,8 @@ namespace Zelvane::Platform::Render {
 namespace {
 
 constexpr int kDiscPoints = 24;
-constexpr float kDiscRadius = 0.02f;  // metres
-constexpr float kStarSwell = 0.9f;    // of the radius, on every other rim point at weight 100
+constexpr float kDiscRadius = 0.02f; // metres
+constexpr float kStarSwell = 0.9f;   // of the radius, on every other rim point at weight 100
 constexpr Color kGlow{1, 0.86f, 0.45f, 0.85f};
 
 void AddQuad(std::vector<Vertex>& out) {
@@ -38,8 +38,9 @@ void AddBlendShapeDisc(std::vector<Vertex>& out, float weight) {
         const float angle = static_cast<float>(k) * 6.2831853f / kDiscPoints;
         const float radius = kDiscRadius * (1 + (k % 2 == 0 ? swell : swell * 0.25f));
         const float x = std::cos(angle) * radius, y = std::sin(angle) * radius;
-        return Vertex{x, y, 0, 0.5f + x / (4 * kDiscRadius), 0.5f + y / (4 * kDiscRadius), kGlow.r, kGlow.g,
-                      kGlow.b, 0};
+        return Vertex{
+            x,       y,       0, 0.5f + x / (4 * kDiscRadius), 0.5f + y / (4 * kDiscRadius), kGlow.r,
+            kGlow.g, kGlow.b, 0};
     };
     for (int k = 0; k < kDiscPoints; ++k) {
         out.push_back(centre);
@@ -57,14 +58,16 @@ struct Item {
 
 void DrawContent(RenderResources& resources, const Matrix4& viewProjection, Vector3 eye) {
     std::vector<Renderer*> renderers;
-    for (SceneObject* root : resources.engine().scene().RootObjects()) root->GetComponentsInChildren(renderers);
+    for (SceneObject* root : resources.engine().scene().RootObjects())
+        root->GetComponentsInChildren(renderers);
     std::vector<Item> items;
     for (const Renderer* renderer : renderers) {
         if (!renderer->isActiveAndEnabled()) continue;
         const Vector3 offset = renderer->transform().position() - eye;
         items.push_back({renderer, offset.Magnitude()});
     }
-    std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.distance > b.distance; });
+    std::stable_sort(items.begin(), items.end(),
+                     [](const Item& a, const Item& b) { return a.distance > b.distance; });
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -87,7 +90,8 @@ void DrawContent(RenderResources& resources, const Matrix4& viewProjection, Vect
                 if (!picture) continue; // a surface shows nothing until its player has a picture
             }
             AddQuad(vertices);
-            program = &resources.MaterialProgram(material ? material->shader() : ShaderLibrary::kUnlitTexture);
+            program =
+                &resources.MaterialProgram(material ? material->shader() : ShaderLibrary::kUnlitTexture);
             glDepthMask(GL_TRUE);
         }
         resources.BindMaterial(*program, material, picture, {1, 1, 1, 1});

@@ -32,7 +32,8 @@ std::pair<int, int> FrameRenderer::RenderSize(const Screen& screen) {
     const auto scaled = [](int size, float scale) {
         return std::max(1, static_cast<int>(std::lround(static_cast<float>(size) * scale)));
     };
-    return {scaled(screen.width, screen.renderWidthScale()), scaled(screen.height, screen.renderHeightScale())};
+    return {scaled(screen.width, screen.renderWidthScale()),
+            scaled(screen.height, screen.renderHeightScale())};
 }
 
 FrameRenderer::FrameRenderer(Engine& engine, GraphicsContext& context, RenderSettings settings,

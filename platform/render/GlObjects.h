@@ -2,10 +2,10 @@
 // Owning handles of OpenGL ES objects: textures, shader programs and the offscreen target.
 // Each deletes its object when it goes; the context must be current then.
 
-#include <GLES3/gl3.h>
-
 #include <map>
 #include <string>
+
+#include <GLES3/gl3.h>
 
 #include "platform/render/Image.h"
 
@@ -40,7 +40,8 @@ private:
 class ShaderProgram {
 public:
     // Throws RenderException with the compiler's log naming the `name`.
-    ShaderProgram(const std::string& name, const std::string& vertexSource, const std::string& fragmentSource);
+    ShaderProgram(const std::string& name, const std::string& vertexSource,
+                  const std::string& fragmentSource);
     ~ShaderProgram();
     ShaderProgram(const ShaderProgram&) = delete;
     ShaderProgram& operator=(const ShaderProgram&) = delete;

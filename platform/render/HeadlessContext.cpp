@@ -1,10 +1,10 @@
 #include "platform/render/HeadlessContext.h"
 
+#include <cstdio>
+
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
 #include <GLES3/gl3.h>
-
-#include <cstdio>
 
 #include "platform/render/RenderException.h"
 
@@ -39,10 +39,18 @@ HeadlessContext::HeadlessContext() : _state(std::make_unique<State>()) {
     EGLint major = 0, minor = 0;
     if (!eglInitialize(_state->display, &major, &minor)) throw RenderException(EglError("eglInitialize"));
     if (!eglBindAPI(EGL_OPENGL_ES_API)) throw RenderException(EglError("binding OpenGL ES"));
-    const EGLint configAttributes[] = {EGL_SURFACE_TYPE, EGL_PBUFFER_BIT,     EGL_RENDERABLE_TYPE,
-                                       EGL_OPENGL_ES3_BIT, EGL_RED_SIZE,      8,
-                                       EGL_GREEN_SIZE,    8,                  EGL_BLUE_SIZE,
-                                       8,                 EGL_ALPHA_SIZE,     8,
+    const EGLint configAttributes[] = {EGL_SURFACE_TYPE,
+                                       EGL_PBUFFER_BIT,
+                                       EGL_RENDERABLE_TYPE,
+                                       EGL_OPENGL_ES3_BIT,
+                                       EGL_RED_SIZE,
+                                       8,
+                                       EGL_GREEN_SIZE,
+                                       8,
+                                       EGL_BLUE_SIZE,
+                                       8,
+                                       EGL_ALPHA_SIZE,
+                                       8,
                                        EGL_NONE};
     EGLConfig config = nullptr;
     EGLint count = 0;

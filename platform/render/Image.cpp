@@ -17,8 +17,8 @@ Image LoadImageFile(const std::string& path) {
 }
 
 void SavePng(const Image& image, const std::string& path) {
-    if (image.empty() || !stbi_write_png(path.c_str(), image.width, image.height, 4, image.rgba.data(),
-                                         image.width * 4))
+    if (image.empty() ||
+        !stbi_write_png(path.c_str(), image.width, image.height, 4, image.rgba.data(), image.width * 4))
         throw RenderException(path + ": cannot write the PNG file");
 }
 

@@ -21,10 +21,11 @@ void DrawMovie(RenderResources& resources, int width, int height) {
     const GlTexture* picture = resources.MovieTexture(path, seconds);
     if (!picture) return; // over, or unreadable
     glDisable(GL_DEPTH_TEST);
-    DrawScreenImage(resources, nullptr, -1, -1, 1, 1, {request.background.r, request.background.g,
-                                                       request.background.b, 1});
+    DrawScreenImage(resources, nullptr, -1, -1, 1, 1,
+                    {request.background.r, request.background.g, request.background.b, 1});
     float left = -1, bottom = -1, right = 1, top = 1;
-    if (request.scalingMode == MovieScalingMode::AspectFit || request.scalingMode == MovieScalingMode::AspectFill)
+    if (request.scalingMode == MovieScalingMode::AspectFit ||
+        request.scalingMode == MovieScalingMode::AspectFill)
         FitBox(picture->width(), picture->height(), width, height,
                request.scalingMode == MovieScalingMode::AspectFill, left, bottom, right, top);
     else if (request.scalingMode == MovieScalingMode::None) {

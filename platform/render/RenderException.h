@@ -1,5 +1,6 @@
 #pragma once
-// Drawing cannot be set up or fails: no graphics display, a shader that does not compile, an image that cannot be read or written.
+// Drawing cannot be set up or fails: no graphics display, a shader that does not compile, an image that
+// cannot be read or written.
 
 #include "platform/core/Errors.h"
 

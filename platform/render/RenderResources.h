@@ -80,14 +80,15 @@ private:
 
 // Two triangles over the NDC box, textured over the whole texture.
 void AddScreenQuad(std::vector<Vertex>& out, float left, float bottom, float right, float top, Color colour);
-// Where a picture of `imageWidth × imageHeight` goes on a `width × height` target: fitted inside, or filling it.
+// Where a picture of `imageWidth × imageHeight` goes on a `width × height` target: fitted inside, or filling
+// it.
 void FitBox(int imageWidth, int imageHeight, int width, int height, bool fill, float& left, float& bottom,
             float& right, float& top);
 // Sets the mvp and model matrices of a program that runs ShaderLibrary::VertexSource.
 void SetMatrices(const ShaderProgram& program, const Matrix4& viewProjection, const Matrix4& model);
 // Draws a texture (or a colour) over the NDC box with the UI program.
-void DrawScreenImage(RenderResources& resources, const GlTexture* texture, float left, float bottom, float right,
-                     float top, Color colour);
+void DrawScreenImage(RenderResources& resources, const GlTexture* texture, float left, float bottom,
+                     float right, float top, Color colour);
 
 // The passes, in drawing order.
 void DrawCameraView(RenderResources& resources, const Matrix4& viewProjection, bool cameraRun, int width,

@@ -25,7 +25,9 @@ public:
     // Starts with the built-in shaders.
     ShaderLibrary();
 
-    void Add(const std::string& name, std::string fragmentSource) { _shaders[name] = std::move(fragmentSource); }
+    void Add(const std::string& name, std::string fragmentSource) {
+        _shaders[name] = std::move(fragmentSource);
+    }
     // Null when there is no shader of that name.
     const std::string* Find(const std::string& name) const;
 

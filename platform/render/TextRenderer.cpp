@@ -115,8 +115,8 @@ const std::vector<GlyphQuad>& TextRenderer::Layout(const TextRequest& request) {
     const UI::RichTextContent& content = *request.content;
     std::string key = content.shownText();
     char settings[160];
-    std::snprintf(settings, sizeof settings, "|%g|%g|%g|%d|%d|%g,%g,%g,%g", request.pixelSize, request.boxWidth,
-                  request.boxHeight, static_cast<int>(request.alignment.horizontal),
+    std::snprintf(settings, sizeof settings, "|%g|%g|%g|%d|%d|%g,%g,%g,%g", request.pixelSize,
+                  request.boxWidth, request.boxHeight, static_cast<int>(request.alignment.horizontal),
                   static_cast<int>(request.alignment.vertical), request.colour.r, request.colour.g,
                   request.colour.b, request.colour.a);
     key += settings;
@@ -159,7 +159,8 @@ const std::vector<GlyphQuad>& TextRenderer::Layout(const TextRequest& request) {
             ++start;
             continue;
         }
-        const UI::RichTextStyle style = start < content.styles.size() ? content.styles[start] : UI::RichTextStyle{};
+        const UI::RichTextStyle style =
+            start < content.styles.size() ? content.styles[start] : UI::RichTextStyle{};
         std::size_t end = start;
         std::string text;
         while (end < count && content.characters[end] != "\n" &&
@@ -224,8 +225,8 @@ const std::vector<GlyphQuad>& TextRenderer::Layout(const TextRequest& request) {
             const float left = shift + placed.x + static_cast<float>(glyph.left);
             const float glyphTop = baseline + placed.y - static_cast<float>(glyph.top);
             quads.push_back({left, glyphTop, left + static_cast<float>(glyph.width),
-                             glyphTop + static_cast<float>(glyph.height), glyph.u0, glyph.v0, glyph.u1, glyph.v1,
-                             placed.colour});
+                             glyphTop + static_cast<float>(glyph.height), glyph.u0, glyph.v0, glyph.u1,
+                             glyph.v1, placed.colour});
         }
         top += line.height;
     }

@@ -29,7 +29,7 @@ struct GlyphQuad {
 
 struct TextRequest {
     const UI::RichTextContent* content = nullptr;
-    float pixelSize = 36;           // the label's font size in render pixels
+    float pixelSize = 36;              // the label's font size in render pixels
     float boxWidth = 0, boxHeight = 0; // render pixels
     UI::TextAlignment alignment;
     Color colour;

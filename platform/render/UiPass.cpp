@@ -26,12 +26,19 @@ struct UiFrame {
 };
 
 Vertex At(const UiFrame& frame, Vector2 screen, float u, float v, Color colour) {
-    return {screen.x / frame.screenWidth * 2 - 1, screen.y / frame.screenHeight * 2 - 1, 0, u, v,
-            colour.r, colour.g, colour.b, colour.a};
+    return {screen.x / frame.screenWidth * 2 - 1,
+            screen.y / frame.screenHeight * 2 - 1,
+            0,
+            u,
+            v,
+            colour.r,
+            colour.g,
+            colour.b,
+            colour.a};
 }
 
-void AddRect(const UiFrame& frame, const UI::RectTransform& rect, const UI::Rect& local, float u0, float v0, float u1,
-             float v1, Color colour, std::vector<Vertex>& out) {
+void AddRect(const UiFrame& frame, const UI::RectTransform& rect, const UI::Rect& local, float u0, float v0,
+             float u1, float v1, Color colour, std::vector<Vertex>& out) {
     const Vertex corners[4] = {
         At(frame, rect.LocalToScreenPoint({local.xMin(), local.yMin()}), u0, v0, colour),
         At(frame, rect.LocalToScreenPoint({local.xMax(), local.yMin()}), u1, v0, colour),
@@ -46,7 +53,8 @@ Color Faded(Color colour, float alpha) { return {colour.r, colour.g, colour.b, a
 
 float StateAlpha(const SceneObject& object) {
     if (const auto* toggle = object.GetComponent<UI::Toggle>(); toggle && !toggle->isOn()) return kDimmed;
-    if (const auto* button = object.GetComponent<UI::Button>(); button && !button->interactable) return kDimmed;
+    if (const auto* button = object.GetComponent<UI::Button>(); button && !button->interactable)
+        return kDimmed;
     return 1;
 }
 
@@ -77,8 +85,8 @@ void DrawImage(UiFrame& frame, const UI::RectTransform& rect, const UI::Image& i
     resources.DrawTriangles(vertices);
 }
 
-void DrawText(UiFrame& frame, const UI::RectTransform& rect, const UI::RichTextContent& content, float fontSize,
-              UI::TextAlignment alignment, Color colour) {
+void DrawText(UiFrame& frame, const UI::RectTransform& rect, const UI::RichTextContent& content,
+              float fontSize, UI::TextAlignment alignment, Color colour) {
     if (content.characters.empty()) return;
     RenderResources& resources = frame.resources;
     const UI::Rect local = rect.rect();
@@ -93,8 +101,9 @@ void DrawText(UiFrame& frame, const UI::RectTransform& rect, const UI::RichTextC
     std::vector<Vertex> vertices;
     vertices.reserve(glyphs.size() * 6);
     for (const GlyphQuad& glyph : glyphs) {
-        const UI::Rect box{local.xMin() + glyph.left / frame.scaleX, local.yMax() - glyph.bottom / frame.scaleY,
-                           (glyph.right - glyph.left) / frame.scaleX, (glyph.bottom - glyph.top) / frame.scaleY};
+        const UI::Rect box{
+            local.xMin() + glyph.left / frame.scaleX, local.yMax() - glyph.bottom / frame.scaleY,
+            (glyph.right - glyph.left) / frame.scaleX, (glyph.bottom - glyph.top) / frame.scaleY};
         AddRect(frame, rect, box, glyph.u0, glyph.v1, glyph.u1, glyph.v0, glyph.colour, vertices);
     }
     const ShaderProgram& program = resources.UiProgram();
@@ -111,7 +120,10 @@ UI::RichTextContent PlainContent(const std::string& text) {
     UI::RichTextContent content;
     for (std::size_t i = 0; i < text.size();) {
         const auto lead = static_cast<unsigned char>(text[i]);
-        const std::size_t length = std::min<std::size_t>(lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1,
+        const std::size_t length = std::min<std::size_t>(lead >= 0xF0   ? 4
+                                                         : lead >= 0xE0 ? 3
+                                                         : lead >= 0xC0 ? 2
+                                                                        : 1,
                                                          text.size() - i);
         content.characters.push_back(text.substr(i, length));
         content.styles.emplace_back();

@@ -12,8 +12,8 @@
 
 #include "platform/core/Event.h"
 #include "platform/ui/Graphic.h"
-#include "platform/ui/TextAlignment.h"
 #include "platform/ui/RichTextMarkup.h"
+#include "platform/ui/TextAlignment.h"
 
 namespace Zelvane::Platform::UI {
 

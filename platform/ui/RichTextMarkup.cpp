@@ -63,9 +63,11 @@ std::size_t CodePointLength(unsigned char lead) {
 // #rgb, #rrggbb, #rrggbbaa or a colour name.
 std::optional<Color> ParseColour(std::string_view text) {
     static constexpr std::pair<std::string_view, Color> kNamed[] = {
-        {"black", {0, 0, 0, 1}},         {"white", {1, 1, 1, 1}},          {"red", {1, 0, 0, 1}},
-        {"green", {0, 1, 0, 1}},         {"blue", {0, 0, 1, 1}},           {"yellow", {1, 0.92f, 0.016f, 1}},
-        {"orange", {1, 0.5f, 0, 1}},     {"purple", {0.63f, 0.13f, 0.94f, 1}}, {"grey", {0.5f, 0.5f, 0.5f, 1}},
+        {"black", {0, 0, 0, 1}},         {"white", {1, 1, 1, 1}},
+        {"red", {1, 0, 0, 1}},           {"green", {0, 1, 0, 1}},
+        {"blue", {0, 0, 1, 1}},          {"yellow", {1, 0.92f, 0.016f, 1}},
+        {"orange", {1, 0.5f, 0, 1}},     {"purple", {0.63f, 0.13f, 0.94f, 1}},
+        {"grey", {0.5f, 0.5f, 0.5f, 1}},
     };
     for (const auto& [name, colour] : kNamed)
         if (text == name) return colour;
@@ -105,7 +107,8 @@ class StyleStack {
 public:
     const RichTextStyle& current() const { return _current; }
     void Apply(const Tag& tag, int link) {
-        if (tag.name != "b" && tag.name != "i" && tag.name != "color" && tag.name != "size" && tag.name != "link")
+        if (tag.name != "b" && tag.name != "i" && tag.name != "color" && tag.name != "size" &&
+            tag.name != "link")
             return;
         if (!tag.closing) {
             _open.push_back({tag, link});

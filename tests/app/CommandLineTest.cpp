@@ -102,7 +102,9 @@ TEST(CommandLineTest, HelpIsMadeFromEachCommandsOptions) {
     }
     const Outcome run = Zelvane({"run", "--help"});
     EXPECT_THAT(run.out, HasSubstr("-q,--quiet"));
-    EXPECT_THAT(run.out, HasSubstr("--fps N                 frame rate of an image folder (default 30), with --camera"));
+    EXPECT_THAT(
+        run.out,
+        HasSubstr("--fps N                 frame rate of an image folder (default 30), with --camera"));
 }
 
 TEST(CommandLineTest, VersionNamesTheProjectVersionAndTheCommit) {

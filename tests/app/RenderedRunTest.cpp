@@ -47,7 +47,8 @@ struct RenderedRunTest : ::testing::Test {
 };
 
 TEST_F(RenderedRunTest, KeyFramesOfTheFirstLaunchLookAsTheyShould) {
-    const RunResult run = Zelvane({Testing::Fixture("render/key-frames.scn"), "--snapshots", In("frames"), "--quiet"});
+    const RunResult run =
+        Zelvane({Testing::Fixture("render/key-frames.scn"), "--snapshots", In("frames"), "--quiet"});
     ASSERT_EQ(run.code, 0) << run.err;
     for (const char* name : {"ring-half", "onboarding-page-2", "panel-up", "surface-half-dissolved"}) {
         const std::string file = In(std::string("frames/") + name + ".png");
@@ -77,11 +78,12 @@ std::vector<double> Loudness(const Platform::AudioSamples& sound, double seconds
 TEST_F(RenderedRunTest, ARecordingShowsAndPlaysTheRunAndLeavesItsTimelineAsItIs) {
     const std::string scenario = Testing::Fixture("render/recorded.scn");
     const RunResult plain = Zelvane({scenario, "--json"});
-    const RunResult recorded = Zelvane({scenario, "--json", "--record", In("run.mp4"), "--audio-out", In("run.wav"),
-                                  "--snapshots", In("frames")});
+    const RunResult recorded = Zelvane({scenario, "--json", "--record", In("run.mp4"), "--audio-out",
+                                        In("run.wav"), "--snapshots", In("frames")});
     ASSERT_EQ(plain.code, 0) << plain.err;
     ASSERT_EQ(recorded.code, 0) << recorded.err;
-    // Line by line, but for what every run draws anew: the temporary data folder and the embedded server's port.
+    // Line by line, but for what every run draws anew: the temporary data folder and the embedded server's
+    // port.
     const auto lines = [](const std::string& text) {
         static const std::regex anew("zelvane-data-[A-Za-z0-9]+|127\\.0\\.0\\.1:[0-9]+");
         std::vector<std::string> found;
@@ -104,7 +106,8 @@ TEST_F(RenderedRunTest, ARecordingShowsAndPlaysTheRunAndLeavesItsTimelineAsItIs)
     ASSERT_EQ(last.rgba.size(), end.rgba.size());
     double difference = 0;
     for (std::size_t i = 0; i < end.rgba.size(); i += 4)
-        for (std::size_t c = 0; c < 3; ++c) difference += std::abs(int(last.rgba[i + c]) - int(end.rgba[i + c]));
+        for (std::size_t c = 0; c < 3; ++c)
+            difference += std::abs(int(last.rgba[i + c]) - int(end.rgba[i + c]));
     EXPECT_LT(difference / double(end.rgba.size() / 4 * 3), 4.0); // what H.264 loses, no more
 
     // The track fades in over its first 1.5 s, then stops; the recording carries the same sound.
@@ -119,8 +122,8 @@ TEST_F(RenderedRunTest, ARecordingShowsAndPlaysTheRunAndLeavesItsTimelineAsItIs)
 }
 
 TEST_F(RenderedRunTest, AFileThatCannotBeWrittenFailsTheRunNamingIt) {
-    const RunResult run = Zelvane({Testing::Fixture("render/recorded.scn"), "--quiet", "--record",
-                             "/nonexistent-folder/run.mp4"});
+    const RunResult run = Zelvane(
+        {Testing::Fixture("render/recorded.scn"), "--quiet", "--record", "/nonexistent-folder/run.mp4"});
     EXPECT_EQ(run.code, 1);
     EXPECT_THAT(run.err, HasSubstr("/nonexistent-folder/run.mp4"));
 }

@@ -37,15 +37,16 @@ inline std::optional<std::string> NoRendering() {
     }
 }
 
-#define ZELVANE_SKIP_WITHOUT_RENDERING()                                                                          \
-    if (const auto why = ::Zelvane::Testing::NoRendering())                                                       \
+#define ZELVANE_SKIP_WITHOUT_RENDERING()                                                                     \
+    if (const auto why = ::Zelvane::Testing::NoRendering())                                                  \
     GTEST_SKIP() << "no OpenGL ES context can be made on this machine: " << *why
 
 inline std::string Fixture(const std::string& relative) {
     return std::string(ZELVANE_SOURCE_DIR) + "/tests/fixtures/" + relative;
 }
 
-inline ::testing::AssertionResult MatchesReference(const Platform::Render::Image& actual, const std::string& name) {
+inline ::testing::AssertionResult MatchesReference(const Platform::Render::Image& actual,
+                                                   const std::string& name) {
     namespace fs = std::filesystem;
     const std::string reference = Fixture("render/" + name + ".png");
     if (std::getenv("ZELVANE_UPDATE_REFERENCES")) {
@@ -57,19 +58,22 @@ inline ::testing::AssertionResult MatchesReference(const Platform::Render::Image
     const auto keep = [&](const Platform::Render::Image* difference) {
         fs::create_directories(failures);
         Platform::Render::SavePng(actual, (failures / (name + "-actual.png")).string());
-        if (difference) Platform::Render::SavePng(*difference, (failures / (name + "-difference.png")).string());
+        if (difference)
+            Platform::Render::SavePng(*difference, (failures / (name + "-difference.png")).string());
     };
     if (!fs::exists(reference)) {
         keep(nullptr);
-        return ::testing::AssertionFailure() << "no reference " << reference << " (frame kept in " << failures << ")";
+        return ::testing::AssertionFailure()
+               << "no reference " << reference << " (frame kept in " << failures << ")";
     }
     const Platform::Render::Image expected = Platform::Render::LoadImageFile(reference);
     if (expected.width != actual.width || expected.height != actual.height) {
         keep(nullptr);
-        return ::testing::AssertionFailure() << name << ": " << actual.width << "x" << actual.height << ", reference "
-                                             << expected.width << "x" << expected.height;
+        return ::testing::AssertionFailure() << name << ": " << actual.width << "x" << actual.height
+                                             << ", reference " << expected.width << "x" << expected.height;
     }
-    Platform::Render::Image difference{actual.width, actual.height, std::vector<std::uint8_t>(actual.rgba.size())};
+    Platform::Render::Image difference{actual.width, actual.height,
+                                       std::vector<std::uint8_t>(actual.rgba.size())};
     double total = 0;
     std::size_t outliers = 0;
     for (std::size_t i = 0; i < actual.rgba.size(); i += 4) {
@@ -89,10 +93,10 @@ inline ::testing::AssertionResult MatchesReference(const Platform::Render::Image
     const double share = double(outliers) / double(pixels);
     if (mean <= kMeanTolerance && share <= kOutlierShare) return ::testing::AssertionSuccess();
     keep(&difference);
-    return ::testing::AssertionFailure() << name << ": mean difference " << mean << " (at most " << kMeanTolerance
-                                         << "), " << share * 100 << "% of pixels off by more than " << kOutlierLevel
-                                         << " (at most " << kOutlierShare * 100 << "%); frame and difference in "
-                                         << failures;
+    return ::testing::AssertionFailure()
+           << name << ": mean difference " << mean << " (at most " << kMeanTolerance << "), " << share * 100
+           << "% of pixels off by more than " << kOutlierLevel << " (at most " << kOutlierShare * 100
+           << "%); frame and difference in " << failures;
 }
 
 } // namespace Zelvane::Testing

@@ -1,11 +1,12 @@
 // The dissolve shader on a video surface lying on the table: at 0 the video's
 // picture is whole, at 1 what lies behind shows as if there were no surface,
 // and in between the picture is eaten away over noise with a glowing edge.
+#include "Materials/OcclusionMaskShader/DissolveShader.h"
+
 #include <memory>
 
 #include <gtest/gtest.h>
 
-#include "Materials/OcclusionMaskShader/DissolveShader.h"
 #include "platform/ar/TrackedImageManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
@@ -30,14 +31,16 @@ struct DissolveTest : ::testing::Test {
         context = std::make_unique<Render::HeadlessContext>();
         Render::ShaderLibrary shaders;
         OcclusionMask::AddDissolveShader(shaders);
-        renderer = std::make_unique<Render::FrameRenderer>(engine, *context, Render::RenderSettings{}, shaders);
+        renderer =
+            std::make_unique<Render::FrameRenderer>(engine, *context, Render::RenderSettings{}, shaders);
     }
     Renderer& Surface() {
         SceneObject& object = engine.scene().CreateObject("Surface");
         object.transform().setLocalPosition({0, 0, 0.5f});
         object.transform().setLocalEulerAngles({90, 0, 0}); // flat on the table
         object.transform().setLocalScale({0.2f, 0.15f, 1});
-        object.AddComponent<VideoPlayer>().setUrl(Zelvane::Testing::Fixture("media/colours.mp4")); // red first
+        object.AddComponent<VideoPlayer>().setUrl(
+            Zelvane::Testing::Fixture("media/colours.mp4")); // red first
         auto& surface = object.AddComponent<Renderer>();
         auto material = std::make_shared<Material>("Dissolve");
         material->setShader(OcclusionMask::kDissolveShader);
@@ -55,9 +58,12 @@ struct DissolveTest : ::testing::Test {
             for (int x = frame.width / 2 - 20; x < frame.width / 2 + 20; ++x, ++count) {
                 const std::size_t at = (static_cast<std::size_t>(y) * frame.width + x) * 4;
                 const int r = frame.rgba[at], g = frame.rgba[at + 1], b = frame.rgba[at + 2];
-                if (r > 200 && g < 60 && b < 60) shares.red += 1;
-                else if (r > 200 && g > 90 && b < 150) shares.glow += 1;
-                if (r == table.rgba[at] && g == table.rgba[at + 1] && b == table.rgba[at + 2]) shares.behind += 1;
+                if (r > 200 && g < 60 && b < 60)
+                    shares.red += 1;
+                else if (r > 200 && g > 90 && b < 150)
+                    shares.glow += 1;
+                if (r == table.rgba[at] && g == table.rgba[at + 1] && b == table.rgba[at + 2])
+                    shares.behind += 1;
             }
         shares.red /= count, shares.behind /= count, shares.glow /= count;
         return shares;

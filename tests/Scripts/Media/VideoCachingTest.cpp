@@ -20,18 +20,19 @@
 
 using namespace Zelvane::Platform;
 using ::testing::ElementsAre;
-using Zelvane::Testing::PlayableVideoBytes;
 using Zelvane::Testing::NoiseBytes;
+using Zelvane::Testing::PlayableVideoBytes;
 using Zelvane::Testing::VideoStore;
 
 namespace {
 
 struct VideoCachingTest : ::testing::Test {
     TemporaryFolder data;
-    VideoStore store{{{"/Resources/film.mp4", {200, PlayableVideoBytes()}},
-                      {"/Resources/empty.mp4", {200, ""}},
-                      {"/Resources/page.mp4", {200, "<html><body>" + std::string(4000, ' ') + "</body></html>"}},
-                      {"/Resources/noise.mp4", {200, NoiseBytes("film", 3000)}}}};
+    VideoStore store{
+        {{"/Resources/film.mp4", {200, PlayableVideoBytes()}},
+         {"/Resources/empty.mp4", {200, ""}},
+         {"/Resources/page.mp4", {200, "<html><body>" + std::string(4000, ' ') + "</body></html>"}},
+         {"/Resources/noise.mp4", {200, NoiseBytes("film", 3000)}}}};
 
     // One run of the app: a new engine on the same data folder.
     struct Run {

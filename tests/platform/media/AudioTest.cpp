@@ -24,7 +24,8 @@ namespace {
 constexpr int kRate = AudioFormat::kSampleRate;
 
 std::string TempFile(const std::string& name) {
-    return (std::filesystem::temp_directory_path() / ("zelvane-audio-" + std::to_string(::getpid()) + "-" + name))
+    return (std::filesystem::temp_directory_path() /
+            ("zelvane-audio-" + std::to_string(::getpid()) + "-" + name))
         .string();
 }
 
@@ -32,7 +33,8 @@ std::string TempFile(const std::string& name) {
 std::string WriteLevel(const std::string& name, float level, double seconds) {
     const std::string path = TempFile(name);
     WavFileWriter writer(path);
-    writer.Write(std::vector<float>(static_cast<std::size_t>(seconds * kRate) * AudioFormat::kChannels, level));
+    writer.Write(
+        std::vector<float>(static_cast<std::size_t>(seconds * kRate) * AudioFormat::kChannels, level));
     writer.Close();
     return path;
 }
@@ -51,7 +53,8 @@ TEST(WavFile, WhatIsWrittenReadsBackAtTheMixersRate) {
     const AudioSamples read = DecodeAudioFile(path);
     ASSERT_EQ(read.frames(), tone.size() / 2);
     double error = 0;
-    for (std::size_t i = 0; i < tone.size(); ++i) error = std::max(error, double(std::abs(read.interleaved[i] - tone[i])));
+    for (std::size_t i = 0; i < tone.size(); ++i)
+        error = std::max(error, double(std::abs(read.interleaved[i] - tone[i])));
     EXPECT_LT(error, 1.0 / 16000); // 16-bit quantisation only
     std::filesystem::remove(path);
 }
@@ -74,7 +77,8 @@ struct MixerTest : ::testing::Test {
     AudioSource& Source(const std::string& name, float level, double seconds) {
         files.push_back(WriteLevel(name + ".wav", level, seconds));
         auto& source = engine.scene().CreateObject(name).AddComponent<AudioSource>();
-        source.setClip(std::make_shared<AudioClip>(AudioClip{name, files.back(), static_cast<float>(seconds)}));
+        source.setClip(
+            std::make_shared<AudioClip>(AudioClip{name, files.back(), static_cast<float>(seconds)}));
         return source;
     }
     // Ticks one frame and mixes it; the left channel's samples.

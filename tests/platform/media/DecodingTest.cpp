@@ -27,7 +27,7 @@ namespace {
 std::string Source(const std::string& relative) { return std::string(ZELVANE_SOURCE_DIR) + "/" + relative; }
 
 const std::string kFragment = Source("content/demo/videos/embankment-dawn.mp4"); // 25 fps, 4 s, 320x240
-const std::string kColours = Source("tests/fixtures/media/colours.mp4");          // 10 fps: red, green, blue 1 s each
+const std::string kColours = Source("tests/fixtures/media/colours.mp4"); // 10 fps: red, green, blue 1 s each
 
 // Mean absolute difference per channel (0..255) between a decoded frame and an image file's pixels.
 double MeanDifference(const VideoFrame& frame, const Render::Image& image) {
@@ -36,7 +36,8 @@ double MeanDifference(const VideoFrame& frame, const Render::Image& image) {
     if (frame.rgba.size() != image.rgba.size()) return 255;
     double total = 0;
     for (std::size_t i = 0; i < frame.rgba.size(); i += 4)
-        for (std::size_t c = 0; c < 3; ++c) total += std::abs(int(frame.rgba[i + c]) - int(image.rgba[i + c]));
+        for (std::size_t c = 0; c < 3; ++c)
+            total += std::abs(int(frame.rgba[i + c]) - int(image.rgba[i + c]));
     return total / (frame.rgba.size() / 4 * 3);
 }
 
@@ -58,13 +59,14 @@ TEST(VideoDecoder, FramesMatchWhatTheFfmpegCommandExtracts) {
     // A time within a picture's 40 ms shows that picture; asked for in order and out of it.
     for (const int index : {37, 99, 0, 37}) {
         const double seconds = index / 25.0 + 0.01;
-        const Render::Image expected =
-            Render::LoadImageFile(Source("tests/fixtures/media/embankment-dawn-frame-" + std::to_string(index) + ".png"));
+        const Render::Image expected = Render::LoadImageFile(
+            Source("tests/fixtures/media/embankment-dawn-frame-" + std::to_string(index) + ".png"));
         // Both convert YUV to RGB through swscale; small rounding differences are all that may differ.
         EXPECT_LT(MeanDifference(decoder.FrameAt(seconds, false), expected), 1.5) << "frame " << index;
     }
     // The measure tells pictures apart: the zoom has moved well beyond it by frame 37.
-    const Render::Image first = Render::LoadImageFile(Source("tests/fixtures/media/embankment-dawn-frame-0.png"));
+    const Render::Image first =
+        Render::LoadImageFile(Source("tests/fixtures/media/embankment-dawn-frame-0.png"));
     EXPECT_GT(MeanDifference(decoder.FrameAt(37 / 25.0 + 0.01, false), first), 5);
 }
 
@@ -84,7 +86,8 @@ TEST(VideoDecoder, LoopsOverItsLengthOrHoldsTheLastPicture) {
                                            {4.5, true, 'g'},  // 1.5 s
                                            {-1, true, 'r'},   // before the start: the first picture
                                            {0.5, true, 'r'}}) // back again: rewinds
-        EXPECT_EQ(Colour(decoder.FrameAt(c.seconds, c.loop)), c.colour) << c.seconds << (c.loop ? " looping" : "");
+        EXPECT_EQ(Colour(decoder.FrameAt(c.seconds, c.loop)), c.colour)
+            << c.seconds << (c.loop ? " looping" : "");
 }
 
 TEST(VideoDecoder, SerialChangesOnlyWithThePicture) {
@@ -104,8 +107,8 @@ std::vector<Garbage> Garbages() {
     unsigned seed = 7;
     for (char& c : random) c = static_cast<char>((seed = seed * 1103515245 + 12345) >> 16);
     return {{"empty", ""},
-            {"an HTML error page", "<!DOCTYPE html><html><body><h1>404 Not Found</h1></body></html>" +
-                                       std::string(1200, ' ')},
+            {"an HTML error page",
+             "<!DOCTYPE html><html><body><h1>404 Not Found</h1></body></html>" + std::string(1200, ' ')},
             {"random bytes", "ZELVANE-FRAGMENT x\n" + random},
             {"the first kilobyte of a real video", [] {
                  std::ifstream file(kFragment, std::ios::binary);
@@ -170,7 +173,7 @@ TEST_F(PlayerTest, PicturesFollowTheEnginesTimeThroughPlayPauseStopAndRestart) {
     player.Play();
     Run(0.5);
     EXPECT_EQ(Shown(), 'r'); // from the start again
-    player.setUrl(kColours);  // a new source starts over even while playing
+    player.setUrl(kColours); // a new source starts over even while playing
     Run(1.2);
     EXPECT_EQ(Shown(), 'g');
     player.isLooping = true;

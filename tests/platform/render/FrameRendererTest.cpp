@@ -1,5 +1,7 @@
 // What the renderer draws of small scenes: UI shapes, fills and fades where the
 // layout puts them, and the full-screen movie over everything while it lasts.
+#include "platform/render/FrameRenderer.h"
+
 #include <memory>
 
 #include <gtest/gtest.h>
@@ -7,7 +9,6 @@
 #include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
 #include "platform/media/FullScreenMoviePlayer.h"
-#include "platform/render/FrameRenderer.h"
 #include "platform/render/HeadlessContext.h"
 #include "platform/ui/GroupFader.h"
 #include "platform/ui/RectTransform.h"
@@ -38,7 +39,8 @@ struct FrameRendererTest : ::testing::Test {
         rect.setSizeDelta({0, 0});
     }
     // An image of `size` whose lower-left corner is at `corner` (screen pixels, y up).
-    template <class T = UI::Image> T& Widget(Vector2 corner, Vector2 size, Color colour, SceneObject* parent = nullptr) {
+    template <class T = UI::Image>
+    T& Widget(Vector2 corner, Vector2 size, Color colour, SceneObject* parent = nullptr) {
         SceneObject& object = engine.scene().CreateObject("Widget", parent ? parent : canvas);
         auto& rect = object.AddComponent<UI::RectTransform>();
         rect.setAnchors({0, 0}, {0, 0});
@@ -103,15 +105,19 @@ TEST_F(FrameRendererTest, ShapesFillsAndFadesLandWhereTheLayoutPutsThem) {
                                            {"under a group at half alpha", 150, 170, half(0.5f)},
                                            {"a switch that is off", 150, 125, half(0.35f)}})
         EXPECT_TRUE(Near(At(frame, c.x, c.y), c.expected))
-            << c.what << ": " << At(frame, c.x, c.y).r << "," << At(frame, c.x, c.y).g << "," << At(frame, c.x, c.y).b;
+            << c.what << ": " << At(frame, c.x, c.y).r << "," << At(frame, c.x, c.y).g << ","
+            << At(frame, c.x, c.y).b;
 }
 
 TEST_F(FrameRendererTest, TheFullScreenMovieCoversEverythingWhileItPlays) {
     Widget({0, 0}, {200, 200}, {0, 0, 1, 1});
     auto& movie = engine.GetService<FullScreenMoviePlayer>();
-    // colours.mp4 is 64 × 48, red for its first second: fitted, with bars of the background colour above and below.
-    movie.Play({"file://" + Zelvane::Testing::Fixture("media/colours.mp4"), {0, 1, 0, 1},
-                MovieControlMode::FullControls, MovieScalingMode::AspectFit});
+    // colours.mp4 is 64 × 48, red for its first second: fitted, with bars of the background colour above and
+    // below.
+    movie.Play({"file://" + Zelvane::Testing::Fixture("media/colours.mp4"),
+                {0, 1, 0, 1},
+                MovieControlMode::FullControls,
+                MovieScalingMode::AspectFit});
     const Render::Image playing = renderer->Render();
     EXPECT_TRUE(Near(At(playing, 100, 100), kRed));
     EXPECT_TRUE(Near(At(playing, 100, 10), (Pixel{0, 255, 0})));

@@ -32,9 +32,10 @@ TEST(RichTextMarkup, CountsCharactersNotBytesAndClosesAnOpenLinkAtTheEnd) {
 }
 
 TEST(RichTextMarkup, EachShownCharacterCarriesTheStyleOfItsTags) {
-    const RichTextContent content = ParseRichText(
-        "a<b>b<i>c</b>d</i><color=#00FF0080>e<color=red>f</color>g</color><size=150%>h<size=18>i</size>j</size>"
-        "<link=\"x\">k<b>l</b></link>m<color=#zz>n</color><size=big>o</size>");
+    const RichTextContent content =
+        ParseRichText("a<b>b<i>c</b>d</i><color=#00FF0080>e<color=red>f</color>g</"
+                      "color><size=150%>h<size=18>i</size>j</size>"
+                      "<link=\"x\">k<b>l</b></link>m<color=#zz>n</color><size=big>o</size>");
     ASSERT_EQ(content.shownText(), "abcdefghijklmno");
     ASSERT_EQ(content.styles.size(), content.characters.size());
     const Color green{0, 1, 0, 128.0f / 255}, red{1, 0, 0, 1};
@@ -45,14 +46,22 @@ TEST(RichTextMarkup, EachShownCharacterCarriesTheStyleOfItsTags) {
         float size;
         int link;
     };
-    const std::vector<Expected> expected{
-        {'a', false, false, {}, 1, -1},   {'b', true, false, {}, 1, -1},     {'c', true, true, {}, 1, -1},
-        {'d', false, true, {}, 1, -1},    {'e', false, false, green, 1, -1}, {'f', false, false, red, 1, -1},
-        {'g', false, false, green, 1, -1}, {'h', false, false, {}, 1.5f, -1}, {'i', false, false, {}, 0.5f, -1},
-        {'j', false, false, {}, 1.5f, -1}, {'k', false, false, {}, 1, 0},     {'l', true, false, {}, 1, 0},
-        {'m', false, false, {}, 1, -1},
-        // A colour or size that cannot be read leaves the text as it was.
-        {'n', false, false, {}, 1, -1},   {'o', false, false, {}, 1, -1}};
+    const std::vector<Expected> expected{{'a', false, false, {}, 1, -1},
+                                         {'b', true, false, {}, 1, -1},
+                                         {'c', true, true, {}, 1, -1},
+                                         {'d', false, true, {}, 1, -1},
+                                         {'e', false, false, green, 1, -1},
+                                         {'f', false, false, red, 1, -1},
+                                         {'g', false, false, green, 1, -1},
+                                         {'h', false, false, {}, 1.5f, -1},
+                                         {'i', false, false, {}, 0.5f, -1},
+                                         {'j', false, false, {}, 1.5f, -1},
+                                         {'k', false, false, {}, 1, 0},
+                                         {'l', true, false, {}, 1, 0},
+                                         {'m', false, false, {}, 1, -1},
+                                         // A colour or size that cannot be read leaves the text as it was.
+                                         {'n', false, false, {}, 1, -1},
+                                         {'o', false, false, {}, 1, -1}};
     for (std::size_t i = 0; i < expected.size(); ++i) {
         const RichTextStyle& style = content.styles[i];
         const Expected& e = expected[i];
