@@ -1,5 +1,7 @@
 #include "Materials/OcclusionMaskShader/DissolveShader.h"
 
+#include <string>
+
 namespace OcclusionMask {
 
 namespace {
@@ -7,7 +9,7 @@ namespace {
 // The noise is fixed to the surface (its texture coordinate), so a surface
 // dissolves the same way every time. The threshold runs a little past both ends,
 // so 0 hides nothing and 1 hides everything, edge included.
-const char* const kSource = R"glsl(#version 300 es
+const char* const kHead = R"glsl(#version 300 es
 precision highp float;
 in vec2 vUv;
 in vec4 vColour;
@@ -18,14 +20,9 @@ uniform float _DissolveAmount1;
 
 const float kEdge = 0.08;
 const vec3 kGlow = vec3(1.0, 0.62, 0.22);
+)glsl";
 
-float hash(vec2 p) { return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453); }
-
-float noise(vec2 p) {
-    vec2 i = floor(p), f = fract(p);
-    vec2 u = f * f * (3.0 - 2.0 * f);
-    return mix(mix(hash(i), hash(i + vec2(1.0, 0.0)), u.x), mix(hash(i + vec2(0.0, 1.0)), hash(i + vec2(1.0, 1.0)), u.x), u.y);
-}
+const char* const kMain = R"glsl(
 
 float pattern(vec2 p) {
     float value = 0.0, weight = 0.5;
@@ -53,7 +50,8 @@ void main() {
 } // namespace
 
 void AddDissolveShader(Zelvane::Platform::Render::ShaderLibrary& library) {
-    library.Add(kDissolveShader, kSource);
+    library.Add(kDissolveShader,
+                std::string(kHead) + Zelvane::Platform::Render::ShaderLibrary::ValueNoiseSource() + kMain);
 }
 
 } // namespace OcclusionMask

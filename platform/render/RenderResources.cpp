@@ -66,18 +66,14 @@ void main() {
 )glsl";
 
 // The neutral table under the pages: a light wood grain in world metres.
-const char* const kTableFragment = R"glsl(#version 300 es
+const char* const kTableHead = R"glsl(#version 300 es
 precision highp float;
 in vec2 vUv;
 in vec4 vColour;
 in vec3 vWorld;
 out vec4 fragColour;
-float hash(vec2 p) { return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453); }
-float noise(vec2 p) {
-    vec2 i = floor(p), f = fract(p);
-    vec2 u = f * f * (3.0 - 2.0 * f);
-    return mix(mix(hash(i), hash(i + vec2(1.0, 0.0)), u.x), mix(hash(i + vec2(0.0, 1.0)), hash(i + vec2(1.0, 1.0)), u.x), u.y);
-}
+)glsl";
+const char* const kTableMain = R"glsl(
 void main() {
     vec2 p = vWorld.xz;
     float grain = noise(vec2(p.x * 6.0, p.y * 90.0 + noise(p * 8.0) * 6.0));
@@ -102,7 +98,9 @@ RenderResources::RenderResources(Engine& engine, RenderSettings settings, Shader
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, r)));
     _ui = std::make_unique<ShaderProgram>("ui", kUiVertex, kUiFragment);
-    _table = std::make_unique<ShaderProgram>("table", ShaderLibrary::VertexSource(), kTableFragment);
+    _table = std::make_unique<ShaderProgram>("table", ShaderLibrary::VertexSource(),
+                                             std::string(kTableHead) + ShaderLibrary::ValueNoiseSource() +
+                                                 kTableMain);
     const std::uint8_t white[4] = {255, 255, 255, 255};
     _white.Upload(1, 1, white);
     MaterialProgram(ShaderLibrary::kUnlitTexture); // a broken built-in fails here, not mid-run

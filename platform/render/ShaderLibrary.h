@@ -32,6 +32,9 @@ public:
     const std::string* Find(const std::string& name) const;
 
     static const char* VertexSource();
+    // GLSL for material shaders to paste in before their main: float noise(vec2 p),
+    // a smooth value noise over the plane in 0..1, one cell per unit.
+    static const char* ValueNoiseSource();
 
 private:
     std::map<std::string, std::string> _shaders;
