@@ -1,5 +1,6 @@
 #include "platform/render/FrameRenderer.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/render/RenderResources.h"
@@ -15,6 +16,17 @@ constexpr float kCameraDistance = 0.42f;
 constexpr float kCameraPitchDegrees = 75;
 constexpr float kNearPlane = 0.01f;
 constexpr float kFarPlane = 20;
+
+// The horizontal field of view of the screen when it shows a camera frame of
+// `cameraFieldOfView` filling it (as DrawCameraView places it): content drawn
+// with it lands where the camera saw the page.
+float ScreenFieldOfView(float cameraFieldOfView, const Image& frame, int width, int height) {
+    const float focal = static_cast<float>(frame.width) / 2 / std::tan(cameraFieldOfView * 3.14159265f / 360);
+    const float scale = std::max(static_cast<float>(width) / static_cast<float>(frame.width),
+                                 static_cast<float>(height) / static_cast<float>(frame.height));
+    const float halfShown = static_cast<float>(width) / scale / 2; // frame pixels
+    return 2 * std::atan(halfShown / focal) * 180 / 3.14159265f;
+}
 
 } // namespace
 
@@ -59,6 +71,10 @@ Image FrameRenderer::Render() {
 
     const RenderSettings& settings = s.resources.settings();
     const bool cameraRun = static_cast<bool>(settings.cameraFrame);
+    float fieldOfView = settings.fieldOfView;
+    if (cameraRun)
+        if (const Image* frame = settings.cameraFrame(); frame && !frame->empty())
+            fieldOfView = ScreenFieldOfView(settings.fieldOfView, *frame, width, height);
     Vector3 eye{}, right{1, 0, 0}, up{0, 1, 0}, forward{0, 0, 1};
     if (!cameraRun) {
         const float pitch = kCameraPitchDegrees * 3.14159265f / 180;
@@ -67,7 +83,7 @@ Image FrameRenderer::Render() {
         eye = kTablePoint - forward * kCameraDistance;
     }
     const Matrix4 viewProjection =
-        Matrix4::Perspective(settings.fieldOfView, static_cast<float>(width) / static_cast<float>(height),
+        Matrix4::Perspective(fieldOfView, static_cast<float>(width) / static_cast<float>(height),
                              kNearPlane, kFarPlane) *
         Matrix4::View(eye, right, up, forward);
 
