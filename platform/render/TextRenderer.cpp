@@ -68,6 +68,7 @@ void TextRenderer::ClearAtlas() {
     const std::vector<std::uint8_t> empty(static_cast<std::size_t>(kAtlasSize) * kAtlasSize, 0);
     _atlas.UploadAlpha(kAtlasSize, kAtlasSize, empty.data());
     _shelfX = _shelfY = _shelfHeight = 0;
+    ++_atlasGeneration;
     _glyphs.clear();
     _layouts.clear();
 }
@@ -215,20 +216,27 @@ const std::vector<GlyphQuad>& TextRenderer::Layout(const TextRequest& request) {
                                   : request.alignment.horizontal == UI::HorizontalAlignment::Center ? 0.5f
                                                                                                     : 1;
     std::vector<GlyphQuad> quads;
-    float top = (request.boxHeight - total) * verticalShare;
-    for (const Line& line : lines) {
-        const float shift = (request.boxWidth - line.width) * horizontalShare;
-        const float baseline = top + (line.height - line.ascent * kLineSpacing) / 2 + line.ascent;
-        for (const Placed& placed : line.glyphs) {
-            const Glyph& glyph = GlyphOf(placed.face, placed.pixelSize, placed.glyph);
-            if (glyph.width == 0 || glyph.height == 0) continue;
-            const float left = shift + placed.x + static_cast<float>(glyph.left);
-            const float glyphTop = baseline + placed.y - static_cast<float>(glyph.top);
-            quads.push_back({left, glyphTop, left + static_cast<float>(glyph.width),
-                             glyphTop + static_cast<float>(glyph.height), glyph.u0, glyph.v0, glyph.u1,
-                             glyph.v1, placed.colour});
+    // A full atlas is cleared while placing: the glyphs placed before then are
+    // gone from it, so place them all again in the fresh one, which holds a label.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        const std::uint64_t generation = _atlasGeneration;
+        quads.clear();
+        float top = (request.boxHeight - total) * verticalShare;
+        for (const Line& line : lines) {
+            const float shift = (request.boxWidth - line.width) * horizontalShare;
+            const float baseline = top + (line.height - line.ascent * kLineSpacing) / 2 + line.ascent;
+            for (const Placed& placed : line.glyphs) {
+                const Glyph& glyph = GlyphOf(placed.face, placed.pixelSize, placed.glyph);
+                if (glyph.width == 0 || glyph.height == 0) continue;
+                const float left = shift + placed.x + static_cast<float>(glyph.left);
+                const float glyphTop = baseline + placed.y - static_cast<float>(glyph.top);
+                quads.push_back({left, glyphTop, left + static_cast<float>(glyph.width),
+                                 glyphTop + static_cast<float>(glyph.height), glyph.u0, glyph.v0, glyph.u1,
+                                 glyph.v1, placed.colour});
+            }
+            top += line.height;
         }
-        top += line.height;
+        if (generation == _atlasGeneration) break;
     }
     // GlyphOf may have cleared the atlas and the layouts; this entry is made after.
     return _layouts[key] = std::move(quads);

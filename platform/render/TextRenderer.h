@@ -5,6 +5,7 @@
 // texture, so a label costs a few quads once its glyphs are cached. Lines wrap
 // at spaces to the box's width; a word wider than the box stands on its own line.
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -60,6 +61,7 @@ private:
     std::unique_ptr<Fonts> _fonts;
     GlTexture _atlas;
     int _shelfX = 0, _shelfY = 0, _shelfHeight = 0;
+    std::uint64_t _atlasGeneration = 0; // how many times the atlas was started afresh
     std::map<std::tuple<int, int, unsigned>, Glyph> _glyphs;
     std::unordered_map<std::string, std::vector<GlyphQuad>> _layouts;
 };
