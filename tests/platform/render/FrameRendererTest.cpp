@@ -2,13 +2,16 @@
 // layout puts them, and the full-screen movie over everything while it lasts.
 #include "platform/render/FrameRenderer.h"
 
+#include <filesystem>
 #include <memory>
 
 #include <gtest/gtest.h>
 
+#include "platform/ar/TrackedImageManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
 #include "platform/media/FullScreenMoviePlayer.h"
+#include "platform/media/Renderer.h"
 #include "platform/render/HeadlessContext.h"
 #include "platform/ui/GroupFader.h"
 #include "platform/ui/RectTransform.h"
@@ -124,6 +127,41 @@ TEST_F(FrameRendererTest, TheFullScreenMovieCoversEverythingWhileItPlays) {
     for (int i = 0; i < 35; ++i) engine.Tick(0.1f); // 3.5 s: the 3 s movie is over
     const Render::Image over = renderer->Render();
     EXPECT_TRUE(Near(At(over, 100, 100), (Pixel{0, 0, 255})));
+}
+
+TEST_F(FrameRendererTest, MaterialsShowTheirTexturesAndAnObjectsOwnCopyChangesOnlyIt) {
+    engine.scene().CreateObject("AR Session Origin").AddComponent<AR::TrackedImageManager>();
+    const auto solid = [](const std::string& name, std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+        Render::Image image{4, 4, {}};
+        for (int i = 0; i < 16; ++i) image.rgba.insert(image.rgba.end(), {r, g, b, 255});
+        const std::string path = (std::filesystem::temp_directory_path() / name).string();
+        Render::SavePng(image, path);
+        return std::make_shared<Texture>(Texture{name, path, 4, 4});
+    };
+    const int mainTex = Material::PropertyId("_MainTex");
+    auto shared = std::make_shared<Material>("Preview");
+    shared->SetTexture(mainTex, solid("zelvane-red.png", 255, 0, 0));
+    const auto quad = [&](float x) -> Renderer& {
+        SceneObject& object = engine.scene().CreateObject("Preview");
+        object.transform().setLocalPosition({x, 0, 0.5f});
+        object.transform().setLocalEulerAngles({90, 0, 0}); // flat on the table
+        object.transform().setLocalScale({0.08f, 0.08f, 1});
+        auto& renderer = object.AddComponent<Renderer>();
+        renderer.setSharedMaterial(shared);
+        return renderer;
+    };
+    quad(-0.06f);
+    Renderer& right = quad(0.06f);
+    right.material()->SetTexture(mainTex, solid("zelvane-green.png", 0, 255, 0));
+
+    const Render::Image frame = renderer->Render();
+    // The virtual camera looks at (0, 0, 0.5) from straight above it, almost: the quads lie left and right of
+    // the middle.
+    EXPECT_TRUE(Near(At(frame, 75, 100), kRed));
+    EXPECT_TRUE(Near(At(frame, 125, 100), (Pixel{0, 255, 0})));
+    EXPECT_EQ(shared->GetTexture(mainTex)->name, "zelvane-red.png"); // drawing changed no material
+    for (const char* name : {"zelvane-red.png", "zelvane-green.png"})
+        std::filesystem::remove(std::filesystem::temp_directory_path() / name);
 }
 
 } // namespace
