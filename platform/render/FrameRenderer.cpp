@@ -83,8 +83,8 @@ Image FrameRenderer::Render() {
         eye = kTablePoint - forward * kCameraDistance;
     }
     const Matrix4 viewProjection =
-        Matrix4::Perspective(fieldOfView, static_cast<float>(width) / static_cast<float>(height),
-                             kNearPlane, kFarPlane) *
+        Matrix4::Perspective(fieldOfView, static_cast<float>(width) / static_cast<float>(height), kNearPlane,
+                             kFarPlane) *
         Matrix4::View(eye, right, up, forward);
 
     DrawCameraView(s.resources, viewProjection, cameraRun, width, height);
