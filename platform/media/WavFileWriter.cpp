@@ -21,7 +21,10 @@ void PutLittleEndian(std::vector<std::uint8_t>& out, std::uint32_t value, int by
 std::vector<std::uint8_t> Header(std::size_t dataBytes) {
     constexpr std::uint32_t kBytesPerFrame = AudioFormat::kChannels * 2;
     std::vector<std::uint8_t> header;
-    const auto text = [&](const char* word) { header.insert(header.end(), word, word + 4); };
+    header.reserve(44);
+    const auto text = [&](const char* word) {
+        for (int i = 0; i < 4; ++i) header.push_back(static_cast<std::uint8_t>(word[i]));
+    };
     text("RIFF");
     PutLittleEndian(header, static_cast<std::uint32_t>(36 + dataBytes), 4);
     text("WAVE");
