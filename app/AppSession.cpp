@@ -47,9 +47,11 @@ AppSession::AppSession(ContentPack& pack, Timeline& timeline, const AppOptions& 
       _tracking(std::make_shared<Platform::AR::ScriptedTrackingBackend>()) {
     _engine.log().setEchoToStderr(false);
 
+    // Absolute once, here: paths built from these folders (file addresses, assets
+    // the menu fetches) then never depend on the working folder or get joined twice.
     auto& storage = _engine.GetService<Platform::Storage>();
-    if (options.dataFolder) storage.setDataFolder(*options.dataFolder);
-    storage.setAssetsFolder((pack.root / "assets").string());
+    if (options.dataFolder) storage.setDataFolder(std::filesystem::absolute(*options.dataFolder).string());
+    storage.setAssetsFolder((std::filesystem::absolute(pack.root) / "assets").string());
     // Checked as the configuration address is, so a bad store fails the run before its first frame
     // instead of as one failed download after another.
     if (options.videoUrl && !Platform::IsHttpUrl(*options.videoUrl))

@@ -31,8 +31,9 @@ void BuildImageTargets(Platform::Scene& scene, const ContentPack& pack, Calendar
     generator.contentManager = &presenter;
     generator.targetTemplate = recipe;
     for (const auto& picture : pack.pictures) generator.pictures.push_back(&picture);
-    // As the authoring tool would: the targets are made while the scene is put together.
-    generator.Generate();
+    // As the authoring tool would: the targets are made while the scene is put together,
+    // and placed first in the hierarchy, under the panel, which takes the taps where it covers them.
+    if (Calendar::TargetHandler* target = generator.Generate()) target->gameObject().SetAsFirstSibling();
 
     SceneObject& diagnostics = scene.CreateObject("Diagnostics", nullptr, false);
     diagnostics.AddComponent<Routines::RoutineWorker>();

@@ -51,6 +51,12 @@ void Scene::Destroy(Component& component) {
     _hasDestroyed = true;
 }
 
+void Scene::PlaceFirst(SceneObject& root) {
+    const auto found = std::find_if(_objects.begin(), _objects.end(),
+                                    [&root](const auto& object) { return object.get() == &root; });
+    if (found != _objects.end()) std::rotate(_objects.begin(), found, found + 1);
+}
+
 std::vector<SceneObject*> Scene::RootObjects() const {
     std::vector<SceneObject*> roots;
     for (const auto& object : _objects)

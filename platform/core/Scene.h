@@ -55,6 +55,8 @@ private:
     friend class SceneObject;
 
     void Register(Component& component) { _components.push_back(&component); }
+    // Moves a top-level object to the front of the top-level order.
+    void PlaceFirst(SceneObject& root);
     void ForEachActive(void (*call)(Component&));
 
     Engine& _engine;

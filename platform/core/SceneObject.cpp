@@ -111,6 +111,15 @@ void SceneObject::SetParent(SceneObject* newParent, bool worldPositionStays) {
     if (wasActive != nowActive) PropagateActivation(nowActive);
 }
 
+void SceneObject::SetAsFirstSibling() {
+    if (!_parent) {
+        _scene.PlaceFirst(*this);
+        return;
+    }
+    std::erase(_parent->_children, this);
+    _parent->_children.insert(_parent->_children.begin(), this);
+}
+
 void SceneObject::DetachFromParent() {
     if (!_parent) return;
     std::erase(_parent->_children, this);

@@ -29,6 +29,9 @@ public:
     const std::vector<SceneObject*>& children() const { return _children; }
     // Keeps the world placement when `worldPositionStays`, the local one otherwise.
     void SetParent(SceneObject* newParent, bool worldPositionStays = true);
+    // First among its siblings (or among the top-level objects): drawn first, so
+    // whatever is drawn later lies over it and takes the presses there.
+    void SetAsFirstSibling();
 
     bool activeSelf() const { return _activeSelf; }
     bool activeInHierarchy() const;

@@ -8,46 +8,13 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "RunSupport.h"
+
 using namespace Zelvane::App;
+using namespace RunSupport;
 using ::testing::HasSubstr;
 
 namespace {
-
-struct RunResult {
-    int code;
-    std::string out;
-    std::string err;
-};
-
-RunResult RunZelvane(std::vector<std::string> arguments) {
-    std::ostringstream out, err;
-    const int code = RunCommand(arguments, out, err);
-    return {code, out.str(), err.str()};
-}
-
-std::string WriteScenario(const std::string& text) {
-    const auto path =
-        std::filesystem::temp_directory_path() / ("zelvane-" + std::to_string(::getpid()) + ".scn");
-    std::ofstream(path) << text;
-    return path.string();
-}
-
-// Lines of the timeline whose event is `event`.
-std::vector<std::string> Events(const std::string& out, const std::string& event) {
-    std::vector<std::string> found;
-    std::istringstream lines(out);
-    for (std::string line; std::getline(lines, line);)
-        if (line.find("\"event\":\"" + event + "\"") != std::string::npos) found.push_back(line);
-    return found;
-}
-
-// Lines of the timeline that contain `text`.
-std::vector<std::string> Containing(const std::vector<std::string>& lines, const std::string& text) {
-    std::vector<std::string> found;
-    for (const std::string& line : lines)
-        if (line.find(text) != std::string::npos) found.push_back(line);
-    return found;
-}
 
 TEST(RunCommandTest, TheDemoScenarioPlacesFollowsRemovesAndPlacesAgain) {
     const std::string demo = std::string(ZELVANE_SOURCE_DIR) + "/content/demo/scenarios/demo.scn";
@@ -156,6 +123,76 @@ TEST(RunCommandTest, TheLegacySceneSwitchesLanguageOpensAPanelALinkAndTypesAPoem
     EXPECT_FALSE(Containing(poem, "\"text\":\"К\"").empty());
     EXPECT_FALSE(Containing(poem, "\"text\":\"Кр\"").empty());
     EXPECT_GT(poem.size(), 20u);
+}
+
+// The image target's surface lies over x 360-720, y 1140-1380: the panel takes the
+// taps where it covers it, the surface where nothing of the panel does.
+struct PanelTap {
+    const char* label;
+    const char* before; // scenario lines after the picture is found
+    const char* tap;
+    const char* expected; // a line that the tap, and only the tap, brings
+};
+
+void PrintTo(const PanelTap& tap, std::ostream* out) { *out << tap.label; }
+
+class TapsOverTheImageTarget : public ::testing::TestWithParam<PanelTap> {};
+
+TEST_P(TapsOverTheImageTarget, GoToThePanelWhereItCoversTheSurface) {
+    DemoPackCopy pack("taps");
+    // A link as long as the description's first line.
+    pack.Replace("pictures.yaml", "Первые лучи солнца ложатся на окна домов у воды.",
+                 "<link=\"https://example.com/first-line\">Первые лучи солнца ложатся на окна домов у воды, "
+                 "на набережную</link>");
+    const std::string prologue = "start 1\nframes 2\ncall Onboarding CustomSlider.hide\nwait 0.5\n"
+                                 "track added page-01-embankment Tracking at 0 0 0.5\nwait 1\n";
+    const std::string scenario = WriteScenario(prologue + GetParam().before + "wait 1\n");
+    const RunResult without = RunZelvane({scenario, "--json", "--content", pack.root().string()});
+    ASSERT_EQ(without.code, 0) << without.err;
+    const RunResult with =
+        RunZelvane({WriteScenario(prologue + GetParam().before + GetParam().tap + "\nwait 1\n"), "--json",
+                    "--content", pack.root().string()});
+    ASSERT_EQ(with.code, 0) << with.err;
+    EXPECT_THAT(without.out, ::testing::Not(HasSubstr(GetParam().expected)));
+    EXPECT_THAT(with.out, HasSubstr(GetParam().expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, TapsOverTheImageTarget,
+    ::testing::Values(PanelTap{"ArtistTab",
+                               "press \"Canvas/Bottom Panel/Main Button\"\nwait 1\n"
+                               "call \"Information Panel\" UITweener.ShowPictureInfo\nwait 1\n",
+                               "tap 450 1360", "Artist Page anchoredPosition.x to 0 over"},
+                      PanelTap{"LinkInTheMiddleOfTheFirstLine",
+                               "press \"Canvas/Bottom Panel/Main Button\"\nwait 1\n"
+                               "call \"Information Panel\" UITweener.ShowPictureInfo\nwait 1\n",
+                               "tap 540 1150", "\"url\":\"https://example.com/first-line\""},
+                      PanelTap{"SurfaceAboveTheCollapsedPanel", "", "tap 540 1300",
+                               "sizeDelta to (0.000, 1400.000)"}));
+
+TEST(RunCommandTest, RelativeFoldersAreTakenFromTheWorkingFolderOnce) {
+    const auto work =
+        std::filesystem::temp_directory_path() / ("zelvane-relative-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(work);
+    std::filesystem::create_directories(work);
+    std::filesystem::create_directory_symlink(std::filesystem::path(ZELVANE_SOURCE_DIR) / "content/demo",
+                                              work / "demo");
+    const auto previous = std::filesystem::current_path();
+    std::filesystem::current_path(work);
+    const RunResult legacy = RunZelvane({"demo/scenarios/legacy.scn", "--json", "--content", "demo"});
+    const RunResult film = RunZelvane({WriteScenario("start 1\nframes 2\ncall Onboarding CustomSlider.hide\n"
+                                                     "press \"Controls Canvas/Watch Film\"\nwait 1\n"),
+                                       "--json", "--data-dir", "dd2"});
+    std::filesystem::current_path(previous);
+    std::filesystem::remove_all(work);
+
+    ASSERT_EQ(legacy.code, 0) << legacy.err;
+    // The menu's pictures come from the pack's assets folder, joined once.
+    EXPECT_THAT(Events(legacy.out, "info"), ::testing::Not(::testing::Contains(HasSubstr("Cannot read"))));
+    ASSERT_EQ(film.code, 0) << film.err;
+    EXPECT_EQ(Containing(Events(film.out, "media"), "file://" + (work / "dd2/calendar.mp4").string()).size(),
+              1u)
+        << film.out;
 }
 
 TEST(RunCommandTest, ABadLineStopsBeforeTheFirstFrameWithExitCode2) {

@@ -67,6 +67,22 @@ TEST_F(PointerDispatcherTest, TheTopmostHitReceivesThePress) {
     EXPECT_THAT(journal, ElementsAre("Above down at (560.000, 500.000)", "Below down at (420.000, 500.000)"));
 }
 
+TEST_F(PointerDispatcherTest, AnObjectPlacedFirstAmongItsSiblingsIsDrawnBelowThemAndTakesNoPressTheyCover) {
+    SceneObject& panel = Widget("Panel", {500, 500});
+    SceneObject& first = Widget("First", {0, 0}, &panel);
+    SceneObject& second = Widget("Second", {0, 0}, &panel);
+    SceneObject& surface = Widget("Surface", {550, 500}); // made later, at the top level
+    for (SceneObject* object : {&first, &second, &surface}) object->AddComponent<DownRecorder>(journal);
+
+    surface.SetAsFirstSibling();
+    EXPECT_EQ(engine.scene().RootObjects().front(), &surface);
+    EXPECT_EQ(pointer().PointerDown({560, 500})->name(), "Second");
+    EXPECT_EQ(pointer().PointerDown({640, 500})->name(), "Surface"); // where nothing covers it
+    second.SetAsFirstSibling();                                      // among children too
+    EXPECT_EQ(panel.children().front(), &second);
+    EXPECT_EQ(pointer().PointerDown({560, 500})->name(), "First");
+}
+
 TEST_F(PointerDispatcherTest, APressBubblesToTheNearestAncestorThatHandlesIt) {
     SceneObject& panel = Widget("Panel", {500, 500});
     panel.AddComponent<DownRecorder>(journal);
