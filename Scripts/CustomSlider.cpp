@@ -275,6 +275,11 @@ void CustomSlider::RemoveLinksPage() {
         kept.push_back(page);
     }
     pages = std::move(kept);
+    // One dot a page shown: the dots are alike, so the last one goes and the rest keep their row.
+    if (removed && dots.size() > pages.size()) {
+        if (dots.back()) dots.back()->gameObject().SetActive(false);
+        dots.pop_back();
+    }
 }
 
 void CustomSlider::OnDisable() {

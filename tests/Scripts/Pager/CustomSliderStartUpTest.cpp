@@ -52,12 +52,16 @@ TEST_P(PagerStartUp, TheLinksPageGoesOnlyWhenTheConfigurationSaysFalse) {
     auto& remoteConfig =
         engine.scene().CreateObject("RemoteConfig").AddComponent<Experimental::RemoteConfig>();
     RectTransform* links = nullptr;
-    Build(4, [&](CustomSlider& s) {
-        s.showOnStartup = true;
-        links = s.pages[2].get();
-        s._linksPage = links;
-        if (c.wired) s._remoteConfig = &remoteConfig;
-    });
+    Build(
+        4,
+        [&](CustomSlider& s) {
+            s.showOnStartup = true;
+            links = s.pages[2].get();
+            s._linksPage = links;
+            if (c.wired) s._remoteConfig = &remoteConfig;
+        },
+        4);
+    Toggle* lastDot = slider->dots.back().get();
     slider->lockPage(1); // a start-up Show() clears it
     log.clear();
     Frame();
@@ -73,9 +77,16 @@ TEST_P(PagerStartUp, TheLinksPageGoesOnlyWhenTheConfigurationSaysFalse) {
         EXPECT_TRUE(slider->pages[2]->gameObject().activeSelf());
         EXPECT_EQ(slider->pages[2]->anchoredPosition3D().x, 0);
         EXPECT_FALSE(links->gameObject().activeSelf());
+        // One dot a page: the last dot goes too, and the exit page lights the last one left.
+        ASSERT_EQ(slider->dots.size(), 3u);
+        EXPECT_FALSE(lastDot->gameObject().activeSelf());
+        slider->gotoPageImmediately(3);
+        EXPECT_TRUE(slider->dots[2]->isOn());
     } else {
         ASSERT_EQ(slider->pages.size(), 4u);
         EXPECT_EQ(slider->pages[2].get(), links);
+        EXPECT_EQ(slider->dots.size(), 4u);
+        EXPECT_TRUE(lastDot->gameObject().activeSelf());
     }
     EXPECT_TRUE(PagerActive()) << "the pager shows from its enabling either way";
     EXPECT_EQ(server.Paths().size(), c.wired ? 1u : 0u);
