@@ -53,13 +53,22 @@ void CachedVideo::PrepareVideoDirectory() {
 AsyncTask<> CachedVideo::CacheVideo() {
     if (_videoDirectory.empty()) PrepareVideoDirectory(); // called before the component first woke
     const std::vector<std::string> names = _urls;
-    for (const std::string& name : names) co_await CacheFileIfNeed(BaseURL + name + ".mp4");
+    // A second run skips what an earlier run listed; within a run every name counts,
+    // so a name listed twice (or two sharing one file) plays on two surfaces.
+    const std::vector<std::string> listedBefore = _cachedFiles;
+    for (const std::string& name : names) {
+        const std::string url = BaseURL + name + ".mp4";
+        if (std::find(listedBefore.begin(), listedBefore.end(), CachePath(url)) == listedBefore.end())
+            co_await CacheFileIfNeed(url);
+    }
+}
+
+std::string CachedVideo::CachePath(const std::string& url) const {
+    return Path::Join(_videoDirectory, Path::LastSegment(url));
 }
 
 AsyncTask<> CachedVideo::CacheFileIfNeed(std::string url) {
-    const std::string filePath = Path::Join(_videoDirectory, Path::LastSegment(url));
-    // A path already listed (by an earlier run, or a name sharing its last segment) is listed once.
-    if (std::find(_cachedFiles.begin(), _cachedFiles.end(), filePath) != _cachedFiles.end()) co_return;
+    const std::string filePath = CachePath(url);
     if (FileSystem::FileExists(filePath)) {
         _cachedFiles.push_back(filePath);
         co_return;

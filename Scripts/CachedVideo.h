@@ -58,6 +58,8 @@ protected:
 
 private:
     void PrepareVideoDirectory();
+    // The file a fragment address is cached in: the cache folder and the address's last segment.
+    std::string CachePath(const std::string& url) const;
     Platform::AsyncTask<> CacheFileIfNeed(std::string url);
     Platform::AsyncTask<> DownloadVideo(std::string url, std::string savePath);
     Platform::ResumableTask SetPrevious(int previous);

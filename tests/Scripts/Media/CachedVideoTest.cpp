@@ -170,16 +170,19 @@ TEST_F(CachedVideoTest, AStoreThatRefusesConnectionsLeavesThePlaylistEmptyAndEve
     EXPECT_THAT(run.media, IsEmpty());
 }
 
-TEST_F(CachedVideoTest, CachedFragmentsAreUsedOnTheNextRunWithoutARequestAndListedOncePerPath) {
+TEST_F(CachedVideoTest, CachedFragmentsAreUsedOnTheNextRunWithoutARequestAndAnEarlierRunsPathsAreSkipped) {
     VideoStore store({{"/Resources/a.mp4", {200, VideoBytes("a", 2000)}},
                       {"/Resources/one/clip.mp4", {200, VideoBytes("one", 2000)}},
                       {"/Resources/two/clip.mp4", {200, VideoBytes("two", 2000)}}});
     {
-        AppRun first(data.path(), 3, {"a", "one/clip", "two/clip"}, store.Folder());
+        AppRun first(data.path(), 4, {"a", "one/clip", "two/clip", "a"}, store.Folder());
         first.Cache();
-        EXPECT_THAT(first.Listed(), ElementsAre("a.mp4", "clip.mp4")); // the two names share one file
-        first.Cache();                                                 // a second run lists nothing twice
-        EXPECT_THAT(first.Listed(), ElementsAre("a.mp4", "clip.mp4"));
+        // Names sharing one file, and a name listed twice, each take a playlist position.
+        EXPECT_THAT(first.Listed(), ElementsAre("a.mp4", "clip.mp4", "clip.mp4", "a.mp4"));
+        first.Cache(); // a second run adds none of the paths it already holds
+        EXPECT_THAT(first.Listed(), ElementsAre("a.mp4", "clip.mp4", "clip.mp4", "a.mp4"));
+        first.video->OnFound(); // position 1 plays on the second surface
+        EXPECT_EQ(first.players[1]->url(), Path::Join(VideoFolder(), "clip.mp4"));
     }
     EXPECT_THAT(store.server.Paths(), ElementsAre("/Resources/a.mp4", "/Resources/one/clip.mp4"));
     EXPECT_EQ(FileSystem::ReadAllText(Path::Join(VideoFolder(), "clip.mp4")), VideoBytes("one", 2000));
