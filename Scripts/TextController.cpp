@@ -69,7 +69,7 @@ void TextController::Awake() {
 }
 
 void TextController::OnEnable() {
-    if (MenuManager* menu = AuthorID.get(); menu && menu->gameObject().activeInHierarchy())
+    if (MenuManager* menu = AuthorID.get(); menu && menu->gameObject().activeSelf())
         menu->OpenBottom(text_number);
     Stihi(text_number);
 }

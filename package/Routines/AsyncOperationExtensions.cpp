@@ -15,7 +15,7 @@ const std::set<std::type_index>& AsyncOperationExtensions::ForcibleAsyncOperatio
 }
 
 bool AsyncOperationExtensions::CanBeForceComplete(const Platform::AsyncOperation* operation) {
-    if (!operation) Platform::Raise(Platform::ArgumentNullException("self"));
+    if (!operation) Platform::Raise(Platform::NullReferenceException("self"));
     return ForcibleAsyncOperationTypes().contains(std::type_index(typeid(*operation)));
 }
 

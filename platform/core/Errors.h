@@ -63,6 +63,7 @@ ZELVANE_EXCEPTION_KIND(NotSupportedException, Exception);
 ZELVANE_EXCEPTION_KIND(FormatException, Exception);
 ZELVANE_EXCEPTION_KIND(OverflowException, Exception);
 ZELVANE_EXCEPTION_KIND(OperationCanceledException, Exception);
+ZELVANE_EXCEPTION_KIND(NullReferenceException, Exception);
 
 #undef ZELVANE_EXCEPTION_KIND
 

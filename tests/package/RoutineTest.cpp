@@ -291,7 +291,7 @@ TEST(AsyncOperationExtensions, OnlyTheHttpRequestCanBeForcedAndNullIsRefused) {
     try {
         Routines::AsyncOperationExtensions::CanBeForceComplete(nullptr);
         ADD_FAILURE() << "null accepted";
-    } catch (const Platform::ArgumentNullException& error) {
+    } catch (const Platform::NullReferenceException& error) {
         EXPECT_STREQ(error.what(), "self");
     }
     const ManualOperation operation;

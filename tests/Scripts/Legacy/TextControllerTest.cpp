@@ -107,6 +107,17 @@ TEST_F(TextControllerTest, AnInactiveMenuOpensNoPanelButThePoemIsTyped) {
     EXPECT_EQ(label->text(), "ABCD");
 }
 
+// The menu's own active flag decides, not its parents': under an inactive parent
+// the panel is asked for, and its opening fails there as any task on an inactive object.
+TEST_F(TextControllerTest, AMenuActiveItselfIsAskedToOpenThePanelEvenUnderAnInactiveParent) {
+    SceneObject& hidden = engine.scene().CreateObject("Hidden", nullptr, false);
+    menuObject->SetParent(&hidden);
+    Enable(1);
+    const auto failure = FirstException();
+    ASSERT_TRUE(failure);
+    EXPECT_NE(failure->message.find("its object is inactive"), std::string::npos) << failure->message;
+}
+
 struct Typed {
     const char* name;
     std::string poem;
