@@ -23,13 +23,19 @@ DeviceObserver::DeviceObserver(Platform::Engine& engine, Timeline& timeline)
     _screen = engine.screen().changed.Subscribe([this](const std::string& setting) {
         const Platform::Screen& screen = _engine.screen();
         char text[96];
-        if (setting == "sleepTimeout")
+        char width[32], height[32];
+        if (setting == "sleepTimeout") {
             std::snprintf(text, sizeof text, "sleep time-out %d%s", screen.sleepTimeout(),
                           screen.sleepTimeout() == Platform::Screen::kNeverSleep ? " (never sleep)" : "");
-        else
-            std::snprintf(text, sizeof text, "render buffers at %g x %g of full resolution",
-                          screen.renderWidthScale(), screen.renderHeightScale());
-        Emit("screen", text, {{"setting", setting}});
+            Emit("screen", text,
+                 {{"setting", setting}, {"value", std::to_string(screen.sleepTimeout()), true}});
+            return;
+        }
+        std::snprintf(text, sizeof text, "render buffers at %g x %g of full resolution",
+                      screen.renderWidthScale(), screen.renderHeightScale());
+        std::snprintf(width, sizeof width, "%g", screen.renderWidthScale());
+        std::snprintf(height, sizeof height, "%g", screen.renderHeightScale());
+        Emit("screen", text, {{"setting", setting}, {"width", width, true}, {"height", height, true}});
     });
     _quit = engine.quitting.Subscribe([this] { Emit("quit", "the app quits", {}); });
 }

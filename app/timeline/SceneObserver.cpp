@@ -65,6 +65,8 @@ void SceneObserver::Attach(Platform::Scene& scene) {
     _destroyedSubscription = scene.objectDestroyed.Subscribe([this](SceneObject& object) {
         for (Watched& watched : _watched) {
             if (watched.object.get() != &object) continue;
+            // Placed and cleared before the frame ended: it was placed all the same.
+            if (!watched.announced && object.parent() == nullptr) AnnouncePlaced(watched, object);
             Stamp();
             _timeline.Emit("removed", object.name(), {{"object", object.name()}});
             watched.object = nullptr;
@@ -110,19 +112,24 @@ void SceneObserver::Attach(Platform::Scene& scene) {
     }
 }
 
+void SceneObserver::AnnouncePlaced(Watched& watched, const SceneObject& object) {
+    const Platform::Vector3 now = object.transform().position();
+    watched.announced = true;
+    watched.reported = watched.last = now;
+    Stamp();
+    _timeline.Emit("placed",
+                   object.name() + " at " + ToString(now) + " rotation " +
+                       ToString(object.transform().rotation()),
+                   PlacementFields(object));
+}
+
 void SceneObserver::EndOfFrame() {
     for (Watched& watched : _watched) {
         SceneObject* object = watched.object.get();
         if (!object || object->parent() != nullptr) continue;
         const Platform::Vector3 now = object->transform().position();
         if (!watched.announced) {
-            watched.announced = true;
-            watched.reported = watched.last = now;
-            Stamp();
-            _timeline.Emit("placed",
-                           object->name() + " at " + ToString(now) + " rotation " +
-                               ToString(object->transform().rotation()),
-                           PlacementFields(*object));
+            AnnouncePlaced(watched, *object);
             continue;
         }
         const bool movedThisFrame = (now - watched.last).Magnitude() > kSettled * 0.1f;

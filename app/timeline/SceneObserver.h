@@ -27,6 +27,7 @@ private:
     };
 
     void Attach(Platform::Scene& scene);
+    void AnnouncePlaced(Watched& watched, const Platform::SceneObject& object);
     void EndOfFrame();
     void Stamp();
 

@@ -1,5 +1,7 @@
 #include "app/timeline/UiObserver.h"
 
+#include <limits>
+
 #include "platform/tween/Tween.h"
 #include "platform/tween/TweenRunner.h"
 #include "platform/ui/RichTextLabel.h"
@@ -27,10 +29,14 @@ UiObserver::UiObserver(Platform::Engine& engine, Timeline& timeline) : _engine(e
     _tweenStarted = tweens.started().Subscribe([this](const Tween& tween) { TweenStarted(tween); });
     _tweenEnded = tweens.ended().Subscribe([this](const Tween& tween) { TweenEnded(tween); });
     _sceneLoaded = engine.sceneLoaded.Subscribe([this](Platform::Scene& scene) { Attach(scene); });
-    _flushHook = engine.AddFrameHook(Platform::FramePhase::EndOfFrame, [this] { FlushTexts(); });
+    _earlyFlushHook = engine.AddFrameHook(Platform::FramePhase::EarlyUpdate,
+                                          [this] { FlushTexts(_engine.time().frameCount); });
+    _flushHook = engine.AddFrameHook(Platform::FramePhase::EndOfFrame,
+                                     [this] { FlushTexts(std::numeric_limits<long>::max()); });
 }
 
 UiObserver::~UiObserver() {
+    _engine.RemoveFrameHook(_earlyFlushHook);
     _engine.RemoveFrameHook(_flushHook);
     _engine.sceneLoaded.Unsubscribe(_sceneLoaded);
     TweenRunner& tweens = _engine.GetService<TweenRunner>();
@@ -47,36 +53,40 @@ std::string Subject(const std::string& description) {
 
 void UiObserver::TweenStarted(const Tween& tween) {
     if (!Described(tween)) return;
-    const std::string subject = Subject(tween.description());
+    Driven& driven = _driven[Subject(tween.description())];
     const std::string shown = tween.description() + Delay(tween);
-    const bool repeat = _lastShown[subject] == shown && _latest[subject] != nullptr;
-    _latest[subject] = &tween;
-    if (repeat) return;
-    _lastShown[subject] = shown;
+    const long frame = _engine.time().frameCount;
+    const bool drivenOn = driven.latest && driven.shown == shown && driven.frame == frame - 1;
+    driven.latest = &tween;
+    driven.frame = frame;
+    if (drivenOn) return;
+    driven.shown = shown;
     Stamp();
     _timeline.Emit("tween", shown, {{"tween", tween.description()}, {"state", "started"}});
 }
 
 void UiObserver::TweenEnded(const Tween& tween) {
     if (!Described(tween)) return;
-    const std::string subject = Subject(tween.description());
-    if (_latest[subject] != &tween) return; // superseded by a later tween of the same property
-    _latest[subject] = nullptr;
+    Driven& driven = _driven[Subject(tween.description())];
+    if (driven.latest != &tween) return; // superseded by a later tween of the same property
+    driven.latest = nullptr;
     Stamp();
     const char* how = tween.IsComplete() ? "reached" : "stopped";
     _timeline.Emit(how, tween.description(), {{"tween", tween.description()}, {"state", how}});
 }
 
-void UiObserver::FlushTexts() {
+void UiObserver::FlushTexts(long writtenBefore) {
     for (const Written& written : _written) {
+        if (written.frame >= writtenBefore) continue;
         auto [shown, first] = _shownTexts.try_emplace(written.label, written.text);
         if (!first && shown->second == written.text) continue;
         shown->second = written.text;
-        Stamp();
+        _timeline.setStamp(written.frame, written.time);
         _timeline.Emit("text", written.name + " = \"" + written.text + "\"",
                        {{"label", written.name}, {"text", written.text}});
     }
-    _written.clear();
+    std::erase_if(_written,
+                  [writtenBefore](const Written& written) { return written.frame < writtenBefore; });
 }
 
 void UiObserver::Stamp() { _timeline.setStamp(_engine.time().frameCount, _engine.time().time); }
@@ -94,12 +104,13 @@ void UiObserver::Attach(Platform::Scene& scene) {
     const auto subscribe = [this](auto* label) {
         const void* key = label;
         label->textChanged.Subscribe([this, key, name = label->gameObject().name()](const std::string& text) {
+            const Platform::Time& time = _engine.time();
             for (Written& written : _written)
-                if (written.label == key) {
+                if (written.label == key && written.frame == time.frameCount) {
                     written.text = text;
                     return;
                 }
-            _written.push_back({key, name, text});
+            _written.push_back({key, name, text, time.frameCount, time.time});
         });
     };
     for (auto* label : richLabels) subscribe(label);

@@ -33,22 +33,32 @@ private:
     Platform::SubscriptionId _sceneLoaded = 0;
     Platform::SubscriptionId _tweenStarted = 0;
     Platform::SubscriptionId _tweenEnded = 0;
-    // Per moved property ("Canvas/Panel anchoredPosition.y"), the tween last shown:
-    // a property driven anew every frame shows each new target once, and only the
-    // latest tween's end.
-    std::map<std::string, const Platform::Tweening::Tween*> _latest;
-    std::map<std::string, std::string> _lastShown;
-    // Texts written this frame, shown at its end: the last text of each label,
-    // when it differs from what that label showed before.
+    // Per moved property ("Canvas/Panel anchoredPosition.y"), its latest tween: a
+    // property driven anew frame after frame towards the same target shows that
+    // request once (any other request shows), and only the latest tween's end.
+    struct Driven {
+        const Platform::Tweening::Tween* latest = nullptr; // null once it ended
+        std::string shown;
+        long frame = 0; // when it was last requested
+    };
+    std::map<std::string, Driven> _driven;
+    // Texts written in a frame, shown at its end: the last text of each label,
+    // when it differs from what that label showed before. Texts written between
+    // frames (by a scenario's call) are shown before the next frame, stamped with
+    // the frame they were written in.
     struct Written {
         const void* label;
         std::string name;
         std::string text;
+        long frame;
+        double time;
     };
     std::vector<Written> _written;
     std::map<const void*, std::string> _shownTexts;
     Platform::Engine::HookId _flushHook = 0;
-    void FlushTexts();
+    Platform::Engine::HookId _earlyFlushHook = 0;
+    // Shows the texts written in frames before `writtenBefore`.
+    void FlushTexts(long writtenBefore);
 };
 
 } // namespace Zelvane::App

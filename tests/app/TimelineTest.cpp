@@ -1,0 +1,75 @@
+#include "app/timeline/Timeline.h"
+
+#include <sstream>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "RunSupport.h"
+
+using namespace Zelvane::App;
+using namespace RunSupport;
+using ::testing::HasSubstr;
+
+namespace {
+
+long FrameOf(const std::string& line) { return std::stol(line.substr(line.find("\"frame\":") + 8)); }
+
+const std::string kMainScene = "start 1\nframes 2\ncall Onboarding CustomSlider.hide\nwait 0.5\n";
+
+TEST(TimelineTest, ContentPlacedAndClearedWithinOneEventShowsAsPlaced) {
+    // The second page found in the same event replaces the first one's content at once.
+    const RunResult run = RunZelvane(
+        {WriteScenario(kMainScene + "track added page-01-embankment Tracking at 0 0 0.5\n"
+                                    "track added page-02-bridge Tracking at 0.1 0 0.5\nframes 2\n"),
+         "--json"});
+    ASSERT_EQ(run.code, 0) << run.err;
+    const auto placed = Events(run.out, "placed");
+    ASSERT_EQ(placed.size(), 2u) << run.out;
+    EXPECT_THAT(placed[0], HasSubstr("TrackableImageRoot_page-01-embankment"));
+    EXPECT_THAT(placed[0], HasSubstr("\"position\":[0.000000,0.000000,0.500000]"));
+    EXPECT_THAT(placed[1], HasSubstr("TrackableImageRoot_page-02-bridge"));
+    const auto removed = Events(run.out, "removed");
+    ASSERT_EQ(removed.size(), 1u);
+    EXPECT_LT(run.out.find(placed[0]), run.out.find(removed[0]));
+}
+
+TEST(TimelineTest, EachRequestOfATweenShowsButATargetDrivenFrameAfterFrameShowsOnce) {
+    const RunResult run = RunZelvane(
+        {WriteScenario(kMainScene + "track added page-01-embankment Tracking at 0 0 0.5\n"
+                                    "track added page-02-bridge Tracking at 0.1 0 0.5\nframes 2\n"),
+         "--json"});
+    ASSERT_EQ(run.code, 0) << run.err;
+    // Two pictures found while the panel is down: two slide-ups.
+    EXPECT_EQ(Containing(Events(run.out, "tween"), "Bottom Panel anchoredPosition.y to 102").size(), 2u);
+
+    // The loading screen drives its percentage every frame and holds at 90% until the
+    // main scene opens: that target shows once.
+    const RunResult demo =
+        RunZelvane({std::string(ZELVANE_SOURCE_DIR) + "/content/demo/scenarios/first-launch.scn", "--json"});
+    ASSERT_EQ(demo.code, 0) << demo.err;
+    EXPECT_EQ(Containing(Events(demo.out, "tween"), "percentage to 90%").size(), 1u);
+}
+
+TEST(TimelineTest, TextsWrittenByACallBelongToTheFrameOfTheCall) {
+    const RunResult run = RunZelvane(
+        {WriteScenario("start 2\nframes 2\ncall Menu MenuManager.OpenBottom 5\nframes 2\n"), "--json"});
+    ASSERT_EQ(run.code, 0) << run.err;
+    const auto tween = Containing(Events(run.out, "tween"), "BottomMenu localPosition.y");
+    const auto name = Containing(Events(run.out, "text"), "\"label\":\"Marker Name\"");
+    ASSERT_EQ(tween.size(), 1u);
+    ASSERT_FALSE(name.empty());
+    EXPECT_EQ(FrameOf(name.back()), FrameOf(tween[0]));
+    EXPECT_EQ(FrameOf(tween[0]), 2);
+}
+
+TEST(TimelineTest, ScreenEventsCarryTheirValuesInJson) {
+    const RunResult run = RunZelvane({WriteScenario("start 1\nframes 1\n"), "--json"});
+    ASSERT_EQ(run.code, 0) << run.err;
+    const auto screen = Events(run.out, "screen");
+    EXPECT_THAT(screen, ::testing::Contains(HasSubstr("\"setting\":\"sleepTimeout\",\"value\":-1}")));
+    EXPECT_THAT(screen, ::testing::Contains(
+                            HasSubstr("\"setting\":\"renderBuffers\",\"width\":0.5,\"height\":0.5}")));
+}
+
+} // namespace
