@@ -1,15 +1,11 @@
 #include "app/cli/JsonCommand.h"
 
-#include <cerrno>
 #include <cstdint>
-#include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <optional>
-#include <sstream>
 
 #include <CLI/CLI.hpp>
 
+#include "app/TextFile.h"
 #include "app/cli/CommandLine.h"
 #include "app/cli/OptionChecks.h"
 #include "json/JsonReader.h"
@@ -18,27 +14,6 @@
 namespace Zelvane::App {
 
 namespace {
-
-// The whole file as bytes; a missing or unreadable file is reported with the system's reason.
-bool ReadFile(const std::string& path, std::string& text, std::string& failure) {
-    if (std::error_code code; std::filesystem::is_directory(path, code)) {
-        failure = "it is a folder";
-        return false;
-    }
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        failure = std::strerror(errno);
-        return false;
-    }
-    std::ostringstream bytes;
-    bytes << file.rdbuf();
-    if (file.bad()) {
-        failure = std::strerror(errno);
-        return false;
-    }
-    text = std::move(bytes).str();
-    return true;
-}
 
 class JsonFile final : public Command {
 public:
@@ -72,8 +47,10 @@ public:
         const std::string& path = _path;
 
         std::string text;
-        if (std::string failure; !ReadFile(path, text, failure)) {
-            err << "zelvane json: cannot read " << path << ": " << failure << "\n";
+        try {
+            text = ReadTextFile(path);
+        } catch (const TextFileError& error) {
+            err << "zelvane json: cannot read " << path << ": " << error.reason() << "\n";
             return 1;
         }
         try {

@@ -50,6 +50,32 @@ const std::vector<std::pair<const char*, Enums::Month>> kMonths = {
 // A reference to a record whose own fault was reported: the referring item is skipped quietly.
 struct AlreadyReported {};
 
+// What templates may build, counted as their trees are read, so aliases that repeat
+// a branch count every time they do: a few hundred bytes of nested aliases could
+// otherwise make millions of objects.
+constexpr int kMostPartsPerTemplate = 10'000;
+constexpr int kMostPartsPerPack = 50'000;
+constexpr int kDeepestObjects = 32;
+
+struct TemplateBudget {
+    const YamlFields& recipe; // the template, whose line a fault names
+    int partsLeft = kMostPartsPerTemplate;
+    int& packPartsLeft;
+
+    // One more object or component.
+    void Take() {
+        if (--partsLeft < 0)
+            recipe.Fail("", "builds more than " + std::to_string(kMostPartsPerTemplate) +
+                                " objects and components once its aliases are expanded (the most a template "
+                                "may build)");
+        if (--packPartsLeft < 0)
+            recipe.Fail("",
+                        "takes the templates past " + std::to_string(kMostPartsPerPack) +
+                            " objects and components once their aliases are expanded (the most a pack may "
+                            "build)");
+    }
+};
+
 // Marks a record faulty while it is read, unless the read gets to its end.
 class BadUntilRead {
 public:
@@ -73,7 +99,7 @@ public:
         const std::filesystem::path path = _pack.root / fileName;
         const std::string display = path.string();
         _currentFile = display;
-        if (!std::filesystem::exists(path)) {
+        if (std::error_code missing; !std::filesystem::exists(path, missing)) {
             if (required) throw ContentError(display, 0, "", "is missing from the content pack");
             return YamlFields(YAML::Node(YAML::NodeType::Map), display);
         }
@@ -210,10 +236,17 @@ public:
     }
 
     // One object of a template tree: placement, active flag, components, children.
-    std::function<void(Platform::SceneObject&)> ReadObjectBuild(const YamlFields& item) {
+    std::function<void(Platform::SceneObject&)> ReadObjectBuild(const YamlFields& item,
+                                                                TemplateBudget& budget, int depth) {
+        budget.Take();
+        if (depth > kDeepestObjects)
+            budget.recipe.Fail("",
+                               "nests objects deeper than " + std::to_string(kDeepestObjects) + " levels");
         std::vector<ComponentBuilder> components;
-        for (const YamlFields& component : item.Sequence("components"))
+        for (const YamlFields& component : item.Sequence("components")) {
+            budget.Take();
             components.push_back(_factories.Make(component, _pack));
+        }
         struct Child {
             std::string name;
             Platform::Vector3 position, rotation, scale;
@@ -225,7 +258,7 @@ public:
             child.RejectUnknown({"name", "position", "rotation", "scale", "active", "components", "objects"});
             children.push_back({child.RequiredText("name"), child.Vector("position", {}),
                                 child.Vector("rotation", {}), child.Vector("scale", Platform::Vector3::One()),
-                                child.Boolean("active", true), ReadObjectBuild(child)});
+                                child.Boolean("active", true), ReadObjectBuild(child, budget, depth + 1)});
         }
         // Children first, so an object's components can refer to the objects below it.
         return [components, children](Platform::SceneObject& object) {
@@ -256,7 +289,8 @@ public:
                 recipe->localRotation = Platform::Quaternion::Euler(item.Vector("rotation", {}));
                 recipe->localScale = item.Vector("scale", Platform::Vector3::One());
                 recipe->active = item.Boolean("active", true);
-                recipe->build = ReadObjectBuild(item);
+                TemplateBudget budget{item, kMostPartsPerTemplate, _packPartsLeft};
+                recipe->build = ReadObjectBuild(item, budget, 0);
                 CheckBuilds(*recipe);
                 _pack.templates[recipe->name] = recipe;
                 mark.Read();
@@ -349,6 +383,11 @@ public:
             });
     }
 
+    void ReadLegacy() {
+        _currentFile = (_pack.root / "menu.yaml").string();
+        _pack.legacy = LegacyContentLoader().Load(_pack.root);
+    }
+
     // Runs one step of reading; a fault is kept and the reading goes on, so a
     // check reports every problem of the pack at once.
     template <class Step> void Recorded(Step step) {
@@ -362,6 +401,9 @@ public:
             // A shape the field readers do not expect (a list as a key, say).
             _problems.emplace_back(_currentFile, error.mark.line >= 0 ? error.mark.line + 1 : 0, "",
                                    error.msg);
+        } catch (const std::exception& error) {
+            // Whatever else reading met (a file system failure, say) is a fault of the pack too.
+            _problems.emplace_back(_currentFile, 0, "", error.what());
         }
     }
 
@@ -377,6 +419,9 @@ public:
         } catch (const YAML::Exception& error) {
             _problems.emplace_back(_currentFile, error.mark.line >= 0 ? error.mark.line + 1 : 0, "",
                                    error.msg);
+            failed = true;
+        } catch (const std::exception& error) {
+            _problems.emplace_back(_currentFile, 0, "", error.what());
             failed = true;
         }
         if (failed && _problems.size() > before) _faulty.insert("file:" + records);
@@ -394,13 +439,14 @@ private:
     const ComponentFactories& _factories;
     std::vector<ContentError> _problems;
     std::set<std::string> _faulty; // artist ids, "picture:ID" and "template:NAME" whose reading failed
-    std::string _currentFile;      // the file being read, for faults that do not name one
+    int _packPartsLeft = kMostPartsPerPack;
+    std::string _currentFile; // the file being read, for faults that do not name one
 };
 
 } // namespace
 
 std::unique_ptr<ContentPack> ContentPackLoader::Load(const std::filesystem::path& folder) const {
-    if (!std::filesystem::is_directory(folder))
+    if (std::error_code unreadable; !std::filesystem::is_directory(folder, unreadable))
         throw ContentError(folder.string(), 0, "", "is not a content pack folder");
     auto pack = std::make_unique<ContentPack>();
     pack->root = folder;
@@ -413,7 +459,7 @@ std::unique_ptr<ContentPack> ContentPackLoader::Load(const std::filesystem::path
     reader.Recorded([&] { reader.ReadContentMap(); });
     reader.Recorded([&] { reader.ReadCalendar(); });
     reader.Recorded([&] { reader.ReadOnboarding(); });
-    reader.Recorded([&] { pack->legacy = LegacyContentLoader().Load(folder); });
+    reader.Recorded([&] { reader.ReadLegacy(); });
     if (!reader.problems().empty()) throw ContentProblems(reader.problems());
     return pack;
 }

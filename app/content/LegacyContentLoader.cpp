@@ -175,8 +175,9 @@ private:
 } // namespace
 
 std::optional<LegacyContent> LegacyContentLoader::Load(const std::filesystem::path& folder) const {
-    const bool hasMenu = std::filesystem::exists(folder / kMenuFile);
-    const bool hasPoems = std::filesystem::exists(folder / kPoemsFile);
+    std::error_code missing;
+    const bool hasMenu = std::filesystem::exists(folder / kMenuFile, missing);
+    const bool hasPoems = std::filesystem::exists(folder / kPoemsFile, missing);
     if (!hasMenu && !hasPoems) return std::nullopt;
     if (!hasMenu || !hasPoems) {
         const char* missing = hasMenu ? kPoemsFile : kMenuFile;

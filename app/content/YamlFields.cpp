@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "app/TextFile.h"
+
 namespace Zelvane::App {
 
 YamlFields::YamlFields(const YAML::Node& node, std::string file, std::string path)
@@ -19,7 +21,7 @@ std::string YamlFields::Qualified(const std::string& field) const {
 }
 
 void YamlFields::Fail(const std::string& field, const std::string& problem) const {
-    const YAML::Node value = field.empty() ? YAML::Node() : Field(field);
+    const YAML::Node value = field.empty() ? YAML::Node(YAML::NodeType::Undefined) : Field(field);
     const int at = value.IsDefined() ? LineOf(value) : line();
     throw ContentError(_file, at, Qualified(field), problem);
 }
@@ -149,9 +151,9 @@ void YamlFields::RejectUnknown(std::initializer_list<const char*> known) const {
 
 YAML::Node LoadYamlFile(const std::string& path, const std::string& displayName) {
     try {
-        return YAML::LoadFile(path);
-    } catch (const YAML::BadFile&) {
-        throw ContentError(displayName, 0, "", "cannot be read");
+        return YAML::Load(ReadTextFile(path));
+    } catch (const TextFileError& error) {
+        throw ContentError(displayName, 0, "", "cannot be read (" + error.reason() + ")");
     } catch (const YAML::Exception& error) {
         throw ContentError(displayName, error.mark.line >= 0 ? error.mark.line + 1 : 0, "", error.msg);
     }

@@ -1,9 +1,7 @@
 #include "app/scenario/ScenarioRunner.h"
 
-#include <fstream>
-#include <sstream>
-
 #include "app/AppSession.h"
+#include "app/TextFile.h"
 #include "app/scenario/ScenarioError.h"
 
 namespace Zelvane::App {
@@ -20,11 +18,13 @@ std::vector<ScenarioStep> ScenarioRunner::Parse(const std::string& text, const s
 
 std::vector<ScenarioStep> ScenarioRunner::ParseFile(const std::string& path,
                                                     const ScenarioParseState& initial) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw ScenarioError(path, 0, "cannot be read");
-    std::ostringstream text;
-    text << in.rdbuf();
-    return Parse(text.str(), path, initial);
+    std::string text;
+    try {
+        text = ReadTextFile(path);
+    } catch (const TextFileError& error) {
+        throw ScenarioError(path, 0, "cannot be read (" + error.reason() + ")");
+    }
+    return Parse(text, path, initial);
 }
 
 void ScenarioRunner::Run(const std::vector<ScenarioStep>& steps, AppSession& session) {

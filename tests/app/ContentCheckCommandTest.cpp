@@ -116,4 +116,19 @@ TEST(ContentCheckCommandTest, JsonHoldsWhatThePackHoldsOrItsProblems) {
     EXPECT_EQ(bad["problems"][1]["message"], "is missing from the content pack");
 }
 
+TEST(ContentCheckCommandTest, ALegacyFileThatIsAFolderIsReportedWithExitCode1) {
+    const auto folder =
+        std::filesystem::temp_directory_path() / ("zelvane-check-folder-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(folder);
+    std::filesystem::copy(std::string(ZELVANE_SOURCE_DIR) + "/content/demo", folder,
+                          std::filesystem::copy_options::recursive);
+    std::filesystem::remove(folder / "menu.yaml");
+    std::filesystem::create_directory(folder / "menu.yaml");
+    std::ostringstream out, err;
+    const int code = ContentCheckCommand({folder.string()}, out, err);
+    std::filesystem::remove_all(folder);
+    EXPECT_EQ(code, 1);
+    EXPECT_EQ(err.str(), (folder / "menu.yaml").string() + ": cannot be read (it is a folder)\n");
+}
+
 } // namespace

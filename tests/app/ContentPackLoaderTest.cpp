@@ -133,7 +133,59 @@ INSTANTIATE_TEST_SUITE_P(
                 "    components:\n      - type: CachedVideo\n        urls: [a]\n        surfaces: [S1, S2]\n",
                 ":7: field 'templates[0].components[0].surfaces[1]': no object named 'S2' under this one"},
         BadPack{"templates.yaml", "templates:\n  - name: T\n    position: [1, 2]\n",
-                ":3: field 'templates[0].position': must be a list of three numbers [x, y, z]"}));
+                ":3: field 'templates[0].position': must be a list of three numbers [x, y, z]"},
+        // Each level lists the one before ten times: 111,111 objects from five lines.
+        BadPack{
+            "templates.yaml",
+            "templates:\n  - name: T\n    objects:\n      - &a {name: a}\n"
+            "      - &b {name: b, objects: [*a, *a, *a, *a, *a, *a, *a, *a, *a, *a]}\n"
+            "      - &c {name: c, objects: [*b, *b, *b, *b, *b, *b, *b, *b, *b, *b]}\n"
+            "      - &d {name: d, objects: [*c, *c, *c, *c, *c, *c, *c, *c, *c, *c]}\n"
+            "      - &e {name: e, objects: [*d, *d, *d, *d, *d, *d, *d, *d, *d, *d]}\n",
+            ":2: field 'templates[0]': builds more than 10000 objects and components once its aliases are "
+            "expanded (the most a template may build)"},
+        BadPack{"templates.yaml",
+                "templates:\n  - name: T\n    objects: &loop\n      - {name: x, objects: *loop}\n",
+                ":2: field 'templates[0]': nests objects deeper than 32 levels"}));
+
+TEST(ContentPackLoaderTest, AllTemplatesTogetherMayBuildOnlySoMuch) {
+    PackFolder folder;
+    // 1,111 objects under one anchor; each later template lists it eight times (8,889 objects).
+    std::string templates = "templates:\n  - name: T0\n    objects:\n      - &a {name: a}\n"
+                            "      - &b {name: b, objects: [*a, *a, *a, *a, *a, *a, *a, *a, *a, *a]}\n"
+                            "      - &c {name: c, objects: [*b, *b, *b, *b, *b, *b, *b, *b, *b, *b]}\n"
+                            "      - &d {name: d, objects: [*c, *c, *c, *c, *c, *c, *c, *c, *c, *c]}\n";
+    for (int i = 1; i <= 6; ++i)
+        templates += "  - name: T" + std::to_string(i) + "\n    objects: [*d, *d, *d, *d, *d, *d, *d, *d]\n";
+    folder.Write("templates.yaml", templates);
+    try {
+        ContentPackLoader().Load(folder.root());
+        FAIL() << "the pack loaded";
+    } catch (const ContentProblems& problems) {
+        // T0 to T5 fit (45,680 objects); T6 takes the pack past its limit.
+        ASSERT_EQ(problems.problems().size(), 2u) << problems.what(); // and the map's unknown template T
+        EXPECT_EQ(std::string(problems.problems()[0].what()),
+                  folder.Path("templates.yaml") +
+                      ":18: field 'templates[6]': takes the templates past 50000 objects and components once "
+                      "their aliases are expanded (the most a pack may build)");
+    }
+}
+
+TEST(ContentPackLoaderTest, APackFileThatIsAFolderIsAFaultNotAnAbort) {
+    for (const char* file : {"pack.yaml", "artists.yaml", "templates.yaml", "onboarding.yaml"}) {
+        PackFolder folder;
+        fs::remove(folder.root() / file);
+        fs::create_directory(folder.root() / file);
+        try {
+            ContentPackLoader().Load(folder.root());
+            ADD_FAILURE() << file << ": the pack loaded";
+        } catch (const ContentError& error) {
+            EXPECT_THAT(error.what(),
+                        ::testing::HasSubstr(folder.Path(file) + ": cannot be read (it is a folder)"))
+                << file;
+        }
+    }
+}
 
 TEST(ContentPackLoaderTest, AMissingRequiredFileIsNamed) {
     PackFolder folder;

@@ -228,7 +228,12 @@ TEST(RunCommandTest, UsageFaultsAndHelp) {
     EXPECT_THAT(help.out, HasSubstr("Usage: zelvane run SCENARIO [options]"));
     const RunResult missing = RunZelvane({"/nonexistent/x.scn"});
     EXPECT_EQ(missing.code, 2);
-    EXPECT_EQ(missing.err, "/nonexistent/x.scn:0: cannot be read\n");
+    EXPECT_EQ(missing.err, "/nonexistent/x.scn: cannot be read (No such file or directory)\n");
+    const std::string folder = std::filesystem::temp_directory_path().string();
+    const RunResult notAFile = RunZelvane({folder});
+    EXPECT_EQ(notAFile.code, 2);
+    EXPECT_EQ(notAFile.err, folder + ": cannot be read (it is a folder)\n");
+    EXPECT_EQ(notAFile.out, "");
 }
 
 // An address the HTTP layer cannot fetch from fails before the first frame, as a
