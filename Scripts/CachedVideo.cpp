@@ -8,6 +8,7 @@
 #include "platform/media/MediaProbe.h"
 #include "platform/net/HttpRequest.h"
 #include "platform/storage/FileSystem.h"
+#include "platform/storage/PartialFile.h"
 #include "platform/storage/Path.h"
 #include "platform/storage/Storage.h"
 #include "platform/tasks/TaskRunner.h"
@@ -19,8 +20,6 @@ using namespace Platform;
 
 namespace {
 
-// The smallest body taken for a video is one byte longer than this.
-constexpr std::size_t kLargestRejectedBody = 1024;
 constexpr float kSwitchInterval = 8;
 
 std::string& RunBaseURL() {
@@ -82,7 +81,12 @@ AsyncTask<> CachedVideo::CacheFileIfNeed(std::string url) {
 }
 
 AsyncTask<> CachedVideo::DownloadVideo(std::string url, std::string savePath) {
-    const std::shared_ptr<HttpRequest> request = HttpRequest::Get(url);
+    // Streamed into a partial file beside the cache file, which goes if the download
+    // fails or is abandoned midway.
+    PartialFile partial(savePath);
+    HttpRequestOptions options;
+    options.bodyFile = partial.path();
+    const std::shared_ptr<HttpRequest> request = HttpRequest::Get(url, options);
     request->Send();
     bool failed = false;
     try {
@@ -92,10 +96,9 @@ AsyncTask<> CachedVideo::DownloadVideo(std::string url, std::string savePath) {
         failed = true;
     }
     // An error reply is no video, however long its body; nor is a body the demuxer cannot open.
-    if (failed || request->Data().size() <= kLargestRejectedBody ||
-        !IsOpenableVideo(std::as_bytes(std::span(request->Data()))))
+    if (failed || partial.size() <= kLargestRejectedBody || !IsOpenableVideoFile(partial.path()))
         throw ArgumentException("No video found with url: " + url);
-    FileSystem::WriteAllBytes(savePath, request->Data());
+    partial.MoveIntoPlace();
 }
 
 void CachedVideo::OnFound() {

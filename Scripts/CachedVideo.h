@@ -15,6 +15,7 @@
 // default below unless the run replaced it (SetDefaultBaseURL, the runner's
 // --video-url).
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,6 +33,9 @@ namespace Zelvane::Calendar {
 class CachedVideo : public Platform::Component {
 public:
     static constexpr std::string_view BuildBaseURL = "https://media.zelvane.example/calendar/Resources/";
+    // A reply this long or shorter is no video (an empty reply, an error page): the
+    // smallest download kept as a video is one byte longer.
+    static constexpr std::size_t kLargestRejectedBody = 1024;
     static void SetDefaultBaseURL(std::string url);
     static const std::string& DefaultBaseURL();
 

@@ -1,10 +1,12 @@
 #include "Scripts/VideoCaching.h"
 
+#include "Scripts/CachedVideo.h"
 #include "platform/core/Engine.h"
 #include "platform/media/MediaProbe.h"
 #include "platform/media/ScreenOrientationControl.h"
 #include "platform/net/WebFetch.h"
 #include "platform/storage/FileSystem.h"
+#include "platform/storage/PartialFile.h"
 #include "platform/storage/Path.h"
 #include "platform/storage/Storage.h"
 #include "platform/tasks/TaskRunner.h"
@@ -40,16 +42,19 @@ void VideoCaching::Start() {
 
 ResumableTask VideoCaching::DownloadAndPlayVideo() {
     if (!FileSystem::FileExists(videoFile)) {
-        const std::shared_ptr<WebFetch> fetch = WebFetch::Start(engine(), videoUrl);
+        // Streamed into a partial file beside the film, which goes unless it is kept.
+        PartialFile partial(videoFile);
+        const std::shared_ptr<WebFetch> fetch = WebFetch::Start(engine(), videoUrl, partial.path());
         co_yield fetch;
         // A failed fetch, or a reply no player could open (an empty body, an error
         // page), writes nothing: the next run tries again.
         if (fetch->IsDone() && fetch->Error().empty()) {
-            if (IsOpenableVideo(std::as_bytes(std::span(fetch->Bytes()))))
-                FileSystem::WriteAllBytes(videoFile, fetch->Bytes());
+            if (partial.size() > Zelvane::Calendar::CachedVideo::kLargestRejectedBody &&
+                IsOpenableVideoFile(partial.path()))
+                partial.MoveIntoPlace();
             else
                 engine().log().Warning("The reply from " + videoUrl + " is no video a player can open (" +
-                                           std::to_string(fetch->Bytes().size()) + " bytes): it is not kept",
+                                           std::to_string(partial.size()) + " bytes): it is not kept",
                                        this);
         }
     }

@@ -59,4 +59,15 @@ bool IsOpenableVideo(std::span<const std::byte> bytes) {
     return openable;
 }
 
+bool IsOpenableVideoFile(const std::string& path) {
+    Ffmpeg::QuietLog();
+    AVFormatContext* format = nullptr;
+    // "file:" so that no part of the name is taken for a protocol.
+    if (avformat_open_input(&format, ("file:" + path).c_str(), nullptr, nullptr) != 0) return false;
+    const bool openable = avformat_find_stream_info(format, nullptr) >= 0 &&
+                          av_find_best_stream(format, AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0) >= 0;
+    avformat_close_input(&format);
+    return openable;
+}
+
 } // namespace Zelvane::Platform

@@ -3,9 +3,12 @@
 
 #include <cstddef>
 #include <span>
+#include <string>
 
 namespace Zelvane::Platform {
 
 bool IsOpenableVideo(std::span<const std::byte> bytes);
+// The same for a file, read from disk as the demuxer needs it.
+bool IsOpenableVideoFile(const std::string& path);
 
 } // namespace Zelvane::Platform

@@ -51,7 +51,9 @@ void HttpRequest::Dispose() {
     if (_sent) Detail::HttpWorker::Instance().Abandon(_transfer);
 }
 
-bool HttpRequest::Finished() const { return _transfer->done.load(std::memory_order_acquire); }
+// A request released before its transfer ended reads as aborted from then on, even
+// if the worker finishes the transfer afterwards.
+bool HttpRequest::Finished() const { return !_aborted && _transfer->done.load(std::memory_order_acquire); }
 
 const std::string& HttpRequest::url() const { return _transfer->url; }
 

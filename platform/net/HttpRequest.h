@@ -1,5 +1,6 @@
 #pragma once
-// An HTTP GET whose whole body is received into memory. The transfer runs on
+// An HTTP GET whose whole body is received into memory (or, for a download, into
+// the file HttpRequestOptions::bodyFile names). The transfer runs on
 // the HTTP layer's worker thread (one thread for all requests), so a request
 // can be polled from the main thread without ticking the engine: IsDone and
 // Progress are safe to read from any thread, and the outcome (Result,
@@ -17,7 +18,8 @@
 //
 // The code that made a request releases it (Dispose, or dropping the last
 // reference); releasing an unfinished request abandons the transfer, and the
-// request then reads as done with a connection error "Request aborted".
+// request then reads as done with a connection error "Request aborted", whatever
+// the transfer comes to afterwards.
 
 #include <atomic>
 #include <cstdint>
@@ -56,7 +58,8 @@ public:
     long ResponseCode() const;
     // The transport's error text; empty on success and while running.
     const std::string& Error() const;
-    // The received body (also for an error status); empty while running.
+    // The received body (for an error status, its first maxErrorBodyBytes); empty while
+    // running, and for a body that went to a file.
     const std::vector<std::uint8_t>& Data() const;
     std::string Text() const;
     std::exception_ptr Failure() const override;

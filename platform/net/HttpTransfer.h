@@ -6,6 +6,7 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -24,8 +25,11 @@ struct HttpTransfer {
     // Worker thread only, while the transfer runs.
     void* easy = nullptr;
     std::vector<std::uint8_t> body;
+    std::FILE* bodyFile = nullptr; // options.bodyFile while it is open
     std::string statusLine;
     bool tooLarge = false;
+    bool errorBodyCut = false; // an error reply read no further than its kept part
+    int writeError = 0;        // errno of a failed write to bodyFile
     std::array<char, 256> errorBuffer{};
 
     std::atomic<std::uint64_t> received = 0;

@@ -1,9 +1,12 @@
 #include "platform/net/HttpWorker.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 
 #include <curl/curl.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace Zelvane::Platform::Detail {
 
@@ -13,16 +16,62 @@ static_assert(CURL_ERROR_SIZE <= 256, "the transfer's error buffer is too small"
 
 CURL* Easy(const HttpTransfer& transfer) { return static_cast<CURL*>(transfer.easy); }
 
+// Grows the body's room geometrically, but never past the limit, so a reply that
+// is refused at the limit has cost no more than the limit.
+void MakeRoom(std::vector<std::uint8_t>& body, std::size_t needed, std::size_t limit) {
+    if (needed <= body.capacity()) return;
+    body.reserve(std::min(std::max(needed, body.capacity() * 2), limit));
+}
+
+// Each returns the bytes taken; fewer than given ends the transfer with a write error.
 std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* user) {
     auto& transfer = *static_cast<HttpTransfer*>(user);
     const std::size_t length = size * count;
-    if (transfer.body.size() + length > transfer.options.maxBodyBytes) {
+    const std::uint64_t received = transfer.received.load(std::memory_order_relaxed);
+    if (received + length > transfer.options.maxBodyBytes) {
         transfer.tooLarge = true;
-        return 0; // ends the transfer with a write error
+        return 0;
     }
-    transfer.body.insert(transfer.body.end(), data, data + length);
-    transfer.received.store(transfer.body.size(), std::memory_order_relaxed);
+    long status = 0;
+    curl_easy_getinfo(Easy(transfer), CURLINFO_RESPONSE_CODE, &status);
+    if (status < 200 || status >= 300) {
+        const std::size_t room = transfer.options.maxErrorBodyBytes -
+                                 std::min(transfer.body.size(), transfer.options.maxErrorBodyBytes);
+        const std::size_t kept = std::min(length, room);
+        transfer.body.insert(transfer.body.end(), data, data + kept);
+        transfer.received.store(received + kept, std::memory_order_relaxed);
+        if (kept < length) transfer.errorBodyCut = true;
+        return kept;
+    }
+    if (transfer.bodyFile) {
+        if (std::fwrite(data, 1, length, transfer.bodyFile) != length) {
+            transfer.writeError = errno;
+            return 0;
+        }
+    } else {
+        MakeRoom(transfer.body, transfer.body.size() + length, transfer.options.maxBodyBytes);
+        transfer.body.insert(transfer.body.end(), data, data + length);
+    }
+    transfer.received.store(received + length, std::memory_order_relaxed);
     return length;
+}
+
+// Opens the body file, which must exist: a file its owner removed meanwhile (the
+// request is being abandoned) is not made again.
+std::FILE* OpenBodyFile(const std::string& path) {
+    const int descriptor = ::open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+    if (descriptor < 0) return nullptr;
+    std::FILE* file = ::fdopen(descriptor, "wb");
+    if (!file) ::close(descriptor);
+    return file;
+}
+
+// Closes the body file, if one is open; the errno of a failed close, else 0.
+int CloseBodyFile(HttpTransfer& transfer) {
+    if (!transfer.bodyFile) return 0;
+    const int failed = std::fclose(transfer.bodyFile) != 0 ? errno : 0;
+    transfer.bodyFile = nullptr;
+    return failed;
 }
 
 std::size_t OnHeader(char* data, std::size_t size, std::size_t count, void* user) {
@@ -67,6 +116,7 @@ HttpWorker::~HttpWorker() {
     Wake();
     _thread.join();
     for (auto& [easy, transfer] : _running) {
+        CloseBodyFile(*transfer);
         curl_multi_remove_handle(static_cast<CURLM*>(_multi), static_cast<CURL*>(easy));
         curl_easy_cleanup(static_cast<CURL*>(easy));
         transfer->easy = nullptr;
@@ -123,15 +173,22 @@ void HttpWorker::Run() {
 }
 
 void HttpWorker::Begin(const std::shared_ptr<HttpTransfer>& transfer) {
+    const HttpRequestOptions& options = transfer->options;
+    if (!options.bodyFile.empty() && !(transfer->bodyFile = OpenBodyFile(options.bodyFile))) {
+        transfer->result = HttpResult::DataProcessingError;
+        transfer->error = "Cannot write the file '" + options.bodyFile + "': " + std::strerror(errno);
+        transfer->done.store(true, std::memory_order_release);
+        return;
+    }
     CURL* easy = curl_easy_init();
     if (!easy) {
+        CloseBodyFile(*transfer);
         transfer->result = HttpResult::ConnectionError;
         transfer->error = "Cannot start the transfer";
         transfer->done.store(true, std::memory_order_release);
         return;
     }
     transfer->easy = easy;
-    const HttpRequestOptions& options = transfer->options;
     curl_easy_setopt(easy, CURLOPT_URL, transfer->url.c_str());
     curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
@@ -160,6 +217,7 @@ void HttpWorker::Begin(const std::shared_ptr<HttpTransfer>& transfer) {
 }
 
 void HttpWorker::Drop(const std::shared_ptr<HttpTransfer>& transfer) {
+    CloseBodyFile(*transfer);
     CURL* easy = Easy(*transfer);
     if (!easy) return;
     curl_multi_remove_handle(static_cast<CURLM*>(_multi), easy);
@@ -176,8 +234,11 @@ void HttpWorker::Finish(HttpTransfer& transfer, int result) {
     transfer.responseCode = status;
     const std::string detail = transfer.errorBuffer[0] ? std::string(transfer.errorBuffer.data())
                                                        : std::string(curl_easy_strerror(code));
+    const int closeError = CloseBodyFile(transfer);
+    const int writeError = transfer.writeError ? transfer.writeError : closeError;
 
-    if (code == CURLE_OK) {
+    // An error reply cut after its kept part is a whole reply all the same.
+    if ((code == CURLE_OK && !writeError) || transfer.errorBodyCut) {
         const bool success = status >= 200 && status < 300;
         transfer.result = success ? HttpResult::Success : HttpResult::ProtocolError;
         if (!success)
@@ -187,6 +248,11 @@ void HttpWorker::Finish(HttpTransfer& transfer, int result) {
         transfer.result = HttpResult::DataProcessingError;
         transfer.error = "The reply is longer than the limit of " +
                          std::to_string(transfer.options.maxBodyBytes) + " bytes";
+        std::vector<std::uint8_t>().swap(transfer.body); // nothing of a refused reply is kept
+    } else if (writeError) {
+        transfer.result = HttpResult::DataProcessingError;
+        transfer.error =
+            "Cannot write the file '" + transfer.options.bodyFile + "': " + std::strerror(writeError);
     } else if (IsDataProcessingError(code)) {
         transfer.result = HttpResult::DataProcessingError;
         transfer.error = detail;

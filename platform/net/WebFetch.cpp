@@ -29,22 +29,26 @@ bool IsInside(const fs::path& path, const fs::path& root) {
 
 } // namespace
 
-std::shared_ptr<WebFetch> WebFetch::Start(const std::string& address, const std::string& assetsFolder) {
+std::shared_ptr<WebFetch> WebFetch::Start(const std::string& address, const std::string& assetsFolder,
+                                          const std::string& bodyFile) {
     auto fetch = std::shared_ptr<WebFetch>(new WebFetch(address));
     if (IsHttp(address)) {
-        fetch->_request = HttpRequest::Get(address);
+        HttpRequestOptions options;
+        options.bodyFile = bodyFile;
+        fetch->_request = HttpRequest::Get(address, options);
         fetch->_request->Send();
     } else {
-        fetch->ReadAsset(assetsFolder);
+        fetch->ReadAsset(assetsFolder, bodyFile);
     }
     return fetch;
 }
 
-std::shared_ptr<WebFetch> WebFetch::Start(Engine& engine, const std::string& address) {
-    return Start(address, engine.GetService<Storage>().assetsFolder());
+std::shared_ptr<WebFetch> WebFetch::Start(Engine& engine, const std::string& address,
+                                          const std::string& bodyFile) {
+    return Start(address, engine.GetService<Storage>().assetsFolder(), bodyFile);
 }
 
-void WebFetch::ReadAsset(const std::string& assetsFolder) {
+void WebFetch::ReadAsset(const std::string& assetsFolder, const std::string& bodyFile) {
     std::string path = _address.starts_with("file://") ? _address.substr(7) : _address;
     if (assetsFolder.empty()) {
         _error = "Cannot fetch '" + _address + "': no assets folder has been chosen";
@@ -56,6 +60,13 @@ void WebFetch::ReadAsset(const std::string& assetsFolder) {
         fs::weakly_canonical(fs::path(path).is_absolute() ? fs::path(path) : root / path, failed);
     if (failed || !IsInside(target, root)) {
         _error = "Cannot fetch '" + _address + "': the path is outside the assets folder";
+        return;
+    }
+    if (!bodyFile.empty()) {
+        if (!FileSystem::FileExists(target.string()))
+            _error = "Cannot read the file '" + target.string() + "': No such file or directory";
+        else if (!fs::copy_file(target, bodyFile, fs::copy_options::overwrite_existing, failed))
+            _error = "Cannot write the file '" + bodyFile + "': " + failed.message();
         return;
     }
     try {

@@ -5,6 +5,8 @@
 // relative to it, or "file://" followed by either. A path that leads out of the
 // assets folder (through "..", or a link) is refused with an error, as is a
 // missing file. A file is read at once, so its fetch is done when Start returns.
+// Given a body file, the fetch puts what it receives (or the asset file's bytes)
+// into that file instead of memory, and Bytes() stays empty.
 
 #include <cstdint>
 #include <memory>
@@ -19,9 +21,11 @@ namespace Zelvane::Platform {
 
 class WebFetch final : public AsyncOperation {
 public:
-    static std::shared_ptr<WebFetch> Start(const std::string& address, const std::string& assetsFolder);
+    static std::shared_ptr<WebFetch> Start(const std::string& address, const std::string& assetsFolder,
+                                           const std::string& bodyFile = {});
     // With the assets folder of the engine's Storage.
-    static std::shared_ptr<WebFetch> Start(Engine& engine, const std::string& address);
+    static std::shared_ptr<WebFetch> Start(Engine& engine, const std::string& address,
+                                           const std::string& bodyFile = {});
 
     const std::string& address() const { return _address; }
     bool IsDone() const override;
@@ -37,7 +41,7 @@ public:
 
 private:
     explicit WebFetch(std::string address) : _address(std::move(address)) {}
-    void ReadAsset(const std::string& assetsFolder);
+    void ReadAsset(const std::string& assetsFolder, const std::string& bodyFile);
 
     std::string _address;
     std::shared_ptr<HttpRequest> _request;

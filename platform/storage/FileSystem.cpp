@@ -9,7 +9,7 @@
 #include <unistd.h>
 
 #include "platform/storage/IOException.h"
-#include "platform/storage/Path.h"
+#include "platform/storage/PartialFile.h"
 
 namespace Zelvane::Platform {
 
@@ -19,12 +19,6 @@ namespace {
 
 [[noreturn]] void Fail(const std::string& what, const std::string& path, int error) {
     throw IOException(what + " '" + path + "': " + std::strerror(error));
-}
-
-std::string FolderOf(const std::string& path) {
-    const std::size_t slash = path.rfind('/');
-    if (slash == std::string::npos) return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
 }
 
 // Writes everything or reports the error number.
@@ -60,21 +54,22 @@ void FileSystem::CreateDirectory(const std::string& path) {
 }
 
 void FileSystem::WriteAllBytes(const std::string& path, std::span<const std::uint8_t> bytes) {
-    if (path.empty() || path.ends_with('/'))
-        throw IOException("Cannot write the file '" + path + "': no file name");
-    std::string temporary = Path::Join(FolderOf(path), "." + Path::LastSegment(path) + ".XXXXXX");
-    const int descriptor = ::mkstemp(temporary.data());
+    PartialFile partial(path);
+    const int descriptor = ::open(partial.path().c_str(), O_WRONLY | O_CLOEXEC);
     if (descriptor < 0) Fail("Cannot write the file", path, errno);
-
     int error = WriteFully(descriptor, bytes.data(), bytes.size());
-    if (!error && ::fsync(descriptor) != 0) error = errno;
     if (::close(descriptor) != 0 && !error) error = errno;
-    if (!error && ::rename(temporary.c_str(), path.c_str()) != 0) error = errno;
-    if (error) {
-        ::unlink(temporary.c_str());
-        Fail("Cannot write the file", path, error);
-    }
-    FileWritten().Raise(path);
+    if (error) Fail("Cannot write the file", path, error);
+    partial.MoveIntoPlace();
+}
+
+void FileSystem::RemovePartialFiles(const std::string& folder) {
+    std::error_code error;
+    for (auto entry =
+             fs::recursive_directory_iterator(folder, fs::directory_options::skip_permission_denied, error);
+         !error && entry != fs::recursive_directory_iterator(); entry.increment(error))
+        if (entry->is_regular_file(error) && PartialFile::IsPartialName(entry->path().filename()))
+            fs::remove(entry->path(), error);
 }
 
 Event<const std::string&>& FileSystem::FileWritten() {

@@ -17,10 +17,13 @@ public:
     // Creates the folder and any missing parents; nothing happens when it exists.
     static void CreateDirectory(const std::string& path);
 
-    // Writes `bytes` to a temporary file in the same folder and renames it over
-    // `path`, so a reader (or a crash) sees the old file or the whole new one,
-    // never a part. The temporary file is removed when the write fails.
+    // Writes `bytes` through a PartialFile renamed over `path`, so a reader (or a
+    // crash) sees the old file or the whole new one, never a part. The partial file
+    // is removed when the write fails.
     static void WriteAllBytes(const std::string& path, std::span<const std::uint8_t> bytes);
+    // Removes the partial files (see PartialFile) in `folder` and below it: what writes
+    // of a run that was killed left. Nothing is reported: what cannot go stays.
+    static void RemovePartialFiles(const std::string& folder);
     static void WriteAllText(const std::string& path, std::string_view text);
     // Raised after each whole-file write lands, with its path: observers (the runner's timeline).
     static Event<const std::string&>& FileWritten();

@@ -16,6 +16,8 @@ const std::string& Storage::dataFolder() {
 
 void Storage::setDataFolder(std::string path) {
     FileSystem::CreateDirectory(path);
+    // The app's own folder: partial files in it are left over from a run that was killed.
+    FileSystem::RemovePartialFiles(path);
     _dataFolder = std::move(path);
     _ownedDataFolder.reset();
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The engine service that knows the app's two folders:
 //   the data folder     persistent, writable, the app's own (video cache, settings);
-//                       chosen per run (the runner's --data-dir); when none was
+//                       chosen per run (the runner's --data-dir), when the partial
+//                       files a killed run left in it are removed; when none was
 //                       chosen, a fresh temporary folder made on first use and
 //                       removed with the engine, so tests never share state.
 //   the assets folder   read-only files of the content pack; empty until chosen.

@@ -124,6 +124,15 @@ TEST(MediaProbe, TellsVideosFromBytesThatAreNone) {
     EXPECT_TRUE(IsOpenableVideo(std::as_bytes(std::span(video))));
     for (const Garbage& garbage : Garbages())
         EXPECT_FALSE(IsOpenableVideo(std::as_bytes(std::span(garbage.bytes)))) << garbage.name;
+
+    // A download on disk is told the same way.
+    EXPECT_TRUE(IsOpenableVideoFile(kFragment));
+    const auto path = std::filesystem::temp_directory_path() / "zelvane-probed:garbage.mp4";
+    for (const Garbage& garbage : Garbages()) {
+        std::ofstream(path, std::ios::binary) << garbage.bytes;
+        EXPECT_FALSE(IsOpenableVideoFile(path.string())) << garbage.name;
+    }
+    std::filesystem::remove(path);
 }
 
 TEST(VideoDecoder, AFileThatIsNoVideoFailsNamingIt) {

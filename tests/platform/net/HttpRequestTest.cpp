@@ -2,11 +2,14 @@
 
 #include <atomic>
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "LoopbackHttpServer.h"
 #include "platform/core/Engine.h"
@@ -71,6 +74,24 @@ struct HttpRequestTest : ::testing::Test {
                                            sink.write(chunk.data(), chunk.size());
                                            return offset + chunk.size() <= 5000;
                                        });
+        });
+        // 99,000 bytes without a length, 1,000 at a time.
+        server.routes.Get("/unmeasured", [](const auto&, auto& reply) {
+            reply.set_chunked_content_provider("application/octet-stream",
+                                               [sent = 0](std::size_t, httplib::DataSink& sink) mutable {
+                                                   const std::string chunk(1000, 'u');
+                                                   sink.write(chunk.data(), chunk.size());
+                                                   if (++sent == 99) sink.done();
+                                                   return true;
+                                               });
+        });
+        // An error page that would never end.
+        server.routes.Get("/endless-error", [](const auto&, auto& reply) {
+            reply.status = 503;
+            reply.set_chunked_content_provider("text/html", [](std::size_t, httplib::DataSink& sink) {
+                const std::string chunk(4096, 'e');
+                return sink.write(chunk.data(), chunk.size());
+            });
         });
         server.routes.Get("/endless", [this](const auto&, auto& reply) {
             const auto started = std::chrono::steady_clock::now();
@@ -188,6 +209,83 @@ TEST_F(HttpRequestTest, ReleasingAnUnfinishedRequestAbandonsTheTransfer) {
     request.reset();
     while (!clientLeft && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(1ms);
     EXPECT_TRUE(clientLeft) << "the server kept sending to a released request";
+}
+
+TEST_F(HttpRequestTest, ADownloadGoesIntoItsFileAsItArrives) {
+    const std::string file = ::testing::TempDir() + "/zelvane-download-" + std::to_string(::getpid());
+    std::ofstream(file) << "old content";
+    HttpRequestOptions options;
+    options.bodyFile = file;
+    auto request = Send(server.Url("/unmeasured"), options);
+    ASSERT_TRUE(WaitDone(*request));
+    EXPECT_EQ(request->Result(), HttpResult::Success) << request->Error();
+    EXPECT_TRUE(request->Data().empty());
+    EXPECT_EQ(request->BytesReceived(), 99'000u);
+    std::ifstream in(file, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), std::string(99'000, 'u'));
+
+    // The file must exist: one its owner removed is not made again.
+    std::filesystem::remove(file);
+    auto gone = Send(server.Url("/ok"), options);
+    ASSERT_TRUE(WaitDone(*gone));
+    EXPECT_EQ(gone->Result(), HttpResult::DataProcessingError);
+    EXPECT_THAT(gone->Error(), HasSubstr("Cannot write the file '" + file + "'"));
+    EXPECT_FALSE(std::filesystem::exists(file));
+}
+
+TEST_F(HttpRequestTest, AnErrorReplyKeepsOnlyTheStartOfItsBodyAndIsNotReadFurther) {
+    const std::string file = ::testing::TempDir() + "/zelvane-error-" + std::to_string(::getpid());
+    std::ofstream(file) << "";
+    HttpRequestOptions options;
+    options.bodyFile = file;
+    auto request = Send(server.Url("/endless-error"), options);
+    ASSERT_TRUE(WaitDone(*request));
+    EXPECT_EQ(request->Result(), HttpResult::ProtocolError);
+    EXPECT_EQ(request->ResponseCode(), 503);
+    EXPECT_EQ(request->Error(), "HTTP/1.1 503 Service Unavailable");
+    EXPECT_EQ(request->Data().size(), options.maxErrorBodyBytes);
+    EXPECT_EQ(std::filesystem::file_size(file), 0u); // an error page is no download
+    std::filesystem::remove(file);
+}
+
+TEST_F(HttpRequestTest, ABodyInMemoryNeverOutgrowsItsLimitAndARefusedOneKeepsNothing) {
+    HttpRequestOptions options;
+    options.maxBodyBytes = 100'000;
+    auto fits = Send(server.Url("/unmeasured"), options);
+    ASSERT_TRUE(WaitDone(*fits));
+    EXPECT_EQ(fits->Result(), HttpResult::Success);
+    EXPECT_EQ(fits->Data().size(), 99'000u);
+    EXPECT_LE(fits->Data().capacity(), options.maxBodyBytes);
+
+    options.maxBodyBytes = 50'000;
+    auto refused = Send(server.Url("/unmeasured"), options);
+    ASSERT_TRUE(WaitDone(*refused));
+    EXPECT_EQ(refused->Result(), HttpResult::DataProcessingError);
+    EXPECT_EQ(refused->Error(), "The reply is longer than the limit of 50000 bytes");
+    EXPECT_TRUE(refused->Data().empty());
+    EXPECT_EQ(refused->Data().capacity(), 0u);
+}
+
+// The worker may finish a transfer just after the request was released; what the
+// request reports was settled at its release.
+TEST_F(HttpRequestTest, ARequestReleasedUnfinishedStaysAbortedWhateverItsTransferComesTo) {
+    int released = 0;
+    for (int attempt = 0; attempt < 40; ++attempt) {
+        auto request = Send(server.Url("/unmeasured"));
+        const auto deadline = std::chrono::steady_clock::now() + 5s;
+        while (request->BytesReceived() < 99'000 && !request->IsDone() &&
+               std::chrono::steady_clock::now() < deadline) {
+        }
+        if (request->IsDone()) continue; // finished before it could be released
+        request->Dispose();
+        ++released;
+        std::this_thread::sleep_for(5ms); // the worker finishes the transfer, or drops it
+        EXPECT_EQ(request->Result(), HttpResult::ConnectionError);
+        EXPECT_EQ(request->Error(), "Request aborted");
+        EXPECT_EQ(request->ResponseCode(), 0);
+        EXPECT_TRUE(request->Data().empty());
+    }
+    EXPECT_GT(released, 0);
 }
 
 TEST_F(HttpRequestTest, SendingIsAnnouncedAndCannotBeRepeated) {

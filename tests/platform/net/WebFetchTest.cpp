@@ -84,4 +84,25 @@ TEST_F(WebFetchTest, UsesTheEnginesAssetsFolderAndFetchesHttpAddressesThroughThe
     EXPECT_EQ(missing->Error(), "HTTP/1.1 404 Not Found");
 }
 
+TEST_F(WebFetchTest, GivenABodyFileTheFetchFillsItInsteadOfMemory) {
+    LoopbackHttpServer server;
+    server.routes.Get("/video.mp4",
+                      [](const auto&, auto& reply) { reply.set_content("movie", "video/mp4"); });
+    server.Start();
+    const std::string fromHttp = Path::Join(root.path(), "http.part");
+    const std::string fromAssets = Path::Join(root.path(), "assets.part");
+    FileSystem::WriteAllText(fromHttp, "");
+    const auto http = WebFetch::Start(server.Url("/video.mp4"), assets, fromHttp);
+    const auto asset = WebFetch::Start("images/m5.jpg", assets, fromAssets);
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    while (!http->IsDone() && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(1ms);
+    EXPECT_EQ(http->Error(), "");
+    EXPECT_TRUE(http->Bytes().empty());
+    EXPECT_EQ(FileSystem::ReadAllText(fromHttp), "movie");
+    EXPECT_EQ(asset->Error(), "");
+    EXPECT_TRUE(asset->Bytes().empty());
+    EXPECT_EQ(FileSystem::ReadAllText(fromAssets), "jpeg bytes");
+    EXPECT_THAT(WebFetch::Start("images/m6.jpg", assets, fromAssets)->Error(), HasSubstr("m6.jpg"));
+}
+
 } // namespace

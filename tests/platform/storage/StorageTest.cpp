@@ -1,6 +1,7 @@
 #include "platform/storage/Storage.h"
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "platform/core/Engine.h"
 #include "platform/storage/FileSystem.h"
 #include "platform/storage/IOException.h"
+#include "platform/storage/PartialFile.h"
 #include "platform/storage/Path.h"
 #include "platform/storage/TemporaryFolder.h"
 
@@ -85,6 +87,39 @@ TEST_F(FileSystemTest, CreateDirectoryMakesParentsAndAcceptsAnExistingFolder) {
     FileSystem::CreateDirectory(nested);
     EXPECT_TRUE(FileSystem::DirectoryExists(nested));
     EXPECT_FALSE(FileSystem::FileExists(nested));
+}
+
+TEST_F(FileSystemTest, APartialFileIsMovedIntoPlaceWhenCompleteAndRemovedOtherwise) {
+    std::vector<std::string> written;
+    const auto id =
+        FileSystem::FileWritten().Subscribe([&](const std::string& path) { written.push_back(path); });
+    {
+        PartialFile partial(In("clip.mp4"));
+        EXPECT_TRUE(PartialFile::IsPartialName(fs::path(partial.path()).filename()));
+        std::ofstream(partial.path()) << "streamed";
+        EXPECT_EQ(partial.size(), 8u);
+        EXPECT_FALSE(FileSystem::FileExists(In("clip.mp4")));
+        partial.MoveIntoPlace();
+    }
+    { PartialFile dropped(In("other.mp4")); } // its writer went midway
+    FileSystem::FileWritten().Unsubscribe(id);
+    EXPECT_EQ(FileSystem::ReadAllText(In("clip.mp4")), "streamed");
+    EXPECT_THAT(Entries(folder.path()), ::testing::ElementsAre("clip.mp4"));
+    EXPECT_THAT(written, ::testing::ElementsAre(In("clip.mp4")));
+    EXPECT_THROW(PartialFile(In("missing/clip.mp4")), IOException);
+}
+
+TEST(StorageTest, AChosenDataFolderLosesThePartialFilesAKilledRunLeft) {
+    TemporaryFolder root;
+    const std::string data = Path::Join(root.path(), "data");
+    FileSystem::CreateDirectory(Path::Join(data, "Video"));
+    for (const char* name : {"Video/.embankment-dawn.mp4.a1B2c3", ".settings.txt.Zz9yY8", "Video/gulls.mp4",
+                             ".hidden", "Video/.notes.txt", "notes.txt.ABCDEF", ".x.short"})
+        FileSystem::WriteAllText(Path::Join(data, name), "x");
+    Engine engine;
+    engine.GetService<Storage>().setDataFolder(data);
+    EXPECT_THAT(Entries(data), ::testing::ElementsAre(".hidden", ".x.short", "Video", "notes.txt.ABCDEF"));
+    EXPECT_THAT(Entries(Path::Join(data, "Video")), ::testing::ElementsAre(".notes.txt", "gulls.mp4"));
 }
 
 TEST(StorageTest, WithoutAChoiceTheDataFolderIsFreshAndGoesWithTheEngine) {
