@@ -8,6 +8,7 @@
 
 #include "Scripts/Experimental/RemoteConfig.h"
 #include "app/cli/CommandLine.h"
+#include "app/timeline/TextEscapes.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Errors.h"
 #include "platform/core/SceneObject.h"
@@ -74,11 +75,12 @@ public:
 
         const auto configuration = remoteConfig.GetConfig();
         if (!configuration) {
-            for (const std::string& message : logged) err << message << "\n";
+            for (const std::string& message : logged) err << TerminalText(message) << "\n";
             return 1;
         }
+        // What the service sent is shown, never acted on by the terminal.
         for (const auto& property : configuration->Properties())
-            out << property.Name << " = " << property.Value << "\n";
+            out << TerminalText(property.Name) << " = " << TerminalText(property.Value) << "\n";
         return 0;
     }
 

@@ -2,39 +2,9 @@
 
 #include <cstdio>
 
-namespace Zelvane::App {
+#include "app/timeline/TextEscapes.h"
 
-std::string JsonQuote(const std::string& text) {
-    std::string quoted = "\"";
-    for (const char c : text) {
-        switch (c) {
-        case '"':
-            quoted += "\\\"";
-            break;
-        case '\\':
-            quoted += "\\\\";
-            break;
-        case '\n':
-            quoted += "\\n";
-            break;
-        case '\r':
-            quoted += "\\r";
-            break;
-        case '\t':
-            quoted += "\\t";
-            break;
-        default:
-            if (static_cast<unsigned char>(c) < 0x20) {
-                char escaped[8];
-                std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
-                quoted += escaped;
-            } else {
-                quoted += c;
-            }
-        }
-    }
-    return quoted + "\"";
-}
+namespace Zelvane::App {
 
 namespace {
 
@@ -103,10 +73,8 @@ void Timeline::Emit(const std::string& event, const std::string& text,
         _out << "}\n";
     } else {
         std::snprintf(stamp, sizeof stamp, "%6ld %9.3fs  %-9s ", _frame, _time, event.c_str());
-        // One event, one line: line breaks inside texts are shown as \n.
-        std::string line = text;
-        for (std::size_t at = line.find('\n'); at != std::string::npos; at = line.find('\n', at + 2))
-            line.replace(at, 1, "\\n");
+        // One event, one line, and nothing in it that a terminal would act on.
+        const std::string line = TerminalText(text);
         if (_style.color && *ColorOf(event))
             _out << ColorOf(event) << stamp << line << "\033[0m\n";
         else

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "app/timeline/TextEscapes.h" // JsonQuote, for the commands that write JSON too
+
 namespace Zelvane::App {
 
 struct TimelineField {
@@ -54,7 +56,5 @@ private:
     int _requests = 0;
     bool _closed = false;
 };
-
-std::string JsonQuote(const std::string& text);
 
 } // namespace Zelvane::App

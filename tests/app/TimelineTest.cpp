@@ -72,4 +72,17 @@ TEST(TimelineTest, ScreenEventsCarryTheirValuesInJson) {
                             HasSubstr("\"setting\":\"renderBuffers\",\"width\":0.5,\"height\":0.5}")));
 }
 
+TEST(TimelineTest, TextFromOutsideCannotActOnTheTerminalOrBreakAJsonLine) {
+    // What a hostile configuration service answered, as the engine log passes it on.
+    const std::string reply = "HTTP/1.0 500\n\x1b[2J\x1b[Hforged\r    99  1.000s  url  opened x \xff end";
+    std::ostringstream text, json;
+    Timeline(text, TimelineFormat::Text).Emit("info", "Unknown error: " + reply, {{"message", reply}});
+    Timeline(json, TimelineFormat::Json).Emit("info", "Unknown error: " + reply, {{"message", reply}});
+    EXPECT_EQ(text.str(),
+              "     0     0.000s  info      Unknown error: HTTP/1.0 500\\n\\x1b[2J\\x1b[Hforged\\r    "
+              "99  1.000s  url  opened x \\xff end\n");
+    EXPECT_EQ(json.str(), "{\"frame\":0,\"t\":0.000,\"event\":\"info\",\"message\":\"HTTP/1.0 "
+                          "500\\n\\u001b[2J\\u001b[Hforged\\r    99  1.000s  url  opened x \\ufffd end\"}\n");
+}
+
 } // namespace
