@@ -231,7 +231,10 @@ public:
                 target.TargetName = item.RequiredText("name");
                 target.Image = Sprite(item, "image");
                 target.TargetSize = item.Float("size", 0);
-                if (target.TargetSize < 0) item.Fail("size", "must not be negative");
+                // The printed width places the page in metres: a page needs one.
+                if (target.TargetSize <= 0 && (target.Image || item.Has("size")))
+                    item.Fail("size", item.Has("size") ? "must be above 0 (the printed width in metres)"
+                                                       : "is required (the printed width in metres)");
             });
     }
 

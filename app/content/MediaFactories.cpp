@@ -78,7 +78,7 @@ ComponentBuilder PlayWhenPlaced(const YamlFields& fields, const ContentPack&) {
 ComponentBuilder Blendshape(const YamlFields& fields, const ContentPack&) {
     fields.RejectUnknown({"type", "cycleDuration"});
     const float cycle = fields.Float("cycleDuration", 1);
-    if (cycle < 0) fields.Fail("cycleDuration", "must not be negative");
+    if (cycle <= 0) fields.Fail("cycleDuration", "must be above 0");
     return [cycle](Platform::SceneObject& object) {
         object.AddComponent<BlendshapeAnimator>().cycleDuration = cycle;
     };

@@ -1,6 +1,7 @@
 #include "app/content/YamlFields.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "app/TextFile.h"
 
@@ -78,11 +79,15 @@ int YamlFields::Integer(const std::string& field, int fallback) const {
 float YamlFields::Float(const std::string& field, float fallback) const {
     const YAML::Node value = Field(field);
     if (!value.IsDefined() || value.IsNull()) return fallback;
+    float number = 0;
     try {
-        return value.as<float>();
+        number = value.as<float>();
     } catch (const YAML::Exception&) {
         Fail(field, "must be a number, not '" + (value.IsScalar() ? value.Scalar() : "...") + "'");
     }
+    // .nan and .inf read as floats, and so does a number beyond the float range.
+    if (!std::isfinite(number)) Fail(field, "must be a finite number, not '" + value.Scalar() + "'");
+    return number;
 }
 
 bool YamlFields::Boolean(const std::string& field, bool fallback) const {
@@ -99,11 +104,15 @@ Platform::Vector3 YamlFields::Vector(const std::string& field, Platform::Vector3
     const YAML::Node value = Field(field);
     if (!value.IsDefined() || value.IsNull()) return fallback;
     if (!value.IsSequence() || value.size() != 3) Fail(field, "must be a list of three numbers [x, y, z]");
+    Platform::Vector3 vector;
     try {
-        return {value[0].as<float>(), value[1].as<float>(), value[2].as<float>()};
+        vector = {value[0].as<float>(), value[1].as<float>(), value[2].as<float>()};
     } catch (const YAML::Exception&) {
         Fail(field, "must be a list of three numbers [x, y, z]");
     }
+    if (!std::isfinite(vector.x) || !std::isfinite(vector.y) || !std::isfinite(vector.z))
+        Fail(field, "must be a list of three finite numbers [x, y, z]");
+    return vector;
 }
 
 std::vector<std::string> YamlFields::TextList(const std::string& field) const {

@@ -134,6 +134,26 @@ INSTANTIATE_TEST_SUITE_P(
                 ":7: field 'templates[0].components[0].surfaces[1]': no object named 'S2' under this one"},
         BadPack{"templates.yaml", "templates:\n  - name: T\n    position: [1, 2]\n",
                 ":3: field 'templates[0].position': must be a list of three numbers [x, y, z]"},
+        BadPack{"templates.yaml", "templates:\n  - name: T\n    rotation: [0, .inf, 0]\n",
+                ":3: field 'templates[0].rotation': must be a list of three finite numbers [x, y, z]"},
+        BadPack{"templates.yaml",
+                "templates:\n  - name: T\n    components:\n      - type: VideoSurface\n        dissolveTime: "
+                ".nan\n",
+                ":5: field 'templates[0].components[0].dissolveTime': must be a finite number, not '.nan'"},
+        BadPack{"templates.yaml",
+                "templates:\n  - name: T\n    components:\n      - type: BlendshapeAnimator\n        "
+                "cycleDuration: 0\n",
+                ":5: field 'templates[0].components[0].cycleDuration': must be above 0"},
+        BadPack{"templates.yaml",
+                "templates:\n  - name: T\n    components:\n      - type: BlendshapeAnimator\n"
+                "        cycleDuration: -.inf\n",
+                ":5: field 'templates[0].components[0].cycleDuration': must be a finite number, not '-.inf'"},
+        BadPack{"targets.yaml", "targets:\n  - name: page\n    image: images/a.png\n    size: .NaN\n",
+                ":4: field 'targets[0].size': must be a finite number, not '.NaN'"},
+        BadPack{"targets.yaml", "targets:\n  - name: page\n    image: images/a.png\n    size: 0\n",
+                ":4: field 'targets[0].size': must be above 0 (the printed width in metres)"},
+        BadPack{"targets.yaml", "targets:\n  - name: page\n    image: images/a.png\n",
+                ":2: field 'targets[0].size': is required (the printed width in metres)"},
         // Each level lists the one before ten times: 111,111 objects from five lines.
         BadPack{
             "templates.yaml",
