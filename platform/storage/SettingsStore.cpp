@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <exception>
+#include <filesystem>
 
 #include "platform/storage/FileSystem.h"
 #include "platform/storage/Path.h"
@@ -61,6 +62,7 @@ void SettingsStore::SetInt(const std::string& key, std::int32_t value) {
 bool SettingsStore::Save() {
     EnsureLoaded();
     const std::string file = path();
+    if (_setAside && !SetAside(file)) return false;
     try {
         FileSystem::WriteAllText(file, Format());
         return true;
@@ -70,86 +72,100 @@ bool SettingsStore::Save() {
     }
 }
 
+bool SettingsStore::SetAside(const std::string& file) {
+    const std::string aside = file + kSetAsideSuffix;
+    std::error_code error;
+    std::filesystem::rename(file, aside, error);
+    if (error && std::filesystem::exists(file)) {
+        _engine.log().Error("The settings were not saved: the faulty file '" + file +
+                            "' cannot be set aside (" + error.message() + ")");
+        return false;
+    }
+    _setAside = false;
+    if (!error) _engine.log().Warning("The faulty settings file was set aside as '" + aside + "'");
+    return true;
+}
+
 void SettingsStore::EnsureLoaded() {
     if (_loaded) return;
     _loaded = true;
     const std::string file = path();
-    if (!FileSystem::FileExists(file)) return;
+    if (std::error_code missing; !std::filesystem::exists(file, missing)) return;
     std::string text;
     try {
         text = FileSystem::ReadAllText(file);
     } catch (const std::exception& error) {
         _engine.log().Error(std::string("The settings could not be read, starting with none: ") +
                             error.what());
+        _setAside = true;
         return;
     }
-    std::map<std::string, std::int32_t> values;
-    if (const auto problem = Parse(text, values)) {
-        _engine.log().Error("The settings file '" + file + "' is malformed (" + *problem +
-                            "), starting with none");
-        return;
-    }
-    _values = std::move(values);
+    std::vector<std::string> problems;
+    Parse(text, _values, problems);
+    for (const std::string& problem : problems)
+        _engine.log().Error("The settings file '" + file + "' is malformed at " + problem +
+                            ": the line is skipped");
+    _setAside = !problems.empty();
 }
 
-std::optional<std::string> SettingsStore::Parse(const std::string& text,
-                                                std::map<std::string, std::int32_t>& values) {
+void SettingsStore::Parse(const std::string& text, std::map<std::string, std::int32_t>& values,
+                          std::vector<std::string>& problems) {
     std::size_t lineStart = 0;
     for (int line = 1; lineStart < text.size(); ++line) {
         std::size_t lineEnd = text.find('\n', lineStart);
         if (lineEnd == std::string::npos) lineEnd = text.size();
-        const std::string where = "line " + std::to_string(line) + ": ";
-
-        std::string key;
-        std::size_t i = lineStart;
-        bool separated = false;
-        for (; i < lineEnd; ++i) {
-            const char c = text[i];
-            if (c == '=') {
-                separated = true;
-                ++i;
-                break;
-            }
-            if (c != '\\') {
-                key += c;
-                continue;
-            }
-            if (++i == lineEnd) return where + "a key ends in \"\\\"";
-            switch (text[i]) {
-            case '\\':
-                key += '\\';
-                break;
-            case '=':
-                key += '=';
-                break;
-            case 'n':
-                key += '\n';
-                break;
-            case 'r':
-                key += '\r';
-                break;
-            default:
-                return where + "unknown escape \"\\" + std::string(1, text[i]) + "\" in a key";
-            }
-        }
-        if (!separated) {
-            if (i == lineStart) { // an empty line
-                lineStart = lineEnd + 1;
-                continue;
-            }
-            return where + "no \"=\" after the key";
-        }
-
-        std::int32_t value = 0;
-        const char* first = text.data() + i;
-        const char* last = text.data() + lineEnd;
-        const auto [stop, error] = std::from_chars(first, last, value);
-        if (first == last || error == std::errc::invalid_argument || stop != last)
-            return where + "the value is not a decimal integer";
-        if (error == std::errc::result_out_of_range) return where + "the value is out of the 32-bit range";
-        values[key] = value;
+        if (const auto problem =
+                ParseLine(std::string_view(text).substr(lineStart, lineEnd - lineStart), values))
+            problems.push_back("line " + std::to_string(line) + " (" + *problem + ")");
         lineStart = lineEnd + 1;
     }
+}
+
+std::optional<std::string> SettingsStore::ParseLine(std::string_view line,
+                                                    std::map<std::string, std::int32_t>& values) {
+    if (line.empty()) return std::nullopt;
+    std::string key;
+    std::size_t i = 0;
+    bool separated = false;
+    for (; i < line.size(); ++i) {
+        const char c = line[i];
+        if (c == '=') {
+            separated = true;
+            ++i;
+            break;
+        }
+        if (c != '\\') {
+            key += c;
+            continue;
+        }
+        if (++i == line.size()) return "a key ends in \"\\\"";
+        switch (line[i]) {
+        case '\\':
+            key += '\\';
+            break;
+        case '=':
+            key += '=';
+            break;
+        case 'n':
+            key += '\n';
+            break;
+        case 'r':
+            key += '\r';
+            break;
+        default:
+            return "unknown escape \"\\" + std::string(1, line[i]) + "\" in a key";
+        }
+    }
+    if (!separated) return "no \"=\" after the key";
+
+    std::int32_t value = 0;
+    const char* first = line.data() + i;
+    const char* last = line.data() + line.size();
+    const auto [stop, error] = std::from_chars(first, last, value);
+    if (first == last || error == std::errc::invalid_argument || stop != last)
+        return "the value is not a decimal integer";
+    if (error == std::errc::result_out_of_range) return "the value is out of the 32-bit range";
+    values[key] = value;
     return std::nullopt;
 }
 

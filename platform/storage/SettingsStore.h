@@ -5,10 +5,12 @@
 // The file is read at the store's first use, so a runner that chooses the data
 // folder does so before anything touches a setting. Every SetInt writes the whole
 // file at once, atomically (a temporary file in the same folder renamed into
-// place): a crash leaves the old file or the new one, never a part. A file that
-// cannot be read or is malformed is reported in the engine log and the store
-// starts empty; a write that fails is reported there too and the value is kept
-// in memory. Neither ever fails the caller.
+// place): a crash leaves the old file or the new one, never a part. Of a file
+// with malformed lines the lines that read are kept and each other one is
+// reported in the engine log; a file that cannot be read at all is reported and
+// the store starts empty. Either way the file is set aside as "settings.txt.bad"
+// before the next write, so nothing of it is lost. A write that fails is reported
+// too and the value is kept in memory. None of this ever fails the caller.
 //
 // File format, one setting a line: the key, "=", the value as a decimal integer.
 // In keys, "\" is written "\\", "=" as "\=", a line feed as "\n" and a carriage
@@ -18,6 +20,8 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "platform/core/Engine.h"
 #include "platform/core/Event.h"
@@ -27,6 +31,7 @@ namespace Zelvane::Platform {
 class SettingsStore : public Service {
 public:
     static constexpr const char* kFileName = "settings.txt";
+    static constexpr const char* kSetAsideSuffix = ".bad";
 
     explicit SettingsStore(Engine& engine) : _engine(engine) {}
 
@@ -45,14 +50,19 @@ public:
 
 private:
     void EnsureLoaded();
-    // The settings of the text, or the reason it is malformed.
-    static std::optional<std::string> Parse(const std::string& text,
-                                            std::map<std::string, std::int32_t>& values);
+    // The settings of the lines that read; each other line's number and problem in `problems`.
+    static void Parse(const std::string& text, std::map<std::string, std::int32_t>& values,
+                      std::vector<std::string>& problems);
+    static std::optional<std::string> ParseLine(std::string_view line,
+                                                std::map<std::string, std::int32_t>& values);
     std::string Format() const;
+    // Renames the file read with faults out of the way; false (reported) when that fails.
+    bool SetAside(const std::string& file);
 
     Engine& _engine;
     std::map<std::string, std::int32_t> _values;
     bool _loaded = false;
+    bool _setAside = false; // the file read had faults: it goes before the next write
 };
 
 } // namespace Zelvane::Platform

@@ -77,31 +77,52 @@ TEST_F(SettingsStoreTest, KeysOfAnyTextRoundTrip) {
     EXPECT_THAT(second.log, IsEmpty());
 }
 
-TEST_F(SettingsStoreTest, AMalformedFileIsReportedAndReadAsEmpty) {
+TEST_F(SettingsStoreTest, TheLinesThatReadAreKeptTheOthersReportedAndTheFileSetAsideBeforeTheNextWrite) {
     struct Case {
         const char* text;
-        const char* reason;
+        std::vector<std::string> reasons; // one logged line each
+        const char* kept;                 // the file once "a" = 5 is written
     };
-    for (const Case& c : {Case{"not_first_launch", "line 1: no \"=\" after the key"},
-                          Case{"a=1\n\nb=one\n", "line 3: the value is not a decimal integer"},
-                          Case{"a=", "line 1: the value is not a decimal integer"},
-                          Case{"a=1 \n", "line 1: the value is not a decimal integer"},
-                          Case{"a=99999999999\n", "line 1: the value is out of the 32-bit range"},
-                          Case{"a\\x=1\n", "line 1: unknown escape \"\\x\" in a key"},
-                          Case{"a\\", "line 1: a key ends in \"\\\""},
-                          Case{"\x01\xff=2\nb=2\r\n", "line 2: the value is not a decimal integer"}}) {
+    for (const Case& c :
+         {Case{"not_first_launch", {"line 1 (no \"=\" after the key)"}, "a=5\n"},
+          Case{"x=1\n\nb=one\n", {"line 3 (the value is not a decimal integer)"}, "a=5\nx=1\n"},
+          Case{"a=", {"line 1 (the value is not a decimal integer)"}, "a=5\n"},
+          Case{"a=1 \n", {"line 1 (the value is not a decimal integer)"}, "a=5\n"},
+          Case{"a=99999999999\n", {"line 1 (the value is out of the 32-bit range)"}, "a=5\n"},
+          Case{"a\\x=1\n", {"line 1 (unknown escape \"\\x\" in a key)"}, "a=5\n"},
+          Case{"a\\", {"line 1 (a key ends in \"\\\")"}, "a=5\n"},
+          Case{"\x01\xff=2\nb=2\r\n", {"line 2 (the value is not a decimal integer)"}, "\x01\xff=2\na=5\n"},
+          Case{"x=1\ngarbage\ny=2\nz=\n",
+               {"line 2 (no \"=\" after the key)", "line 4 (the value is not a decimal integer)"},
+               "a=5\nx=1\ny=2\n"}}) {
         FileSystem::WriteAllText(file, c.text);
         Launch launch(data.path());
-        EXPECT_FALSE(launch.settings().HasKey("a")) << c.text;
-        ASSERT_EQ(launch.log.size(), 1u) << c.text;
-        EXPECT_EQ(launch.log[0].level, LogLevel::Error);
-        EXPECT_THAT(launch.log[0].message, HasSubstr(file)) << c.text;
-        EXPECT_THAT(launch.log[0].message, HasSubstr(c.reason)) << c.text;
+        launch.settings().HasKey("a");
+        ASSERT_EQ(launch.log.size(), c.reasons.size()) << c.text;
+        for (std::size_t i = 0; i < c.reasons.size(); ++i) {
+            EXPECT_EQ(launch.log[i].level, LogLevel::Error);
+            EXPECT_EQ(launch.log[i].message, "The settings file '" + file + "' is malformed at " +
+                                                 c.reasons[i] + ": the line is skipped");
+        }
 
-        // The next write replaces it with a well-formed file.
         launch.settings().SetInt("a", 5);
-        EXPECT_EQ(FileSystem::ReadAllText(file), "a=5\n");
+        EXPECT_EQ(FileSystem::ReadAllText(file), c.kept) << c.text;
+        EXPECT_EQ(FileSystem::ReadAllText(file + ".bad"), c.text) << "set aside whole";
+        EXPECT_THAT(launch.log.back().message, HasSubstr("set aside as '" + file + ".bad'"));
+        launch.settings().SetInt("a", 6); // set aside once
+        EXPECT_EQ(FileSystem::ReadAllText(file + ".bad"), c.text);
     }
+}
+
+TEST_F(SettingsStoreTest, AFileThatCannotBeReadIsSetAsideBeforeTheNextWrite) {
+    std::filesystem::create_directory(file); // a folder where the file should be
+    Launch launch(data.path());
+    EXPECT_FALSE(launch.settings().HasKey("a"));
+    ASSERT_EQ(launch.log.size(), 1u);
+    EXPECT_THAT(launch.log[0].message, HasSubstr("The settings could not be read, starting with none"));
+    launch.settings().SetInt("a", 1);
+    EXPECT_EQ(FileSystem::ReadAllText(file), "a=1\n");
+    EXPECT_TRUE(std::filesystem::is_directory(file + ".bad"));
 }
 
 TEST_F(SettingsStoreTest, AMissingFileIsAnEmptyStoreAndAnEmptyFileToo) {
