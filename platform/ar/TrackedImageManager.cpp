@@ -7,9 +7,8 @@
 namespace Zelvane::Platform::AR {
 
 TrackedImage* TrackedImageManager::Find(const std::string& referenceName) const {
-    for (const Ref<TrackedImage>& image : _images)
-        if (image && image->referenceImage().name == referenceName) return image.get();
-    return nullptr;
+    const auto found = _images.find(referenceName);
+    return found != _images.end() ? found->second.get() : nullptr;
 }
 
 void TrackedImageManager::Update() {
@@ -32,17 +31,19 @@ void TrackedImageManager::Update() {
     }
 
     // Removed images live through the event, then the service lets them go.
+    _leaving.clear();
     for (TrackedImage* image : args.removed) {
         if (!Platform::IsAlive(image)) continue;
-        std::erase_if(_images, [image](const Ref<TrackedImage>& kept) { return kept.get() == image; });
-        scene().Destroy(image->gameObject());
+        _images.erase(*image->referenceImage().name);
+        _leaving.push_back(&image->gameObject());
     }
+    scene().Destroy(_leaving);
     // An image without a name can never be reported again, so it is not kept.
     for (TrackedImage* image : args.added)
         if (Platform::IsAlive(image) && !image->referenceImage().name) scene().Destroy(image->gameObject());
     for (TrackedImage* image : args.updated)
         if (Platform::IsAlive(image) && !image->referenceImage().name) scene().Destroy(image->gameObject());
-    std::erase_if(_images, [](const Ref<TrackedImage>& kept) { return !kept; });
+    std::erase_if(_images, [](const auto& kept) { return !kept.second; });
 }
 
 TrackedImage* TrackedImageManager::Apply(const TrackingObservation& observation,
@@ -58,7 +59,7 @@ TrackedImage* TrackedImageManager::Apply(const TrackingObservation& observation,
         SceneObject& object = scene().CreateObject(objectName, &gameObject());
         image = &object.AddComponent<TrackedImage>();
         image->setReferenceImage({observation.name});
-        if (observation.name) _images.emplace_back(image);
+        if (observation.name) _images.insert_or_assign(*observation.name, image);
     }
     image->setTrackingState(observation.state);
     Transform& pose = image->transform();

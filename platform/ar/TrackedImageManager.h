@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <unordered_map>
 
 #include "platform/ar/TrackedImagesChangedEventArgs.h"
 #include "platform/ar/TrackingBackend.h"
@@ -30,9 +31,11 @@ private:
     TrackedImage* Apply(const TrackingObservation& observation, TrackedImagesChangedEventArgs& args);
 
     std::shared_ptr<TrackingBackend> _backend;
-    std::vector<Ref<TrackedImage>> _images;
+    // By reference name, so an event of many images costs one look-up each.
+    std::unordered_map<std::string, Ref<TrackedImage>> _images;
     // Reused by every event, so tracking a picture allocates nothing per frame.
     TrackedImagesChangedEventArgs _args;
+    std::vector<SceneObject*> _leaving; // the objects of the images an event removed
 };
 
 } // namespace Zelvane::Platform::AR

@@ -1,6 +1,7 @@
 #include "platform/core/Component.h"
 
 #include "platform/core/Engine.h"
+#include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 
 namespace Zelvane::Platform {
@@ -43,12 +44,14 @@ void Component::RunAwake() {
 void Component::RunEnable() {
     if (_enabledMomentRan || !IsAlive()) return;
     _enabledMomentRan = true;
+    scene().Enabled(*this);
     Guarded(&Component::OnEnable);
 }
 
 void Component::RunDisable() {
     if (!_enabledMomentRan) return;
     _enabledMomentRan = false;
+    scene().Disabled(*this);
     Guarded(&Component::OnDisable);
 }
 

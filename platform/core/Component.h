@@ -14,6 +14,7 @@
 // An exception thrown from a moment is written to the engine log; the frame goes on.
 // The frame order itself is written down once, in Engine.h.
 
+#include <cstdint>
 #include <functional>
 
 #include "platform/core/Object.h"
@@ -66,6 +67,7 @@ private:
     void Guarded(void (Component::*moment)());
 
     SceneObject* _owner = nullptr;
+    std::uint64_t _order = 0; // when it was added to its scene
     bool _enabled = true;
     bool _awoken = false;
     bool _started = false;

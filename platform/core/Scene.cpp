@@ -43,6 +43,25 @@ void Scene::Destroy(SceneObject& object) {
     _hasDestroyed = true;
 }
 
+void Scene::Destroy(std::span<SceneObject* const> objects) {
+    std::vector<SceneObject*> parents;
+    for (SceneObject* object : objects) {
+        if (!object->IsAlive()) continue;
+        objectDestroyed.Raise(*object);
+        object->DestroyTree();
+        if (object->_parent) parents.push_back(object->_parent);
+    }
+    std::sort(parents.begin(), parents.end());
+    parents.erase(std::unique(parents.begin(), parents.end()), parents.end());
+    for (SceneObject* parent : parents)
+        std::erase_if(parent->_children, [](SceneObject* child) {
+            if (child->IsAlive()) return false;
+            child->_parent = nullptr;
+            return true;
+        });
+    _hasDestroyed = true;
+}
+
 void Scene::Destroy(Component& component) {
     if (!component.IsAlive()) return;
     component.RunDisable();
@@ -87,11 +106,61 @@ SceneObject* Scene::Find(const std::string& nameOrPath) const {
     return nullptr;
 }
 
+void Scene::Register(Component& component) {
+    component._order = _nextOrder++;
+    _components.push_back(&component);
+}
+
+namespace {
+bool Before(const auto& entry, std::uint64_t order) { return entry.order < order; }
+} // namespace
+
+void Scene::Enabled(Component& component) {
+    const auto at =
+        std::lower_bound(_enabled.begin(), _enabled.end(), component._order, Before<EnabledComponent>);
+    if (at != _enabled.end() && at->order == component._order) {
+        at->component = &component; // its place was kept
+        --_disabledPlaces;
+        return;
+    }
+    _enabled.insert(at, {component._order, &component});
+    ++_enabledChanges;
+}
+
+void Scene::Disabled(Component& component) {
+    const auto at =
+        std::lower_bound(_enabled.begin(), _enabled.end(), component._order, Before<EnabledComponent>);
+    if (at == _enabled.end() || at->component != &component) return;
+    // The place is kept, so switching objects off and on moves nothing; the list is
+    // compacted once most of it is such places.
+    at->component = nullptr;
+    if (++_disabledPlaces > 64 && _disabledPlaces * 2 > _enabled.size()) {
+        std::erase_if(_enabled, [](const EnabledComponent& entry) { return !entry.component; });
+        _disabledPlaces = 0;
+        ++_enabledChanges;
+    }
+}
+
 void Scene::ForEachActive(void (*call)(Component&)) {
-    // Components added during the pass wait for the next one; destroyed ones are skipped.
-    _pass.assign(_components.begin(), _components.end());
-    for (Component* component : _pass)
-        if (component->isActiveAndEnabled()) call(*component);
+    // In the order components were added. Components added during the pass wait for
+    // the next one; one enabled during it is reached in its turn; one disabled or
+    // destroyed before its turn is skipped.
+    const std::uint64_t end = _nextOrder;
+    std::uint64_t next = 0;
+    std::size_t index = 0;
+    std::uint64_t changes = _enabledChanges;
+    for (;;) {
+        if (changes != _enabledChanges) {
+            changes = _enabledChanges;
+            index = static_cast<std::size_t>(
+                std::lower_bound(_enabled.begin(), _enabled.end(), next, Before<EnabledComponent>) -
+                _enabled.begin());
+        }
+        if (index >= _enabled.size() || _enabled[index].order >= end) return;
+        const EnabledComponent entry = _enabled[index++];
+        next = entry.order + 1;
+        if (entry.component && entry.component->isActiveAndEnabled()) call(*entry.component);
+    }
 }
 
 void Scene::RunStarts() {

@@ -2,7 +2,9 @@
 // One loaded scene: owns its objects, runs their components' moments, and keeps
 // destroyed objects' memory until the end of the frame so iterating code stays safe.
 
+#include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -32,6 +34,9 @@ public:
 
     // Destruction takes effect at once: moments run, references read absent.
     void Destroy(SceneObject& object);
+    // The same for many objects, one after the other; their parents' child lists
+    // are mended once at the end, so many children of one object go in one pass.
+    void Destroy(std::span<SceneObject* const> objects);
     void Destroy(Component& component);
 
     std::vector<SceneObject*> RootObjects() const;
@@ -53,8 +58,12 @@ public:
 
 private:
     friend class SceneObject;
+    friend class Component;
 
-    void Register(Component& component) { _components.push_back(&component); }
+    void Register(Component& component);
+    // A component's enabling and disabling moments keep the list the passes walk.
+    void Enabled(Component& component);
+    void Disabled(Component& component);
     // Moves a top-level object to the front of the top-level order.
     void PlaceFirst(SceneObject& root);
     void ForEachActive(void (*call)(Component&));
@@ -64,7 +73,17 @@ private:
     int _buildIndex;
     std::vector<std::unique_ptr<SceneObject>> _objects;
     std::vector<Component*> _components;
-    std::vector<Component*> _pass; // reused every pass, so a frame allocates nothing
+    // The components whose enabling moment ran and whose disabling one has not, in the
+    // order they were added: the passes walk these only, so components on inactive
+    // objects cost a frame nothing.
+    struct EnabledComponent {
+        std::uint64_t order;
+        Component* component; // null: disabled since, its place kept
+    };
+    std::vector<EnabledComponent> _enabled;
+    std::size_t _disabledPlaces = 0;
+    std::uint64_t _enabledChanges = 0; // places moved: a pass finds its place again
+    std::uint64_t _nextOrder = 0;
     bool _hasDestroyed = false;
 };
 

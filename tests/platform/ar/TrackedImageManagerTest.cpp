@@ -179,6 +179,21 @@ TEST_F(TrackedImageManagerTest, RemovedImagesAreReportedAliveThenDestroyed) {
     EXPECT_FALSE(first);
 }
 
+TEST_F(TrackedImageManagerTest, AnImageWhoseObjectWasDestroyedElsewhereIsMadeAnewWhenReportedAgain) {
+    Observe(Kind::Added, "A");
+    engine.Tick(0.016f);
+    engine.scene().Destroy(manager->Find("A")->gameObject());
+    EXPECT_EQ(manager->Find("A"), nullptr);
+    Observe(Kind::Updated, "A", TrackingState::Limited);
+    engine.Tick(0.016f);
+    ASSERT_NE(manager->Find("A"), nullptr);
+    EXPECT_EQ(manager->Find("A")->trackingState(), TrackingState::Limited);
+    Observe(Kind::Removed, "A");
+    engine.Tick(0.016f);
+    EXPECT_EQ(manager->Find("A"), nullptr);
+    EXPECT_THAT(manager->gameObject().children(), IsEmpty());
+}
+
 TEST_F(TrackedImageManagerTest, AFailingListenerIsLoggedAndRemovedImagesStillGo) {
     Observe(Kind::Added, "A");
     engine.Tick(0.016f);

@@ -1,3 +1,5 @@
+#include <utility>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -51,6 +53,76 @@ TEST_F(LifecycleTest, DeactivationDisablesAtOnceAndReactivationDoesNotAwakenAgai
     engine.Tick(0.016f);
     object.SetActive(true);
     EXPECT_THAT(journal, ElementsAre("c.Awake", "c.OnEnable", "c.OnDisable", "c.OnEnable"));
+}
+
+// A component that switches another object during its update, once armed: the
+// pass still meets each component in the order components were added.
+class Switcher : public Component {
+public:
+    SceneObject* target = nullptr;
+    bool on = true;
+    bool armed = false;
+
+protected:
+    void Update() override {
+        if (std::exchange(armed, false)) target->SetActive(on);
+    }
+};
+
+TEST_F(LifecycleTest, UpdatesFollowTheOrderComponentsWereAddedInWhateverIsSwitchedOffAndOnMeanwhile) {
+    std::vector<SceneObject*> objects;
+    for (const char* label : {"a", "b", "c", "d"}) {
+        objects.push_back(&engine.scene().CreateObject(label));
+        objects.back()->AddComponent<RecordingComponent>(journal, label);
+    }
+    // Many switched off, past the point where the engine tidies what its passes walk.
+    for (int i = 0; i < 200; ++i) engine.scene().CreateObject("crowd").AddComponent<Switcher>();
+    for (SceneObject* root : engine.scene().RootObjects())
+        if (root->name() == "crowd") root->SetActive(false);
+    objects[0]->SetActive(false);
+    objects[2]->SetActive(false);
+    objects[2]->SetActive(true);
+    objects[0]->SetActive(true);
+    Switcher& first = engine.scene().CreateObject("first").AddComponent<Switcher>();
+    Switcher& second = engine.scene().CreateObject("second").AddComponent<Switcher>();
+    SceneObject& late = engine.scene().CreateObject("late");
+    late.AddComponent<RecordingComponent>(journal, "late");
+    SceneObject& victim = engine.scene().CreateObject("victim");
+    victim.AddComponent<RecordingComponent>(journal, "victim");
+    engine.Tick(0.016f);
+    late.SetActive(false);
+    journal.clear();
+
+    // Switched on ahead of its turn it is met in it; switched off before its turn, skipped.
+    first.target = &late;
+    first.armed = true;
+    second.target = &victim;
+    second.on = false;
+    second.armed = true;
+    engine.Tick(0.016f);
+    EXPECT_THAT(journal, ElementsAre("a.Update", "b.Update", "c.Update", "d.Update", "late.OnEnable",
+                                     "victim.OnDisable", "late.Update", "a.LateUpdate", "b.LateUpdate",
+                                     "c.LateUpdate", "d.LateUpdate", "late.LateUpdate"));
+}
+
+TEST_F(LifecycleTest, DestroyingManyObjectsAtOnceIsDestroyingEachInTurn) {
+    SceneObject& parent = engine.scene().CreateObject("Parent");
+    std::vector<SceneObject*> children;
+    for (const char* label : {"a", "b", "c", "d"}) {
+        children.push_back(&engine.scene().CreateObject(label, &parent));
+        children.back()->AddComponent<RecordingComponent>(journal, label);
+    }
+    std::vector<std::string> destroyed;
+    engine.scene().objectDestroyed.Subscribe(
+        [&](SceneObject& object) { destroyed.push_back(object.name()); });
+    journal.clear();
+    const std::vector<SceneObject*> leaving{children[2], children[0], children[2]};
+    engine.scene().Destroy(leaving);
+    EXPECT_THAT(destroyed, ElementsAre("c", "a"));
+    EXPECT_THAT(journal, ElementsAre("c.OnDisable", "c.OnDestroy", "a.OnDisable", "a.OnDestroy"));
+    EXPECT_THAT(parent.children(), ElementsAre(children[1], children[3]));
+    EXPECT_EQ(children[0]->parent(), nullptr);
+    EXPECT_FALSE(IsAlive(children[0]));
 }
 
 TEST_F(LifecycleTest, DestroyRunsMomentsAtOnceAndReferencesReadAbsent) {
