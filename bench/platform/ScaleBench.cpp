@@ -30,7 +30,10 @@ void TrackingEvent(benchmark::State& state) {
     Engine engine;
     engine.log().setEchoToStderr(false);
     const auto backend = std::make_shared<AR::ScriptedTrackingBackend>();
-    engine.scene().CreateObject("AR Session Origin").AddComponent<AR::TrackedImageManager>().setBackend(backend);
+    engine.scene()
+        .CreateObject("AR Session Origin")
+        .AddComponent<AR::TrackedImageManager>()
+        .setBackend(backend);
     engine.Tick(kFrame);
     for (auto _ : state) {
         for (const std::string& name : names)
@@ -43,7 +46,11 @@ void TrackingEvent(benchmark::State& state) {
     state.SetComplexityN(images);
     state.SetItemsProcessed(state.iterations() * images);
 }
-BENCHMARK(TrackingEvent)->RangeMultiplier(4)->Range(1 << 10, 1 << 16)->Complexity()->Unit(benchmark::kMillisecond);
+BENCHMARK(TrackingEvent)
+    ->RangeMultiplier(4)
+    ->Range(1 << 10, 1 << 16)
+    ->Complexity()
+    ->Unit(benchmark::kMillisecond);
 
 void FrameOverInactive(benchmark::State& state) {
     const int inactive = static_cast<int>(state.range(0));
@@ -66,7 +73,11 @@ void FrameOverInactive(benchmark::State& state) {
     for (auto _ : state) engine.Tick(kFrame);
     state.SetComplexityN(inactive);
 }
-BENCHMARK(FrameOverInactive)->RangeMultiplier(4)->Range(1 << 10, 1 << 16)->Complexity()->Unit(benchmark::kMicrosecond);
+BENCHMARK(FrameOverInactive)
+    ->RangeMultiplier(4)
+    ->Range(1 << 10, 1 << 16)
+    ->Complexity()
+    ->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "RunSupport.h"
+
 using namespace Zelvane::App;
 using ::testing::HasSubstr;
 
@@ -57,19 +59,13 @@ TEST(ContentCheckCommandTest, ABadPackListsEveryProblemAndExitsWith1) {
 }
 
 TEST(ContentCheckCommandTest, ADamagedTargetImageIsAFaultOfItsFieldWithNothingRawOnStderr) {
-    const auto folder =
-        std::filesystem::temp_directory_path() / ("zelvane-check-image-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(folder);
-    std::filesystem::copy(std::string(ZELVANE_SOURCE_DIR) + "/content/demo", folder,
-                          std::filesystem::copy_options::recursive);
-    const auto image = folder / "images/bridge.png";
-    const auto size = std::filesystem::file_size(image);
-    std::filesystem::resize_file(image, size / 2);
+    const RunSupport::DemoPackCopy pack("check-image");
+    const auto image = pack.root() / "images/bridge.png";
+    std::filesystem::resize_file(image, std::filesystem::file_size(image) / 2);
     std::ostringstream out, err;
     ::testing::internal::CaptureStderr();
-    const int code = ContentCheckCommand({folder.string()}, out, err);
+    const int code = ContentCheckCommand({pack.root().string()}, out, err);
     const std::string raw = ::testing::internal::GetCapturedStderr();
-    std::filesystem::remove_all(folder);
     EXPECT_EQ(code, 1);
     EXPECT_THAT(err.str(),
                 HasSubstr("field 'targets[1].image': 'images/bridge.png' cannot be decoded: damaged ("));
@@ -117,18 +113,12 @@ TEST(ContentCheckCommandTest, JsonHoldsWhatThePackHoldsOrItsProblems) {
 }
 
 TEST(ContentCheckCommandTest, ALegacyFileThatIsAFolderIsReportedWithExitCode1) {
-    const auto folder =
-        std::filesystem::temp_directory_path() / ("zelvane-check-folder-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(folder);
-    std::filesystem::copy(std::string(ZELVANE_SOURCE_DIR) + "/content/demo", folder,
-                          std::filesystem::copy_options::recursive);
-    std::filesystem::remove(folder / "menu.yaml");
-    std::filesystem::create_directory(folder / "menu.yaml");
+    const RunSupport::DemoPackCopy pack("check-folder");
+    std::filesystem::remove(pack.root() / "menu.yaml");
+    std::filesystem::create_directory(pack.root() / "menu.yaml");
     std::ostringstream out, err;
-    const int code = ContentCheckCommand({folder.string()}, out, err);
-    std::filesystem::remove_all(folder);
-    EXPECT_EQ(code, 1);
-    EXPECT_EQ(err.str(), (folder / "menu.yaml").string() + ": cannot be read (it is a folder)\n");
+    EXPECT_EQ(ContentCheckCommand({pack.root().string()}, out, err), 1);
+    EXPECT_EQ(err.str(), (pack.root() / "menu.yaml").string() + ": cannot be read (it is a folder)\n");
 }
 
 } // namespace

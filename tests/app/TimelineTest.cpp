@@ -15,14 +15,17 @@ namespace {
 
 long FrameOf(const std::string& line) { return std::stol(line.substr(line.find("\"frame\":") + 8)); }
 
-const std::string kMainScene = "start 1\nframes 2\ncall Onboarding CustomSlider.hide\nwait 0.5\n";
+// Two pages found in one event, while the panel is down: the second one's content
+// replaces the first one's at once.
+RunResult TwoPagesFoundInOneEvent() {
+    return RunZelvane({WriteScenario("start 1\nframes 2\ncall Onboarding CustomSlider.hide\nwait 0.5\n"
+                                     "track added page-01-embankment Tracking at 0 0 0.5\n"
+                                     "track added page-02-bridge Tracking at 0.1 0 0.5\nframes 2\n"),
+                       "--json"});
+}
 
 TEST(TimelineTest, ContentPlacedAndClearedWithinOneEventShowsAsPlaced) {
-    // The second page found in the same event replaces the first one's content at once.
-    const RunResult run = RunZelvane(
-        {WriteScenario(kMainScene + "track added page-01-embankment Tracking at 0 0 0.5\n"
-                                    "track added page-02-bridge Tracking at 0.1 0 0.5\nframes 2\n"),
-         "--json"});
+    const RunResult run = TwoPagesFoundInOneEvent();
     ASSERT_EQ(run.code, 0) << run.err;
     const auto placed = Events(run.out, "placed");
     ASSERT_EQ(placed.size(), 2u) << run.out;
@@ -35,12 +38,9 @@ TEST(TimelineTest, ContentPlacedAndClearedWithinOneEventShowsAsPlaced) {
 }
 
 TEST(TimelineTest, EachRequestOfATweenShowsButATargetDrivenFrameAfterFrameShowsOnce) {
-    const RunResult run = RunZelvane(
-        {WriteScenario(kMainScene + "track added page-01-embankment Tracking at 0 0 0.5\n"
-                                    "track added page-02-bridge Tracking at 0.1 0 0.5\nframes 2\n"),
-         "--json"});
+    const RunResult run = TwoPagesFoundInOneEvent();
     ASSERT_EQ(run.code, 0) << run.err;
-    // Two pictures found while the panel is down: two slide-ups.
+    // Two pictures found: two slide-ups.
     EXPECT_EQ(Containing(Events(run.out, "tween"), "Bottom Panel anchoredPosition.y to 102").size(), 2u);
 
     // The loading screen drives its percentage every frame and holds at 90% until the

@@ -33,6 +33,13 @@ bool WaitDone(const HttpRequest& request, std::chrono::milliseconds limit = 10s)
     return true;
 }
 
+// A file for a download to go into, holding `text` to begin with.
+std::string BodyFile(const std::string& name, const std::string& text) {
+    const std::string file = ::testing::TempDir() + "/zelvane-" + name + "-" + std::to_string(::getpid());
+    std::ofstream(file) << text;
+    return file;
+}
+
 std::shared_ptr<HttpRequest> Send(const std::string& url, HttpRequestOptions options = {}) {
     auto request = HttpRequest::Get(url, options);
     request->Send();
@@ -212,8 +219,7 @@ TEST_F(HttpRequestTest, ReleasingAnUnfinishedRequestAbandonsTheTransfer) {
 }
 
 TEST_F(HttpRequestTest, ADownloadGoesIntoItsFileAsItArrives) {
-    const std::string file = ::testing::TempDir() + "/zelvane-download-" + std::to_string(::getpid());
-    std::ofstream(file) << "old content";
+    const std::string file = BodyFile("download", "old content");
     HttpRequestOptions options;
     options.bodyFile = file;
     auto request = Send(server.Url("/unmeasured"), options);
@@ -234,8 +240,7 @@ TEST_F(HttpRequestTest, ADownloadGoesIntoItsFileAsItArrives) {
 }
 
 TEST_F(HttpRequestTest, AnErrorReplyKeepsOnlyTheStartOfItsBodyAndIsNotReadFurther) {
-    const std::string file = ::testing::TempDir() + "/zelvane-error-" + std::to_string(::getpid());
-    std::ofstream(file) << "";
+    const std::string file = BodyFile("error", "");
     HttpRequestOptions options;
     options.bodyFile = file;
     auto request = Send(server.Url("/endless-error"), options);
