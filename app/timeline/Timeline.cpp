@@ -62,6 +62,10 @@ void Timeline::Emit(const std::string& event, const std::string& text,
     ++_counts[event];
     for (const TimelineField& field : fields)
         if (event == "http" && field.key == "state" && field.value == "sent") ++_requests;
+    if (!_listeners.empty()) {
+        const TimelineEvent happened{_frame, _time, event, text, fields};
+        for (TimelineListener* listener : _listeners) listener->OnEvent(happened);
+    }
     if (_style.quiet && !IsProblem(event)) return;
     char stamp[64];
     if (_style.format == TimelineFormat::Json) {

@@ -17,6 +17,23 @@ struct TimelineField {
     bool number = false; // printed bare in JSON
 };
 
+// One thing the app did, with the frame and scaled time it happened at.
+struct TimelineEvent {
+    long frame = 0;
+    double time = 0;
+    std::string kind; // "placed", "tween", "http", "warning", ...
+    std::string text; // the readable line
+    std::vector<TimelineField> fields;
+};
+
+// Hears every event as it happens, printed or not: a program that embeds the app,
+// a scenario's expectations.
+class TimelineListener {
+public:
+    virtual ~TimelineListener() = default;
+    virtual void OnEvent(const TimelineEvent& event) = 0;
+};
+
 enum class TimelineFormat { Text, Json };
 
 struct TimelineStyle {
@@ -37,6 +54,10 @@ public:
     void Emit(const std::string& event, const std::string& text,
               const std::vector<TimelineField>& fields = {});
 
+    // The listener must outlive the timeline or be removed first.
+    void AddListener(TimelineListener& listener) { _listeners.push_back(&listener); }
+    void RemoveListener(TimelineListener& listener) { std::erase(_listeners, &listener); }
+
     // How many events of each kind happened (printed or not).
     const std::map<std::string, int>& counts() const { return _counts; }
     int count(const std::string& event) const;
@@ -55,6 +76,7 @@ private:
     std::map<std::string, int> _counts;
     int _requests = 0;
     bool _closed = false;
+    std::vector<TimelineListener*> _listeners;
 };
 
 } // namespace Zelvane::App

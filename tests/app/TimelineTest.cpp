@@ -10,6 +10,7 @@
 using namespace Zelvane::App;
 using namespace RunSupport;
 using ::testing::HasSubstr;
+using ::testing::Not;
 
 namespace {
 
@@ -83,6 +84,34 @@ TEST(TimelineTest, TextFromOutsideCannotActOnTheTerminalOrBreakAJsonLine) {
               "99  1.000s  url  opened x \\xff end\n");
     EXPECT_EQ(json.str(), "{\"frame\":0,\"t\":0.000,\"event\":\"info\",\"message\":\"HTTP/1.0 "
                           "500\\n\\u001b[2J\\u001b[Hforged\\r    99  1.000s  url  opened x \\ufffd end\"}\n");
+}
+
+struct RecordingListener : TimelineListener {
+    std::vector<TimelineEvent> heard;
+    void OnEvent(const TimelineEvent& event) override { heard.push_back(event); }
+};
+
+TEST(TimelineTest, ListenersHearEveryEventWithItsStampEvenWhenOnlyProblemsArePrinted) {
+    std::ostringstream out;
+    Timeline timeline(out, TimelineStyle{.quiet = true});
+    RecordingListener listener;
+    timeline.AddListener(listener);
+    timeline.setStamp(7, 0.112);
+    timeline.Emit("placed", "Root at (0, 0, 0.5)", {{"root", "Root"}});
+    timeline.Emit("warning", "slow reply");
+    timeline.Close();
+    timeline.Emit("error", "after the end");
+
+    ASSERT_EQ(listener.heard.size(), 2u);
+    EXPECT_EQ(listener.heard[0].frame, 7);
+    EXPECT_DOUBLE_EQ(listener.heard[0].time, 0.112);
+    EXPECT_EQ(listener.heard[0].kind, "placed");
+    ASSERT_EQ(listener.heard[0].fields.size(), 1u);
+    EXPECT_EQ(listener.heard[0].fields[0].value, "Root");
+    EXPECT_EQ(listener.heard[1].text, "slow reply");
+    EXPECT_THAT(out.str(), Not(HasSubstr("placed")));
+
+    timeline.RemoveListener(listener);
 }
 
 } // namespace
