@@ -56,27 +56,27 @@ void Timeline::PrintSummary(long frames, double time) {
     _out.flush();
 }
 
-void Timeline::Emit(const std::string& event, const std::string& text,
+void Timeline::Emit(Platform::FrameStamp when, const std::string& event, const std::string& text,
                     const std::vector<TimelineField>& fields) {
     if (_closed) return;
     ++_counts[event];
     for (const TimelineField& field : fields)
         if (event == "http" && field.key == "state" && field.value == "sent") ++_requests;
     if (!_listeners.empty()) {
-        const TimelineEvent happened{_frame, _time, event, text, fields};
+        const TimelineEvent happened{when.frame, when.time, event, text, fields};
         for (TimelineListener* listener : _listeners) listener->OnEvent(happened);
     }
     if (_style.quiet && !IsProblem(event)) return;
     char stamp[64];
     if (_style.format == TimelineFormat::Json) {
-        std::snprintf(stamp, sizeof stamp, "{\"frame\":%ld,\"t\":%.3f,\"event\":", _frame, _time);
+        std::snprintf(stamp, sizeof stamp, "{\"frame\":%ld,\"t\":%.3f,\"event\":", when.frame, when.time);
         _out << stamp << JsonQuote(event);
         for (const TimelineField& field : fields)
             _out << "," << JsonQuote(field.key) << ":"
                  << (field.number ? field.value : JsonQuote(field.value));
         _out << "}\n";
     } else {
-        std::snprintf(stamp, sizeof stamp, "%6ld %9.3fs  %-9s ", _frame, _time, event.c_str());
+        std::snprintf(stamp, sizeof stamp, "%6ld %9.3fs  %-9s ", when.frame, when.time, event.c_str());
         // One event, one line, and nothing in it that a terminal would act on.
         const std::string line = TerminalText(text);
         if (_style.color && *ColorOf(event))

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/timeline/TextEscapes.h" // JsonQuote, for the commands that write JSON too
+#include "platform/core/Time.h"
 
 namespace Zelvane::App {
 
@@ -47,11 +48,8 @@ public:
     Timeline(std::ostream& out, TimelineStyle style) : _out(out), _style(style) {}
     Timeline(std::ostream& out, TimelineFormat format) : Timeline(out, TimelineStyle{format}) {}
 
-    void setStamp(long frame, double time) {
-        _frame = frame;
-        _time = time;
-    }
-    void Emit(const std::string& event, const std::string& text,
+    // One event, stamped with the frame and time it happened at.
+    void Emit(Platform::FrameStamp when, const std::string& event, const std::string& text,
               const std::vector<TimelineField>& fields = {});
 
     // The listener must outlive the timeline or be removed first.
@@ -71,8 +69,6 @@ public:
 private:
     std::ostream& _out;
     TimelineStyle _style;
-    long _frame = 0;
-    double _time = 0;
     std::map<std::string, int> _counts;
     int _requests = 0;
     bool _closed = false;
