@@ -27,6 +27,22 @@ struct TimelineEvent {
     std::vector<TimelineField> fields;
 };
 
+// An event as one JSON line (without the line break), as `--json` prints it.
+std::string JsonLine(const TimelineEvent& event);
+
+// What a run did, as its closing line counts it.
+struct TimelineSummary {
+    long frames = 0;
+    double time = 0;
+    int pictures = 0; // recognised and announced
+    int placed = 0;
+    int requests = 0; // HTTP requests sent
+    int files = 0;    // written
+    int urls = 0;     // opened
+    int warnings = 0;
+    int errors = 0; // errors and exceptions
+};
+
 // Hears every event as it happens, printed or not: a program that embeds the app,
 // a scenario's expectations.
 class TimelineListener {
@@ -63,8 +79,10 @@ public:
     // Nothing more is printed or counted (the app is being torn down).
     void Close() { _closed = true; }
 
+    // What the run did in `frames` frames and `time` seconds.
+    TimelineSummary Summary(long frames, double time) const;
     // The closing line: frames, time and what the run did.
-    void PrintSummary(long frames, double time);
+    void PrintSummary(const TimelineSummary& summary);
 
 private:
     std::ostream& _out;
