@@ -33,7 +33,7 @@ struct EndText {
 
 // "Canvas/Panel anchoredPosition.y"
 std::string Subject(const TweenFacts& facts) {
-    return (facts.target ? facts.target->Path() : std::string()) + " " + facts.property;
+    return facts.target ? facts.target->Path() + " " + facts.property : facts.property;
 }
 
 std::string After(float seconds) { return seconds > 0 ? " after " + Number(seconds) + " s" : ""; }
