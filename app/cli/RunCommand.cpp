@@ -5,19 +5,10 @@
 #include <CLI/CLI.hpp>
 #include <unistd.h>
 
-#include "app/AppSession.h"
 #include "app/cli/CommandLine.h"
 #include "app/cli/TerminalColor.h"
 #include "app/cli/TrackCommand.h"
-#include "app/content/ContentError.h"
-#include "app/content/ContentPackLoader.h"
-#include "app/scenario/ScenarioError.h"
-#include "app/scenario/ScenarioRunner.h"
-#include "platform/core/Errors.h"
-#include "platform/media/MediaException.h"
-#include "platform/render/RenderException.h"
-#include "platform/vision/CameraTrackingBackend.h"
-#include "platform/vision/VisionException.h"
+#include "app/scenario/ScenarioRun.h"
 
 namespace Zelvane::App {
 
@@ -81,63 +72,31 @@ public:
     }
 
     int Execute(std::ostream& out, std::ostream& err) override {
-        try {
-            const auto pack = ContentPackLoader().Load(_content.value_or(DefaultContentFolder().string()));
-            TimelineStyle style;
-            style.format = _json ? TimelineFormat::Json : TimelineFormat::Text;
-            style.quiet = _quiet;
-            style.color = !_json && ColorWanted(out, noColor);
-            Timeline timeline(out, style);
-            _options.outputs.fieldOfView = static_cast<float>(_options.camera.fieldOfView);
-            if (&err == &std::cerr && ::isatty(STDERR_FILENO)) _options.progress = &err;
-            std::unique_ptr<AppSession> made;
-            try {
-                made = std::make_unique<AppSession>(*pack, timeline, _options);
-            } catch (const Platform::Vision::VisionException&) {
-                throw;
-            } catch (const Platform::Render::RenderException&) {
-                throw;
-            } catch (const Platform::MediaException&) {
-                throw;
-            } catch (const Platform::Exception& error) {
-                // A malformed address ("Bad url: ...") or configuration state.
-                throw UsageError(error.what());
-            }
-            AppSession& session = *made;
-
-            ScenarioParseState state;
-            state.hasScene = [&session](int index) { return session.engine().HasScene(index); };
-            state.camera = session.camera() != nullptr;
-            const auto steps = ScenarioRunner::ParseFile(_scenario, state);
-            ScenarioRunner::Run(steps, session);
-            session.outputs().Finish();
-            timeline.PrintSummary(session.engine().time().frameCount, session.engine().time().time);
-            // The timeline shows where the camera failed; the run still did not do what was asked.
-            if (session.camera() && session.camera()->failure()) {
-                err << "zelvane run: camera: " << *session.camera()->failure() << "\n";
-                return 1;
-            }
-            return 0;
-        } catch (const ContentError& error) {
-            err << error.what() << "\n";
-            return 1;
-        } catch (const Platform::Vision::VisionException& error) {
-            err << "zelvane run: " << error.what() << "\n";
-            return 1;
-        } catch (const Platform::Render::RenderException& error) {
-            err << "zelvane run: " << error.what() << "\n";
-            return 1;
-        } catch (const Platform::MediaException& error) {
-            // A recording, snapshot or sound file that cannot be made or completed.
-            err << "zelvane run: " << error.what() << "\n";
-            return 1;
-        } catch (const cv::Exception& error) {
-            err << "zelvane run: camera: " << error.what() << "\n";
-            return 1;
-        } catch (const ScenarioError& error) {
-            err << error.what() << "\n";
-            return 2;
+        ScenarioRunOptions options;
+        options.content = _content;
+        options.app = _options;
+        options.app.outputs.fieldOfView = static_cast<float>(_options.camera.fieldOfView);
+        if (&err == &std::cerr && ::isatty(STDERR_FILENO)) options.app.progress = &err;
+        options.timeline = &out;
+        options.style.format = _json ? TimelineFormat::Json : TimelineFormat::Text;
+        options.style.quiet = _quiet;
+        options.style.color = !_json && ColorWanted(out, noColor);
+        const ScenarioRunResult result = RunScenarioFile(_scenario, options, nullptr);
+        switch (result.fault) {
+        case ScenarioFault::None:
+            break;
+        case ScenarioFault::Setting:
+            throw UsageError(result.message);
+        case ScenarioFault::Content:
+        case ScenarioFault::Scenario:
+            err << result.message << "\n";
+            break;
+        case ScenarioFault::Camera:
+        case ScenarioFault::Output:
+            err << "zelvane run: " << result.message << "\n";
+            break;
         }
+        return result.status;
     }
 
 private:

@@ -25,16 +25,16 @@ void RegisterAppCommands(ScenarioCommands& commands) {
             const std::string name = args.AtEnd() ? std::string() : args.Word("NAME");
             return [name](AppSession& session, const ScenarioStep&) {
                 Platform::Engine& engine = session.engine();
-                session.timeline().setStamp(engine.time().frameCount, engine.time().time);
+                const Platform::FrameStamp now = StampOf(engine.time());
                 const auto lines = TakeSnapshot(engine.scene());
-                session.timeline().Emit("snapshot", name.empty() ? "screen" : name,
+                session.timeline().Emit(now, "snapshot", name.empty() ? "screen" : name,
                                         {{"name", name}, {"widgets", std::to_string(lines.size()), true}});
                 for (const SnapshotLine& line : lines) {
                     char place[96];
                     std::snprintf(place, sizeof place, "[%.0f, %.0f %.0fx%.0f] alpha %.2f", line.x, line.y,
                                   line.width, line.height, line.alpha);
                     session.timeline().Emit(
-                        "widget",
+                        now, "widget",
                         "  " + line.path + " " + place + (line.text.empty() ? "" : " \"" + line.text + "\""),
                         {{"path", line.path},
                          {"rect",

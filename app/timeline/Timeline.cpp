@@ -31,24 +31,35 @@ int Timeline::count(const std::string& event) const {
     return found == _counts.end() ? 0 : found->second;
 }
 
-void Timeline::PrintSummary(long frames, double time) {
-    const int problems = count("error") + count("exception");
+TimelineSummary Timeline::Summary(long frames, double time) const {
+    return {frames,
+            time,
+            count("picture"),
+            count("placed"),
+            _requests,
+            count("file"),
+            count("url"),
+            count("warning"),
+            count("error") + count("exception")};
+}
+
+void Timeline::PrintSummary(const TimelineSummary& summary) {
+    char line[512];
     if (_style.format == TimelineFormat::Json) {
-        char line[512];
         std::snprintf(line, sizeof line,
                       "{\"summary\":{\"frames\":%ld,\"t\":%.3f,\"pictures\":%d,\"placed\":%d,\"requests\":%d,"
                       "\"files\":%d,\"urls\":%d,\"warnings\":%d,\"errors\":%d}}\n",
-                      frames, time, count("picture"), count("placed"), _requests, count("file"), count("url"),
-                      count("warning"), problems);
+                      summary.frames, summary.time, summary.pictures, summary.placed, summary.requests,
+                      summary.files, summary.urls, summary.warnings, summary.errors);
         _out << line;
         return;
     }
-    char line[512];
     std::snprintf(
         line, sizeof line,
         "summary: %ld frames, %.3f s, %d pictures recognised, %d requests, %d files written, %d URLs "
         "opened, %d warnings, %d errors",
-        frames, time, count("picture"), _requests, count("file"), count("url"), count("warning"), problems);
+        summary.frames, summary.time, summary.pictures, summary.requests, summary.files, summary.urls,
+        summary.warnings, summary.errors);
     if (_style.color)
         _out << ColorOf("summary") << line << "\033[0m\n";
     else
@@ -56,27 +67,29 @@ void Timeline::PrintSummary(long frames, double time) {
     _out.flush();
 }
 
-void Timeline::Emit(const std::string& event, const std::string& text,
+std::string JsonLine(const TimelineEvent& event) {
+    char stamp[64];
+    std::snprintf(stamp, sizeof stamp, "{\"frame\":%ld,\"t\":%.3f,\"event\":", event.frame, event.time);
+    std::string line = stamp + JsonQuote(event.kind);
+    for (const TimelineField& field : event.fields)
+        line += "," + JsonQuote(field.key) + ":" + (field.number ? field.value : JsonQuote(field.value));
+    return line + "}";
+}
+
+void Timeline::Emit(Platform::FrameStamp when, const std::string& event, const std::string& text,
                     const std::vector<TimelineField>& fields) {
     if (_closed) return;
     ++_counts[event];
     for (const TimelineField& field : fields)
         if (event == "http" && field.key == "state" && field.value == "sent") ++_requests;
-    if (!_listeners.empty()) {
-        const TimelineEvent happened{_frame, _time, event, text, fields};
-        for (TimelineListener* listener : _listeners) listener->OnEvent(happened);
-    }
+    const TimelineEvent happened{when.frame, when.time, event, text, fields};
+    for (TimelineListener* listener : _listeners) listener->OnEvent(happened);
     if (_style.quiet && !IsProblem(event)) return;
-    char stamp[64];
     if (_style.format == TimelineFormat::Json) {
-        std::snprintf(stamp, sizeof stamp, "{\"frame\":%ld,\"t\":%.3f,\"event\":", _frame, _time);
-        _out << stamp << JsonQuote(event);
-        for (const TimelineField& field : fields)
-            _out << "," << JsonQuote(field.key) << ":"
-                 << (field.number ? field.value : JsonQuote(field.value));
-        _out << "}\n";
+        _out << JsonLine(happened) << "\n";
     } else {
-        std::snprintf(stamp, sizeof stamp, "%6ld %9.3fs  %-9s ", _frame, _time, event.c_str());
+        char stamp[64];
+        std::snprintf(stamp, sizeof stamp, "%6ld %9.3fs  %-9s ", when.frame, when.time, event.c_str());
         // One event, one line, and nothing in it that a terminal would act on.
         const std::string line = TerminalText(text);
         if (_style.color && *ColorOf(event))

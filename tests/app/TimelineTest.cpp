@@ -77,8 +77,8 @@ TEST(TimelineTest, TextFromOutsideCannotActOnTheTerminalOrBreakAJsonLine) {
     // What a hostile configuration service answered, as the engine log passes it on.
     const std::string reply = "HTTP/1.0 500\n\x1b[2J\x1b[Hforged\r    99  1.000s  url  opened x \xff end";
     std::ostringstream text, json;
-    Timeline(text, TimelineFormat::Text).Emit("info", "Unknown error: " + reply, {{"message", reply}});
-    Timeline(json, TimelineFormat::Json).Emit("info", "Unknown error: " + reply, {{"message", reply}});
+    Timeline(text, TimelineFormat::Text).Emit({}, "info", "Unknown error: " + reply, {{"message", reply}});
+    Timeline(json, TimelineFormat::Json).Emit({}, "info", "Unknown error: " + reply, {{"message", reply}});
     EXPECT_EQ(text.str(),
               "     0     0.000s  info      Unknown error: HTTP/1.0 500\\n\\x1b[2J\\x1b[Hforged\\r    "
               "99  1.000s  url  opened x \\xff end\n");
@@ -96,11 +96,10 @@ TEST(TimelineTest, ListenersHearEveryEventWithItsStampEvenWhenOnlyProblemsArePri
     Timeline timeline(out, TimelineStyle{.quiet = true});
     RecordingListener listener;
     timeline.AddListener(listener);
-    timeline.setStamp(7, 0.112);
-    timeline.Emit("placed", "Root at (0, 0, 0.5)", {{"root", "Root"}});
-    timeline.Emit("warning", "slow reply");
+    timeline.Emit({7, 0.112}, "placed", "Root at (0, 0, 0.5)", {{"root", "Root"}});
+    timeline.Emit({7, 0.112}, "warning", "slow reply");
     timeline.Close();
-    timeline.Emit("error", "after the end");
+    timeline.Emit({8, 0.128}, "error", "after the end");
 
     ASSERT_EQ(listener.heard.size(), 2u);
     EXPECT_EQ(listener.heard[0].frame, 7);
