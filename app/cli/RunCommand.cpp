@@ -1,6 +1,7 @@
 #include "app/cli/RunCommand.h"
 
 #include <iostream>
+#include <sstream>
 
 #include <CLI/CLI.hpp>
 #include <unistd.h>
@@ -11,6 +12,7 @@
 #include "app/cli/TrackCommand.h"
 #include "app/content/ContentError.h"
 #include "app/content/ContentPackLoader.h"
+#include "app/scenario/ControlOperations.h"
 #include "app/scenario/ScenarioError.h"
 #include "app/scenario/ScenarioRunner.h"
 #include "platform/core/Errors.h"
@@ -23,6 +25,31 @@ namespace Zelvane::App {
 
 namespace {
 
+// Failed expectations go to standard error too, as they happen.
+class ExpectationEcho final : public TimelineListener {
+public:
+    ExpectationEcho(std::ostream& err, const Timeline& timeline) : _err(err), _timeline(timeline) {}
+    void OnEvent(const TimelineEvent& event) override {
+        if (event.kind == "expect") _err << TerminalText(_timeline.Stable(event.text)) << "\n";
+    }
+
+private:
+    std::ostream& _err;
+    const Timeline& _timeline;
+};
+
+// `zelvane run --list-commands`: from the tables the parser reads, so it says what the parser accepts.
+void ListScenarioCommands(std::ostream& out) {
+    out << "Scenario commands (one a line; a word with spaces in double quotes, # starts a comment):\n";
+    for (const auto& [name, usage] : ScenarioCommands::Standard().usages()) {
+        std::istringstream lines(usage);
+        for (std::string line; std::getline(lines, line);) out << "  " << line << "\n";
+    }
+    out << "\nOperations for call OBJECT COMPONENT.OPERATION (see `zelvane scene tree` for the objects):\n";
+    for (const std::string& operation : ControlOperations::Standard().Names())
+        out << "  " << operation << "\n";
+}
+
 class Run final : public Command {
 public:
     std::vector<std::string> path() const override { return {"run"}; }
@@ -31,7 +58,7 @@ public:
     void Define(CLI::App& app) override {
         app.description("Runs the app on a content pack through a scenario (a timeline of what the user\n"
                         "and the world do) and prints what the app did, one event a line.");
-        app.add_option("SCENARIO", _scenario, "the scenario file")->required()->type_name("");
+        app.add_option("SCENARIO", _scenario, "the scenario file")->type_name("");
         app.add_option("--content", _content, "content pack folder (default: the bundled demo calendar)")
             ->type_name("DIR");
         app.add_option("--data-dir", _options.dataFolder,
@@ -74,13 +101,26 @@ public:
             ->type_name("OUT.wav");
         app.add_flag("--json", _json, "print the events as JSON lines");
         app.add_flag("-q,--quiet", _quiet, "print only warnings, errors and the summary");
-        app.footer("Exit codes: 0 the scenario ran to its end; 1 the content pack is bad, the\n"
-                   "camera source or a reference image cannot be read, or an output file cannot\n"
-                   "be written or drawn; 2 the scenario or the command line is bad (FILE:LINE:\n"
+        app.add_flag("--strict", _strict,
+                     "a warning, error or exception in the log fails the run (exit\n"
+                     "code 1), as a failed expectation does");
+        app.add_flag("--list-commands", _listCommands,
+                     "print the scenario commands with their arguments, and the\n"
+                     "operations `call` can run, then stop");
+        app.footer("Exit codes: 0 the scenario ran to its end and every expectation held; 1 an\n"
+                   "expectation failed (FILE:LINE: expected ..., saw ... on stderr), the log\n"
+                   "had a warning or error under --strict, the content pack is bad, the camera\n"
+                   "source or a reference image cannot be read, or an output file cannot be\n"
+                   "written or drawn; 2 the scenario or the command line is bad (FILE:LINE:\n"
                    "message on stderr).");
     }
 
     int Execute(std::ostream& out, std::ostream& err) override {
+        if (_listCommands) {
+            ListScenarioCommands(out);
+            return 0;
+        }
+        if (_scenario.empty()) throw UsageError("SCENARIO is required");
         try {
             const auto pack = ContentPackLoader().Load(_content.value_or(DefaultContentFolder().string()));
             TimelineStyle style;
@@ -88,6 +128,8 @@ public:
             style.quiet = _quiet;
             style.color = !_json && ColorWanted(out, noColor);
             Timeline timeline(out, style);
+            ExpectationEcho echo(err, timeline);
+            timeline.AddListener(echo);
             _options.outputs.fieldOfView = static_cast<float>(_options.camera.fieldOfView);
             if (&err == &std::cerr && ::isatty(STDERR_FILENO)) _options.progress = &err;
             std::unique_ptr<AppSession> made;
@@ -112,12 +154,27 @@ public:
             ScenarioRunner::Run(steps, session);
             session.outputs().Finish();
             timeline.PrintSummary(session.engine().time().frameCount, session.engine().time().time);
+            int code = 0;
+            if (const int failed = session.expectations().failed()) {
+                err << "zelvane run: " << failed << " of " << failed + session.expectations().held()
+                    << (failed + session.expectations().held() == 1 ? " expectation" : " expectations")
+                    << " failed\n";
+                code = 1;
+            }
+            const int warnings = timeline.count("warning");
+            const int errors = timeline.count("error") + timeline.count("exception");
+            if (_strict && warnings + errors > 0) {
+                err << "zelvane run: --strict: the log has " << warnings
+                    << (warnings == 1 ? " warning" : " warnings") << " and " << errors
+                    << (errors == 1 ? " error" : " errors") << "\n";
+                code = 1;
+            }
             // The timeline shows where the camera failed; the run still did not do what was asked.
             if (session.camera() && session.camera()->failure()) {
                 err << "zelvane run: camera: " << *session.camera()->failure() << "\n";
                 return 1;
             }
-            return 0;
+            return code;
         } catch (const ContentError& error) {
             err << error.what() << "\n";
             return 1;
@@ -146,6 +203,8 @@ private:
     AppOptions _options;
     bool _json = false;
     bool _quiet = false;
+    bool _strict = false;
+    bool _listCommands = false;
 };
 
 } // namespace

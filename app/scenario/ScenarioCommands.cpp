@@ -8,6 +8,7 @@ void RegisterTimeCommands(ScenarioCommands& commands);
 void RegisterWorldCommands(ScenarioCommands& commands);
 void RegisterAppCommands(ScenarioCommands& commands);
 void RegisterUserCommands(ScenarioCommands& commands);
+void RegisterExpectCommands(ScenarioCommands& commands);
 
 void ScenarioCommands::Register(std::string name, std::string usage, ScenarioCommandParser parser) {
     _usages[name] = std::move(usage);
@@ -31,6 +32,7 @@ const ScenarioCommands& ScenarioCommands::Standard() {
         RegisterWorldCommands(made);
         RegisterAppCommands(made);
         RegisterUserCommands(made);
+        RegisterExpectCommands(made);
         return made;
     }();
     return commands;
