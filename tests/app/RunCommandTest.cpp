@@ -225,7 +225,7 @@ TEST(RunCommandTest, UsageFaultsAndHelp) {
     EXPECT_EQ(RunZelvane({"a.scn", "--colour"}).code, 2);
     const RunResult help = RunZelvane({"--help"});
     EXPECT_EQ(help.code, 0);
-    EXPECT_THAT(help.out, HasSubstr("Usage: zelvane run SCENARIO [options]"));
+    EXPECT_THAT(help.out, HasSubstr("Usage: zelvane run [SCENARIO] [options]"));
     const RunResult missing = RunZelvane({"/nonexistent/x.scn"});
     EXPECT_EQ(missing.code, 2);
     EXPECT_EQ(missing.err, "/nonexistent/x.scn: cannot be read (No such file or directory)\n");
