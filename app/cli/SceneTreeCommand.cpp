@@ -7,6 +7,7 @@
 
 #include "app/AppSession.h"
 #include "app/cli/CommandLine.h"
+#include "app/cli/OptionChecks.h"
 #include "app/content/ContentError.h"
 #include "app/content/ContentPackLoader.h"
 #include "app/scenario/ControlOperations.h"
@@ -67,7 +68,7 @@ public:
                        "the scene's build index (0 loading, 1 main, 2 legacy menu);\n"
                        "default: every scene")
             ->type_name("")
-            ->check(CLI::NonNegativeNumber);
+            ->check(WholeNumberIn(0, 1000));
         app.add_option("--content", _content, "content pack folder (default: the bundled demo calendar)")
             ->type_name("DIR");
     }
