@@ -1,6 +1,7 @@
 #include "app/cli/RunCommand.h"
 
 #include <iostream>
+#include <sstream>
 
 #include <CLI/CLI.hpp>
 #include <unistd.h>
@@ -8,11 +9,25 @@
 #include "app/cli/CommandLine.h"
 #include "app/cli/TerminalColor.h"
 #include "app/cli/TrackCommand.h"
+#include "app/scenario/ControlOperations.h"
+#include "app/scenario/ScenarioCommands.h"
 #include "app/scenario/ScenarioRun.h"
 
 namespace Zelvane::App {
 
 namespace {
+
+// `zelvane run --list-commands`: from the tables the parser reads, so it says what the parser accepts.
+void ListScenarioCommands(std::ostream& out) {
+    out << "Scenario commands (one a line; a word with spaces in double quotes, # starts a comment):\n";
+    for (const auto& [name, usage] : ScenarioCommands::Standard().usages()) {
+        std::istringstream lines(usage);
+        for (std::string line; std::getline(lines, line);) out << "  " << line << "\n";
+    }
+    out << "\nOperations for call OBJECT COMPONENT.OPERATION (see `zelvane scene tree` for the objects):\n";
+    for (const std::string& operation : ControlOperations::Standard().Names())
+        out << "  " << operation << "\n";
+}
 
 class Run final : public Command {
 public:
@@ -22,7 +37,7 @@ public:
     void Define(CLI::App& app) override {
         app.description("Runs the app on a content pack through a scenario (a timeline of what the user\n"
                         "and the world do) and prints what the app did, one event a line.");
-        app.add_option("SCENARIO", _scenario, "the scenario file")->required()->type_name("");
+        app.add_option("SCENARIO", _scenario, "the scenario file")->type_name("");
         app.add_option("--content", _content, "content pack folder (default: the bundled demo calendar)")
             ->type_name("DIR");
         app.add_option("--data-dir", _options.dataFolder,
@@ -65,13 +80,26 @@ public:
             ->type_name("OUT.wav");
         app.add_flag("--json", _json, "print the events as JSON lines");
         app.add_flag("-q,--quiet", _quiet, "print only warnings, errors and the summary");
-        app.footer("Exit codes: 0 the scenario ran to its end; 1 the content pack is bad, the\n"
-                   "camera source or a reference image cannot be read, or an output file cannot\n"
-                   "be written or drawn; 2 the scenario or the command line is bad (FILE:LINE:\n"
+        app.add_flag("--strict", _strict,
+                     "a warning, error or exception in the log fails the run (exit\n"
+                     "code 1), as a failed expectation does");
+        app.add_flag("--list-commands", _listCommands,
+                     "print the scenario commands with their arguments, and the\n"
+                     "operations `call` can run, then stop");
+        app.footer("Exit codes: 0 the scenario ran to its end and every expectation held; 1 an\n"
+                   "expectation failed (FILE:LINE: expected ..., saw ... on stderr), the log\n"
+                   "had a warning or error under --strict, the content pack is bad, the camera\n"
+                   "source or a reference image cannot be read, or an output file cannot be\n"
+                   "written or drawn; 2 the scenario or the command line is bad (FILE:LINE:\n"
                    "message on stderr).");
     }
 
     int Execute(std::ostream& out, std::ostream& err) override {
+        if (_listCommands) {
+            ListScenarioCommands(out);
+            return 0;
+        }
+        if (_scenario.empty()) throw UsageError("SCENARIO is required");
         ScenarioRunOptions options;
         options.content = _content;
         options.app = _options;
@@ -81,6 +109,8 @@ public:
         options.style.format = _json ? TimelineFormat::Json : TimelineFormat::Text;
         options.style.quiet = _quiet;
         options.style.color = !_json && ColorWanted(out, noColor);
+        options.strict = _strict;
+        options.expectationEcho = &err;
         const ScenarioRunResult result = RunScenarioFile(_scenario, options, nullptr);
         switch (result.fault) {
         case ScenarioFault::None:
@@ -93,8 +123,11 @@ public:
             break;
         case ScenarioFault::Camera:
         case ScenarioFault::Output:
-            err << "zelvane run: " << result.message << "\n";
+        case ScenarioFault::Expected: {
+            std::istringstream lines(result.message);
+            for (std::string line; std::getline(lines, line);) err << "zelvane run: " << line << "\n";
             break;
+        }
         }
         return result.status;
     }
@@ -105,6 +138,8 @@ private:
     AppOptions _options;
     bool _json = false;
     bool _quiet = false;
+    bool _strict = false;
+    bool _listCommands = false;
 };
 
 } // namespace

@@ -1,11 +1,13 @@
 #include "app/scenario/ScenarioRun.h"
 
 #include <memory>
+#include <optional>
 
 #include "app/content/ContentError.h"
 #include "app/content/ContentPackLoader.h"
 #include "app/scenario/ScenarioError.h"
 #include "app/scenario/ScenarioRunner.h"
+#include "app/timeline/TextEscapes.h"
 #include "platform/core/Errors.h"
 #include "platform/media/MediaException.h"
 #include "platform/render/RenderException.h"
@@ -14,11 +16,51 @@
 
 namespace Zelvane::App {
 
+namespace {
+
+// Failed expectations are told as they happen, as the timeline prints them.
+class ExpectationEcho final : public TimelineListener {
+public:
+    ExpectationEcho(std::ostream& out, const Timeline& timeline) : _out(out), _timeline(timeline) {}
+    void OnEvent(const TimelineEvent& event) override {
+        if (event.kind == "expect") _out << TerminalText(_timeline.Stable(event.text)) << "\n";
+    }
+
+private:
+    std::ostream& _out;
+    const Timeline& _timeline;
+};
+
+std::string Counted(int count, const std::string& one, const std::string& many) {
+    return std::to_string(count) + " " + (count == 1 ? one : many);
+}
+
+// What the run's own checks say of a run that reached its end: nothing when they held.
+std::string CheckedOutcome(const ScenarioRunResult& result, bool strict) {
+    std::string message;
+    if (result.expectationsFailed > 0) {
+        const int checked = result.expectationsFailed + result.expectationsHeld;
+        message = std::to_string(result.expectationsFailed) + " of " +
+                  Counted(checked, "expectation", "expectations") + " failed";
+    }
+    const int problems = result.summary.warnings + result.summary.errors;
+    if (strict && problems > 0) {
+        if (!message.empty()) message += "\n";
+        message += "--strict: the log has " + Counted(result.summary.warnings, "warning", "warnings") +
+                   " and " + Counted(result.summary.errors, "error", "errors");
+    }
+    return message;
+}
+
+} // namespace
+
 ScenarioRunResult RunScenarioFile(const std::string& path, const ScenarioRunOptions& options,
                                   TimelineListener* listener) {
     std::ostream discarded(nullptr);
     Timeline timeline(options.timeline ? *options.timeline : discarded, options.style);
     if (listener) timeline.AddListener(*listener);
+    std::optional<ExpectationEcho> echo;
+    if (options.expectationEcho) timeline.AddListener(echo.emplace(*options.expectationEcho, timeline));
     std::unique_ptr<ContentPack> pack;
     std::unique_ptr<AppSession> session; // goes before the timeline it reports to
     const auto summary = [&timeline, &session] {
@@ -52,11 +94,19 @@ ScenarioRunResult RunScenarioFile(const std::string& path, const ScenarioRunOpti
         session->outputs().Finish();
         ScenarioRunResult result{0, ScenarioFault::None, {}, summary()};
         if (options.timeline) timeline.PrintSummary(result.summary);
+        result.expectationsHeld = session->expectations().held();
+        result.expectationsFailed = session->expectations().failed();
+        result.message = CheckedOutcome(result, options.strict);
+        if (!result.message.empty()) {
+            result.status = 1;
+            result.fault = ScenarioFault::Expected;
+        }
         // The timeline shows where the camera failed; the run still did not do what was asked.
         if (session->camera() && session->camera()->failure()) {
             result.status = 1;
             result.fault = ScenarioFault::Camera;
-            result.message = "camera: " + *session->camera()->failure();
+            if (!result.message.empty()) result.message += "\n";
+            result.message += "camera: " + *session->camera()->failure();
         }
         return result;
     } catch (const ContentError& error) {

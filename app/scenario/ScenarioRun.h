@@ -21,6 +21,10 @@ struct ScenarioRunOptions {
     // Where the timeline is printed, with its summary line; nothing is printed when null.
     std::ostream* timeline = nullptr;
     TimelineStyle style;
+    // A warning, error or exception in the log fails the run, as a failed expectation does.
+    bool strict = false;
+    // Hears each failed expectation as it happens (FILE:LINE: expected ..., saw ...).
+    std::ostream* expectationEcho = nullptr;
 };
 
 // Why a run stopped short, or None when the scenario ran to its end.
@@ -31,16 +35,19 @@ enum class ScenarioFault {
     Setting,  // a service address or configuration state is malformed
     Camera,   // the camera source or a reference picture cannot be read, or the camera failed
     Output,   // a recording, snapshot or sound file cannot be made, or nothing can be drawn
+    Expected, // the scenario ran to its end, but an expectation failed or, when strict, the log had problems
 };
 
 struct ScenarioRunResult {
-    // Like `zelvane run`'s exit code: 0 ran to its end, 1 the pack, camera or an output
-    // failed, 2 the scenario or a setting is bad.
+    // Like `zelvane run`'s exit code: 0 ran to its end with every expectation held, 1 an
+    // expectation, the pack, camera or an output failed, 2 the scenario or a setting is bad.
     int status = 0;
     ScenarioFault fault = ScenarioFault::None;
-    std::string message; // what went wrong, empty when nothing did
+    std::string message; // what went wrong, a line each, empty when nothing did
     // What the run did, as far as it went (all zero when it stopped before the first frame).
     TimelineSummary summary;
+    int expectationsHeld = 0;
+    int expectationsFailed = 0;
 };
 
 // Runs the scenario at `path`; `listener` (may be null) hears every event as it happens.

@@ -1,5 +1,7 @@
 #include "app/timeline/Timeline.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 
 #include "app/timeline/TextEscapes.h"
@@ -8,13 +10,14 @@ namespace Zelvane::App {
 
 namespace {
 
+// Printed even when quiet.
 bool IsProblem(const std::string& event) {
-    return event == "warning" || event == "error" || event == "exception";
+    return event == "warning" || event == "error" || event == "exception" || event == "expect";
 }
 
 // ANSI colour of each kind of event.
 const char* ColorOf(const std::string& event) {
-    if (event == "warning") return "\033[33m";
+    if (event == "warning" || event == "expect") return "\033[33m";
     if (event == "error" || event == "exception") return "\033[31;1m";
     if (event == "picture" || event == "placed" || event == "moved" || event == "removed") return "\033[32m";
     if (event == "tween" || event == "reached" || event == "stopped") return "\033[2m";
@@ -24,7 +27,56 @@ const char* ColorOf(const std::string& event) {
     return "";
 }
 
+// A value ends where a name could not go on: "/tmp/a" is not the start of "/tmp/ab", nor
+// ":4000" of ":40001".
+bool EndsAName(const std::string& text, std::size_t at) {
+    if (at >= text.size()) return true;
+    const auto c = static_cast<unsigned char>(text[at]);
+    return !std::isalnum(c) && c != '-' && c != '_' && c != '.' && c < 0x80;
+}
+
 } // namespace
+
+void Timeline::AddPlaceholder(std::string placeholder, std::string value) {
+    // Too short a value ("/") would eat into everything.
+    if (value.size() < 2) return;
+    _placeholders.emplace_back(std::move(placeholder), std::move(value));
+    std::stable_sort(_placeholders.begin(), _placeholders.end(),
+                     [](const auto& a, const auto& b) { return a.second.size() > b.second.size(); });
+}
+
+std::string Timeline::Stable(const std::string& text) const {
+    std::string result = text;
+    for (const auto& [placeholder, value] : _placeholders) {
+        for (std::size_t at = result.find(value); at != std::string::npos; at = result.find(value, at)) {
+            if (!EndsAName(result, at + value.size())) {
+                at += value.size();
+                continue;
+            }
+            result.replace(at, value.size(), placeholder);
+            at += placeholder.size();
+        }
+    }
+    return result;
+}
+
+void Timeline::PrintHeader() {
+    if (_headerPrinted || _placeholders.empty()) return;
+    _headerPrinted = true;
+    std::vector<std::pair<std::string, std::string>> shown = _placeholders;
+    std::sort(shown.begin(), shown.end());
+    if (_style.format == TimelineFormat::Json) {
+        _out << "{\"run\":{";
+        for (std::size_t i = 0; i < shown.size(); ++i)
+            _out << (i ? "," : "") << JsonQuote(shown[i].first) << ":" << JsonQuote(shown[i].second);
+        _out << "}}\n";
+        return;
+    }
+    std::string line = "run:";
+    for (std::size_t i = 0; i < shown.size(); ++i)
+        line += (i ? ", " : " ") + shown[i].first + " = " + shown[i].second;
+    _out << TerminalText(line) << "\n";
+}
 
 int Timeline::count(const std::string& event) const {
     const auto found = _counts.find(event);
@@ -44,6 +96,7 @@ TimelineSummary Timeline::Summary(long frames, double time) const {
 }
 
 void Timeline::PrintSummary(const TimelineSummary& summary) {
+    PrintHeader();
     char line[512];
     if (_style.format == TimelineFormat::Json) {
         std::snprintf(line, sizeof line,
@@ -85,13 +138,17 @@ void Timeline::Emit(Platform::FrameStamp when, const std::string& event, const s
     const TimelineEvent happened{when.frame, when.time, event, text, fields};
     for (TimelineListener* listener : _listeners) listener->OnEvent(happened);
     if (_style.quiet && !IsProblem(event)) return;
+    PrintHeader();
     if (_style.format == TimelineFormat::Json) {
-        _out << JsonLine(happened) << "\n";
+        TimelineEvent shown = happened;
+        for (TimelineField& field : shown.fields)
+            if (!field.number) field.value = Stable(field.value);
+        _out << JsonLine(shown) << "\n";
     } else {
         char stamp[64];
         std::snprintf(stamp, sizeof stamp, "%6ld %9.3fs  %-9s ", when.frame, when.time, event.c_str());
         // One event, one line, and nothing in it that a terminal would act on.
-        const std::string line = TerminalText(text);
+        const std::string line = TerminalText(Stable(text));
         if (_style.color && *ColorOf(event))
             _out << ColorOf(event) << stamp << line << "\033[0m\n";
         else

@@ -68,6 +68,14 @@ public:
     void Emit(Platform::FrameStamp when, const std::string& event, const std::string& text,
               const std::vector<TimelineField>& fields = {});
 
+    // Prints `value` (a temporary folder, a server's address on a free port) as
+    // `placeholder` in every text and field from now on, so two runs print the same
+    // timeline; the real values are printed once, in a header line before the first
+    // event (`run: $DATA = /tmp/…`, or `{"run":{"$DATA":"/tmp/…"}}` in JSON).
+    void AddPlaceholder(std::string placeholder, std::string value);
+    // `text` as the timeline prints it, placeholders in place of their values.
+    std::string Stable(const std::string& text) const;
+
     // The listener must outlive the timeline or be removed first.
     void AddListener(TimelineListener& listener) { _listeners.push_back(&listener); }
     void RemoveListener(TimelineListener& listener) { std::erase(_listeners, &listener); }
@@ -85,11 +93,16 @@ public:
     void PrintSummary(const TimelineSummary& summary);
 
 private:
+    void PrintHeader();
+
     std::ostream& _out;
     TimelineStyle _style;
     std::map<std::string, int> _counts;
     int _requests = 0;
     bool _closed = false;
+    bool _headerPrinted = false;
+    // Placeholder and value, the longest value first so a value inside another stays whole.
+    std::vector<std::pair<std::string, std::string>> _placeholders;
     std::vector<TimelineListener*> _listeners;
 };
 

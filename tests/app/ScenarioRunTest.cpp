@@ -22,11 +22,6 @@ struct JsonLines : TimelineListener {
     void OnEvent(const TimelineEvent& event) override { lines.push_back(JsonLine(event)); }
 };
 
-// The embedded server's port differs from run to run.
-std::string WithoutPort(const std::string& line) {
-    return std::regex_replace(line, std::regex("127\\.0\\.0\\.1:[0-9]+"), "127.0.0.1:PORT");
-}
-
 class FreshFolder {
 public:
     explicit FreshFolder(const std::string& label)
@@ -59,10 +54,15 @@ TEST(ScenarioRunTest, TheListenerHearsTheEventsThatRunJsonPrintsWithTheSameCount
     std::string summary;
     std::istringstream lines(printed.out);
     for (std::string line; std::getline(lines, line);)
-        (line.starts_with("{\"summary\"") ? summary : expected.emplace_back()) = WithoutPort(line);
+        if (!line.starts_with("{\"run\"")) // the header naming what the placeholders stand for
+            (line.starts_with("{\"summary\"") ? summary : expected.emplace_back()) = line;
     ASSERT_GT(expected.size(), 100u);
+    // A listener hears the real values; the printed timeline names them by placeholders.
     std::vector<std::string> got;
-    for (const std::string& line : heard.lines) got.push_back(WithoutPort(line));
+    for (const std::string& line : heard.lines)
+        got.push_back(std::regex_replace(
+            std::regex_replace(line, std::regex("http://127\\.0\\.0\\.1:[0-9]+"), "$$SERVER"),
+            std::regex(data.path()), "$$DATA"));
     EXPECT_EQ(got, expected);
 
     const TimelineSummary& counts = result.summary;

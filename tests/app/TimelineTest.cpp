@@ -113,4 +113,27 @@ TEST(TimelineTest, ListenersHearEveryEventWithItsStampEvenWhenOnlyProblemsArePri
     timeline.RemoveListener(listener);
 }
 
+TEST(TimelineTest, PlaceholdersStandForWholeValuesInTextAndJsonWithTheValuesInAHeader) {
+    const auto print = [](TimelineFormat format) {
+        std::ostringstream out;
+        Timeline timeline(out, format);
+        timeline.AddPlaceholder("$DATA", "/tmp/d1");
+        timeline.AddPlaceholder("$SERVER", "http://127.0.0.1:4000");
+        // A value only where it ends: not the start of a longer folder or port.
+        timeline.Emit({}, "file", "written /tmp/d1/Video/a.mp4 not /tmp/d1x or /tmp/d1.old",
+                      {{"path", "/tmp/d1/settings.txt"}, {"url", "http://127.0.0.1:40001/x"}});
+        timeline.Emit({}, "http", "GET http://127.0.0.1:4000/videos/a.mp4 from file:///tmp/d1");
+        timeline.PrintSummary(timeline.Summary(1, 0.016));
+        return out.str();
+    };
+    const std::string text = print(TimelineFormat::Text);
+    EXPECT_THAT(text, ::testing::StartsWith("run: $DATA = /tmp/d1, $SERVER = http://127.0.0.1:4000\n"));
+    EXPECT_THAT(text, HasSubstr("written $DATA/Video/a.mp4 not /tmp/d1x or /tmp/d1.old\n"));
+    EXPECT_THAT(text, HasSubstr("GET $SERVER/videos/a.mp4 from file://$DATA\n"));
+    const std::string json = print(TimelineFormat::Json);
+    EXPECT_THAT(json, ::testing::StartsWith(
+                          "{\"run\":{\"$DATA\":\"/tmp/d1\",\"$SERVER\":\"http://127.0.0.1:4000\"}}\n"));
+    EXPECT_THAT(json, HasSubstr("\"path\":\"$DATA/settings.txt\",\"url\":\"http://127.0.0.1:40001/x\""));
+}
+
 } // namespace
