@@ -2,11 +2,12 @@
 // The engine's HTTP layer: the worker thread that runs this engine's transfers,
 // and the hand-over of their ends to the main thread.
 //
-// A transfer that ends on the worker is queued. The engine takes the queue in at
-// the start of its task moment (FramePhase::Completions): each ended request is
-// reported (ended) and from then on reads as done, so the tasks awaiting it go on
-// in that same task moment. Until then the app sees the request running, however
-// early its reply came: when a task goes on never depends on thread timing.
+// A transfer that ends on the worker is queued. At the start of each task moment
+// (FramePhase::Completions) the engine takes in the ended requests that were sent
+// in an earlier frame: each is reported (ended) and from then on reads as done, so
+// the tasks awaiting it go on in that same task moment. Until then the app sees
+// the request running, however early its reply came (even before the sender's
+// co_await): when a task goes on never depends on thread timing.
 //
 // A runner that wants replies in flight to land before the next frame calls
 // WaitForReplies between frames; it reports what came at once and leaves the rest
