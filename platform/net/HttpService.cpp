@@ -66,8 +66,9 @@ void HttpService::Send(HttpRequest& request) {
         transfer.stage = HttpStage::InFlight;
         ++_inFlight;
     }
-    sent.Raise(request);
+    // On its way before anyone hears of it, so a failing listener leaves nothing counted in flight for ever.
     _worker->Start(request._transfer);
+    sent.Raise(request);
 }
 
 void HttpService::Release(HttpRequest& request) {
