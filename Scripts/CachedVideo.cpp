@@ -2,11 +2,13 @@
 
 #include <algorithm>
 
+#include "Scripts/Deployment.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Errors.h"
 #include "platform/core/SceneObject.h"
 #include "platform/media/MediaProbe.h"
 #include "platform/net/HttpRequest.h"
+#include "platform/net/HttpService.h"
 #include "platform/storage/FileSystem.h"
 #include "platform/storage/PartialFile.h"
 #include "platform/storage/Path.h"
@@ -22,11 +24,6 @@ namespace {
 
 constexpr float kSwitchInterval = 8;
 
-std::string& RunBaseURL() {
-    static std::string url{CachedVideo::BuildBaseURL};
-    return url;
-}
-
 template <class T> T& At(const std::vector<Ref<T>>& list, int index, const char* what) {
     if (index < 0 || static_cast<std::size_t>(index) >= list.size() || !list[static_cast<std::size_t>(index)])
         throw IndexOutOfRangeException(std::string("No ") + what + " at position " + std::to_string(index));
@@ -35,16 +32,13 @@ template <class T> T& At(const std::vector<Ref<T>>& list, int index, const char*
 
 } // namespace
 
-void CachedVideo::SetDefaultBaseURL(std::string url) { RunBaseURL() = std::move(url); }
-
-const std::string& CachedVideo::DefaultBaseURL() { return RunBaseURL(); }
-
 void CachedVideo::Awake() {
     _cachedFiles.clear();
     PrepareVideoDirectory();
 }
 
 void CachedVideo::PrepareVideoDirectory() {
+    if (BaseURL.empty()) BaseURL = engine().GetService<Deployment>().videoStoreUrl;
     _videoDirectory = Path::Join(engine().GetService<Storage>().dataFolder(), "Video");
     if (!FileSystem::DirectoryExists(_videoDirectory)) FileSystem::CreateDirectory(_videoDirectory);
 }
@@ -86,7 +80,7 @@ AsyncTask<> CachedVideo::DownloadVideo(std::string url, std::string savePath) {
     PartialFile partial(savePath);
     HttpRequestOptions options;
     options.bodyFile = partial.path();
-    const std::shared_ptr<HttpRequest> request = HttpRequest::Get(url, options);
+    const std::shared_ptr<HttpRequest> request = engine().GetService<HttpService>().Get(url, options);
     request->Send();
     bool failed = false;
     try {
@@ -98,7 +92,7 @@ AsyncTask<> CachedVideo::DownloadVideo(std::string url, std::string savePath) {
     // An error reply is no video, however long its body; nor is a body the demuxer cannot open.
     if (failed || partial.size() <= kLargestRejectedBody || !IsOpenableVideoFile(partial.path()))
         throw ArgumentException("No video found with url: " + url);
-    partial.MoveIntoPlace();
+    engine().GetService<Storage>().Keep(partial);
 }
 
 void CachedVideo::OnFound() {

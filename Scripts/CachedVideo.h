@@ -11,9 +11,9 @@
 // PlayNext to switch at once. Playlist position i plays on _videoPlayers[i]
 // with _dissolveHandlers[i].
 //
-// Deployment: BaseURL starts as the run's video store address: the build's
-// default below unless the run replaced it (SetDefaultBaseURL, the runner's
-// --video-url).
+// Deployment: BaseURL, unless set before, becomes the engine's video store
+// address (Deployment::videoStoreUrl: the build's default below unless the run
+// replaced it, the runner's --video-url) when the component first wakes.
 
 #include <cstddef>
 #include <string>
@@ -36,14 +36,12 @@ public:
     // A reply this long or shorter is no video (an empty reply, an error page): the
     // smallest download kept as a video is one byte longer.
     static constexpr std::size_t kLargestRejectedBody = 1024;
-    static void SetDefaultBaseURL(std::string url);
-    static const std::string& DefaultBaseURL();
 
     // Authored.
     std::vector<Platform::Ref<DissolveHandler>> _dissolveHandlers;
     std::vector<Platform::Ref<Platform::VideoPlayer>> _videoPlayers;
     std::vector<std::string> _urls; // fragment names relative to BaseURL, without ".mp4"
-    std::string BaseURL = DefaultBaseURL();
+    std::string BaseURL;
 
     // Caches every name of _urls in order, one download at a time. Never fails:
     // a fragment that cannot be had is logged and left out of the playlist.

@@ -16,7 +16,7 @@ namespace Tw = Platform::Tweening;
 using Platform::ResumableTask;
 using Platform::WaitForSeconds;
 
-Platform::Ref<MenuManager> MenuManager::instance;
+thread_local Platform::Ref<MenuManager> MenuManager::instance;
 
 namespace {
 

@@ -29,8 +29,8 @@ public:
     using ImageRef = Platform::Ref<Platform::UI::Image>;
     using LabelRef = Platform::Ref<Platform::UI::TextLabel>;
 
-    // The menu last created; nothing in the app reads it.
-    static Platform::Ref<MenuManager> instance;
+    // The menu last created on this thread (each engine runs on its own); nothing in the app reads it.
+    static thread_local Platform::Ref<MenuManager> instance;
 
     Platform::Ref<LanguageManager> langmanager;
     ObjectRef bottommenu;

@@ -1,6 +1,7 @@
 #include "Scripts/VideoCaching.h"
 
 #include "Scripts/CachedVideo.h"
+#include "Scripts/Deployment.h"
 #include "platform/core/Engine.h"
 #include "platform/media/MediaProbe.h"
 #include "platform/media/ScreenOrientationControl.h"
@@ -13,29 +14,10 @@
 
 using namespace Zelvane::Platform;
 
-namespace {
-
-struct Deployment {
-    std::string videoUrl{VideoCaching::BuildVideoUrl};
-    std::string videoName{VideoCaching::BuildVideoName};
-};
-
-Deployment& CurrentDeployment() {
-    static Deployment deployment;
-    return deployment;
-}
-
-} // namespace
-
-void VideoCaching::SetDeployment(std::string videoUrl, std::string videoName) {
-    CurrentDeployment() = {std::move(videoUrl), std::move(videoName)};
-}
-
-const std::string& VideoCaching::DeployedVideoUrl() { return CurrentDeployment().videoUrl; }
-
-const std::string& VideoCaching::DeployedVideoName() { return CurrentDeployment().videoName; }
-
 void VideoCaching::Start() {
+    const auto& deployment = engine().GetService<Zelvane::Calendar::Deployment>();
+    if (videoUrl.empty()) videoUrl = deployment.videoUrl;
+    if (videoName.empty()) videoName = deployment.videoName;
     videoFile = Path::Join(engine().GetService<Storage>().dataFolder(), videoName);
     StartTask(*this, DownloadAndPlayVideo());
 }
@@ -51,7 +33,7 @@ ResumableTask VideoCaching::DownloadAndPlayVideo() {
         if (fetch->IsDone() && fetch->Error().empty()) {
             if (partial.size() > Zelvane::Calendar::CachedVideo::kLargestRejectedBody &&
                 IsOpenableVideoFile(partial.path()))
-                partial.MoveIntoPlace();
+                engine().GetService<Storage>().Keep(partial);
             else
                 engine().log().Warning("The reply from " + videoUrl + " is no video a player can open (" +
                                            std::to_string(partial.size()) + " bytes): it is not kept",

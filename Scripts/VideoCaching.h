@@ -4,9 +4,9 @@
 // by itself from its first frame, once per creation; a file already present is
 // played without any request.
 //
-// Deployment: the download address and the file name come from the build's
-// defaults below unless a run replaces them (SetDeployment, the runner's
-// setting) or the fields are set on the component before its first frame.
+// Deployment: the download address and the file name, unless set on the
+// component before its first frame, are the engine's (Deployment::videoUrl and
+// videoName: the build's defaults below unless the run replaced them).
 
 #include <string>
 #include <string_view>
@@ -21,10 +21,6 @@ public:
     static constexpr std::string_view BuildVideoUrl =
         "https://media.zelvane.example/calendar/Resources/calendar.mp4";
     static constexpr std::string_view BuildVideoName = "calendar.mp4";
-    // For the whole run; components made afterwards start with these values.
-    static void SetDeployment(std::string videoUrl, std::string videoName);
-    static const std::string& DeployedVideoUrl();
-    static const std::string& DeployedVideoName();
 
     Zelvane::Platform::Color bgColor{0, 0, 0, 1};
     Zelvane::Platform::MovieControlMode controlMode = Zelvane::Platform::MovieControlMode::FullControls;
@@ -32,8 +28,9 @@ public:
     // Set on the first frame: the data folder joined with videoName.
     std::string videoFile;
 
-    std::string videoUrl = DeployedVideoUrl();
-    std::string videoName = DeployedVideoName();
+    // Empty for the engine's deployment.
+    std::string videoUrl;
+    std::string videoName;
 
 protected:
     void Start() override;

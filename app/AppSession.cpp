@@ -1,12 +1,11 @@
 #include "app/AppSession.h"
 
-#include "Scripts/CachedVideo.h"
-#include "Scripts/Experimental/RemoteConfig.h"
-#include "Scripts/VideoCaching.h"
+#include "Scripts/Deployment.h"
 #include "app/scenes/LegacyScene.h"
 #include "app/scenes/LoadingScene.h"
 #include "app/scenes/MainScene.h"
 #include "platform/core/Errors.h"
+#include "platform/net/HttpService.h"
 #include "platform/net/Url.h"
 #include "platform/storage/Storage.h"
 #include "platform/vision/CameraTrackingBackend.h"
@@ -43,7 +42,8 @@ LoadReferencePictures(const ContentPack& pack, std::optional<std::filesystem::pa
 }
 
 AppSession::AppSession(ContentPack& pack, Timeline& timeline, const AppOptions& options)
-    : _pack(pack), _timeline(timeline), _services(std::make_unique<EmbeddedServices>(pack.root)),
+    : _pack(pack), _timeline(timeline), _waitForReplies(options.waitForReplies),
+      _services(std::make_unique<EmbeddedServices>(pack.root)),
       _tracking(std::make_shared<Platform::AR::ScriptedTrackingBackend>()) {
     _engine.log().setEchoToStderr(false);
 
@@ -56,14 +56,12 @@ AppSession::AppSession(ContentPack& pack, Timeline& timeline, const AppOptions& 
     // instead of as one failed download after another.
     if (options.videoUrl && !Platform::IsHttpUrl(*options.videoUrl))
         throw Platform::InvalidOperationException("Bad url: " + *options.videoUrl);
-    const std::string videoStore = options.videoUrl.value_or(_services->VideoStoreUrl());
-    Calendar::CachedVideo::SetDefaultBaseURL(videoStore);
-    VideoCaching::SetDeployment(videoStore + std::string(VideoCaching::BuildVideoName),
-                                std::string(VideoCaching::BuildVideoName));
+    auto& deployment = _engine.GetService<Calendar::Deployment>();
+    deployment.videoStoreUrl = options.videoUrl.value_or(_services->VideoStoreUrl());
+    deployment.videoUrl = deployment.videoStoreUrl + deployment.videoName;
     // Checked here, so a bad address or state fails the run before its first frame.
-    Experimental::RemoteConfig::SetDeployment(
-        options.configUrl.value_or(_services->ConfigServiceUrl()),
-        options.configState.value_or(Experimental::RemoteConfig::CurrentDeployment().stateId));
+    deployment.SetConfigService(options.configUrl.value_or(_services->ConfigServiceUrl()),
+                                options.configState.value_or(deployment.configStateId()));
 
     // Named by placeholders in the timeline, so two runs print the same one.
     _timeline.AddPlaceholder("$DATA", storage.dataFolder());
@@ -130,7 +128,9 @@ void AppSession::Start(int buildIndex) { _engine.LoadScene(buildIndex); }
 void AppSession::RunFrame() {
     _engine.Tick(frameTime);
     // The embedded services answer within a frame unless made slow, so timelines repeat exactly.
-    if (_networkObserver) _networkObserver->SettleRequests(kRequestWaitLimitSeconds);
+    if (_waitForReplies)
+        _engine.GetService<Platform::HttpService>().WaitForReplies(
+            std::chrono::duration<double>(kRequestWaitLimitSeconds));
 }
 
 } // namespace Zelvane::App

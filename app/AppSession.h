@@ -60,7 +60,11 @@ struct AppOptions {
     // Video file, image folder or camera device whose frames drive tracking instead of `track` lines.
     std::optional<std::string> cameraSource;
     CameraOptions camera;
-    bool observe = true;              // the timeline's observers; off to measure the app alone
+    bool observe = true; // the timeline's observers; off to measure the app alone
+    // After each frame, wait (up to AppSession::kRequestWaitLimitSeconds) for the replies
+    // in flight, so they reach the app in the next frame whatever the machine's speed:
+    // on for scenario runs and tests, off for a live window that must not stall.
+    bool waitForReplies = true;
     OutputOptions outputs;            // recording, snapshots, sound file
     std::ostream* progress = nullptr; // hears how far a recording got (a terminal)
 };
@@ -92,12 +96,13 @@ public:
     // The scenario's finger on the touch screen, while it is down.
     std::optional<int> fingerId;
 
-    // How long one frame waits for replies in flight before running on regardless.
+    // How long one frame waits for replies in flight before running on regardless (waitForReplies).
     static constexpr double kRequestWaitLimitSeconds = 35;
 
 private:
     ContentPack& _pack;
     Timeline& _timeline;
+    bool _waitForReplies;
     Platform::Engine _engine;
     std::unique_ptr<EmbeddedServices> _services;
     std::shared_ptr<Platform::AR::ScriptedTrackingBackend> _tracking;

@@ -102,8 +102,10 @@ function(zelvane_install_module target source_dir recurse excluded)
 endfunction()
 
 # zelvane_test(NAME <executable> FOLDER <tests/...> DEPENDS <targets>...)
+# TSAN: the gtest filter of the tests that also run under ThreadSanitizer (ctest
+# label "tsan"), "*" for all of the program's.
 function(zelvane_test)
-    cmake_parse_arguments(ARG "" "NAME;FOLDER" "DEPENDS" ${ARGN})
+    cmake_parse_arguments(ARG "" "NAME;FOLDER;TSAN" "DEPENDS" ${ARGN})
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/${ARG_FOLDER}/*.cpp")
     add_executable(${ARG_NAME} ${sources})
     target_link_libraries(${ARG_NAME} PRIVATE ${ARG_DEPENDS} GTest::gmock GTest::gtest_main)
@@ -111,8 +113,17 @@ function(zelvane_test)
     target_compile_definitions(${ARG_NAME} PRIVATE
         ZELVANE_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
     include(GoogleTest)
-    gtest_discover_tests(${ARG_NAME} DISCOVERY_TIMEOUT 60
-        PROPERTIES ENVIRONMENT "ZELVANE_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+    set(environment ENVIRONMENT "ZELVANE_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+    if(NOT ARG_TSAN)
+        gtest_discover_tests(${ARG_NAME} DISCOVERY_TIMEOUT 60 PROPERTIES ${environment})
+        return()
+    endif()
+    gtest_discover_tests(${ARG_NAME} DISCOVERY_TIMEOUT 60 TEST_FILTER "${ARG_TSAN}"
+        PROPERTIES ${environment} LABELS tsan)
+    if(NOT ARG_TSAN STREQUAL "*")
+        gtest_discover_tests(${ARG_NAME} DISCOVERY_TIMEOUT 60 TEST_FILTER "-${ARG_TSAN}"
+            PROPERTIES ${environment})
+    endif()
 endfunction()
 
 # Installs the exported package: ZelvaneTargets (namespace Zelvane::) with a

@@ -38,7 +38,8 @@ public:
 
 private:
     static std::vector<PooledList<T>>& Pool() {
-        static std::vector<PooledList<T>> pool = [] {
+        // Per thread: each engine runs on its own and shares no lists with another.
+        static thread_local std::vector<PooledList<T>> pool = [] {
             std::vector<PooledList<T>> made;
             made.reserve(2);
             return made;

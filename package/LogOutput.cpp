@@ -2,10 +2,10 @@
 
 namespace Zelvane::Package {
 
-Platform::EngineLog* LogOutput::_bound = nullptr;
+thread_local Platform::EngineLog* LogOutput::_bound = nullptr;
 
 Platform::EngineLog& LogOutput::Current() {
-    static Platform::EngineLog unbound;
+    static thread_local Platform::EngineLog unbound;
     return _bound ? *_bound : unbound;
 }
 

@@ -2,8 +2,9 @@
 // Where the package's loggers write: the log of the engine that is running them.
 // The engine's log is per engine, so whoever drives package code binds it for that
 // span (the routine worker does so for each of its passes; a program can bind its
-// engine for its whole run). Unbound, entries go to a process-wide log that echoes
-// to stderr. Main thread only.
+// engine for its whole run). Unbound, entries go to a log of the thread's own that
+// echoes to stderr. Bindings are per thread, so engines on two threads never mix
+// their entries.
 
 #include "platform/core/EngineLog.h"
 
@@ -26,7 +27,7 @@ public:
     };
 
 private:
-    static Platform::EngineLog* _bound;
+    static thread_local Platform::EngineLog* _bound;
 };
 
 } // namespace Zelvane::Package

@@ -12,7 +12,7 @@
 
 namespace Zelvane::Package {
 
-std::string StackTraceUtility::_projectFolder;
+thread_local std::string StackTraceUtility::_projectFolder;
 
 namespace {
 

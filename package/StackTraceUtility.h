@@ -27,8 +27,8 @@ private:
                                            std::string& stackTrace);
     static void SetupProjectFolder();
 
-    // File names below it are shown relative to it.
-    static std::string _projectFolder;
+    // File names below it are shown relative to it. Per thread, as each engine runs on its own.
+    static thread_local std::string _projectFolder;
 };
 
 } // namespace Zelvane::Package

@@ -5,18 +5,19 @@
 
 #include "platform/core/Errors.h"
 #include "platform/net/HttpRequest.h"
+#include "platform/net/HttpService.h"
 
 namespace Zelvane::RemoteConfig {
 
 std::string DefaultHttpClient::Get(const std::string& url, std::chrono::milliseconds timeout) {
     // The only reference: however Get is left, dropping it releases the request and
     // abandons a transfer that is still running.
-    const std::shared_ptr<Platform::HttpRequest> request = Platform::HttpRequest::Get(url);
+    const std::shared_ptr<Platform::HttpRequest> request = _http.Get(url);
     request->Send();
 
     // The deadline is taken on the UTC clock once the request is on its way.
     const auto deadline = std::chrono::system_clock::now() + timeout;
-    while (!request->IsDone()) {
+    while (!request->Poll()) {
         if (std::chrono::system_clock::now() >= deadline)
             throw Platform::OperationCanceledException("Timeout");
         std::this_thread::sleep_for(std::chrono::milliseconds(1));

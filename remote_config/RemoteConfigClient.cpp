@@ -5,7 +5,6 @@
 #include "json/JsonReader.h"
 #include "platform/core/Errors.h"
 #include "platform/net/Url.h"
-#include "remote_config/DefaultHttpClient.h"
 
 namespace Zelvane::RemoteConfig {
 
@@ -16,15 +15,16 @@ constexpr std::int32_t kMaxDepth = 20;
 
 } // namespace
 
-RemoteConfigClient::RemoteConfigClient(std::optional<std::string> serverUrl)
-    : RemoteConfigClient(std::move(serverUrl), std::make_shared<DefaultHttpClient>()) {}
+void RemoteConfigClient::CheckServerUrl(const std::string& serverUrl) {
+    if (!Platform::IsAbsoluteUrl(serverUrl))
+        throw Platform::InvalidOperationException("Bad url: " + serverUrl);
+}
 
 RemoteConfigClient::RemoteConfigClient(std::optional<std::string> serverUrl,
                                        std::shared_ptr<IHttpClient> httpClient) {
     if (!serverUrl) throw Platform::ArgumentNullException("serverUrl");
     if (!httpClient) throw Platform::ArgumentNullException("httpClient");
-    if (!Platform::IsAbsoluteUrl(*serverUrl))
-        throw Platform::InvalidOperationException("Bad url: " + *serverUrl);
+    CheckServerUrl(*serverUrl);
     _serverUrl = std::move(*serverUrl);
     _httpClient = std::move(httpClient);
 }

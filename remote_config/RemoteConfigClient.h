@@ -16,12 +16,13 @@ namespace Zelvane::RemoteConfig {
 // document with a "properties" object of string members.
 class RemoteConfigClient final {
 public:
-    // With a new DefaultHttpClient.
-    explicit RemoteConfigClient(std::optional<std::string> serverUrl);
     // Checks, in order: a missing serverUrl (ArgumentNullException "serverUrl"), a missing
     // httpClient (ArgumentNullException "httpClient"), a serverUrl that is not an absolute
     // URL (InvalidOperationException "Bad url: " + serverUrl).
     RemoteConfigClient(std::optional<std::string> serverUrl, std::shared_ptr<IHttpClient> httpClient);
+
+    // Fails as the constructor does for a serverUrl that is not an absolute URL.
+    static void CheckServerUrl(const std::string& serverUrl);
 
     const std::string& ServerUrl() const noexcept { return _serverUrl; }
     const std::shared_ptr<IHttpClient>& HttpClient() const noexcept { return _httpClient; }

@@ -1,7 +1,8 @@
 #pragma once
 // The app's door to the remote configuration service. The onboarding pager
 // calls GetConfig once at start-up, on the main thread, which waits for the
-// reply for at most Timeout.
+// reply for at most Timeout. The service and the state are the engine's
+// Deployment's (Scripts/Deployment.h).
 
 #include <chrono>
 #include <memory>
@@ -22,17 +23,7 @@ public:
     static constexpr std::string_view DefaultStateID = "5c1f0b7e-3a9d-4e62-8f4b-2d7a91c6e038";
     static constexpr std::chrono::milliseconds Timeout{700};
 
-    struct Deployment {
-        std::string serverUrl;
-        std::string stateId;
-    };
-
-    // The settings GetConfig uses: the defaults above until SetDeployment overrides them.
-    static const Deployment& CurrentDeployment();
-    // For the runner and the tools; both are checked before anything changes: an
-    // address that is not absolute fails with InvalidOperationException "Bad url: ...",
-    // a state not of the form above with an ArgumentException naming "stateId".
-    static void SetDeployment(std::string serverUrl, std::string stateId);
+    // Whether `text` is a configuration state of the form above.
     static bool IsStateId(std::string_view text);
 
     // The configuration, or null after one information line in the engine log:

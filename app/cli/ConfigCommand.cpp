@@ -6,6 +6,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include "Scripts/Deployment.h"
 #include "Scripts/Experimental/RemoteConfig.h"
 #include "app/cli/CommandLine.h"
 #include "app/timeline/TextEscapes.h"
@@ -16,22 +17,6 @@
 namespace Zelvane::App {
 
 namespace {
-
-// The app's deployment settings are process-wide; the command puts them back as it found them.
-class DeploymentOverride {
-public:
-    DeploymentOverride(const std::optional<std::string>& url, const std::optional<std::string>& state)
-        : _saved(Experimental::RemoteConfig::CurrentDeployment()) {
-        Experimental::RemoteConfig::SetDeployment(url.value_or(_saved.serverUrl),
-                                                  state.value_or(_saved.stateId));
-    }
-    ~DeploymentOverride() { Experimental::RemoteConfig::SetDeployment(_saved.serverUrl, _saved.stateId); }
-    DeploymentOverride(const DeploymentOverride&) = delete;
-    DeploymentOverride& operator=(const DeploymentOverride&) = delete;
-
-private:
-    Experimental::RemoteConfig::Deployment _saved;
-};
 
 class Config final : public Command {
 public:
@@ -56,16 +41,17 @@ public:
     }
 
     int Execute(std::ostream& out, std::ostream& err) override {
-        std::optional<DeploymentOverride> deployment;
+        // The component runs where the app has it: on a scene object, logging to the engine log.
+        Platform::Engine engine;
+        auto& deployment = engine.GetService<Calendar::Deployment>();
         try {
-            deployment.emplace(_url, _state);
+            deployment.SetConfigService(_url.value_or(deployment.configServerUrl()),
+                                        _state.value_or(deployment.configStateId()));
         } catch (const Platform::Exception& error) {
             // A malformed --url ("Bad url: ...") or --state.
             throw UsageError(error.what());
         }
 
-        // The component runs where the app has it: on a scene object, logging to the engine log.
-        Platform::Engine engine;
         engine.log().setEchoToStderr(false);
         std::vector<std::string> logged;
         engine.log().lineWritten.Subscribe(

@@ -21,16 +21,6 @@
 #include "AllocationCounter.h"
 #include "Scripts/CustomSlider.h"
 #include "app/AppSession.h"
-
-namespace {
-// The app alone: the runner's timeline observers are not part of what a frame costs on a phone.
-Zelvane::App::AppOptions MeasuredOptions(const std::string& dataFolder) {
-    Zelvane::App::AppOptions options;
-    options.dataFolder = dataFolder;
-    options.observe = false;
-    return options;
-}
-} // namespace
 #include "app/content/ContentPackLoader.h"
 #include "app/scenes/MainScene.h"
 #include "platform/core/Engine.h"
@@ -47,6 +37,16 @@ using namespace Zelvane;
 using Bench::AllocationCounter;
 
 constexpr float kFrame = 0.016f;
+
+// The app as `zelvane run` runs it (replies in flight land before the next frame),
+// without the runner's timeline observers, which are no part of what a frame costs on a phone.
+App::AppOptions MeasuredOptions(const std::string& dataFolder) {
+    App::AppOptions options;
+    options.dataFolder = dataFolder;
+    options.waitForReplies = true;
+    options.observe = false;
+    return options;
+}
 
 // A scene in a busy steady state; Prepare() sets up the world's input for the
 // next frame, Frame() runs it.

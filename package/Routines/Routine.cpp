@@ -11,8 +11,9 @@
 namespace Zelvane::Routines {
 
 Package::Logger& Routine::Logger() {
-    static Package::Logger logger("ROUTINE▶", Platform::Color{1.0f, 165.0f / 255.0f, 0.0f, 1.0f},
-                                  Text::FontStyle::Bold);
+    // Per thread: logging builds its text in the logger, and each engine runs on its own thread.
+    static thread_local Package::Logger logger("ROUTINE▶", Platform::Color{1.0f, 165.0f / 255.0f, 0.0f, 1.0f},
+                                               Text::FontStyle::Bold);
     return logger;
 }
 

@@ -32,6 +32,7 @@ void Engine::Tick(float unscaledDeltaTime) {
 
     _scene->RunStarts();
     _scene->RunUpdates();
+    RunHooks(FramePhase::Completions);
     RunHooks(FramePhase::Tasks);
     RunDueCalls();
     RunHooks(FramePhase::Tweens);

@@ -8,7 +8,9 @@
 //   4. physics steps: FixedUpdate, as many fixed steps as the scaled time allows
 //   5. Start of components that have not started
 //   6. Update
-//   7. FramePhase::Tasks hooks (resumable tasks, then main-thread continuations)
+//   7. the task moment: FramePhase::Completions hooks (work other threads finished
+//      is handed over, such as HTTP replies), then FramePhase::Tasks hooks
+//      (resumable tasks, then main-thread continuations), which see it at once
 //   8. delayed calls that are due
 //   9. FramePhase::Tweens hooks
 //  10. LateUpdate
@@ -34,7 +36,7 @@
 
 namespace Zelvane::Platform {
 
-enum class FramePhase { EarlyUpdate, Tasks, Tweens, Render, EndOfFrame };
+enum class FramePhase { EarlyUpdate, Completions, Tasks, Tweens, Render, EndOfFrame };
 
 // Base of engine-wide services (tween runner, task runner, HTTP layer, ...).
 class Service {

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "platform/core/Errors.h"
+#include "platform/net/HttpService.h"
 #include "platform/net/HttpTransfer.h"
-#include "platform/net/HttpWorker.h"
 
 namespace Zelvane::Platform {
 
@@ -14,46 +14,37 @@ const std::string kNothing;
 const std::vector<std::uint8_t> kNoBytes;
 } // namespace
 
-std::shared_ptr<HttpRequest> HttpRequest::Get(std::string url, HttpRequestOptions options) {
-    if (url.empty()) throw ArgumentException("An HTTP request needs an address", "url");
-    return std::shared_ptr<HttpRequest>(new HttpRequest(std::move(url), options));
-}
-
-HttpRequest::HttpRequest(std::string url, HttpRequestOptions options)
-    : _transfer(std::make_shared<Detail::HttpTransfer>(std::move(url), options)) {}
+HttpRequest::HttpRequest(HttpService& service, std::string url, HttpRequestOptions options)
+    : _service(&service), _transfer(std::make_shared<Detail::HttpTransfer>(std::move(url), options)) {}
 
 HttpRequest::~HttpRequest() {
-    if (_sent) Released().Raise(*this);
     Dispose();
-}
-
-Event<const HttpRequest&>& HttpRequest::Released() {
-    static Event<const HttpRequest&> released;
-    return released;
-}
-
-Event<const HttpRequest&>& HttpRequest::Sent() {
-    static Event<const HttpRequest&> sent;
-    return sent;
+    if (_service) _service->Forget(*this);
 }
 
 void HttpRequest::Send() {
     if (_sent) throw InvalidOperationException("The request to " + url() + " has already been sent");
     if (_aborted) throw InvalidOperationException("The request to " + url() + " has been released");
     _sent = true;
-    Sent().Raise(*this);
-    Detail::HttpWorker::Instance().Start(_transfer);
+    _service->Send(*this);
 }
 
 void HttpRequest::Dispose() {
-    if (_aborted || _transfer->done.load(std::memory_order_acquire)) return;
+    if (_aborted || Finished()) return;
     _aborted = true;
-    if (_sent) Detail::HttpWorker::Instance().Abandon(_transfer);
+    if (_sent && _service) _service->Release(*this);
 }
 
-// A request released before its transfer ended reads as aborted from then on, even
-// if the worker finishes the transfer afterwards.
-bool HttpRequest::Finished() const { return !_aborted && _transfer->done.load(std::memory_order_acquire); }
+bool HttpRequest::Poll() {
+    if (!IsDone() && _sent && _service) _service->Poll(*this);
+    return IsDone();
+}
+
+// A request released before it was done reads as aborted from then on, even if
+// the worker finishes the transfer afterwards.
+bool HttpRequest::Finished() const {
+    return !_aborted && _transfer->stage.load(std::memory_order_relaxed) == Detail::HttpStage::Done;
+}
 
 const std::string& HttpRequest::url() const { return _transfer->url; }
 

@@ -1,10 +1,12 @@
 #pragma once
 // An HTTP GET whose whole body is received into memory (or, for a download, into
-// the file HttpRequestOptions::bodyFile names). The transfer runs on
-// the HTTP layer's worker thread (one thread for all requests), so a request
-// can be polled from the main thread without ticking the engine: IsDone and
-// Progress are safe to read from any thread, and the outcome (Result,
-// ResponseCode, Error, Data) is readable once IsDone is true.
+// the file HttpRequestOptions::bodyFile names), made by an engine's HttpService.
+// The transfer runs on the service's worker thread; its end reaches the request
+// on the main thread, in the task moment of a frame after the one that sent it
+// (see HttpService.h), or at once for a caller that blocks on it (Poll). Until
+// then the request reads as running. Progress and BytesReceived are live; the
+// outcome (Result, ResponseCode, Error, Data) is readable once IsDone is true.
+// A request is used on its engine's main thread only.
 //
 // Only http and https addresses are fetched, redirects included; redirects and
 // time-outs are bounded by HttpRequestOptions. A request ends in one of:
@@ -17,22 +19,22 @@
 // ended in Success.
 //
 // The code that made a request releases it (Dispose, or dropping the last
-// reference); releasing an unfinished request abandons the transfer, and the
+// reference); releasing a request that is not done abandons the transfer, and the
 // request then reads as done with a connection error "Request aborted", whatever
-// the transfer comes to afterwards.
+// the transfer comes to afterwards. So does a request whose engine has gone.
 
-#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "platform/core/Event.h"
 #include "platform/net/HttpRequestException.h"
 #include "platform/net/HttpRequestOptions.h"
 #include "platform/tasks/AsyncOperation.h"
 
 namespace Zelvane::Platform {
+
+class HttpService;
 
 namespace Detail {
 struct HttpTransfer;
@@ -41,13 +43,14 @@ struct HttpTransfer;
 // Observers may keep a weak reference (weak_from_this) without holding a transfer open.
 class HttpRequest final : public AsyncOperation, public std::enable_shared_from_this<HttpRequest> {
 public:
-    // Fails with an argument error for an empty address.
-    static std::shared_ptr<HttpRequest> Get(std::string url, HttpRequestOptions options = {});
     ~HttpRequest() override;
 
     // Hands the transfer to the worker; fails with an invalid-operation error the second time.
     void Send();
     void Dispose();
+    // For a caller that blocks the main thread on this request instead of awaiting
+    // it: takes the transfer's end in now if the worker has it. True once done.
+    bool Poll();
 
     const std::string& url() const;
     bool IsDone() const override;
@@ -64,19 +67,15 @@ public:
     std::string Text() const;
     std::exception_ptr Failure() const override;
 
-    // Raised in Send on the sending thread: observers (the runner's timeline) list requests here.
-    static Event<const HttpRequest&>& Sent();
-    // Raised when the code that made a sent request lets go of it, on that thread, while
-    // its outcome can still be read (IsDone tells whether it ended or is being abandoned).
-    static Event<const HttpRequest&>& Released();
-
 private:
-    HttpRequest(std::string url, HttpRequestOptions options);
+    friend class HttpService;
+    HttpRequest(HttpService& service, std::string url, HttpRequestOptions options);
     bool Finished() const;
 
+    HttpService* _service; // null once the engine is gone
     std::shared_ptr<Detail::HttpTransfer> _transfer;
     bool _sent = false;
-    std::atomic<bool> _aborted = false;
+    bool _aborted = false;
 };
 
 } // namespace Zelvane::Platform

@@ -1,7 +1,8 @@
 #pragma once
-// One transfer as the worker thread and the request's owner share it. The
-// worker writes the outcome fields once, then sets `done` (release); the owner
-// reads them only after seeing `done` (acquire). Progress counters are atomic.
+// One transfer as the worker thread, the HTTP service and the request share it.
+// The worker writes the outcome fields once, then hands the transfer to the
+// service under the service's lock (stage Ended); the main thread reads them only
+// after taking it from there. Progress counters are atomic.
 
 #include <array>
 #include <atomic>
@@ -14,6 +15,15 @@
 #include "platform/net/HttpRequestOptions.h"
 
 namespace Zelvane::Platform::Detail {
+
+enum class HttpStage {
+    Unsent,
+    InFlight,  // on the worker
+    Ended,     // the worker is done with it; the main thread has not taken it in
+    TakenIn,   // reported; reads as done from the next task moment
+    Done,      // the app reads its outcome
+    Abandoned, // released before it was done
+};
 
 struct HttpTransfer {
     HttpTransfer(std::string address, HttpRequestOptions settings)
@@ -35,9 +45,13 @@ struct HttpTransfer {
     std::atomic<std::uint64_t> received = 0;
     std::atomic<std::int64_t> expected = -1;
     std::atomic<bool> abandoned = false;
-    std::atomic<bool> done = false;
+    // Moves from InFlight to Ended or Abandoned under the service's lock; the rest on the main thread.
+    std::atomic<HttpStage> stage = HttpStage::Unsent;
+    // Main thread, set when sent.
+    std::uint64_t sequence = 0;
+    long sentFrame = 0;
 
-    // The outcome, written before `done`.
+    // The outcome, written before the stage becomes Ended.
     HttpResult result = HttpResult::InProgress;
     long responseCode = 0;
     std::string error;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <mutex>
 
 #include <curl/curl.h>
 #include <fcntl.h>
@@ -97,13 +98,10 @@ bool IsDataProcessingError(CURLcode code) {
 
 } // namespace
 
-HttpWorker& HttpWorker::Instance() {
-    static HttpWorker worker;
-    return worker;
-}
-
-HttpWorker::HttpWorker() {
-    curl_global_init(CURL_GLOBAL_DEFAULT);
+HttpWorker::HttpWorker(EndedCallback ended) : _ended(std::move(ended)) {
+    // The library's own set-up is process-wide and not thread-safe: once, for every engine.
+    static std::once_flag initialised;
+    std::call_once(initialised, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
     _multi = curl_multi_init();
     _thread = std::thread([this] { Run(); });
 }
@@ -167,6 +165,7 @@ void HttpWorker::Run() {
             const std::shared_ptr<HttpTransfer> transfer = found->second;
             Finish(*transfer, message->data.result);
             Drop(transfer);
+            _ended(transfer);
         }
         curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
     }
@@ -177,7 +176,7 @@ void HttpWorker::Begin(const std::shared_ptr<HttpTransfer>& transfer) {
     if (!options.bodyFile.empty() && !(transfer->bodyFile = OpenBodyFile(options.bodyFile))) {
         transfer->result = HttpResult::DataProcessingError;
         transfer->error = "Cannot write the file '" + options.bodyFile + "': " + std::strerror(errno);
-        transfer->done.store(true, std::memory_order_release);
+        _ended(transfer);
         return;
     }
     CURL* easy = curl_easy_init();
@@ -185,7 +184,7 @@ void HttpWorker::Begin(const std::shared_ptr<HttpTransfer>& transfer) {
         CloseBodyFile(*transfer);
         transfer->result = HttpResult::ConnectionError;
         transfer->error = "Cannot start the transfer";
-        transfer->done.store(true, std::memory_order_release);
+        _ended(transfer);
         return;
     }
     transfer->easy = easy;
@@ -261,7 +260,6 @@ void HttpWorker::Finish(HttpTransfer& transfer, int result) {
         transfer.error = detail;
     }
     transfer.data = std::move(transfer.body);
-    transfer.done.store(true, std::memory_order_release);
 }
 
 } // namespace Zelvane::Platform::Detail

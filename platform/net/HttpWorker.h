@@ -1,8 +1,9 @@
 #pragma once
-// The HTTP layer's worker: one thread running every transfer through one
-// multi handle. It only fills transfers in; it never touches scene state.
+// The HTTP service's worker: one thread running the service's transfers through
+// one multi handle. It only fills transfers in and hands each ended one to the
+// callback it was given (on its own thread); it never touches scene state.
 
-#include <condition_variable>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -15,8 +16,11 @@ namespace Zelvane::Platform::Detail {
 
 class HttpWorker {
 public:
-    // Made, with its thread, on first use; stopped at exit.
-    static HttpWorker& Instance();
+    using EndedCallback = std::function<void(const std::shared_ptr<HttpTransfer>&)>;
+
+    // Starts the thread; `ended` hears of every transfer that ends, on that thread, once its outcome is set.
+    explicit HttpWorker(EndedCallback ended);
+    // Stops the thread; transfers still running are dropped unreported.
     ~HttpWorker();
     HttpWorker(const HttpWorker&) = delete;
     HttpWorker& operator=(const HttpWorker&) = delete;
@@ -25,13 +29,13 @@ public:
     void Abandon(std::shared_ptr<HttpTransfer> transfer);
 
 private:
-    HttpWorker();
     void Run();
     void Begin(const std::shared_ptr<HttpTransfer>& transfer);
     void Drop(const std::shared_ptr<HttpTransfer>& transfer);
     void Finish(HttpTransfer& transfer, int code);
     void Wake();
 
+    EndedCallback _ended;
     void* _multi = nullptr;
     std::mutex _mutex;
     std::vector<std::shared_ptr<HttpTransfer>> _toStart;

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "platform/net/HttpService.h"
 #include "platform/storage/FileSystem.h"
 #include "platform/storage/IOException.h"
 #include "platform/storage/Storage.h"
@@ -29,13 +30,13 @@ bool IsInside(const fs::path& path, const fs::path& root) {
 
 } // namespace
 
-std::shared_ptr<WebFetch> WebFetch::Start(const std::string& address, const std::string& assetsFolder,
-                                          const std::string& bodyFile) {
+std::shared_ptr<WebFetch> WebFetch::Start(HttpService& http, const std::string& address,
+                                          const std::string& assetsFolder, const std::string& bodyFile) {
     auto fetch = std::shared_ptr<WebFetch>(new WebFetch(address));
     if (IsHttp(address)) {
         HttpRequestOptions options;
         options.bodyFile = bodyFile;
-        fetch->_request = HttpRequest::Get(address, options);
+        fetch->_request = http.Get(address, options);
         fetch->_request->Send();
     } else {
         fetch->ReadAsset(assetsFolder, bodyFile);
@@ -45,7 +46,8 @@ std::shared_ptr<WebFetch> WebFetch::Start(const std::string& address, const std:
 
 std::shared_ptr<WebFetch> WebFetch::Start(Engine& engine, const std::string& address,
                                           const std::string& bodyFile) {
-    return Start(address, engine.GetService<Storage>().assetsFolder(), bodyFile);
+    return Start(engine.GetService<HttpService>(), address, engine.GetService<Storage>().assetsFolder(),
+                 bodyFile);
 }
 
 void WebFetch::ReadAsset(const std::string& assetsFolder, const std::string& bodyFile) {

@@ -19,11 +19,13 @@
 
 namespace Zelvane::Platform {
 
+class HttpService;
+
 class WebFetch final : public AsyncOperation {
 public:
-    static std::shared_ptr<WebFetch> Start(const std::string& address, const std::string& assetsFolder,
-                                           const std::string& bodyFile = {});
-    // With the assets folder of the engine's Storage.
+    static std::shared_ptr<WebFetch> Start(HttpService& http, const std::string& address,
+                                           const std::string& assetsFolder, const std::string& bodyFile = {});
+    // With the engine's HTTP service and the assets folder of its Storage.
     static std::shared_ptr<WebFetch> Start(Engine& engine, const std::string& address,
                                            const std::string& bodyFile = {});
 

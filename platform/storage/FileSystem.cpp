@@ -72,11 +72,6 @@ void FileSystem::RemovePartialFiles(const std::string& folder) {
             fs::remove(entry->path(), error);
 }
 
-Event<const std::string&>& FileSystem::FileWritten() {
-    static Event<const std::string&> written;
-    return written;
-}
-
 void FileSystem::WriteAllText(const std::string& path, std::string_view text) {
     WriteAllBytes(path, {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()});
 }

@@ -6,8 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/Event.h"
-
 namespace Zelvane::Platform {
 
 class FileSystem {
@@ -25,8 +23,6 @@ public:
     // of a run that was killed left. Nothing is reported: what cannot go stays.
     static void RemovePartialFiles(const std::string& folder);
     static void WriteAllText(const std::string& path, std::string_view text);
-    // Raised after each whole-file write lands, with its path: observers (the runner's timeline).
-    static Event<const std::string&>& FileWritten();
     static std::vector<std::uint8_t> ReadAllBytes(const std::string& path);
     static std::string ReadAllText(const std::string& path);
 };

@@ -9,7 +9,6 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include "platform/storage/FileSystem.h"
 #include "platform/storage/IOException.h"
 #include "platform/storage/Path.h"
 
@@ -59,7 +58,6 @@ void PartialFile::MoveIntoPlace() {
     if (!error && ::rename(_path.c_str(), _destination.c_str()) != 0) error = errno;
     if (error) Fail(_destination, error); // the destructor removes the file
     _moved = true;
-    FileSystem::FileWritten().Raise(_destination);
 }
 
 bool PartialFile::IsPartialName(const std::string& name) {

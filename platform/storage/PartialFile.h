@@ -23,7 +23,7 @@ public:
     const std::string& destination() const { return _destination; }
     // Bytes written to it so far.
     std::uintmax_t size() const;
-    // Puts it on disk and renames it over the destination, then raises FileSystem::FileWritten.
+    // Puts it on disk and renames it over the destination (Storage::Keep also reports it).
     // Raises IOException (and removes the file) when that fails.
     void MoveIntoPlace();
 

@@ -64,7 +64,7 @@ bool SettingsStore::Save() {
     const std::string file = path();
     if (_setAside && !SetAside(file)) return false;
     try {
-        FileSystem::WriteAllText(file, Format());
+        _engine.GetService<Storage>().WriteAllText(file, Format());
         return true;
     } catch (const std::exception& error) {
         _engine.log().Error(std::string("The settings were not saved: ") + error.what());

@@ -1,6 +1,7 @@
 #include "platform/storage/Storage.h"
 
 #include "platform/storage/FileSystem.h"
+#include "platform/storage/PartialFile.h"
 
 namespace Zelvane::Platform {
 
@@ -23,5 +24,15 @@ void Storage::setDataFolder(std::string path) {
 }
 
 void Storage::setAssetsFolder(std::string path) { _assetsFolder = std::move(path); }
+
+void Storage::WriteAllText(const std::string& path, std::string_view text) {
+    FileSystem::WriteAllText(path, text);
+    fileWritten.Raise(path);
+}
+
+void Storage::Keep(PartialFile& file) {
+    file.MoveIntoPlace();
+    fileWritten.Raise(file.destination());
+}
 
 } // namespace Zelvane::Platform

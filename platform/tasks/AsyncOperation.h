@@ -1,7 +1,7 @@
 #pragma once
 // Something that finishes on its own, possibly on another thread (an HTTP
 // transfer, a file fetch). Tasks wait on it by polling IsDone on the main
-// thread, so IsDone must be safe to read from any thread.
+// thread; work done elsewhere is handed to that thread before IsDone tells of it.
 
 #include <exception>
 

@@ -4,7 +4,7 @@
 // moment of a later frame, always on the main thread (see AsyncScheduler.h).
 //
 //     AsyncTask<> Loader::Fetch(std::string url) {     // Loader is a component
-//         auto request = HttpRequest::Get(url);
+//         auto request = engine().GetService<HttpService>().Get(url);
 //         request->Send();
 //         co_await request;             // fails here if the request failed
 //         Use(request->Data());

@@ -4,8 +4,10 @@
 
 #include "PackageTestSupport.h"
 #include "package/Routines/AsyncOperationExtensions.h"
+#include "platform/core/Engine.h"
 #include "platform/core/Errors.h"
 #include "platform/net/HttpRequest.h"
+#include "platform/net/HttpService.h"
 #include "platform/stack/StackRecord.h"
 
 using namespace Zelvane;
@@ -121,8 +123,9 @@ TEST(Routine, WaitsUntilAnHttpRequestIsDoneAlsoWhenForced) {
     for (const bool forced : {false, true}) {
         Journal journal;
         // Never sent, so it stays unfinished until released: no traffic at all.
+        Platform::Engine engine;
         const std::shared_ptr<Platform::HttpRequest> request =
-            Platform::HttpRequest::Get("http://127.0.0.1:9/");
+            engine.GetService<Platform::HttpService>().Get("http://127.0.0.1:9/");
         ScriptedRoutine routine(
             journal, Testing::Bodies([&journal, request] { return WaitForOperation(request, &journal); }));
         if (forced) {
@@ -286,8 +289,9 @@ TEST(Routine, AForcedRoutineFailsOnAnOperationThatCannotBeForced) {
 }
 
 TEST(AsyncOperationExtensions, OnlyTheHttpRequestCanBeForcedAndNullIsRefused) {
+    Platform::Engine engine;
     EXPECT_TRUE(Routines::AsyncOperationExtensions::CanBeForceComplete(
-        Platform::HttpRequest::Get("http://127.0.0.1:9/").get()));
+        engine.GetService<Platform::HttpService>().Get("http://127.0.0.1:9/").get()));
     try {
         Routines::AsyncOperationExtensions::CanBeForceComplete(nullptr);
         ADD_FAILURE() << "null accepted";

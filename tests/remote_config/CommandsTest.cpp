@@ -108,10 +108,8 @@ TEST(JsonCommandTest, TheOptionsChangeWhatTheReaderAccepts) {
     EXPECT_THAT(help.out, HasSubstr("--allow-unused-commas"));
 }
 
-// The app's deployment is process-wide: each test leaves it as it found it.
 struct ConfigCommandTest : ::testing::Test {
     ConfigurationService service;
-    Experimental::RemoteConfig::Deployment before = Experimental::RemoteConfig::CurrentDeployment();
     const std::string state = "2b7d4f6a-8c1e-4a3b-9d5f-7e6c0b1a2d3e";
 };
 
@@ -121,9 +119,6 @@ TEST_F(ConfigCommandTest, PrintsThePropertiesOfTheStateItWasGiven) {
     ASSERT_EQ(result.code, 0) << result.err;
     EXPECT_EQ(result.out, "enable_links_page = false\ngreeting = say \\\"hi\\\"\n = empty name\n");
     EXPECT_EQ(service.Paths(), std::vector<std::string>{"/api/1.0/configurations/" + state});
-
-    EXPECT_EQ(Experimental::RemoteConfig::CurrentDeployment().serverUrl, before.serverUrl);
-    EXPECT_EQ(Experimental::RemoteConfig::CurrentDeployment().stateId, before.stateId);
 }
 
 TEST_F(ConfigCommandTest, PrintsTheLoggedLineWhenNoConfigurationCame) {

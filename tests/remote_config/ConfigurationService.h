@@ -46,9 +46,10 @@ private:
         return _reply;
     }
 
-    LoopbackHttpServer _server;
     std::mutex _mutex;
     ConfigurationReply _reply;
+    // Last, so it stops before the reply it reads goes: a late answer may still be running.
+    LoopbackHttpServer _server;
 };
 
 } // namespace Zelvane::Testing

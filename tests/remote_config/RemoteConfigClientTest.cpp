@@ -10,8 +10,10 @@
 
 #include "ConfigurationService.h"
 #include "json/JsonErrors.h"
+#include "platform/core/Engine.h"
 #include "platform/core/Errors.h"
 #include "platform/net/HttpRequestException.h"
+#include "platform/net/HttpService.h"
 #include "remote_config/DefaultHttpClient.h"
 
 using namespace Zelvane::RemoteConfig;
@@ -40,9 +42,12 @@ struct RecordingHttpClient : IHttpClient {
 
 struct RemoteConfigClientTest : ::testing::Test {
     ConfigurationService service;
+    Zelvane::Platform::Engine engine;
+    std::shared_ptr<IHttpClient> http =
+        std::make_shared<DefaultHttpClient>(engine.GetService<Zelvane::Platform::HttpService>());
 
     Configuration Fetch(std::chrono::milliseconds timeout = 5s) {
-        return RemoteConfigClient(service.BaseUrl()).GetConfiguration(kState, timeout);
+        return RemoteConfigClient(service.BaseUrl(), http).GetConfiguration(kState, timeout);
     }
 
     // The message of the failure of one fetch; fails the test when the fetch works.
@@ -165,7 +170,7 @@ TEST_F(RemoteConfigClientTest, AnHttpErrorStatusFailsWithTheTransportsTextAndThe
 }
 
 TEST_F(RemoteConfigClientTest, NoServiceFailsWithAnHttpRequestError) {
-    const RemoteConfigClient client(Zelvane::Testing::LoopbackHttpServer::RefusingUrl(""));
+    const RemoteConfigClient client(Zelvane::Testing::LoopbackHttpServer::RefusingUrl(""), http);
     EXPECT_THROW(client.GetConfiguration(kState, 5s), Zelvane::Platform::HttpRequestException);
 }
 

@@ -7,12 +7,14 @@
 #include <gtest/gtest.h>
 
 #include "ConfigurationService.h"
+#include "Scripts/Deployment.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Errors.h"
 #include "platform/core/SceneObject.h"
 #include "remote_config/RemoteConfigClient.h"
 
 using Experimental::RemoteConfig;
+using Zelvane::Calendar::Deployment;
 using namespace std::chrono_literals;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
@@ -27,12 +29,11 @@ namespace {
 
 constexpr const char* kState = "6d1c9e2f-0a4b-4c8d-9e7f-1a2b3c4d5e6f";
 
-// The component on a scene object, pointed at a loopback service; the
-// process-wide deployment is put back afterwards.
+// The component on a scene object, its engine's deployment pointed at a loopback service.
 struct RemoteConfigTest : ::testing::Test {
     ConfigurationService service;
-    RemoteConfig::Deployment saved = RemoteConfig::CurrentDeployment();
     Engine engine;
+    Deployment& deployment = engine.GetService<Deployment>();
     std::vector<LogEntry> log;
     RemoteConfig* component = nullptr;
 
@@ -40,9 +41,8 @@ struct RemoteConfigTest : ::testing::Test {
         engine.log().setEchoToStderr(false);
         engine.log().lineWritten.Subscribe([this](const LogEntry& entry) { log.push_back(entry); });
         component = &engine.scene().CreateObject("Config").AddComponent<RemoteConfig>();
-        RemoteConfig::SetDeployment(service.BaseUrl(), kState);
+        deployment.SetConfigService(service.BaseUrl(), kState);
     }
-    ~RemoteConfigTest() override { RemoteConfig::SetDeployment(saved.serverUrl, saved.stateId); }
 
     std::vector<std::string> Lines() const {
         std::vector<std::string> lines;
@@ -108,15 +108,14 @@ TEST_F(RemoteConfigTest, LogsOneLineAndGivesNothingWhenNoConfigurationCame) {
 }
 
 TEST_F(RemoteConfigTest, AnUnreachableServiceIsAnUnknownError) {
-    RemoteConfig::SetDeployment(Zelvane::Testing::LoopbackHttpServer::RefusingUrl(""), kState);
+    deployment.SetConfigService(Zelvane::Testing::LoopbackHttpServer::RefusingUrl(""), kState);
     EXPECT_EQ(component->GetConfig(), nullptr);
     EXPECT_THAT(Lines(), ElementsAre(StartsWith("Unknown error: ")));
 }
 
 TEST_F(RemoteConfigTest, RefusesADeploymentItCouldNotUseAndKeepsTheSettings) {
-    const RemoteConfig::Deployment before = RemoteConfig::CurrentDeployment();
     try {
-        RemoteConfig::SetDeployment("config.example.org", kState);
+        deployment.SetConfigService("config.example.org", kState);
         ADD_FAILURE() << "a relative address was accepted";
     } catch (const Zelvane::Platform::InvalidOperationException& failure) {
         EXPECT_STREQ(failure.what(), "Bad url: config.example.org");
@@ -127,20 +126,25 @@ TEST_F(RemoteConfigTest, RefusesADeploymentItCouldNotUseAndKeepsTheSettings) {
           "6d1c9e2f-0a4b-4c8d-9e7f-1a2b3c4d5e6f/x", "6d1c9e2f+0a4b-4c8d-9e7f-1a2b3c4d5e6f"}) {
         SCOPED_TRACE(state);
         try {
-            RemoteConfig::SetDeployment(service.BaseUrl(), state);
+            deployment.SetConfigService("https://other.example.org", state);
             ADD_FAILURE() << "accepted";
         } catch (const Zelvane::Platform::ArgumentException& failure) {
             EXPECT_EQ(failure.ParamName(), "stateId");
         }
     }
-    EXPECT_EQ(RemoteConfig::CurrentDeployment().serverUrl, before.serverUrl);
-    EXPECT_EQ(RemoteConfig::CurrentDeployment().stateId, before.stateId);
+    EXPECT_EQ(deployment.configServerUrl(), service.BaseUrl());
+    EXPECT_EQ(deployment.configStateId(), kState);
 }
 
 // A malformed built-in address would fail every caller of GetConfig.
 TEST(RemoteConfigDefaults, TheBuiltInDeploymentHasTheFormsTheServiceExpects) {
+    Engine engine;
+    const Deployment& deployment = engine.GetService<Deployment>();
+    EXPECT_EQ(deployment.configServerUrl(), RemoteConfig::DefaultServerURL);
+    EXPECT_EQ(deployment.configStateId(), RemoteConfig::DefaultStateID);
     EXPECT_TRUE(RemoteConfig::IsStateId(RemoteConfig::DefaultStateID));
-    EXPECT_NO_THROW(Zelvane::RemoteConfig::RemoteConfigClient(std::string(RemoteConfig::DefaultServerURL)));
+    EXPECT_NO_THROW(Zelvane::RemoteConfig::RemoteConfigClient::CheckServerUrl(
+        std::string(RemoteConfig::DefaultServerURL)));
     EXPECT_THAT(std::string(RemoteConfig::DefaultServerURL), StartsWith("https://"));
     EXPECT_NE(RemoteConfig::DefaultServerURL.back(), '/');
 }

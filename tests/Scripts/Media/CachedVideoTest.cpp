@@ -8,6 +8,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "Scripts/Deployment.h"
 #include "VideoStore.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
@@ -24,6 +25,7 @@ using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 using ::testing::Not;
 using Zelvane::Calendar::CachedVideo;
+using Zelvane::Calendar::Deployment;
 using Zelvane::Testing::LoopbackHttpServer;
 using Zelvane::Testing::NoiseBytes;
 using Zelvane::Testing::VideoBytes;
@@ -291,13 +293,17 @@ TEST_F(CachedVideoTest, WithOneFragmentThePlayerIsBothCurrentAndPrevious) {
                                        "player started Content/Surface0 only.mp4 @4.000000"));
 }
 
-TEST(CachedVideoDeploymentTest, TheRunsStoreAddressReplacesTheBuildDefault) {
-    EXPECT_EQ(CachedVideo::DefaultBaseURL(), CachedVideo::BuildBaseURL);
-    CachedVideo::SetDefaultBaseURL("http://127.0.0.1:1/Resources/");
-    Engine engine;
-    auto& video = engine.scene().CreateObject("Content", nullptr, false).AddComponent<CachedVideo>();
-    EXPECT_EQ(video.BaseURL, "http://127.0.0.1:1/Resources/");
-    CachedVideo::SetDefaultBaseURL(std::string(CachedVideo::BuildBaseURL));
+TEST(CachedVideoDeploymentTest, TheEnginesStoreAddressIsTheDefaultAndAnAuthoredOneStays) {
+    Engine built, deployed;
+    deployed.GetService<Deployment>().videoStoreUrl = "http://127.0.0.1:1/Resources/";
+    EXPECT_EQ(built.scene().CreateObject("Content").AddComponent<CachedVideo>().BaseURL,
+              CachedVideo::BuildBaseURL);
+    EXPECT_EQ(deployed.scene().CreateObject("Content").AddComponent<CachedVideo>().BaseURL,
+              "http://127.0.0.1:1/Resources/");
+    auto& authored = deployed.scene().CreateObject("Authored", nullptr, false).AddComponent<CachedVideo>();
+    authored.BaseURL = "http://127.0.0.1:2/Other/";
+    authored.gameObject().SetActive(true);
+    EXPECT_EQ(authored.BaseURL, "http://127.0.0.1:2/Other/");
 }
 
 } // namespace

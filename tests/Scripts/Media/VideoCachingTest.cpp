@@ -7,6 +7,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "Scripts/Deployment.h"
 #include "VideoStore.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
@@ -20,6 +21,7 @@
 
 using namespace Zelvane::Platform;
 using ::testing::ElementsAre;
+using Zelvane::Calendar::Deployment;
 using Zelvane::Testing::NoiseBytes;
 using Zelvane::Testing::PlayableVideoBytes;
 using Zelvane::Testing::VideoStore;
@@ -111,15 +113,23 @@ TEST_F(VideoCachingTest, AReplyNoPlayerCanOpenIsNotKeptAndTheNextRunAsksAgain) {
                             "/Resources/page.mp4", "/Resources/noise.mp4", "/Resources/noise.mp4"));
 }
 
-TEST(VideoCachingDeploymentTest, TheRunsSettingsReplaceTheBuildDefaults) {
-    EXPECT_EQ(VideoCaching::DeployedVideoUrl(), VideoCaching::BuildVideoUrl);
-    VideoCaching::SetDeployment("http://127.0.0.1:1/film.mp4", "film.mp4");
-    Engine engine;
-    auto& caching = engine.scene().CreateObject("Film", nullptr, false).AddComponent<VideoCaching>();
-    EXPECT_EQ(caching.videoUrl, "http://127.0.0.1:1/film.mp4");
-    EXPECT_EQ(caching.videoName, "film.mp4");
-    VideoCaching::SetDeployment(std::string(VideoCaching::BuildVideoUrl),
-                                std::string(VideoCaching::BuildVideoName));
+TEST(VideoCachingDeploymentTest, TheEnginesSettingsAreTheDefaultsAndAuthoredOnesStay) {
+    Engine built, deployed;
+    auto& deployment = deployed.GetService<Deployment>();
+    deployment.videoUrl = "http://127.0.0.1:1/film.mp4";
+    deployment.videoName = "film.mp4";
+    auto& buildDefault = built.scene().CreateObject("Film").AddComponent<VideoCaching>();
+    auto& fromRun = deployed.scene().CreateObject("Film").AddComponent<VideoCaching>();
+    auto& authored = deployed.scene().CreateObject("Authored").AddComponent<VideoCaching>();
+    authored.videoUrl = "http://127.0.0.1:2/own.mp4";
+    built.Tick(0.016f);
+    deployed.Tick(0.016f);
+    EXPECT_EQ(buildDefault.videoUrl, VideoCaching::BuildVideoUrl);
+    EXPECT_EQ(buildDefault.videoName, VideoCaching::BuildVideoName);
+    EXPECT_EQ(fromRun.videoUrl, "http://127.0.0.1:1/film.mp4");
+    EXPECT_EQ(fromRun.videoName, "film.mp4");
+    EXPECT_EQ(authored.videoUrl, "http://127.0.0.1:2/own.mp4");
+    EXPECT_EQ(authored.videoName, "film.mp4");
 }
 
 } // namespace

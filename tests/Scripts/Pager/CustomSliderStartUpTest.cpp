@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "PagerScene.h"
+#include "Scripts/Deployment.h"
 #include "Scripts/Experimental/RemoteConfig.h"
 #include "platform/net/LoopbackHttpServer.h"
 
@@ -30,7 +31,7 @@ struct StartUpCase {
 std::string Reply(const std::string& properties) { return "{\"properties\":{" + properties + "}}"; }
 
 struct PagerStartUp : PagerScene, ::testing::TestWithParam<StartUpCase> {
-    PagerStartUp() : saved(Experimental::RemoteConfig::CurrentDeployment()) {
+    PagerStartUp() {
         server.routes.Get(std::string("/api/1.0/configurations/") + kState,
                           [this](const httplib::Request&, httplib::Response& response) {
                               if (GetParam().reply)
@@ -39,12 +40,10 @@ struct PagerStartUp : PagerScene, ::testing::TestWithParam<StartUpCase> {
                                   response.status = 404;
                           });
         server.Start();
-        Experimental::RemoteConfig::SetDeployment(server.Url(""), kState);
+        engine.GetService<Zelvane::Calendar::Deployment>().SetConfigService(server.Url(""), kState);
     }
-    ~PagerStartUp() override { Experimental::RemoteConfig::SetDeployment(saved.serverUrl, saved.stateId); }
 
     LoopbackHttpServer server;
-    Experimental::RemoteConfig::Deployment saved;
 };
 
 TEST_P(PagerStartUp, TheLinksPageGoesOnlyWhenTheConfigurationSaysFalse) {

@@ -14,6 +14,7 @@
 #include "LoopbackHttpServer.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
+#include "platform/net/HttpService.h"
 #include "platform/tasks/AsyncTask.h"
 
 using namespace Zelvane::Platform;
@@ -23,10 +24,10 @@ using ::testing::HasSubstr;
 
 namespace {
 
-// Polls the way a blocking client does: no engine, 1 ms sleeps, a deadline.
-bool WaitDone(const HttpRequest& request, std::chrono::milliseconds limit = 10s) {
+// Polls the way a blocking client does: no frames, 1 ms sleeps, a deadline.
+bool WaitDone(HttpRequest& request, std::chrono::milliseconds limit = 10s) {
     const auto deadline = std::chrono::steady_clock::now() + limit;
-    while (!request.IsDone()) {
+    while (!request.Poll()) {
         if (std::chrono::steady_clock::now() >= deadline) return false;
         std::this_thread::sleep_for(1ms);
     }
@@ -40,15 +41,17 @@ std::string BodyFile(const std::string& name, const std::string& text) {
     return file;
 }
 
-std::shared_ptr<HttpRequest> Send(const std::string& url, HttpRequestOptions options = {}) {
-    auto request = HttpRequest::Get(url, options);
-    request->Send();
-    return request;
-}
-
 struct HttpRequestTest : ::testing::Test {
     LoopbackHttpServer server;
     std::atomic<bool> clientLeft = false;
+    Engine engine;
+    HttpService& http = engine.GetService<HttpService>();
+
+    std::shared_ptr<HttpRequest> Send(const std::string& url, HttpRequestOptions options = {}) {
+        auto request = http.Get(url, options);
+        request->Send();
+        return request;
+    }
 
     HttpRequestTest() {
         server.routes.Get("/ok",
@@ -118,7 +121,7 @@ struct HttpRequestTest : ::testing::Test {
     }
 };
 
-TEST_F(HttpRequestTest, AReplyIsReceivedWholeOffTheMainThreadAndCanBePolledWithoutAnEngine) {
+TEST_F(HttpRequestTest, AReplyIsReceivedWholeOffTheMainThreadAndCanBePolledWithoutFrames) {
     auto request = Send(server.Url("/to-ok"));
     ASSERT_TRUE(WaitDone(*request));
     EXPECT_EQ(request->Result(), HttpResult::Success);
@@ -184,7 +187,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(HttpRequestTest, ASlowReplyReportsProgressAndATimeOutEndsTheRequest) {
     auto slow = Send(server.Url("/slow"));
     float partial = 0;
-    while (!slow->IsDone()) {
+    while (!slow->Poll()) {
         const float progress = slow->Progress();
         if (progress > 0 && progress < 1) partial = progress;
         std::this_thread::sleep_for(1ms);
@@ -278,13 +281,14 @@ TEST_F(HttpRequestTest, ARequestReleasedUnfinishedStaysAbortedWhateverItsTransfe
     for (int attempt = 0; attempt < 40; ++attempt) {
         auto request = Send(server.Url("/unmeasured"));
         const auto deadline = std::chrono::steady_clock::now() + 5s;
-        while (request->BytesReceived() < 99'000 && !request->IsDone() &&
+        while (request->BytesReceived() < 99'000 && !request->Poll() &&
                std::chrono::steady_clock::now() < deadline) {
         }
         if (request->IsDone()) continue; // finished before it could be released
         request->Dispose();
         ++released;
         std::this_thread::sleep_for(5ms); // the worker finishes the transfer, or drops it
+        EXPECT_TRUE(request->Poll());
         EXPECT_EQ(request->Result(), HttpResult::ConnectionError);
         EXPECT_EQ(request->Error(), "Request aborted");
         EXPECT_EQ(request->ResponseCode(), 0);
@@ -293,22 +297,70 @@ TEST_F(HttpRequestTest, ARequestReleasedUnfinishedStaysAbortedWhateverItsTransfe
     EXPECT_GT(released, 0);
 }
 
-TEST_F(HttpRequestTest, SendingIsAnnouncedAndCannotBeRepeated) {
-    std::vector<std::string> sent;
-    const auto id =
-        HttpRequest::Sent().Subscribe([&](const HttpRequest& request) { sent.push_back(request.url()); });
-    auto request = Send(server.Url("/ok"));
-    HttpRequest::Sent().Unsubscribe(id);
-    EXPECT_THAT(sent, ::testing::ElementsAre(server.Url("/ok")));
-    EXPECT_THROW(request->Send(), InvalidOperationException);
-    EXPECT_THROW(HttpRequest::Get(""), ArgumentException);
+TEST_F(HttpRequestTest, TheServiceAnnouncesSendingEndingAndAbandoningOnceEach) {
+    std::vector<std::string> heard;
+    http.sent.Subscribe([&](const HttpRequest& request) { heard.push_back("sent " + request.url()); });
+    http.ended.Subscribe([&](const HttpRequest& request, const HttpOutcome& outcome) {
+        heard.push_back("ended " + request.url() + " " + ToString(outcome.result) + " " +
+                        std::to_string(outcome.responseCode) + " " + std::to_string(outcome.bytes));
+    });
+    http.abandoned.Subscribe(
+        [&](const HttpRequest& request) { heard.push_back("abandoned " + request.url()); });
+
+    auto ok = Send(server.Url("/ok"));
+    ASSERT_TRUE(WaitDone(*ok));
+    EXPECT_THROW(ok->Send(), InvalidOperationException);
+    ok.reset(); // done: nothing more to say
+    auto endless = Send(server.Url("/endless"));
+    endless.reset();
+    EXPECT_THAT(heard, ::testing::ElementsAre(
+                           "sent " + server.Url("/ok"), "ended " + server.Url("/ok") + " Success 200 10",
+                           "sent " + server.Url("/endless"), "abandoned " + server.Url("/endless")));
+    EXPECT_EQ(http.InFlightCount(), 0u);
+    EXPECT_THROW(http.Get(""), ArgumentException);
+}
+
+TEST_F(HttpRequestTest, WaitingForRepliesReportsThemInTheOrderSentAndStopsAtItsLimit) {
+    std::vector<std::string> ended;
+    http.ended.Subscribe(
+        [&](const HttpRequest& request, const HttpOutcome&) { ended.push_back(request.url()); });
+    auto late = Send(server.Url("/late")); // its reply comes a second after the other's
+    auto quick = Send(server.Url("/ok"));
+    EXPECT_TRUE(http.WaitForReplies(10s));
+    EXPECT_THAT(ended, ::testing::ElementsAre(server.Url("/late"), server.Url("/ok")));
+    // Reported, but the app reads them only from the next task moment on.
+    EXPECT_FALSE(late->IsDone());
+    EXPECT_FALSE(quick->IsDone());
+    engine.Tick(0.016f);
+    EXPECT_TRUE(late->IsDone());
+    EXPECT_EQ(quick->Text(), "hello body");
+
+    auto again = Send(server.Url("/late"));
+    EXPECT_FALSE(http.WaitForReplies(50ms));
+    EXPECT_EQ(http.InFlightCount(), 1u);
+    EXPECT_EQ(ended.size(), 2u);
+}
+
+TEST_F(HttpRequestTest, ARequestThatOutlivesItsEngineReadsAsAbortedUnlessItWasDone) {
+    auto service = std::make_unique<Engine>();
+    auto done = service->GetService<HttpService>().Get(server.Url("/ok"));
+    done->Send();
+    ASSERT_TRUE(WaitDone(*done));
+    auto running = service->GetService<HttpService>().Get(server.Url("/endless"));
+    running->Send();
+    service.reset();
+    EXPECT_EQ(done->Text(), "hello body");
+    EXPECT_TRUE(running->IsDone());
+    EXPECT_EQ(running->Error(), "Request aborted");
+    EXPECT_THROW(running->Send(), InvalidOperationException);
+    running->Dispose();
 }
 
 class Downloader : public Component {
 public:
     std::string outcome;
     AsyncTask<> Fetch(std::string url) {
-        auto request = HttpRequest::Get(url);
+        auto request = engine().GetService<HttpService>().Get(url);
         request->Send();
         try {
             co_await request;
@@ -321,7 +373,6 @@ public:
 };
 
 TEST_F(HttpRequestTest, AwaitingARequestResumesOnTheMainThreadAndRaisesItsFailure) {
-    Engine engine;
     engine.log().setEchoToStderr(false);
     auto& ok = engine.scene().CreateObject("ok").AddComponent<Downloader>();
     auto& missing = engine.scene().CreateObject("missing").AddComponent<Downloader>();
@@ -343,6 +394,46 @@ TEST_F(HttpRequestTest, AwaitingARequestResumesOnTheMainThreadAndRaisesItsFailur
     EXPECT_EQ(ok.outcome, "body hello body");
     EXPECT_EQ(missing.outcome, "failed 404 HTTP/1.1 404 Not Found / no such page");
     EXPECT_EQ(resumedOn, mainThread);
+}
+
+// A component that sends in its Update and waits there until the worker has the
+// reply, so the reply is in before the frame's task moment.
+class EagerSender : public Component {
+public:
+    std::string url;
+    std::shared_ptr<HttpRequest> request;
+    long resumedInFrame = 0;
+
+protected:
+    void Update() override {
+        if (request) return;
+        HttpService& http = engine().GetService<HttpService>();
+        request = http.Get(url);
+        request->Send();
+        while (http.InFlightCount() > 0) std::this_thread::sleep_for(1ms);
+        Await();
+    }
+
+private:
+    AsyncTask<> Await() {
+        co_await request;
+        resumedInFrame = engine().time().frameCount;
+    }
+};
+
+TEST_F(HttpRequestTest, AReplyReachesTheAppInTheTaskMomentOfAFrameAfterTheOneThatSentIt) {
+    auto& sender = engine.scene().CreateObject("sender").AddComponent<EagerSender>();
+    sender.url = server.Url("/ok");
+    long endedInFrame = 0;
+    http.ended.Subscribe(
+        [&](const HttpRequest&, const HttpOutcome&) { endedInFrame = engine.time().frameCount; });
+    engine.Tick(0.016f);
+    ASSERT_TRUE(sender.request);
+    EXPECT_FALSE(sender.request->IsDone()) << "the reply came, but not for this frame";
+    EXPECT_EQ(endedInFrame, 0);
+    engine.Tick(0.016f);
+    EXPECT_EQ(endedInFrame, 2);
+    EXPECT_EQ(sender.resumedInFrame, 2);
 }
 
 } // namespace

@@ -2,13 +2,13 @@
 
 #include <chrono>
 #include <filesystem>
-#include <thread>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "LoopbackHttpServer.h"
 #include "platform/core/Engine.h"
+#include "platform/net/HttpService.h"
 #include "platform/storage/FileSystem.h"
 #include "platform/storage/Path.h"
 #include "platform/storage/Storage.h"
@@ -22,6 +22,8 @@ using ::testing::HasSubstr;
 namespace {
 
 struct WebFetchTest : ::testing::Test {
+    Engine engine;
+    HttpService& http = engine.GetService<HttpService>();
     TemporaryFolder root;
     std::string assets = Path::Join(root.path(), "assets");
     WebFetchTest() {
@@ -32,13 +34,18 @@ struct WebFetchTest : ::testing::Test {
                                         Path::Join(assets, "link.txt"));
     }
     static std::string Text(const WebFetch& fetch) { return {fetch.Bytes().begin(), fetch.Bytes().end()}; }
+    // Lets the replies in flight land and reach the app, as a scenario run does.
+    void Settle() {
+        http.WaitForReplies(10s);
+        engine.Tick(0.016f);
+    }
 };
 
 TEST_F(WebFetchTest, ReadsAnAssetByPathRelativePathOrFileAddressAtOnce) {
     for (const std::string& address :
          {Path::Join(assets, "images/m5.jpg"), std::string("images/m5.jpg"),
           "file://" + Path::Join(assets, "images/m5.jpg"), Path::Join(assets, "images/../images/m5.jpg")}) {
-        const auto fetch = WebFetch::Start(address, assets);
+        const auto fetch = WebFetch::Start(http, address, assets);
         EXPECT_TRUE(fetch->IsDone()) << address;
         EXPECT_EQ(fetch->Error(), "") << address;
         EXPECT_EQ(Text(*fetch), "jpeg bytes") << address;
@@ -56,13 +63,13 @@ TEST_F(WebFetchTest, RefusesPathsThatLeaveTheAssetsFolderAndReportsMissingFiles)
           Case{Path::Join(root.path(), "secret.txt"), "outside the assets folder"},
           Case{"file://" + Path::Join(root.path(), "secret.txt"), "outside the assets folder"},
           Case{"link.txt", "outside the assets folder"}, Case{"images/m6.jpg", "m6.jpg"}}) {
-        const auto fetch = WebFetch::Start(c.address, assets);
+        const auto fetch = WebFetch::Start(http, c.address, assets);
         EXPECT_TRUE(fetch->IsDone()) << c.address;
         EXPECT_THAT(fetch->Error(), HasSubstr(c.error)) << c.address;
         EXPECT_TRUE(fetch->Bytes().empty()) << c.address;
         EXPECT_NE(fetch->Failure(), nullptr);
     }
-    EXPECT_THAT(WebFetch::Start("m5.jpg", "")->Error(), HasSubstr("no assets folder"));
+    EXPECT_THAT(WebFetch::Start(http, "m5.jpg", "")->Error(), HasSubstr("no assets folder"));
 }
 
 TEST_F(WebFetchTest, UsesTheEnginesAssetsFolderAndFetchesHttpAddressesThroughTheHttpLayer) {
@@ -70,15 +77,14 @@ TEST_F(WebFetchTest, UsesTheEnginesAssetsFolderAndFetchesHttpAddressesThroughThe
     server.routes.Get("/video.mp4",
                       [](const auto&, auto& reply) { reply.set_content("movie", "video/mp4"); });
     server.Start();
-    Engine engine;
     engine.GetService<Storage>().setAssetsFolder(assets);
     EXPECT_EQ(Text(*WebFetch::Start(engine, "images/m5.jpg")), "jpeg bytes");
 
     const auto good = WebFetch::Start(engine, server.Url("/video.mp4"));
     const auto missing = WebFetch::Start(engine, server.Url("/nothing.mp4"));
-    const auto deadline = std::chrono::steady_clock::now() + 10s;
-    while (!(good->IsDone() && missing->IsDone()) && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(1ms);
+    EXPECT_FALSE(good->IsDone());
+    Settle();
+    ASSERT_TRUE(good->IsDone() && missing->IsDone());
     EXPECT_EQ(good->Error(), "");
     EXPECT_EQ(Text(*good), "movie");
     EXPECT_EQ(missing->Error(), "HTTP/1.1 404 Not Found");
@@ -92,17 +98,17 @@ TEST_F(WebFetchTest, GivenABodyFileTheFetchFillsItInsteadOfMemory) {
     const std::string fromHttp = Path::Join(root.path(), "http.part");
     const std::string fromAssets = Path::Join(root.path(), "assets.part");
     FileSystem::WriteAllText(fromHttp, "");
-    const auto http = WebFetch::Start(server.Url("/video.mp4"), assets, fromHttp);
-    const auto asset = WebFetch::Start("images/m5.jpg", assets, fromAssets);
-    const auto deadline = std::chrono::steady_clock::now() + 10s;
-    while (!http->IsDone() && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(1ms);
-    EXPECT_EQ(http->Error(), "");
-    EXPECT_TRUE(http->Bytes().empty());
+    const auto fromServer = WebFetch::Start(http, server.Url("/video.mp4"), assets, fromHttp);
+    const auto asset = WebFetch::Start(http, "images/m5.jpg", assets, fromAssets);
+    Settle();
+    ASSERT_TRUE(fromServer->IsDone());
+    EXPECT_EQ(fromServer->Error(), "");
+    EXPECT_TRUE(fromServer->Bytes().empty());
     EXPECT_EQ(FileSystem::ReadAllText(fromHttp), "movie");
     EXPECT_EQ(asset->Error(), "");
     EXPECT_TRUE(asset->Bytes().empty());
     EXPECT_EQ(FileSystem::ReadAllText(fromAssets), "jpeg bytes");
-    EXPECT_THAT(WebFetch::Start("images/m6.jpg", assets, fromAssets)->Error(), HasSubstr("m6.jpg"));
+    EXPECT_THAT(WebFetch::Start(http, "images/m6.jpg", assets, fromAssets)->Error(), HasSubstr("m6.jpg"));
 }
 
 } // namespace

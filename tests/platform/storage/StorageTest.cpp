@@ -90,22 +90,26 @@ TEST_F(FileSystemTest, CreateDirectoryMakesParentsAndAcceptsAnExistingFolder) {
 }
 
 TEST_F(FileSystemTest, APartialFileIsMovedIntoPlaceWhenCompleteAndRemovedOtherwise) {
-    std::vector<std::string> written;
-    const auto id =
-        FileSystem::FileWritten().Subscribe([&](const std::string& path) { written.push_back(path); });
+    Engine engine, other;
+    std::vector<std::string> written, writtenElsewhere;
+    engine.GetService<Storage>().fileWritten.Subscribe(
+        [&](const std::string& path) { written.push_back(path); });
+    other.GetService<Storage>().fileWritten.Subscribe(
+        [&](const std::string& path) { writtenElsewhere.push_back(path); });
     {
         PartialFile partial(In("clip.mp4"));
         EXPECT_TRUE(PartialFile::IsPartialName(fs::path(partial.path()).filename()));
         std::ofstream(partial.path()) << "streamed";
         EXPECT_EQ(partial.size(), 8u);
         EXPECT_FALSE(FileSystem::FileExists(In("clip.mp4")));
-        partial.MoveIntoPlace();
+        engine.GetService<Storage>().Keep(partial);
     }
     { PartialFile dropped(In("other.mp4")); } // its writer went midway
-    FileSystem::FileWritten().Unsubscribe(id);
+    engine.GetService<Storage>().WriteAllText(In("notes.txt"), "text");
     EXPECT_EQ(FileSystem::ReadAllText(In("clip.mp4")), "streamed");
-    EXPECT_THAT(Entries(folder.path()), ::testing::ElementsAre("clip.mp4"));
-    EXPECT_THAT(written, ::testing::ElementsAre(In("clip.mp4")));
+    EXPECT_THAT(Entries(folder.path()), ::testing::ElementsAre("clip.mp4", "notes.txt"));
+    EXPECT_THAT(written, ::testing::ElementsAre(In("clip.mp4"), In("notes.txt")));
+    EXPECT_THAT(writtenElsewhere, ::testing::IsEmpty()); // each engine hears of its own writes only
     EXPECT_THROW(PartialFile(In("missing/clip.mp4")), IOException);
 }
 
