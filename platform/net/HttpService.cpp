@@ -15,7 +15,11 @@ using Detail::HttpTransfer;
 namespace {
 
 HttpOutcome OutcomeOf(const HttpTransfer& transfer) {
-    return {transfer.result, transfer.responseCode, transfer.data.size(), transfer.error};
+    // A successful body that went straight to its file counts as received, not as kept.
+    const bool inFile = transfer.result == HttpResult::Success && !transfer.options.bodyFile.empty();
+    const std::size_t bytes =
+        inFile ? static_cast<std::size_t>(transfer.received.load()) : transfer.data.size();
+    return {transfer.result, transfer.responseCode, bytes, transfer.error};
 }
 
 } // namespace

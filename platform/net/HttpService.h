@@ -44,7 +44,7 @@ struct HttpTransfer;
 struct HttpOutcome {
     HttpResult result = HttpResult::InProgress;
     long responseCode = 0;
-    std::size_t bytes = 0; // of the body kept in memory
+    std::size_t bytes = 0; // of the body, kept in memory or written to its file
     std::string error;     // empty on success
 };
 

@@ -106,11 +106,14 @@ TEST(TwoSessionsTest, RunAtOnceOnTwoThreadsEachSeesOnlyItsOwnRequestsFilesSettin
     }
 
     // What the settings made of each run: A fetched its fragments from its own
-    // services, B's store refused them; both asked their own configuration service.
-    EXPECT_THAT(a.timeline, HasSubstr("succeeded " + a.services + "/videos/embankment-dawn.mp4"));
+    // services ($SERVER: the run's own embedded server), B's store refused them; both
+    // asked their own configuration service.
+    EXPECT_THAT(a.timeline, HasSubstr("$SERVER = " + a.services + "\n"));
+    EXPECT_THAT(b.timeline, HasSubstr("$SERVER = " + b.services + "\n"));
+    EXPECT_THAT(a.timeline, HasSubstr("succeeded $SERVER/videos/embankment-dawn.mp4"));
     EXPECT_THAT(b.timeline,
                 HasSubstr("connection error " + std::string(kRefusingStore) + "embankment-dawn.mp4"));
-    EXPECT_THAT(b.timeline, HasSubstr("succeeded " + b.services + "/api/1.0/configurations/"));
+    EXPECT_THAT(b.timeline, HasSubstr("succeeded $SERVER/api/1.0/configurations/"));
     EXPECT_THAT(a.files, Contains("Video/embankment-dawn.mp4"));
     EXPECT_THAT(a.files, Contains("settings.txt"));
     EXPECT_THAT(b.files, Not(Contains("Video/embankment-dawn.mp4")));

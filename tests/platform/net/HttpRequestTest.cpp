@@ -225,11 +225,15 @@ TEST_F(HttpRequestTest, ADownloadGoesIntoItsFileAsItArrives) {
     const std::string file = BodyFile("download", "old content");
     HttpRequestOptions options;
     options.bodyFile = file;
+    std::size_t announcedBytes = 0;
+    http.ended.Subscribe(
+        [&](const HttpRequest&, const HttpOutcome& outcome) { announcedBytes = outcome.bytes; });
     auto request = Send(server.Url("/unmeasured"), options);
     ASSERT_TRUE(WaitDone(*request));
     EXPECT_EQ(request->Result(), HttpResult::Success) << request->Error();
     EXPECT_TRUE(request->Data().empty());
     EXPECT_EQ(request->BytesReceived(), 99'000u);
+    EXPECT_EQ(announcedBytes, 99'000u); // the body's size, though none of it stayed in memory
     std::ifstream in(file, std::ios::binary);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), std::string(99'000, 'u'));
 
