@@ -43,7 +43,7 @@ LoadReferencePictures(const ContentPack& pack, std::optional<std::filesystem::pa
 }
 
 AppSession::AppSession(ContentPack& pack, Timeline& timeline, const AppOptions& options)
-    : _pack(pack), _timeline(timeline), _services(std::make_unique<EmbeddedServices>(pack.root)),
+    : _pack(pack), _timeline(timeline), _waitForReplies(options.waitForReplies), _services(std::make_unique<EmbeddedServices>(pack.root)),
       _tracking(std::make_shared<Platform::AR::ScriptedTrackingBackend>()) {
     _engine.log().setEchoToStderr(false);
 
@@ -117,12 +117,22 @@ AppSession::~AppSession() {
     _sceneObserver.reset();
 }
 
-void AppSession::Start(int buildIndex) { _engine.LoadScene(buildIndex); }
+void AppSession::Start(int buildIndex) {
+    _started = true;
+    _engine.LoadScene(buildIndex);
+}
 
 void AppSession::RunFrame() {
-    _engine.Tick(frameTime);
+    if (liveFrame)
+        liveFrame();
+    else
+        Tick(frameTime);
+}
+
+void AppSession::Tick(float seconds) {
+    _engine.Tick(seconds);
     // The embedded services answer within a frame unless made slow, so timelines repeat exactly.
-    if (_networkObserver) _networkObserver->SettleRequests(kRequestWaitLimitSeconds);
+    if (_networkObserver) _networkObserver->SettleRequests(_waitForReplies ? kRequestWaitLimitSeconds : 0);
 }
 
 } // namespace Zelvane::App

@@ -60,6 +60,9 @@ struct AppOptions {
     std::optional<std::string> cameraSource;
     CameraOptions camera;
     bool observe = true;              // the timeline's observers; off to measure the app alone
+    // Replies in flight land before the next frame, so a timeline repeats exactly; off in a
+    // live window, where they land whenever they arrive, as on a phone.
+    bool waitForReplies = true;
     OutputOptions outputs;            // recording, snapshots, sound file
     std::ostream* progress = nullptr; // hears how far a recording got (a terminal)
 };
@@ -82,8 +85,14 @@ public:
     RunOutputs& outputs() { return *_outputs; }
 
     void Start(int buildIndex);
-    // One frame of the current frame time.
+    bool started() const { return _started; }
+    // One frame of the current frame time, or of whatever liveFrame runs.
     void RunFrame();
+    // One frame of `seconds` of real time.
+    void Tick(float seconds);
+    // Set by a live window, which runs each frame itself (its events, the wall clock's time
+    // through Tick, drawing), so a scenario plays in it in real time.
+    std::function<void()> liveFrame;
 
     float frameTime = 0.016f;
     // The scenario's finger on the touch screen, while it is down.
@@ -95,6 +104,8 @@ public:
 private:
     ContentPack& _pack;
     Timeline& _timeline;
+    bool _waitForReplies;
+    bool _started = false;
     Platform::Engine _engine;
     std::unique_ptr<EmbeddedServices> _services;
     std::shared_ptr<Platform::AR::ScriptedTrackingBackend> _tracking;

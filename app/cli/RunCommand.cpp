@@ -7,17 +7,10 @@
 
 #include "app/AppSession.h"
 #include "app/cli/CommandLine.h"
-#include "app/cli/TerminalColor.h"
-#include "app/cli/TrackCommand.h"
-#include "app/content/ContentError.h"
+#include "app/cli/SessionOptions.h"
 #include "app/content/ContentPackLoader.h"
-#include "app/scenario/ScenarioError.h"
 #include "app/scenario/ScenarioRunner.h"
-#include "platform/core/Errors.h"
-#include "platform/media/MediaException.h"
-#include "platform/render/RenderException.h"
 #include "platform/vision/CameraTrackingBackend.h"
-#include "platform/vision/VisionException.h"
 
 namespace Zelvane::App {
 
@@ -32,48 +25,19 @@ public:
         app.description("Runs the app on a content pack through a scenario (a timeline of what the user\n"
                         "and the world do) and prints what the app did, one event a line.");
         app.add_option("SCENARIO", _scenario, "the scenario file")->required()->type_name("");
-        app.add_option("--content", _content, "content pack folder (default: the bundled demo calendar)")
-            ->type_name("DIR");
-        app.add_option("--data-dir", _options.dataFolder,
-                       "the app's persistent data folder (video cache, settings);\n"
-                       "default: a fresh temporary folder, removed afterwards")
-            ->type_name("DIR");
-        app.add_option("--video-url", _options.videoUrl,
-                       "the video store's folder address, http or https (default: an\n"
-                       "embedded server on 127.0.0.1 serving the pack's videos/ folder)")
-            ->type_name("URL");
-        app.add_option("--config-url", _options.configUrl,
-                       "the configuration service's base address (default: the\n"
-                       "embedded server, serving the pack's config/STATE.json)")
-            ->type_name("URL");
-        app.add_option("--config-state", _options.configState, "the configuration state (a lowercase GUID)")
-            ->type_name("ID");
-        CLI::Option* camera = app.add_option("--camera", _options.cameraSource,
-                                             "the tracking service recognises the pack's printed pictures\n"
-                                             "in camera frames instead of following `track` lines: a\n"
-                                             "video file, a folder of numbered images, camera:N or\n"
-                                             "/dev/videoN; one frame of the source per frame of the app")
-                                  ->type_name("SOURCE");
-        for (CLI::Option* setting : AddCameraOptions(app, _options.camera)) {
-            if (setting->check_name("--fov")) {
-                // Without --camera it is the virtual camera's, over the table.
-                setting->description("horizontal field of view of the camera: the camera's for\n"
-                                     "--camera, else the virtual camera's over the table");
-                continue;
-            }
-            setting->needs(camera);
-        }
-        app.add_option("--record", _options.outputs.recordFile,
+        AddSessionOptions(app, _session,
+                          "horizontal field of view of the camera: the camera's for\n"
+                          "--camera, else the virtual camera's over the table");
+        app.add_option("--record", _session.app.outputs.recordFile,
                        "record the whole run as a video with its sound, at the render\n"
                        "size and the frame rate of the scenario's frame time")
             ->type_name("OUT.mp4");
-        app.add_option("--snapshots", _options.outputs.snapshotFolder,
+        app.add_option("--snapshots", _session.app.outputs.snapshotFolder,
                        "every `snapshot NAME` line also writes DIR/NAME.png")
             ->type_name("DIR");
-        app.add_option("--audio-out", _options.outputs.audioFile, "write the run's mixed sound")
+        app.add_option("--audio-out", _session.app.outputs.audioFile, "write the run's mixed sound")
             ->type_name("OUT.wav");
-        app.add_flag("--json", _json, "print the events as JSON lines");
-        app.add_flag("-q,--quiet", _quiet, "print only warnings, errors and the summary");
+        AddTimelineOptions(app, _session);
         app.footer("Exit codes: 0 the scenario ran to its end; 1 the content pack is bad, the\n"
                    "camera source or a reference image cannot be read, or an output file cannot\n"
                    "be written or drawn; 2 the scenario or the command line is bad (FILE:LINE:\n"
@@ -81,28 +45,14 @@ public:
     }
 
     int Execute(std::ostream& out, std::ostream& err) override {
-        try {
-            const auto pack = ContentPackLoader().Load(_content.value_or(DefaultContentFolder().string()));
-            TimelineStyle style;
-            style.format = _json ? TimelineFormat::Json : TimelineFormat::Text;
-            style.quiet = _quiet;
-            style.color = !_json && ColorWanted(out, noColor);
-            Timeline timeline(out, style);
-            _options.outputs.fieldOfView = static_cast<float>(_options.camera.fieldOfView);
-            if (&err == &std::cerr && ::isatty(STDERR_FILENO)) _options.progress = &err;
-            std::unique_ptr<AppSession> made;
-            try {
-                made = std::make_unique<AppSession>(*pack, timeline, _options);
-            } catch (const Platform::Vision::VisionException&) {
-                throw;
-            } catch (const Platform::Render::RenderException&) {
-                throw;
-            } catch (const Platform::MediaException&) {
-                throw;
-            } catch (const Platform::Exception& error) {
-                // A malformed address ("Bad url: ...") or configuration state.
-                throw UsageError(error.what());
-            }
+        return ReportSessionErrors("run", err, [&] {
+            const auto pack =
+                ContentPackLoader().Load(_session.content.value_or(DefaultContentFolder().string()));
+            Timeline timeline(out, TimelineStyleOf(_session, out, noColor));
+            AppOptions& options = _session.app;
+            options.outputs.fieldOfView = static_cast<float>(options.camera.fieldOfView);
+            if (&err == &std::cerr && ::isatty(STDERR_FILENO)) options.progress = &err;
+            const auto made = MakeSession(*pack, timeline, options);
             AppSession& session = *made;
 
             ScenarioParseState state;
@@ -118,34 +68,12 @@ public:
                 return 1;
             }
             return 0;
-        } catch (const ContentError& error) {
-            err << error.what() << "\n";
-            return 1;
-        } catch (const Platform::Vision::VisionException& error) {
-            err << "zelvane run: " << error.what() << "\n";
-            return 1;
-        } catch (const Platform::Render::RenderException& error) {
-            err << "zelvane run: " << error.what() << "\n";
-            return 1;
-        } catch (const Platform::MediaException& error) {
-            // A recording, snapshot or sound file that cannot be made or completed.
-            err << "zelvane run: " << error.what() << "\n";
-            return 1;
-        } catch (const cv::Exception& error) {
-            err << "zelvane run: camera: " << error.what() << "\n";
-            return 1;
-        } catch (const ScenarioError& error) {
-            err << error.what() << "\n";
-            return 2;
-        }
+        });
     }
 
 private:
     std::string _scenario;
-    std::optional<std::string> _content;
-    AppOptions _options;
-    bool _json = false;
-    bool _quiet = false;
+    SessionOptions _session;
 };
 
 } // namespace

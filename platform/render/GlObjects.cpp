@@ -161,4 +161,12 @@ Image RenderTarget::Read() const {
     return image;
 }
 
+void RenderTarget::BlitToDefault(int left, int bottom, int width, int height) const {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, _framebuffer);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, _width, _height, left, bottom, left + width, bottom + height, GL_COLOR_BUFFER_BIT,
+                      GL_LINEAR);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
 } // namespace Zelvane::Platform::Render

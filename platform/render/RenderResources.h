@@ -94,7 +94,8 @@ void DrawScreenImage(RenderResources& resources, const GlTexture* texture, float
 void DrawCameraView(RenderResources& resources, const Matrix4& viewProjection, bool cameraRun, int width,
                     int height);
 void DrawContent(RenderResources& resources, const Matrix4& viewProjection, Vector3 eye);
-void DrawUi(RenderResources& resources, int width, int height);
+// The canvases of `scene`, laid out on its engine's screen.
+void DrawUi(RenderResources& resources, const Scene& scene, int width, int height);
 void DrawMovie(RenderResources& resources, int width, int height);
 
 } // namespace Zelvane::Platform::Render

@@ -158,13 +158,13 @@ void Visit(UiFrame& frame, const SceneObject& object, float groupAlpha) {
 
 } // namespace
 
-void DrawUi(RenderResources& resources, int width, int height) {
-    const Screen& screen = resources.engine().screen();
+void DrawUi(RenderResources& resources, const Scene& scene, int width, int height) {
+    const Screen& screen = scene.engine().screen();
     UiFrame frame{resources, static_cast<float>(screen.width), static_cast<float>(screen.height),
                   static_cast<float>(width) / static_cast<float>(screen.width),
                   static_cast<float>(height) / static_cast<float>(screen.height)};
     glDisable(GL_DEPTH_TEST);
-    for (const SceneObject* root : resources.engine().scene().RootObjects())
+    for (const SceneObject* root : scene.RootObjects())
         if (root->GetComponent<UI::RectTransform>()) Visit(frame, *root, 1);
 }
 
