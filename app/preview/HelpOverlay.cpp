@@ -43,7 +43,8 @@ HelpOverlay::HelpOverlay() {
     title.setText("<b>Preview keys</b>");
     float fromTop = 170;
     for (const PreviewKey& key : kPreviewKeys) {
-        auto& keys = ui.Label(_help, std::string(key.keys), {{0, 1}, {0, 1}, {0, 1}, {50, -fromTop}, {300, 70}}, 36);
+        auto& keys =
+            ui.Label(_help, std::string(key.keys), {{0, 1}, {0, 1}, {0, 1}, {50, -fromTop}, {300, 70}}, 36);
         keys.setColor(kKeyColour);
         keys.alignment.vertical = VerticalAlignment::Middle;
         keys.setText("<b>" + std::string(key.keys) + "</b>");

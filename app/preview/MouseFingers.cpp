@@ -55,7 +55,8 @@ bool MouseFingers::Apply(const Happening& happening) {
     auto& pointers = _engine.GetService<Platform::UI::PointerDispatcher>();
     // A scenario's `touches 0` may have lifted the mouse's fingers too.
     for (std::optional<int>& down : _fingers)
-        if (down && std::ranges::none_of(touches.touches(), [&](const auto& t) { return t.touchId == *down; }))
+        if (down &&
+            std::ranges::none_of(touches.touches(), [&](const auto& t) { return t.touchId == *down; }))
             down.reset();
     std::optional<int>& finger = _fingers[static_cast<int>(happening.button)];
     switch (happening.kind) {

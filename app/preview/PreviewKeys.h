@@ -15,7 +15,7 @@ struct PreviewKey {
 inline constexpr std::array<PreviewKey, 11> kPreviewKeys{{
     {"mouse button", "a finger: press, drag, release"},
     {"second button", "a second finger, while held"},
-    {"1 … 9", "page N in front of the camera, or away"},
+    {"1 to 9", "page N in front of the camera, or away"},
     {"arrow keys", "move that page on the table"},
     {"P L R F", "portrait, landscape left, right, face up"},
     {"Space", "pause, or go on"},

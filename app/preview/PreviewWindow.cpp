@@ -27,11 +27,14 @@ std::vector<std::string> PageNames(const ContentPack& pack) {
 
 float FittingScale(const Platform::Screen& screen) {
     const auto [width, height] = Platform::Render::SdlWindowContext::DesktopSize();
-    return std::min({1.0f, PreviewWindow::kDesktopShare * static_cast<float>(width) / static_cast<float>(screen.width),
-                     PreviewWindow::kDesktopShare * static_cast<float>(height) / static_cast<float>(screen.height)});
+    return std::min(
+        {1.0f, PreviewWindow::kDesktopShare * static_cast<float>(width) / static_cast<float>(screen.width),
+         PreviewWindow::kDesktopShare * static_cast<float>(height) / static_cast<float>(screen.height)});
 }
 
-int Scaled(int size, float scale) { return std::max(1, static_cast<int>(std::lround(static_cast<float>(size) * scale))); }
+int Scaled(int size, float scale) {
+    return std::max(1, static_cast<int>(std::lround(static_cast<float>(size) * scale)));
+}
 
 } // namespace
 
@@ -44,6 +47,7 @@ PreviewWindow::PreviewWindow(AppSession& session, const PreviewSettings& setting
     _scale = settings.scale ? *settings.scale : FittingScale(screen);
     _window = std::make_unique<Platform::Render::SdlWindowContext>(_title, Scaled(screen.width, _scale),
                                                                    Scaled(screen.height, _scale));
+    _shownScreen = {screen.width, screen.height};
 
     Platform::Render::RenderSettings drawing =
         DrawingSettings(session.pack(), settings.fieldOfView, session.camera());
@@ -73,20 +77,40 @@ PreviewWindow::~PreviewWindow() {
 double PreviewWindow::Now() const { return std::chrono::duration<double>(Clock::now() - _started).count(); }
 
 void PreviewWindow::RunFrame() {
-    const Clock::time_point begun = Clock::now();
+    Clock::time_point begun = Clock::now();
     HandleEvents();
+    // Paused, the window stays live (drawn, its keys read) until it goes on or steps a frame, so a
+    // scenario's `frames N` still means N frames of the app.
+    while (!_closed && _paused && !_stepRequested) {
+        Draw();
+        WaitForNextFrame(begun);
+        _lastFrame = begun;
+        begun = Clock::now();
+        HandleEvents();
+    }
     if (_closed) return;
     const double elapsed = std::chrono::duration<double>(begun - _lastFrame).count();
     _lastFrame = begun;
-    if (!_paused) {
-        _session.Tick(static_cast<float>(std::clamp(elapsed, 0.0, kLongestFrameSeconds)));
-    } else if (_stepRequested) {
-        _session.Tick(static_cast<float>(kFrameSeconds));
-        _stepRequested = false;
-    }
+    FollowScreenSize();
+    _session.Tick(
+        static_cast<float>(_stepRequested ? kFrameSeconds : std::clamp(elapsed, 0.0, kLongestFrameSeconds)));
+    _stepRequested = false;
     Draw();
-    std::this_thread::sleep_until(begun + std::chrono::duration_cast<Clock::duration>(
-                                              std::chrono::duration<double>(kFrameSeconds)));
+    _lastWorkSeconds = std::chrono::duration<double>(Clock::now() - begun).count();
+    WaitForNextFrame(begun);
+}
+
+void PreviewWindow::WaitForNextFrame(Clock::time_point begun) {
+    std::this_thread::sleep_until(
+        begun + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(kFrameSeconds)));
+}
+
+void PreviewWindow::FollowScreenSize() {
+    // A scenario's `screen W H` sizes the phone's screen: the window follows it.
+    const Platform::Screen& screen = _session.engine().screen();
+    if (screen.width == _shownScreen.first && screen.height == _shownScreen.second) return;
+    _shownScreen = {screen.width, screen.height};
+    _window->Resize(Scaled(screen.width, _scale), Scaled(screen.height, _scale));
 }
 
 void PreviewWindow::RunUntilClosed() {
@@ -110,7 +134,7 @@ void PreviewWindow::HandleEvents() {
                               screen.height);
     };
     const auto buttonOf = [](Uint8 button) {
-        return button == SDL_BUTTON_LEFT ? std::optional(MouseFingers::Button::First)
+        return button == SDL_BUTTON_LEFT    ? std::optional(MouseFingers::Button::First)
                : button == SDL_BUTTON_RIGHT ? std::optional(MouseFingers::Button::Second)
                                             : std::nullopt;
     };
@@ -123,7 +147,8 @@ void PreviewWindow::HandleEvents() {
         case SDL_WINDOWEVENT:
             if (event.window.windowID != _window->windowId()) break;
             if (event.window.event == SDL_WINDOWEVENT_CLOSE) _closed = true;
-            if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) Resized(event.window.data1, event.window.data2);
+            if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+                Resized(event.window.data1, event.window.data2);
             break;
         case SDL_MOUSEBUTTONDOWN:
             if (const auto button = buttonOf(event.button.button))
@@ -152,34 +177,61 @@ void PreviewWindow::HandleKey(int key, bool repeat) {
     };
     const float step = TablePages::kStep;
     switch (key) {
-    case SDLK_LEFT: return _pages.Move(-step, 0);
-    case SDLK_RIGHT: return _pages.Move(step, 0);
-    case SDLK_UP: return _pages.Move(0, step);
-    case SDLK_DOWN: return _pages.Move(0, -step);
-    default: break;
+    case SDLK_LEFT:
+        return _pages.Move(-step, 0);
+    case SDLK_RIGHT:
+        return _pages.Move(step, 0);
+    case SDLK_UP:
+        return _pages.Move(0, step);
+    case SDLK_DOWN:
+        return _pages.Move(0, -step);
+    default:
+        break;
     }
     if (repeat) return;
     if (key >= SDLK_1 && key <= SDLK_9) return ShowPage(key - SDLK_0);
     switch (key) {
-    case SDLK_ESCAPE: _closed = true; break;
-    case SDLK_p: turn(DeviceOrientation::Portrait); break;
-    case SDLK_l: turn(DeviceOrientation::LandscapeLeft); break;
-    case SDLK_r: turn(DeviceOrientation::LandscapeRight); break;
-    case SDLK_f: turn(DeviceOrientation::FaceUp); break;
-    case SDLK_SPACE: TogglePause(); break;
-    case SDLK_n: _stepRequested = _paused; break;
-    case SDLK_s: WriteScreenshot(); break;
+    case SDLK_ESCAPE:
+        _closed = true;
+        break;
+    case SDLK_p:
+        turn(DeviceOrientation::Portrait);
+        break;
+    case SDLK_l:
+        turn(DeviceOrientation::LandscapeLeft);
+        break;
+    case SDLK_r:
+        turn(DeviceOrientation::LandscapeRight);
+        break;
+    case SDLK_f:
+        turn(DeviceOrientation::FaceUp);
+        break;
+    case SDLK_SPACE:
+        TogglePause();
+        break;
+    case SDLK_n:
+        _stepRequested = _paused;
+        break;
+    case SDLK_s:
+        WriteScreenshot();
+        break;
     case SDLK_h:
-    case SDLK_F1: _overlay.ToggleHelp(); break;
-    default: break;
+    case SDLK_F1:
+        _overlay.ToggleHelp();
+        break;
+    default:
+        break;
     }
 }
 
 void PreviewWindow::Resized(int width, int height) {
+    // The window following the screen's own size: nothing to change (rounding would, by a pixel).
+    if (width == Scaled(_shownScreen.first, _scale) && height == Scaled(_shownScreen.second, _scale)) return;
     // The window is the phone's screen at the window's scale: a new size is a new screen.
     Platform::Screen& screen = _session.engine().screen();
     screen.width = Scaled(width, 1 / _scale);
     screen.height = Scaled(height, 1 / _scale);
+    _shownScreen = {screen.width, screen.height};
 }
 
 void PreviewWindow::ShowPage(int number) {

@@ -14,6 +14,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <utility>
 
 #include "app/AppSession.h"
 #include "app/preview/HelpOverlay.h"
@@ -50,20 +51,25 @@ public:
     PreviewWindow(const PreviewWindow&) = delete;
     PreviewWindow& operator=(const PreviewWindow&) = delete;
 
-    // One frame: the window's events, the app's frame of the wall clock's time (unless
-    // paused), drawing, the sound, then a wait for the next frame's time.
+    // One frame of the app: the window's events, the app's frame of the wall clock's time,
+    // drawing, the sound, then a wait for the next frame's time. While paused it keeps the
+    // window live until the app goes on or steps a frame, or the window closes.
     void RunFrame();
     // Frames until the window is closed (Escape, its close button) or the app quits.
     void RunUntilClosed();
     bool closed() const { return _closed; }
 
     float scale() const { return _scale; }
+    // Seconds the last frame of the app took before its wait: what the machine leaves to spare.
+    double lastWorkSeconds() const { return _lastWorkSeconds; }
     const Platform::Render::SdlWindowContext& window() const { return *_window; }
 
 private:
     void HandleEvents();
     void HandleKey(int key, bool repeat);
     void Resized(int width, int height);
+    void FollowScreenSize();
+    void WaitForNextFrame(std::chrono::steady_clock::time_point begun);
     void ShowPage(int number);
     void TogglePause();
     void WriteScreenshot();
@@ -82,6 +88,8 @@ private:
     HelpOverlay _overlay;
     Platform::Engine::HookId _fingerHook = 0;
     std::chrono::steady_clock::time_point _started, _lastFrame;
+    std::pair<int, int> _shownScreen; // the screen size the window is sized for
+    double _lastWorkSeconds = 0;
     bool _closed = false;
     bool _paused = false;
     bool _stepRequested = false;
