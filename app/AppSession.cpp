@@ -43,7 +43,8 @@ LoadReferencePictures(const ContentPack& pack, std::optional<std::filesystem::pa
 }
 
 AppSession::AppSession(ContentPack& pack, Timeline& timeline, const AppOptions& options)
-    : _pack(pack), _timeline(timeline), _waitForReplies(options.waitForReplies), _services(std::make_unique<EmbeddedServices>(pack.root)),
+    : _pack(pack), _timeline(timeline), _waitForReplies(options.waitForReplies),
+      _services(std::make_unique<EmbeddedServices>(pack.root)),
       _tracking(std::make_shared<Platform::AR::ScriptedTrackingBackend>()) {
     _engine.log().setEchoToStderr(false);
 

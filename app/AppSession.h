@@ -59,7 +59,7 @@ struct AppOptions {
     // Video file, image folder or camera device whose frames drive tracking instead of `track` lines.
     std::optional<std::string> cameraSource;
     CameraOptions camera;
-    bool observe = true;              // the timeline's observers; off to measure the app alone
+    bool observe = true; // the timeline's observers; off to measure the app alone
     // Replies in flight land before the next frame, so a timeline repeats exactly; off in a
     // live window, where they land whenever they arrive, as on a phone.
     bool waitForReplies = true;

@@ -28,7 +28,9 @@ std::string KeysText() {
 class Preview final : public Command {
 public:
     std::vector<std::string> path() const override { return {"preview"}; }
-    std::string summary() const override { return "the app live in a window: mouse, keyboard, camera, sound"; }
+    std::string summary() const override {
+        return "the app live in a window: mouse, keyboard, camera, sound";
+    }
 
     void Define(CLI::App& app) override {
         app.description("Runs the app live in a desktop window showing the phone's screen, in real time:\n"
@@ -45,10 +47,12 @@ public:
                        "largest, up to 1, with which the window fits the desktop)")
             ->type_name("S")
             ->check(PositiveNumber());
-        app.add_option("--screenshots", _screenshots, "the folder the screenshot key writes to (default: here)")
+        app.add_option("--screenshots", _screenshots,
+                       "the folder the screenshot key writes to (default: here)")
             ->type_name("DIR");
         AddTimelineOptions(app, _session);
-        app.footer(KeysText() + "\n"
+        app.footer(KeysText() +
+                   "\n"
                    "Exit codes: 0 the window was closed or the app quit; 1 the content pack is bad,\n"
                    "the camera source cannot be read, or no window can be opened; 2 the scenario or\n"
                    "the command line is bad (FILE:LINE: message on stderr).");

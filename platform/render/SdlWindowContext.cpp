@@ -1,7 +1,7 @@
 #include "platform/render/SdlWindowContext.h"
 
-#include <SDL.h>
 #include <GLES3/gl3.h>
+#include <SDL.h>
 
 #include "platform/render/RenderException.h"
 
@@ -71,7 +71,8 @@ SdlWindowContext::~SdlWindowContext() {
 
 void SdlWindowContext::MakeCurrent() {
     if (SDL_GL_GetCurrentContext() == _state->context) return;
-    if (SDL_GL_MakeCurrent(_state->window, _state->context) != 0) throw SdlError("making the context current");
+    if (SDL_GL_MakeCurrent(_state->window, _state->context) != 0)
+        throw SdlError("making the context current");
 }
 
 std::string SdlWindowContext::Description() const {
@@ -101,7 +102,9 @@ std::pair<int, int> SdlWindowContext::size() const {
 
 void SdlWindowContext::Resize(int width, int height) { SDL_SetWindowSize(_state->window, width, height); }
 
-void SdlWindowContext::SetTitle(const std::string& title) { SDL_SetWindowTitle(_state->window, title.c_str()); }
+void SdlWindowContext::SetTitle(const std::string& title) {
+    SDL_SetWindowTitle(_state->window, title.c_str());
+}
 
 void SdlWindowContext::SwapBuffers() { SDL_GL_SwapWindow(_state->window); }
 
