@@ -101,9 +101,9 @@ function(zelvane_install_module target source_dir recurse excluded)
     endforeach()
 endfunction()
 
-# zelvane_test(NAME <executable> FOLDER <tests/...> DEPENDS <targets>...)
+# zelvane_test(NAME <executable> FOLDER <tests/...> DEPENDS <targets>... [LABELS <ctest labels>...])
 function(zelvane_test)
-    cmake_parse_arguments(ARG "" "NAME;FOLDER" "DEPENDS" ${ARGN})
+    cmake_parse_arguments(ARG "" "NAME;FOLDER" "DEPENDS;LABELS" ${ARGN})
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/${ARG_FOLDER}/*.cpp")
     add_executable(${ARG_NAME} ${sources})
     target_link_libraries(${ARG_NAME} PRIVATE ${ARG_DEPENDS} GTest::gmock GTest::gtest_main)
@@ -111,8 +111,11 @@ function(zelvane_test)
     target_compile_definitions(${ARG_NAME} PRIVATE
         ZELVANE_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
     include(GoogleTest)
-    gtest_discover_tests(${ARG_NAME} DISCOVERY_TIMEOUT 60
-        PROPERTIES ENVIRONMENT "ZELVANE_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+    set(properties ENVIRONMENT "ZELVANE_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+    if(ARG_LABELS)
+        list(APPEND properties LABELS "${ARG_LABELS}")
+    endif()
+    gtest_discover_tests(${ARG_NAME} DISCOVERY_TIMEOUT 60 PROPERTIES ${properties})
 endfunction()
 
 # Installs the exported package: ZelvaneTargets (namespace Zelvane::) with a

@@ -20,14 +20,15 @@ RenderException SdlError(const std::string& what) {
 
 // SDL counts the starts of its video subsystem: each one here is paired with a SDL_QuitSubSystem.
 void StartVideo() {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        const char* display = SDL_getenv("DISPLAY");
-        const char* wayland = SDL_getenv("WAYLAND_DISPLAY");
-        if ((!display || !*display) && (!wayland || !*wayland))
-            throw RenderException(std::string("SDL: no display to open a window on (DISPLAY is not set): ") +
-                                  SDL_GetError());
-        throw SdlError("starting the video subsystem");
-    }
+    const char* display = SDL_getenv("DISPLAY");
+    const char* wayland = SDL_getenv("WAYLAND_DISPLAY");
+    const bool noDisplay = (!display || !*display) && (!wayland || !*wayland);
+    const char* chosen = SDL_getenv("SDL_VIDEODRIVER");
+    // Without a display SDL falls back on windows nobody sees; only one asked for by name is wanted.
+    if (noDisplay && (!chosen || !*chosen))
+        throw RenderException(
+            "SDL: no display to open a window on (neither DISPLAY nor WAYLAND_DISPLAY is set)");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) throw SdlError("starting the video subsystem");
 }
 
 } // namespace
