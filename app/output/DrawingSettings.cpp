@@ -43,10 +43,9 @@ Platform::Render::RenderSettings DrawingSettings(const ContentPack& pack, float 
     for (const auto& target : pack.targets)
         if (target.Image && !target.Image->path.empty())
             pages[target.TargetName] = {target.Image->path, target.TargetSize};
-    settings.pageArt = [pages](const std::string& name) -> std::optional<Platform::Render::PageArt> {
+    settings.pageArt = [pages](const std::string& name) -> const Platform::Render::PageArt* {
         const auto found = pages.find(name);
-        if (found == pages.end()) return std::nullopt;
-        return found->second;
+        return found == pages.end() ? nullptr : &found->second;
     };
     if (camera)
         settings.cameraFrame = [picture = std::make_shared<CameraPicture>(*camera)] {

@@ -45,7 +45,8 @@ std::span<const float> AudioMixer::MixUntilNow() {
     _block.assign(static_cast<std::size_t>(count) * AudioFormat::kChannels, 0.0f);
 
     _sources.clear();
-    for (SceneObject* root : _engine.scene().RootObjects()) root->GetComponentsInChildren(_sources);
+    _engine.scene().RootObjects(_roots);
+    for (SceneObject* root : _roots) root->GetComponentsInChildren(_sources);
     for (const AudioSource* source : _sources) {
         if (!source->isActiveAndEnabled() || !source->isPlaying()) continue;
         const AudioSamples* clip = Clip(*source);

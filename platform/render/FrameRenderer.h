@@ -38,7 +38,7 @@ struct PageArt {
 struct RenderSettings {
     float fieldOfView = 60; // horizontal degrees of the camera
     // The art of a tracked page by its reference image name; empty for a page without one.
-    std::function<std::optional<PageArt>(const std::string& referenceName)> pageArt;
+    std::function<const PageArt*(const std::string& referenceName)> pageArt;
     // The camera's current frame in a camera run; unset (or null) for the virtual camera.
     std::function<const Image*()> cameraFrame;
     // A scene of another engine whose canvases are drawn over the frame, laid out on

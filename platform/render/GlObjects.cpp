@@ -32,7 +32,9 @@ void GlTexture::Upload(int width, int height, const std::uint8_t* rgba) {
     Make();
     glBindTexture(GL_TEXTURE_2D, _id);
     const std::size_t row = static_cast<std::size_t>(width) * 4;
-    std::vector<std::uint8_t> flipped(row * static_cast<std::size_t>(height));
+    // Kept between uploads: a video's pictures come every frame, at the same size.
+    static thread_local std::vector<std::uint8_t> flipped;
+    flipped.resize(row * static_cast<std::size_t>(height));
     for (int y = 0; y < height; ++y)
         std::memcpy(flipped.data() + row * static_cast<std::size_t>(height - 1 - y),
                     rgba + row * static_cast<std::size_t>(y), row);
