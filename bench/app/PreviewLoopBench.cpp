@@ -182,12 +182,7 @@ int main(int argc, char** argv) {
             AllocationCounter::Close();
         }
         AllocationCounter::RecordSites(false);
-        std::cout << AllocationCounter::Count() << " allocations in " << frames << " window frames\n";
-        for (const auto& site : AllocationCounter::Sites(6)) {
-            std::cout << "  " << site.count << " (" << static_cast<double>(site.count) / frames
-                      << " per frame)\n";
-            for (const auto& line : site.frames) std::cout << "      " << line << "\n";
-        }
+        AllocationCounter::PrintSites(std::cout, "preview window", frames, 6);
         return 0;
     }
     benchmark::Initialize(&argc, argv);
