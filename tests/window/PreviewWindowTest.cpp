@@ -8,6 +8,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -108,7 +109,11 @@ protected:
                                               (folder / "data").string()};
         arguments.insert(arguments.end(), extra.begin(), extra.end());
         app = std::make_unique<ChildProcess>(
-            arguments, Environment({{"DISPLAY", display.name()}, {"SDL_AUDIODRIVER", "dummy"}}),
+            arguments,
+            // SDL's disk driver writes what the sound device would play into a file.
+            Environment({{"DISPLAY", display.name()},
+                         {"SDL_AUDIODRIVER", "disk"},
+                         {"SDL_DISKAUDIOFILE", (folder / "sound.f32").string()}}),
             folder / "out.txt", folder / "err.txt");
         started = std::chrono::steady_clock::now();
     }
@@ -235,7 +240,8 @@ TEST_F(PreviewWindowTest, AScenarioPlaysFirstInRealTimeAndTheWindowStaysInteract
     std::ofstream(scenario) << "start\nwait 3.5\n"
                                "swipe 900 1000 150 1000 0.3\nwait 0.8\n"
                                "swipe 900 1000 150 1000 0.3\nwait 0.8\n"
-                               "press \"Start Button\"\nwait 0.5\n";
+                               "press \"Start Button\"\nwait 0.5\n"
+                               "press \"Sound Track 1\"\nwait 1\n";
     Start({scenario.string()});
     ASSERT_TRUE(WaitForEvent("pager", "\"closed\"", kStartSeconds)) << Out() << Err();
     // The button is pressed 5.1 s into the scenario (a swipe's moves run during the wait after
@@ -248,6 +254,18 @@ TEST_F(PreviewWindowTest, AScenarioPlaysFirstInRealTimeAndTheWindowStaysInteract
     ASSERT_FALSE(window.empty());
     Xdo("key --window " + window + " 2");
     EXPECT_TRUE(WaitForEvent("tracking", "\"added\",\"image\":\"page-02-bridge\"")) << Out();
+
+    // The sound track reached the sound device: 48 kHz stereo floats, not all silence.
+    ASSERT_TRUE(WaitForEvent("media", "\"audio started\"")) << Out();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    const std::string sound = ReadText(folder / "sound.f32");
+    std::size_t loud = 0;
+    for (std::size_t at = 0; at + sizeof(float) <= sound.size(); at += sizeof(float)) {
+        float sample;
+        std::memcpy(&sample, sound.data() + at, sizeof sample);
+        if (std::abs(sample) > 0.01f) ++loud;
+    }
+    EXPECT_GT(loud, 4800u) << sound.size() << " bytes of sound"; // 50 ms of both channels
 
     // Closed from outside (a terminal's kill), it ends as if closed by hand.
     ::kill(app->pid(), SIGTERM);
