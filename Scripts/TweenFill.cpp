@@ -13,7 +13,7 @@ Platform::Tweening::TweenHandle FillTween(Platform::UI::Image& image) {
                image.engine(), [target] { return target->fillAmount(); },
                [target](float value) { target->setFillAmount(value); }, 1.0f, TweenFill::kFillDuration,
                &image)
-        ->SetDescription(image.gameObject().Path() + " fillAmount to 1 over 3 s");
+        ->SetFacts({&image.gameObject(), "fillAmount", 1.0f, TweenFill::kFillDuration});
 }
 
 } // namespace

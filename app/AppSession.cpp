@@ -66,6 +66,10 @@ AppSession::AppSession(ContentPack& pack, Timeline& timeline, const AppOptions& 
         options.configUrl.value_or(_services->ConfigServiceUrl()),
         options.configState.value_or(Experimental::RemoteConfig::CurrentDeployment().stateId));
 
+    // Named by placeholders in the timeline, so two runs print the same one.
+    _timeline.AddPlaceholder("$DATA", storage.dataFolder());
+    _timeline.AddPlaceholder("$SERVER", _services->ConfigServiceUrl());
+
     _input = std::make_unique<ScriptedInput>(_engine);
     if (options.observe) {
         _sceneObserver = std::make_unique<SceneObserver>(_engine, _timeline);
@@ -103,9 +107,13 @@ AppSession::AppSession(ContentPack& pack, Timeline& timeline, const AppOptions& 
                               [this](Platform::Scene& scene) { BuildLegacyScene(scene, _pack); });
     _outputs = std::make_unique<RunOutputs>(_engine, _pack, options.outputs, _camera.get(), frameTime,
                                             options.progress);
+    // Last, so a constructor that throws leaves no listener behind on the timeline.
+    _expectations = std::make_unique<ExpectationLog>(_timeline);
+    _timeline.AddListener(*_expectations);
 }
 
 AppSession::~AppSession() {
+    _timeline.RemoveListener(*_expectations);
     _outputs.reset();
     // The scene goes while its observers still stand (its teardown still raises
     // their events), with the timeline closed so the teardown prints nothing.

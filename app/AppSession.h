@@ -12,6 +12,7 @@
 #include "app/ScriptedInput.h"
 #include "app/content/ContentPack.h"
 #include "app/output/RunOutputs.h"
+#include "app/scenario/ExpectationLog.h"
 #include "app/services/EmbeddedServices.h"
 #include "app/timeline/DeviceObserver.h"
 #include "app/timeline/NetworkObserver.h"
@@ -83,6 +84,8 @@ public:
     EmbeddedServices& services() { return *_services; }
     // What the run writes besides its timeline (nothing unless asked for).
     RunOutputs& outputs() { return *_outputs; }
+    // The events so far and the expectations' tally, for the scenario's `expect` lines.
+    ExpectationLog& expectations() { return *_expectations; }
 
     void Start(int buildIndex);
     bool started() const { return _started; }
@@ -117,6 +120,7 @@ private:
     std::unique_ptr<NetworkObserver> _networkObserver;
     std::unique_ptr<PagerObserver> _pagerObserver;
     std::unique_ptr<RunOutputs> _outputs;
+    std::unique_ptr<ExpectationLog> _expectations;
 };
 
 } // namespace Zelvane::App

@@ -51,12 +51,10 @@ void DissolveHandler::StartSequence(float end, float time) {
     auto tween = Tweening::To<float>(
         engine(), [material] { return material->GetFloat(DissolveAmount1); },
         [material](float value) { material->SetFloat(DissolveAmount1, value); }, end, time, this);
-    const std::string description = gameObject().Path() + " _DissolveAmount1 to " + ShortestText(end) +
-                                    " over " + ShortestText(time) + " s";
-    tween->SetDescription(description);
     _sequence = Tweening::MakeSequence(engine());
-    // The sequence is what the runner sees start and end, so it carries the move's description.
-    _sequence->SetDescription(description + " after " + ShortestText(startDelay) + " s");
+    // The sequence is what the runner sees start and end, so it carries the move's facts,
+    // its opening interval as their lead-in.
+    _sequence->SetFacts({&gameObject(), "_DissolveAmount1", end, time, startDelay});
     _sequence->AppendInterval(startDelay)->Append(tween)->SetLink(*this);
     _sequence->Play();
 }

@@ -8,6 +8,13 @@ using Platform::AR::TrackedImage;
 using Platform::AR::TrackedImagesChangedEventArgs;
 using Platform::AR::TrackingState;
 
+namespace {
+// Closer than this counts as the same place: a millimetre.
+constexpr float kSettled = 0.001f;
+// A frame's step shorter than this counts as standing still.
+constexpr float kStill = kSettled * 0.1f;
+} // namespace
+
 void TrackedImageContent::OnEnable() {
     if (!trackedImageManager) return;
     _subscription = trackedImageManager->trackedImagesChanged.Subscribe(
@@ -78,11 +85,17 @@ void TrackedImageContent::UpdateContent(TrackedImage& trackedImage) {
     _currentContent = &content;
     content.SetActive(true);
     _currentImageName = *name;
+    _lastPosition = _reportedPosition = root.transform().position();
+    _following = false;
+    OnContentPlaced.Raise(PlacementNow());
 }
 
 void TrackedImageContent::ClearCurrent() {
     if (_currentContent) scene().Destroy(*_currentContent);
-    if (_contentRoot) scene().Destroy(*_contentRoot);
+    if (_contentRoot) {
+        OnContentRemoved.Raise(PlacementNow());
+        scene().Destroy(*_contentRoot);
+    }
     _trackedImage = nullptr;
     _currentContent = nullptr;
     _contentRoot = nullptr;
@@ -96,6 +109,26 @@ void TrackedImageContent::Update() {
     const Platform::Vector3 current = root.position();
     root.setPosition(current + (_trackedImage->transform().position() - current) * t);
     root.setRotation(_fixedRotation);
+}
+
+void TrackedImageContent::LateUpdate() {
+    if (!_contentRoot) return;
+    const Platform::Vector3 now = _contentRoot->transform().position();
+    const float step = (now - _lastPosition).Magnitude();
+    _lastPosition = now;
+    if (step > kStill) {
+        _following = true;
+        return;
+    }
+    if (!_following || (now - _reportedPosition).Magnitude() <= kSettled) return;
+    _following = false;
+    _reportedPosition = now;
+    OnContentSettled.Raise(PlacementNow());
+}
+
+ContentPlacement TrackedImageContent::PlacementNow() const {
+    const Platform::Transform& root = _contentRoot->transform();
+    return {*_contentRoot, root.position(), root.rotation(), Platform::StampOf(engine().time())};
 }
 
 } // namespace Zelvane::Calendar::AR

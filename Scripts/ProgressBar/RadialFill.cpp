@@ -32,8 +32,8 @@ void RadialFill::setCurrentValue(float value) {
             ->OnUpdate([this] {
                 if (displayText) displayText->setText(std::to_string(std::lround(uiPercantage)) + "%");
             })
-            ->SetDescription(gameObject().Path() + " percentage to " +
-                             std::to_string(std::lround(_currentValue / maxValue * 100)) + "%");
+            ->SetFacts({&gameObject(), "percentage", Tweening::Percent{_currentValue / maxValue * 100},
+                        textTweenDuration});
     if (value >= maxValue) tween->OnComplete([this] { OnProgressComplete(); });
     tween->Play();
 }

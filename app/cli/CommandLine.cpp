@@ -14,6 +14,7 @@
 #include "app/cli/JsonCommand.h"
 #include "app/cli/PreviewCommand.h"
 #include "app/cli/RunCommand.h"
+#include "app/cli/SceneTreeCommand.h"
 #include "app/cli/TrackCommand.h"
 
 namespace Zelvane::App {
@@ -24,6 +25,7 @@ std::vector<std::unique_ptr<Command>> MakeCommands() {
     commands.push_back(MakeRunCommand());
     commands.push_back(MakePreviewCommand());
     commands.push_back(MakeContentCheckCommand());
+    commands.push_back(MakeSceneTreeCommand());
     commands.push_back(MakeJsonCommand());
     commands.push_back(MakeConfigCommand());
     commands.push_back(MakeTrackCommand());
@@ -45,7 +47,8 @@ const char* const kEnvironment = R"(Environment variables:
   NO_COLOR         when set and not empty, no colours even on a terminal)";
 
 // Groups of commands: their line in the command list.
-const std::map<std::string, std::string> kGroups = {{"content", "Commands about content packs."}};
+const std::map<std::string, std::string> kGroups = {{"content", "Commands about content packs."},
+                                                    {"scene", "Commands about the app's authored scenes."}};
 
 // The command line as CLI11 sees it, with each leaf bound to its command.
 class Parser {

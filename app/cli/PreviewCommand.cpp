@@ -89,7 +89,8 @@ public:
                 // Closed while the scenario played: as good an end as any.
             }
             session->liveFrame = nullptr;
-            timeline.PrintSummary(session->engine().time().frameCount, session->engine().time().time);
+            const Platform::Time& time = session->engine().time();
+            timeline.PrintSummary(timeline.Summary(time.frameCount, time.time));
             return 0;
         });
     }

@@ -1,20 +1,32 @@
 #include "app/cli/RunCommand.h"
 
 #include <iostream>
+#include <sstream>
 
 #include <CLI/CLI.hpp>
 #include <unistd.h>
 
-#include "app/AppSession.h"
 #include "app/cli/CommandLine.h"
 #include "app/cli/SessionOptions.h"
-#include "app/content/ContentPackLoader.h"
-#include "app/scenario/ScenarioRunner.h"
-#include "platform/vision/CameraTrackingBackend.h"
+#include "app/scenario/ControlOperations.h"
+#include "app/scenario/ScenarioCommands.h"
+#include "app/scenario/ScenarioRun.h"
 
 namespace Zelvane::App {
 
 namespace {
+
+// `zelvane run --list-commands`: from the tables the parser reads, so it says what the parser accepts.
+void ListScenarioCommands(std::ostream& out) {
+    out << "Scenario commands (one a line; a word with spaces in double quotes, # starts a comment):\n";
+    for (const auto& [name, usage] : ScenarioCommands::Standard().usages()) {
+        std::istringstream lines(usage);
+        for (std::string line; std::getline(lines, line);) out << "  " << line << "\n";
+    }
+    out << "\nOperations for call OBJECT COMPONENT.OPERATION (see `zelvane scene tree` for the objects):\n";
+    for (const std::string& operation : ControlOperations::Standard().Names())
+        out << "  " << operation << "\n";
+}
 
 class Run final : public Command {
 public:
@@ -24,7 +36,7 @@ public:
     void Define(CLI::App& app) override {
         app.description("Runs the app on a content pack through a scenario (a timeline of what the user\n"
                         "and the world do) and prints what the app did, one event a line.");
-        app.add_option("SCENARIO", _scenario, "the scenario file")->required()->type_name("");
+        app.add_option("SCENARIO", _scenario, "the scenario file")->type_name("");
         AddSessionOptions(app, _session,
                           "horizontal field of view of the camera: the camera's for\n"
                           "--camera, else the virtual camera's over the table");
@@ -38,42 +50,61 @@ public:
         app.add_option("--audio-out", _session.app.outputs.audioFile, "write the run's mixed sound")
             ->type_name("OUT.wav");
         AddTimelineOptions(app, _session);
-        app.footer("Exit codes: 0 the scenario ran to its end; 1 the content pack is bad, the\n"
-                   "camera source or a reference image cannot be read, or an output file cannot\n"
-                   "be written or drawn; 2 the scenario or the command line is bad (FILE:LINE:\n"
+        app.add_flag("--strict", _strict,
+                     "a warning, error or exception in the log fails the run (exit\n"
+                     "code 1), as a failed expectation does");
+        app.add_flag("--list-commands", _listCommands,
+                     "print the scenario commands with their arguments, and the\n"
+                     "operations `call` can run, then stop");
+        app.footer("Exit codes: 0 the scenario ran to its end and every expectation held; 1 an\n"
+                   "expectation failed (FILE:LINE: expected ..., saw ... on stderr), the log\n"
+                   "had a warning or error under --strict, the content pack is bad, the camera\n"
+                   "source or a reference image cannot be read, or an output file cannot be\n"
+                   "written or drawn; 2 the scenario or the command line is bad (FILE:LINE:\n"
                    "message on stderr).");
     }
 
     int Execute(std::ostream& out, std::ostream& err) override {
-        return ReportSessionErrors("run", err, [&] {
-            const auto pack =
-                ContentPackLoader().Load(_session.content.value_or(DefaultContentFolder().string()));
-            Timeline timeline(out, TimelineStyleOf(_session, out, noColor));
-            AppOptions& options = _session.app;
-            options.outputs.fieldOfView = static_cast<float>(options.camera.fieldOfView);
-            if (&err == &std::cerr && ::isatty(STDERR_FILENO)) options.progress = &err;
-            const auto made = MakeSession(*pack, timeline, options);
-            AppSession& session = *made;
-
-            ScenarioParseState state;
-            state.hasScene = [&session](int index) { return session.engine().HasScene(index); };
-            state.camera = session.camera() != nullptr;
-            const auto steps = ScenarioRunner::ParseFile(_scenario, state);
-            ScenarioRunner::Run(steps, session);
-            session.outputs().Finish();
-            timeline.PrintSummary(session.engine().time().frameCount, session.engine().time().time);
-            // The timeline shows where the camera failed; the run still did not do what was asked.
-            if (session.camera() && session.camera()->failure()) {
-                err << "zelvane run: camera: " << *session.camera()->failure() << "\n";
-                return 1;
-            }
+        if (_listCommands) {
+            ListScenarioCommands(out);
             return 0;
-        });
+        }
+        if (_scenario.empty()) throw UsageError("SCENARIO is required");
+        ScenarioRunOptions options;
+        options.content = _session.content;
+        options.app = _session.app;
+        options.app.outputs.fieldOfView = static_cast<float>(_session.app.camera.fieldOfView);
+        if (&err == &std::cerr && ::isatty(STDERR_FILENO)) options.app.progress = &err;
+        options.timeline = &out;
+        options.style = TimelineStyleOf(_session, out, noColor);
+        options.strict = _strict;
+        options.expectationEcho = &err;
+        const ScenarioRunResult result = RunScenarioFile(_scenario, options, nullptr);
+        switch (result.fault) {
+        case ScenarioFault::None:
+            break;
+        case ScenarioFault::Setting:
+            throw UsageError(result.message);
+        case ScenarioFault::Content:
+        case ScenarioFault::Scenario:
+            err << result.message << "\n";
+            break;
+        case ScenarioFault::Camera:
+        case ScenarioFault::Output:
+        case ScenarioFault::Expected: {
+            std::istringstream lines(result.message);
+            for (std::string line; std::getline(lines, line);) err << "zelvane run: " << line << "\n";
+            break;
+        }
+        }
+        return result.status;
     }
 
 private:
     std::string _scenario;
     SessionOptions _session;
+    bool _strict = false;
+    bool _listCommands = false;
 };
 
 } // namespace

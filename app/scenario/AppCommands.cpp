@@ -2,7 +2,9 @@
 #include <cstdio>
 
 #include "app/AppSession.h"
+#include "app/ClosestNames.h"
 #include "app/scenario/ControlOperations.h"
+#include "app/scenario/ObjectNames.h"
 #include "app/scenario/ScenarioCommands.h"
 #include "app/scenario/ScenarioError.h"
 #include "app/timeline/Snapshot.h"
@@ -25,16 +27,16 @@ void RegisterAppCommands(ScenarioCommands& commands) {
             const std::string name = args.AtEnd() ? std::string() : args.Word("NAME");
             return [name](AppSession& session, const ScenarioStep&) {
                 Platform::Engine& engine = session.engine();
-                session.timeline().setStamp(engine.time().frameCount, engine.time().time);
+                const Platform::FrameStamp now = StampOf(engine.time());
                 const auto lines = TakeSnapshot(engine.scene());
-                session.timeline().Emit("snapshot", name.empty() ? "screen" : name,
+                session.timeline().Emit(now, "snapshot", name.empty() ? "screen" : name,
                                         {{"name", name}, {"widgets", std::to_string(lines.size()), true}});
                 for (const SnapshotLine& line : lines) {
                     char place[96];
                     std::snprintf(place, sizeof place, "[%.0f, %.0f %.0fx%.0f] alpha %.2f", line.x, line.y,
                                   line.width, line.height, line.alpha);
                     session.timeline().Emit(
-                        "widget",
+                        now, "widget",
                         "  " + line.path + " " + place + (line.text.empty() ? "" : " \"" + line.text + "\""),
                         {{"path", line.path},
                          {"rect",
@@ -54,14 +56,18 @@ void RegisterAppCommands(ScenarioCommands& commands) {
             const std::string objectName = args.Word("OBJECT");
             const std::string operationName = args.Word("COMPONENT.OPERATION");
             const ControlOperation* operation = ControlOperations::Standard().Find(operationName);
-            if (!operation) args.Fail("unknown operation '" + operationName + "'");
+            if (!operation)
+                args.Fail("unknown operation '" + operationName + "'" +
+                          DidYouMean(operationName, ControlOperations::Standard().PlainNames()));
             auto call = operation->parse(args);
             auto hasComponent = operation->hasComponent;
             const std::string componentName = operationName.substr(0, operationName.find('.'));
             return [=](AppSession& session, const ScenarioStep& self) {
                 Platform::SceneObject* object = session.engine().scene().Find(objectName);
                 if (!object)
-                    throw ScenarioError(self.file, self.line, "call: no object named '" + objectName + "'");
+                    throw ScenarioError(self.file, self.line,
+                                        "call: no object named '" + objectName + "'" +
+                                            DidYouMean(objectName, ObjectNames(session.engine().scene())));
                 if (!hasComponent(*object))
                     throw ScenarioError(self.file, self.line,
                                         "call: object '" + objectName + "' has no " + componentName);

@@ -18,6 +18,12 @@ std::vector<std::string> ControlOperations::Names() const {
     return names;
 }
 
+std::vector<std::string> ControlOperations::PlainNames() const {
+    std::vector<std::string> names;
+    for (const auto& [name, operation] : _operations) names.push_back(name);
+    return names;
+}
+
 void RegisterPanelControls(ControlOperations& operations);
 void RegisterLegacyControls(ControlOperations& operations);
 void RegisterDiagnosticControls(ControlOperations& operations);

@@ -27,7 +27,10 @@ public:
     // `name` is "Component.Operation".
     void Register(std::string name, ControlOperation operation);
     const ControlOperation* Find(const std::string& name) const;
+    // "Component.Operation ARGS" of every operation.
     std::vector<std::string> Names() const;
+    // "Component.Operation" of every operation.
+    std::vector<std::string> PlainNames() const;
 
     // Adds an operation of component type T that takes no arguments.
     template <class T> void RegisterPlain(const std::string& name, std::function<void(T&)> call) {

@@ -1,5 +1,6 @@
 #include "app/scenario/ScenarioCommands.h"
 
+#include "app/ClosestNames.h"
 #include "app/scenario/ScenarioError.h"
 
 namespace Zelvane::App {
@@ -8,6 +9,7 @@ void RegisterTimeCommands(ScenarioCommands& commands);
 void RegisterWorldCommands(ScenarioCommands& commands);
 void RegisterAppCommands(ScenarioCommands& commands);
 void RegisterUserCommands(ScenarioCommands& commands);
+void RegisterExpectCommands(ScenarioCommands& commands);
 
 void ScenarioCommands::Register(std::string name, std::string usage, ScenarioCommandParser parser) {
     _usages[name] = std::move(usage);
@@ -16,8 +18,13 @@ void ScenarioCommands::Register(std::string name, std::string usage, ScenarioCom
 
 ScenarioStep ScenarioCommands::Parse(const ScenarioLine& line, ScenarioParseState& state) const {
     const auto found = _parsers.find(line.words.front());
-    if (found == _parsers.end())
-        throw ScenarioError(line.file, line.number, "unknown command '" + line.words.front() + "'");
+    if (found == _parsers.end()) {
+        std::vector<std::string> names;
+        for (const auto& [name, parser] : _parsers) names.push_back(name);
+        throw ScenarioError(line.file, line.number,
+                            "unknown command '" + line.words.front() + "'" +
+                                DidYouMean(line.words.front(), names));
+    }
     ScenarioArgs args(line);
     ScenarioStep step{line.file, line.number, found->second(args, state)};
     args.End();
@@ -31,6 +38,7 @@ const ScenarioCommands& ScenarioCommands::Standard() {
         RegisterWorldCommands(made);
         RegisterAppCommands(made);
         RegisterUserCommands(made);
+        RegisterExpectCommands(made);
         return made;
     }();
     return commands;

@@ -5,6 +5,8 @@
 #include <optional>
 
 #include "app/AppSession.h"
+#include "app/ClosestNames.h"
+#include "app/scenario/ObjectNames.h"
 #include "app/scenario/ScenarioCommands.h"
 #include "app/scenario/ScenarioError.h"
 #include "platform/input/DeviceOrientationService.h"
@@ -30,7 +32,8 @@ SceneObject& FindObject(AppSession& session, const ScenarioStep& self, const std
     SceneObject* object = session.engine().scene().Find(name);
     if (!object || !object->activeInHierarchy())
         throw ScenarioError(self.file, self.line,
-                            command + ": no " + (object ? "active " : "") + "object named '" + name + "'");
+                            command + ": no " + (object ? "active " : "") + "object named '" + name + "'" +
+                                (object ? "" : DidYouMean(name, ObjectNames(session.engine().scene()))));
     return *object;
 }
 

@@ -23,6 +23,7 @@ constexpr Color kInactiveFill{0.9f, 0.9f, 0.92f, 1};
 constexpr Color kActiveIcon{1, 1, 1, 1};
 constexpr Color kInactiveIcon{0.35f, 0.35f, 0.4f, 1};
 constexpr Color kPanelColor{1, 1, 1, 0.96f};
+constexpr float kMargin = 40;
 
 Platform::SpriteRef IconSprite(const char* name) {
     return std::make_shared<Platform::Sprite>(Platform::Sprite{name, "", 64, 64});
@@ -55,10 +56,12 @@ InformationPanel BuildInformationPanel(Platform::Scene& scene, const ContentPack
     for (Platform::UI::Image* image : {&artistFill, &artistIcon, &pictureFill, &pictureIcon})
         image->raycastTarget = false;
 
-    auto& artistTitle = ui.Rect(panel, "Artist Title", TopStretch(140, 170));
+    // Titles keep the same margin as the descriptions below them.
+    const RectLayout titleLayout{{0, 1}, {1, 1}, {0.5f, 1}, {0, -170}, {-2 * kMargin, 140}};
+    auto& artistTitle = ui.Rect(panel, "Artist Title", titleLayout);
     auto& artistName = ui.Label(&artistTitle.gameObject(), "Artist Name", TopStretch(70, 0), 48);
     auto& artistCity = ui.Label(&artistTitle.gameObject(), "Artist City", TopStretch(60, 75), 34);
-    auto& pictureTitle = ui.Rect(panel, "Picture Title", TopStretch(140, 170));
+    auto& pictureTitle = ui.Rect(panel, "Picture Title", titleLayout);
     pictureTitle.setAnchoredPosition({3 * width, pictureTitle.anchoredPosition().y});
     auto& pictureName = ui.Label(&pictureTitle.gameObject(), "Picture Name", TopStretch(70, 0), 48);
     auto& picturePlace = ui.Label(&pictureTitle.gameObject(), "Picture Place", TopStretch(60, 75), 34);
@@ -72,7 +75,12 @@ InformationPanel BuildInformationPanel(Platform::Scene& scene, const ContentPack
     artistDescription.gameObject().AddComponent<LinkHandler>();
     artistDescription.raycastTarget = true;
     auto& instagram = ui.Button(&artistPage.gameObject(), "Instagram Button",
-                                {{0, 1}, {0, 1}, {0, 1}, {40, -290}, {260, 72}}, {1, 1, 1, 0});
+                                {{0, 1}, {0, 1}, {0, 1}, {40, -290}, {260, 72}}, kActiveFill);
+    auto& instagramLabel = ui.Label(&instagram.gameObject(), "Label", Stretch(), 32);
+    instagramLabel.setColor(kActiveIcon);
+    instagramLabel.alignment = {Platform::UI::HorizontalAlignment::Center,
+                                Platform::UI::VerticalAlignment::Middle};
+    instagramLabel.setText("Instagram");
     auto& socialButton = instagram.gameObject().AddComponent<Calendar::SocialButton>();
     instagram.onClick.AddAuthoredCallback([button = Platform::Ref(socialButton)] {
         if (button) button->UpenUrl();
@@ -81,7 +89,7 @@ InformationPanel BuildInformationPanel(Platform::Scene& scene, const ContentPack
     auto& picturePage =
         ui.Rect(panel, "Picture Page", {{0, 0}, {1, 1}, {0.5f, 0.5f}, {3 * width, -170}, {0, -340}});
     auto& pictureDescription =
-        ui.Label(&picturePage.gameObject(), "Picture Description", Stretch({40, 0}), 32);
+        ui.Label(&picturePage.gameObject(), "Picture Description", Stretch({kMargin, 0}), 32);
     pictureDescription.gameObject().AddComponent<LinkHandler>();
     pictureDescription.raycastTarget = true;
 

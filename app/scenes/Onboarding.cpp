@@ -16,6 +16,7 @@ using Platform::SceneObject;
 
 namespace {
 constexpr Platform::Color kAccent{0.16f, 0.45f, 0.85f, 1};
+constexpr float kParallaxOverhang = 240;
 } // namespace
 
 void BuildOnboarding(Platform::Scene& scene, const ContentPack& pack, Platform::UI::GroupFader* arView,
@@ -31,8 +32,11 @@ void BuildOnboarding(Platform::Scene& scene, const ContentPack& pack, Platform::
     SceneObject* pagerObject = &pagerRect.gameObject();
     pagerObject->AddComponent<Platform::UI::GroupFader>();
 
-    auto& background = ui.Image(pagerObject, "Background", Stretch(), {0.96f, 0.94f, 0.9f, 1});
-    auto& background2 = ui.Image(pagerObject, "Background 2", Stretch(), {0.9f, 0.92f, 0.96f, 0.5f});
+    // The parallax slides the backgrounds by up to a tenth of their width and 40 more, so they
+    // overhang the screen on both sides and never show its edge.
+    const Platform::Vector2 overhang{-kParallaxOverhang, 0};
+    auto& background = ui.Image(pagerObject, "Background", Stretch(overhang), {0.96f, 0.94f, 0.9f, 1});
+    auto& background2 = ui.Image(pagerObject, "Background 2", Stretch(overhang), {0.9f, 0.92f, 0.96f, 0.5f});
     background.raycastTarget = background2.raycastTarget = false;
 
     auto& slider = pagerObject->AddComponent<Calendar::CustomSlider>();

@@ -70,8 +70,7 @@ NetworkObserver::~NetworkObserver() {
 
 void NetworkObserver::Emit(const std::string& event, const std::string& text,
                            const std::vector<TimelineField>& fields) {
-    _timeline.setStamp(_engine.time().frameCount, _engine.time().time);
-    _timeline.Emit(event, text, fields);
+    _timeline.Emit(StampOf(_engine.time()), event, text, fields);
 }
 
 void NetworkObserver::SettleRequests(double limitSeconds) {

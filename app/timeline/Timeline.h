@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/timeline/TextEscapes.h" // JsonQuote, for the commands that write JSON too
+#include "platform/core/Time.h"
 
 namespace Zelvane::App {
 
@@ -24,6 +25,22 @@ struct TimelineEvent {
     std::string kind; // "placed", "tween", "http", "warning", ...
     std::string text; // the readable line
     std::vector<TimelineField> fields;
+};
+
+// An event as one JSON line (without the line break), as `--json` prints it.
+std::string JsonLine(const TimelineEvent& event);
+
+// What a run did, as its closing line counts it.
+struct TimelineSummary {
+    long frames = 0;
+    double time = 0;
+    int pictures = 0; // recognised and announced
+    int placed = 0;
+    int requests = 0; // HTTP requests sent
+    int files = 0;    // written
+    int urls = 0;     // opened
+    int warnings = 0;
+    int errors = 0; // errors and exceptions
 };
 
 // Hears every event as it happens, printed or not: a program that embeds the app,
@@ -47,12 +64,17 @@ public:
     Timeline(std::ostream& out, TimelineStyle style) : _out(out), _style(style) {}
     Timeline(std::ostream& out, TimelineFormat format) : Timeline(out, TimelineStyle{format}) {}
 
-    void setStamp(long frame, double time) {
-        _frame = frame;
-        _time = time;
-    }
-    void Emit(const std::string& event, const std::string& text,
+    // One event, stamped with the frame and time it happened at.
+    void Emit(Platform::FrameStamp when, const std::string& event, const std::string& text,
               const std::vector<TimelineField>& fields = {});
+
+    // Prints `value` (a temporary folder, a server's address on a free port) as
+    // `placeholder` in every text and field from now on, so two runs print the same
+    // timeline; the real values are printed once, in a header line before the first
+    // event (`run: $DATA = /tmp/…`, or `{"run":{"$DATA":"/tmp/…"}}` in JSON).
+    void AddPlaceholder(std::string placeholder, std::string value);
+    // `text` as the timeline prints it, placeholders in place of their values.
+    std::string Stable(const std::string& text) const;
 
     // The listener must outlive the timeline or be removed first.
     void AddListener(TimelineListener& listener) { _listeners.push_back(&listener); }
@@ -65,17 +87,22 @@ public:
     // Nothing more is printed or counted (the app is being torn down).
     void Close() { _closed = true; }
 
+    // What the run did in `frames` frames and `time` seconds.
+    TimelineSummary Summary(long frames, double time) const;
     // The closing line: frames, time and what the run did.
-    void PrintSummary(long frames, double time);
+    void PrintSummary(const TimelineSummary& summary);
 
 private:
+    void PrintHeader();
+
     std::ostream& _out;
     TimelineStyle _style;
-    long _frame = 0;
-    double _time = 0;
     std::map<std::string, int> _counts;
     int _requests = 0;
     bool _closed = false;
+    bool _headerPrinted = false;
+    // Placeholder and value, the longest value first so a value inside another stays whole.
+    std::vector<std::pair<std::string, std::string>> _placeholders;
     std::vector<TimelineListener*> _listeners;
 };
 

@@ -1,6 +1,6 @@
 #pragma once
-// Watches the UI for the timeline: tweens started and how they ended (panel
-// moves, fades, page slides), and every text written to a label.
+// Tells the timeline what the UI reports: tweens started and how they ended
+// (panel moves, fades, page slides), and every text written to a label.
 
 #include <map>
 #include <string>
@@ -11,6 +11,11 @@
 
 namespace Zelvane::Platform::Tweening {
 class Tween;
+struct TweenEvent;
+} // namespace Zelvane::Platform::Tweening
+
+namespace Zelvane::Platform::UI {
+struct TextWritten;
 }
 
 namespace Zelvane::App {
@@ -23,16 +28,17 @@ public:
     ~UiObserver();
 
 private:
-    void Attach(Platform::Scene& scene);
-    void TweenStarted(const Platform::Tweening::Tween& tween);
-    void TweenEnded(const Platform::Tweening::Tween& tween);
-    void Stamp();
+    void Attach();
+    void TweenStarted(const Platform::Tweening::TweenEvent& started);
+    void TweenEnded(const Platform::Tweening::TweenEvent& ended);
+    void TextWritten(const Platform::UI::TextWritten& written);
 
     Platform::Engine& _engine;
     Timeline& _timeline;
     Platform::SubscriptionId _sceneLoaded = 0;
     Platform::SubscriptionId _tweenStarted = 0;
     Platform::SubscriptionId _tweenEnded = 0;
+    Platform::SubscriptionId _textWritten = 0;
     // Per moved property ("Canvas/Panel anchoredPosition.y"), its latest tween: a
     // property driven anew frame after frame towards the same target shows that
     // request once (any other request shows), and only the latest tween's end.
@@ -42,6 +48,13 @@ private:
         long frame = 0; // when it was last requested
     };
     std::map<std::string, Driven> _driven;
+    // The tweens running, with what they move and their line, kept from their
+    // start: at its end a tween's target may be gone.
+    struct Running {
+        std::string subject;
+        std::string line;
+    };
+    std::map<const Platform::Tweening::Tween*, Running> _running;
     // Texts written in a frame, shown at its end: the last text of each label,
     // when it differs from what that label showed before. Texts written between
     // frames (by a scenario's call) are shown before the next frame, stamped with
@@ -50,8 +63,7 @@ private:
         const void* label;
         std::string name;
         std::string text;
-        long frame;
-        double time;
+        Platform::FrameStamp when;
     };
     std::vector<Written> _written;
     std::map<const void*, std::string> _shownTexts;

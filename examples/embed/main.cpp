@@ -1,14 +1,13 @@
 // Runs the calendar app inside another program: builds an engine session around
 // the demo content pack, opens the main scene, shows the camera a printed page,
-// and reports where the app placed the page's content and how it followed the
-// page when the phone moved.
+// and reports, from the events the app raises, where it placed the page's
+// content and where that came to rest when the phone moved.
 //
 //   embed [CONTENT_FOLDER]   (default: the installed demo pack)
 
 #include <exception>
 #include <filesystem>
 #include <iostream>
-#include <set>
 #include <sstream>
 #include <string>
 
@@ -31,13 +30,6 @@ std::string Format(Platform::Vector3 p) {
 
 void RunFrames(App::AppSession& session, int count) {
     for (int i = 0; i < count; ++i) session.RunFrame();
-}
-
-// The content the app placed is whatever top-level object was not there before.
-Platform::SceneObject* NewRoot(Platform::Scene& scene, const std::set<Platform::SceneObject*>& before) {
-    for (Platform::SceneObject* root : scene.RootObjects())
-        if (!before.contains(root)) return root;
-    return nullptr;
 }
 
 // The first printed page the content map gives something to place on.
@@ -80,29 +72,33 @@ int main(int argc, char** argv) {
         content->OnImageFound.Subscribe([](const Calendar::Data::Picture& picture) {
             std::cout << "found \"" << picture.Headline << "\"\n";
         });
+        bool placed = false;
+        content->OnContentPlaced.Subscribe([&placed](const Calendar::AR::ContentPlacement& placement) {
+            placed = true;
+            std::cout << "placed " << placement.root.name() << " at " << Format(placement.position)
+                      << " in frame " << placement.when.frame << "\n";
+        });
+        content->OnContentSettled.Subscribe([](const Calendar::AR::ContentPlacement& placement) {
+            std::cout << "followed to " << Format(placement.position) << " by frame " << placement.when.frame
+                      << "\n";
+        });
 
         const std::string page = FirstPageWithContent(*pack);
         if (page.empty()) {
             std::cerr << "embed: no page of " << folder << " has content\n";
             return 1;
         }
-        const auto rootsBefore = scene.RootObjects();
-        const std::set<Platform::SceneObject*> before(rootsBefore.begin(), rootsBefore.end());
         session.tracking().Queue(Seen(Platform::AR::TrackingObservation::Kind::Added, page, {0, 0, 0.5f}));
         RunFrames(session, 2);
-        Platform::SceneObject* placed = NewRoot(scene, before);
         if (!placed) {
             std::cerr << "embed: nothing was placed for " << page << "\n";
             return 1;
         }
-        std::cout << "placed " << placed->name() << " at " << Format(placed->transform().position()) << "\n";
 
         // The phone moves: the content glides after the page over the next frames.
         session.tracking().Queue(
             Seen(Platform::AR::TrackingObservation::Kind::Updated, page, {0.1f, 0.02f, 0.45f}));
         RunFrames(session, 120);
-        std::cout << "followed to " << Format(placed->transform().position()) << " after "
-                  << session.engine().time().frameCount << " frames\n";
         return 0;
     } catch (const std::exception& error) {
         std::cerr << "embed: " << error.what() << "\n";

@@ -14,4 +14,13 @@ struct Time {
     long frameCount = 0;
 };
 
+// When something happened: the frame and the scaled time it happened at, carried
+// by the events that say what the app did.
+struct FrameStamp {
+    long frame = 0;
+    double time = 0;
+};
+
+inline FrameStamp StampOf(const Time& time) { return {time.frameCount, time.time}; }
+
 } // namespace Zelvane::Platform

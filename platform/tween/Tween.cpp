@@ -32,8 +32,8 @@ TweenHandle Tween::SetLink(const Object& owner) {
     return shared_from_this();
 }
 
-TweenHandle Tween::SetDescription(std::string description) {
-    _description = std::move(description);
+TweenHandle Tween::SetFacts(TweenFacts facts) {
+    _facts = std::move(facts);
     return shared_from_this();
 }
 
@@ -47,7 +47,8 @@ TweenHandle Tween::Play() {
     if (!_scheduled) {
         _scheduled = true;
         schedule->tweens.push_back(shared_from_this());
-        schedule->started.Raise(*this);
+        if (_facts)
+            schedule->started.Raise({*this, *_facts, Wait(), TweenState::Started, StampOf(schedule->time)});
     }
     return shared_from_this();
 }

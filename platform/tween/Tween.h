@@ -17,12 +17,13 @@
 
 #include <functional>
 #include <memory>
-#include <string>
+#include <optional>
 #include <vector>
 
 #include "platform/core/Object.h"
 #include "platform/core/Ref.h"
 #include "platform/tween/Ease.h"
+#include "platform/tween/TweenFacts.h"
 
 namespace Zelvane::Platform::Tweening {
 
@@ -44,8 +45,8 @@ public:
     // The tween also ends quietly once `owner` is destroyed: link it to the
     // component whose fields its callbacks touch.
     TweenHandle SetLink(const Object& owner);
-    // How the runner's observers see the tween ("Panel anchoredPosition.y to 102 over 0.5 s").
-    TweenHandle SetDescription(std::string description);
+    // What the tween moves, announced by the runner when it starts and ends.
+    TweenHandle SetFacts(TweenFacts facts);
 
     // Starts an idle tween or resumes a paused one; does nothing to an ended
     // tween or to a member of a sequence, which its sequence runs.
@@ -66,7 +67,9 @@ public:
     float delay() const { return _delay; }
     // Seconds of movement, the delay not included.
     virtual float duration() const = 0;
-    const std::string& description() const { return _description; }
+    const std::optional<TweenFacts>& facts() const { return _facts; }
+    // The whole wait before the movement: the facts' lead-in and the delay.
+    float Wait() const { return (_facts ? _facts->leadIn : 0) + _delay; }
 
     // Moves a playing tween by `deltaTime` seconds and returns the part it did not use.
     float Advance(float deltaTime);
@@ -110,7 +113,7 @@ private:
     std::function<void()> _onUpdate;
     std::function<void()> _onComplete;
     std::vector<Ref<const Object>> _links;
-    std::string _description;
+    std::optional<TweenFacts> _facts;
 };
 
 } // namespace Zelvane::Platform::Tweening

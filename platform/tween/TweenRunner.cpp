@@ -4,7 +4,8 @@
 
 namespace Zelvane::Platform::Tweening {
 
-TweenRunner::TweenRunner(Engine& engine) : _engine(engine) {
+TweenRunner::TweenRunner(Engine& engine)
+    : _engine(engine), _schedule(std::make_shared<TweenSchedule>(engine.time())) {
     _hook = engine.AddFrameHook(FramePhase::Tweens, [this] { Step(_engine.time().deltaTime); });
 }
 
@@ -28,7 +29,11 @@ void TweenRunner::Step(float deltaTime) {
         _ended.push_back(tween);
         return true;
     });
-    for (const TweenHandle& tween : _ended) _schedule->ended.Raise(*tween);
+    for (const TweenHandle& tween : _ended)
+        if (const auto& facts = tween->facts())
+            _schedule->ended.Raise({*tween, *facts, tween->Wait(),
+                                    tween->IsComplete() ? TweenState::Completed : TweenState::Stopped,
+                                    StampOf(_schedule->time)});
     _ended.clear();
 }
 

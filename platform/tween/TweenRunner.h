@@ -20,15 +20,15 @@ public:
     // Tweens played and not yet ended (paused ones included).
     std::size_t ActiveCount() const { return _schedule->tweens.size(); }
 
-    // For observers such as the runnable's timeline.
-    Event<const Tween&>& started() { return _schedule->started; }
-    Event<const Tween&>& ended() { return _schedule->ended; }
+    // Tweens that were given facts, as they start and end (for the app's timeline).
+    Event<const TweenEvent&>& started() { return _schedule->started; }
+    Event<const TweenEvent&>& ended() { return _schedule->ended; }
 
 private:
     void Step(float deltaTime);
 
     Engine& _engine;
-    std::shared_ptr<TweenSchedule> _schedule = std::make_shared<TweenSchedule>();
+    std::shared_ptr<TweenSchedule> _schedule;
     Engine::HookId _hook;
     // Reused by every step, so a frame allocates nothing.
     std::vector<TweenHandle> _stepping;

@@ -5,14 +5,21 @@
 #include <vector>
 
 #include "platform/core/Event.h"
+#include "platform/core/Time.h"
 #include "platform/tween/Tween.h"
+#include "platform/tween/TweenFacts.h"
 
 namespace Zelvane::Platform::Tweening {
 
 struct TweenSchedule {
+    explicit TweenSchedule(const Time& engineTime) : time(engineTime) {}
+
+    const Time& time; // the engine's, which outlives the schedule's use: stamps of the announcements
     std::vector<TweenHandle> tweens;
-    Event<const Tween&> started; // a tween was played for the first time
-    Event<const Tween&> ended;   // a tween completed or was killed, or its target died
+    // Tweens with facts only: one was played for the first time; one completed, or
+    // was killed or its target died.
+    Event<const TweenEvent&> started;
+    Event<const TweenEvent&> ended;
 };
 
 } // namespace Zelvane::Platform::Tweening

@@ -1,25 +1,8 @@
 #include "platform/tween/Tweens.h"
 
-#include <cstdio>
-
 #include "platform/core/SceneObject.h"
 
 namespace Zelvane::Platform::Tweening {
-
-namespace {
-
-std::string Number(float value) {
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%g", value);
-    return buffer;
-}
-
-std::string Describe(const SceneObject& object, const std::string& property, const std::string& end,
-                     float duration) {
-    return object.Path() + " " + property + " to " + end + " over " + Number(duration) + " s";
-}
-
-} // namespace
 
 TweenHandle AnchorPosX(UI::RectTransform& rect, float end, float duration) {
     UI::RectTransform* target = &rect;
@@ -29,7 +12,7 @@ TweenHandle AnchorPosX(UI::RectTransform& rect, float end, float duration) {
                    target->setAnchoredPosition({x, target->anchoredPosition().y});
                },
                end, duration, &rect)
-        ->SetDescription(Describe(rect.gameObject(), "anchoredPosition.x", Number(end), duration));
+        ->SetFacts({&rect.gameObject(), "anchoredPosition.x", end, duration});
 }
 
 TweenHandle AnchorPosY(UI::RectTransform& rect, float end, float duration) {
@@ -40,7 +23,7 @@ TweenHandle AnchorPosY(UI::RectTransform& rect, float end, float duration) {
                    target->setAnchoredPosition({target->anchoredPosition().x, y});
                },
                end, duration, &rect)
-        ->SetDescription(Describe(rect.gameObject(), "anchoredPosition.y", Number(end), duration));
+        ->SetFacts({&rect.gameObject(), "anchoredPosition.y", end, duration});
 }
 
 TweenHandle SizeDeltaTo(UI::RectTransform& rect, Vector2 end, float duration) {
@@ -48,7 +31,7 @@ TweenHandle SizeDeltaTo(UI::RectTransform& rect, Vector2 end, float duration) {
     return To<Vector2>(
                rect.engine(), [target] { return target->sizeDelta(); },
                [target](Vector2 size) { target->setSizeDelta(size); }, end, duration, &rect)
-        ->SetDescription(Describe(rect.gameObject(), "sizeDelta", ToString(end), duration));
+        ->SetFacts({&rect.gameObject(), "sizeDelta", end, duration});
 }
 
 TweenHandle LocalRotateTo(Transform& transform, Vector3 eulerDegrees, float duration) {
@@ -58,7 +41,7 @@ TweenHandle LocalRotateTo(Transform& transform, Vector3 eulerDegrees, float dura
                object.engine(), [target] { return target->localEulerAngles(); },
                [target](Vector3 angles) { target->setLocalEulerAngles(angles); }, eulerDegrees, duration,
                &object)
-        ->SetDescription(Describe(object, "localEulerAngles", ToString(eulerDegrees), duration));
+        ->SetFacts({&object, "localEulerAngles", eulerDegrees, duration});
 }
 
 TweenHandle LocalMoveYTo(Transform& transform, float end, float duration) {
@@ -72,7 +55,7 @@ TweenHandle LocalMoveYTo(Transform& transform, float end, float duration) {
                    target->setLocalPosition(position);
                },
                end, duration, &object)
-        ->SetDescription(Describe(object, "localPosition.y", Number(end), duration));
+        ->SetFacts({&object, "localPosition.y", end, duration});
 }
 
 TweenHandle LocalMoveZTo(Transform& transform, float end, float duration) {
@@ -86,7 +69,7 @@ TweenHandle LocalMoveZTo(Transform& transform, float end, float duration) {
                    target->setLocalPosition(position);
                },
                end, duration, &object)
-        ->SetDescription(Describe(object, "localPosition.z", Number(end), duration));
+        ->SetFacts({&object, "localPosition.z", end, duration});
 }
 
 TweenHandle ColorTo(UI::Graphic& graphic, Color end, float duration) {
@@ -94,7 +77,7 @@ TweenHandle ColorTo(UI::Graphic& graphic, Color end, float duration) {
     return To<Color>(
                graphic.engine(), [target] { return target->color(); },
                [target](Color color) { target->setColor(color); }, end, duration, &graphic)
-        ->SetDescription(Describe(graphic.gameObject(), "color", ToString(end), duration));
+        ->SetFacts({&graphic.gameObject(), "color", end, duration});
 }
 
 TweenHandle FadeTo(UI::Graphic& graphic, float alpha, float duration) {
@@ -102,7 +85,7 @@ TweenHandle FadeTo(UI::Graphic& graphic, float alpha, float duration) {
     return To<float>(
                graphic.engine(), [target] { return target->alpha(); },
                [target](float value) { target->setAlpha(value); }, alpha, duration, &graphic)
-        ->SetDescription(Describe(graphic.gameObject(), "color.a", Number(alpha), duration));
+        ->SetFacts({&graphic.gameObject(), "color.a", alpha, duration});
 }
 
 } // namespace Zelvane::Platform::Tweening

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/core/SceneObject.h"
+#include "platform/ui/LabelTexts.h"
 #include "platform/ui/RectTransform.h"
 
 namespace Zelvane::Platform::UI {
@@ -11,7 +12,7 @@ namespace Zelvane::Platform::UI {
 void RichTextLabel::setText(std::string markup) {
     _text = std::move(markup);
     _content = ParseRichText(_text);
-    textChanged.Raise(_text);
+    AnnounceText(*this, _text);
 }
 
 int RichTextLabel::CharacterAt(int row, int column, int charactersPerLine) const {

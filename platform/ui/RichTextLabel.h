@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/Event.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RichTextMarkup.h"
 #include "platform/ui/TextAlignment.h"
@@ -25,6 +24,7 @@ public:
     const RichTextContent& content() const { return _content; }
 
     const std::string& text() const { return _text; }
+    // Every write is announced through the engine's LabelTexts.
     void setText(std::string markup);
     // The text as shown, markup removed.
     std::string shownText() const { return _content.shownText(); }
@@ -33,9 +33,6 @@ public:
     // Index into links() of the link under the screen point, or −1 when the point
     // is on no link (or the label's object has no RectTransform).
     int FindIntersectingLink(Vector2 screenPoint) const;
-
-    // Raised on every write, so observers (the runner's timeline) can show panel texts.
-    Event<const std::string&> textChanged;
 
 private:
     int CharacterAt(int row, int column, int charactersPerLine) const;

@@ -3,7 +3,6 @@
 
 #include <string>
 
-#include "platform/core/Event.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/TextAlignment.h"
 
@@ -14,13 +13,8 @@ public:
     float fontSize = 36;
     TextAlignment alignment; // drawing only
     const std::string& text() const { return _text; }
-    void setText(std::string value) {
-        _text = std::move(value);
-        textChanged.Raise(_text);
-    }
-
-    // Raised on every write, so observers (the runner's timeline) can show panel texts.
-    Event<const std::string&> textChanged;
+    // Every write is announced through the engine's LabelTexts.
+    void setText(std::string value);
 
 private:
     std::string _text;

@@ -5,8 +5,9 @@
 #include <set>
 #include <tuple>
 
-#include <opencv2/imgcodecs.hpp>
+#include <opencv2/imgproc.hpp>
 
+#include "platform/image/ImageDecoder.h"
 #include "platform/vision/VisionException.h"
 
 namespace Zelvane::Platform::Vision {
@@ -51,8 +52,14 @@ bool ImageFolderSource::Read(Frame& frame) {
     const std::filesystem::path& file = _files[_next];
     // Its place is kept: the frames after it keep their numbers and times.
     const std::size_t index = _next++;
-    frame.image = cv::imread(file.string(), cv::IMREAD_COLOR);
-    if (frame.image.empty()) throw UnreadableFrame("Cannot read frame image '" + file.string() + "'");
+    // The app's one decoder, so a frame file is read as a pack picture would be.
+    try {
+        DecodedImage pixels = ImageDecoder::DecodeFile(file);
+        cv::cvtColor(cv::Mat(pixels.height, pixels.width, CV_8UC4, pixels.rgba.data()), frame.image,
+                     cv::COLOR_RGBA2BGR);
+    } catch (const ImageDecodeError& error) {
+        throw UnreadableFrame("Cannot read frame image '" + file.string() + "': " + error.reason());
+    }
     frame.index = static_cast<long>(index);
     frame.timestamp = index / _frameRate;
     return true;

@@ -254,9 +254,11 @@ TEST_F(CameraRunTest, TrackSkipsUnreadableFolderFramesWithAWarningAndCountsThem)
 
     const Result text = Track({frames.string()});
     ASSERT_EQ(text.code, 0) << text.err;
-    EXPECT_EQ(text.err, "warning: Cannot read frame image '" + (frames / "frame-2.png").string() +
-                            "', skipped\nwarning: Cannot read frame image '" +
-                            (frames / "frame-3.png").string() + "', skipped\n");
+    // The reason is the pack decoder's, so a frame file fails as a pack picture would.
+    EXPECT_EQ(text.err,
+              "warning: Cannot read frame image '" + (frames / "frame-2.png").string() +
+                  "': not an image (unknown image type), skipped\nwarning: Cannot read frame image '" +
+                  (frames / "frame-3.png").string() + "': not an image (unknown image type), skipped\n");
     EXPECT_THAT(text.out, HasSubstr("frame 4 0.133s")); // the frame after keeps its number and time
     EXPECT_THAT(text.out, HasSubstr("frames 3, detections 3, recognitions 0"));
     EXPECT_THAT(text.out, HasSubstr("ms per frame, 2 unreadable frames skipped\n"));

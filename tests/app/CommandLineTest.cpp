@@ -40,7 +40,7 @@ struct UsageCase {
 TEST(CommandLineTest, AUsageFaultIsOneLineWithTheClosestNamesAndAPointerToHelp) {
     const std::vector<UsageCase> cases = {
         {{},
-         "zelvane: name a command: demo, run, preview, content, json, config, track (see 'zelvane "
+         "zelvane: name a command: demo, run, preview, content, scene, json, config, track (see 'zelvane "
          "--help')\n"},
         {{"rnu", "a.scn"}, "zelvane: unknown command 'rnu', did you mean 'run'? (see 'zelvane --help')\n"},
         {{"content"}, "zelvane content: name a command: check (see 'zelvane content --help')\n"},

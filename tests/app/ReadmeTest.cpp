@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include "RunSupport.h"
 #include "app/cli/CommandLine.h"
+#include "app/cli/ContentCheckCommand.h"
 #include "app/preview/PreviewKeys.h"
 #include "app/scenario/ControlOperations.h"
 #include "app/scenario/ScenarioCommands.h"
@@ -97,6 +99,49 @@ TEST(ReadmeTest, TheCommandsSectionsUsageFaultsAreTheOnesPrinted) {
         }
     }
     EXPECT_GE(shown, 3);
+}
+
+// "Add a picture to the calendar in five steps", done as written in a copy of the demo
+// pack: every block starting "# FILE" is appended to that file (or is the new scenario).
+TEST(ReadmeTest, TheFiveStepsAddAPictureThatItsScenarioProves) {
+    const std::string readme = Readme();
+    const auto start = readme.find("## Add a picture to the calendar in five steps");
+    ASSERT_NE(start, std::string::npos);
+    std::istringstream section(readme.substr(start, readme.find("\n## ", start + 1) - start));
+    const RunSupport::DemoPackCopy pack("five-steps");
+    std::filesystem::copy_file(pack.root() / "images/bridge.png", pack.root() / "images/harbour.png");
+    int blocks = 0;
+    std::string line, file, body;
+    bool inside = false;
+    while (std::getline(section, line)) {
+        // Blocks inside the numbered steps are indented by three spaces.
+        if (line.starts_with("   ")) line.erase(0, 3);
+        if (line.starts_with("```")) {
+            if (inside && !file.empty()) {
+                std::ofstream(pack.root() / file, file.ends_with(".scn") ? std::ios::trunc : std::ios::app)
+                    << "\n"
+                    << body;
+                ++blocks;
+            }
+            inside = !inside;
+            file.clear();
+            body.clear();
+        } else if (inside && file.empty() && line.starts_with("# ")) {
+            file = line.substr(2);
+        } else if (inside) {
+            body += line + "\n";
+        }
+    }
+    EXPECT_EQ(blocks, 5);
+
+    std::ostringstream out, err;
+    EXPECT_EQ(ContentCheckCommand({pack.root().string()}, out, err), 0) << err.str();
+    EXPECT_NE(out.str().find("harbour: \"Северная гавань\" by Мария Соколова"), std::string::npos)
+        << out.str();
+    const RunSupport::RunResult run = RunSupport::RunZelvane(
+        {(pack.root() / "scenarios/harbour.scn").string(), "--content", pack.root().string()});
+    EXPECT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(run.err, "");
 }
 
 } // namespace

@@ -190,9 +190,9 @@ TEST(RunCommandTest, RelativeFoldersAreTakenFromTheWorkingFolderOnce) {
     // The menu's pictures come from the pack's assets folder, joined once.
     EXPECT_THAT(Events(legacy.out, "info"), ::testing::Not(::testing::Contains(HasSubstr("Cannot read"))));
     ASSERT_EQ(film.code, 0) << film.err;
-    EXPECT_EQ(Containing(Events(film.out, "media"), "file://" + (work / "dd2/calendar.mp4").string()).size(),
-              1u)
-        << film.out;
+    // Printed as $DATA, whose real value, absolute, the header names.
+    EXPECT_THAT(film.out, ::testing::StartsWith("{\"run\":{\"$DATA\":\"" + (work / "dd2").string() + "\""));
+    EXPECT_EQ(Containing(Events(film.out, "media"), "file://$DATA/calendar.mp4").size(), 1u) << film.out;
 }
 
 TEST(RunCommandTest, ABadLineStopsBeforeTheFirstFrameWithExitCode2) {
@@ -225,7 +225,7 @@ TEST(RunCommandTest, UsageFaultsAndHelp) {
     EXPECT_EQ(RunZelvane({"a.scn", "--colour"}).code, 2);
     const RunResult help = RunZelvane({"--help"});
     EXPECT_EQ(help.code, 0);
-    EXPECT_THAT(help.out, HasSubstr("Usage: zelvane run SCENARIO [options]"));
+    EXPECT_THAT(help.out, HasSubstr("Usage: zelvane run [SCENARIO] [options]"));
     const RunResult missing = RunZelvane({"/nonexistent/x.scn"});
     EXPECT_EQ(missing.code, 2);
     EXPECT_EQ(missing.err, "/nonexistent/x.scn: cannot be read (No such file or directory)\n");
@@ -261,9 +261,10 @@ TEST(RunCommandTest, QuietPrintsOnlyWarningsErrorsAndTheSummary) {
     std::istringstream lines(result.out);
     std::vector<std::string> printed;
     for (std::string line; std::getline(lines, line);) printed.push_back(line);
-    ASSERT_EQ(printed.size(), 2u) << result.out;
-    EXPECT_THAT(printed[0], HasSubstr("warning"));
-    EXPECT_THAT(printed[1], ::testing::StartsWith("summary: 4 frames"));
+    ASSERT_EQ(printed.size(), 3u) << result.out;
+    EXPECT_THAT(printed[0], ::testing::StartsWith("run: $DATA = /"));
+    EXPECT_THAT(printed[1], HasSubstr("warning"));
+    EXPECT_THAT(printed[2], ::testing::StartsWith("summary: 4 frames"));
 }
 
 } // namespace

@@ -49,7 +49,12 @@ void PrintTo(const BadLine& line, std::ostream* out) { *out << line.text; }
 class ScenarioParserErrors : public ::testing::TestWithParam<BadLine> {};
 
 TEST_P(ScenarioParserErrors, NameTheFileLineAndProblem) {
-    EXPECT_EQ(ParseError(GetParam().text), GetParam().message);
+    const std::string message = GetParam().message;
+    // A message ending in ": " ends in what a library says, which is not ours to fix.
+    if (message.ends_with(": "))
+        EXPECT_TRUE(ParseError(GetParam().text).starts_with(message)) << ParseError(GetParam().text);
+    else
+        EXPECT_EQ(ParseError(GetParam().text), message);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -85,7 +90,31 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"press", "s.scn:1: press: missing BUTTON"},
         BadLine{"swipe 0 0 10 10 1e9", "s.scn:1: swipe: S must be at most 60 seconds"},
         BadLine{"tap 10", "s.scn:1: tap: missing Y"},
-        BadLine{"call Panel UITweener.Fly", "s.scn:1: call: unknown operation 'UITweener.Fly'"}));
+        BadLine{"call Panel UITweener.Fly", "s.scn:1: call: unknown operation 'UITweener.Fly'"},
+        BadLine{"strat 1", "s.scn:1: unknown command 'strat', did you mean 'start'?"},
+        BadLine{"call Panel UITweener.ShowArtistInf",
+                "s.scn:1: call: unknown operation 'UITweener.ShowArtistInf', did you mean "
+                "'UITweener.ShowArtistInfo'?"},
+        BadLine{"expect", "s.scn:1: expect: missing event, widget, setting or file"},
+        BadLine{"expect evnt placed",
+                "s.scn:1: expect: expected event, widget, setting or file, not 'evnt', did you "
+                "mean 'event'?"},
+        BadLine{"expect no no event placed",
+                "s.scn:1: expect: expected event, widget, setting or file, not 'no'"},
+        BadLine{"expect event placed /(/", "s.scn:1: expect: bad regular expression /(/: "},
+        BadLine{"expect event placed a b",
+                "s.scn:1: expect: unexpected 'b' (expected event KIND [TEXT] [within S])"},
+        BadLine{"expect event placed within -1", "s.scn:1: expect: S (seconds) must not be negative"},
+        BadLine{"expect widget Panel colour red", "s.scn:1: expect: unexpected 'colour' (expected text TEXT, "
+                                                  "alpha A or at X Y, each at most once)"},
+        BadLine{"expect widget Panel at 1", "s.scn:1: expect: missing Y"},
+        BadLine{"expect setting key 1", "s.scn:1: expect: expected '= N' after the key, not '1'"},
+        BadLine{"expect setting key = 1.5",
+                "s.scn:1: expect: N must be a whole number (settings hold integers)"},
+        BadLine{"expect file /etc/passwd",
+                "s.scn:1: expect: PATH must lie inside the data folder, not '/etc/passwd'"},
+        BadLine{"expect file Video/../../x", "s.scn:1: expect: PATH must lie inside the data folder, not "
+                                             "'Video/../../x'"}));
 
 TEST(ScenarioParserTest, AGoodScenarioParsesIntoOneStepPerCommand) {
     const auto steps = ScenarioRunner::Parse("screen 1080 1920\nstart 1 # main\ndt 0.02\ntimescale "

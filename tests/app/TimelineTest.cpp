@@ -77,8 +77,8 @@ TEST(TimelineTest, TextFromOutsideCannotActOnTheTerminalOrBreakAJsonLine) {
     // What a hostile configuration service answered, as the engine log passes it on.
     const std::string reply = "HTTP/1.0 500\n\x1b[2J\x1b[Hforged\r    99  1.000s  url  opened x \xff end";
     std::ostringstream text, json;
-    Timeline(text, TimelineFormat::Text).Emit("info", "Unknown error: " + reply, {{"message", reply}});
-    Timeline(json, TimelineFormat::Json).Emit("info", "Unknown error: " + reply, {{"message", reply}});
+    Timeline(text, TimelineFormat::Text).Emit({}, "info", "Unknown error: " + reply, {{"message", reply}});
+    Timeline(json, TimelineFormat::Json).Emit({}, "info", "Unknown error: " + reply, {{"message", reply}});
     EXPECT_EQ(text.str(),
               "     0     0.000s  info      Unknown error: HTTP/1.0 500\\n\\x1b[2J\\x1b[Hforged\\r    "
               "99  1.000s  url  opened x \\xff end\n");
@@ -96,11 +96,10 @@ TEST(TimelineTest, ListenersHearEveryEventWithItsStampEvenWhenOnlyProblemsArePri
     Timeline timeline(out, TimelineStyle{.quiet = true});
     RecordingListener listener;
     timeline.AddListener(listener);
-    timeline.setStamp(7, 0.112);
-    timeline.Emit("placed", "Root at (0, 0, 0.5)", {{"root", "Root"}});
-    timeline.Emit("warning", "slow reply");
+    timeline.Emit({7, 0.112}, "placed", "Root at (0, 0, 0.5)", {{"root", "Root"}});
+    timeline.Emit({7, 0.112}, "warning", "slow reply");
     timeline.Close();
-    timeline.Emit("error", "after the end");
+    timeline.Emit({8, 0.128}, "error", "after the end");
 
     ASSERT_EQ(listener.heard.size(), 2u);
     EXPECT_EQ(listener.heard[0].frame, 7);
@@ -112,6 +111,29 @@ TEST(TimelineTest, ListenersHearEveryEventWithItsStampEvenWhenOnlyProblemsArePri
     EXPECT_THAT(out.str(), Not(HasSubstr("placed")));
 
     timeline.RemoveListener(listener);
+}
+
+TEST(TimelineTest, PlaceholdersStandForWholeValuesInTextAndJsonWithTheValuesInAHeader) {
+    const auto print = [](TimelineFormat format) {
+        std::ostringstream out;
+        Timeline timeline(out, format);
+        timeline.AddPlaceholder("$DATA", "/tmp/d1");
+        timeline.AddPlaceholder("$SERVER", "http://127.0.0.1:4000");
+        // A value only where it ends: not the start of a longer folder or port.
+        timeline.Emit({}, "file", "written /tmp/d1/Video/a.mp4 not /tmp/d1x or /tmp/d1.old",
+                      {{"path", "/tmp/d1/settings.txt"}, {"url", "http://127.0.0.1:40001/x"}});
+        timeline.Emit({}, "http", "GET http://127.0.0.1:4000/videos/a.mp4 from file:///tmp/d1");
+        timeline.PrintSummary(timeline.Summary(1, 0.016));
+        return out.str();
+    };
+    const std::string text = print(TimelineFormat::Text);
+    EXPECT_THAT(text, ::testing::StartsWith("run: $DATA = /tmp/d1, $SERVER = http://127.0.0.1:4000\n"));
+    EXPECT_THAT(text, HasSubstr("written $DATA/Video/a.mp4 not /tmp/d1x or /tmp/d1.old\n"));
+    EXPECT_THAT(text, HasSubstr("GET $SERVER/videos/a.mp4 from file://$DATA\n"));
+    const std::string json = print(TimelineFormat::Json);
+    EXPECT_THAT(json, ::testing::StartsWith(
+                          "{\"run\":{\"$DATA\":\"/tmp/d1\",\"$SERVER\":\"http://127.0.0.1:4000\"}}\n"));
+    EXPECT_THAT(json, HasSubstr("\"path\":\"$DATA/settings.txt\",\"url\":\"http://127.0.0.1:40001/x\""));
 }
 
 } // namespace

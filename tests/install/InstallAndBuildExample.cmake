@@ -48,9 +48,22 @@ foreach(expected IN ITEMS
         "content pack \"Demo calendar 2026\": 4 pictures"
         "scene Main open"
         "found \""
-        "placed TrackableImageRoot_page-01-embankment at \\(0\\.000, 0\\.000, 0\\.500\\)"
-        "followed to \\(0\\.100, 0\\.020, 0\\.450\\)")
+        "placed TrackableImageRoot_page-01-embankment at \\(0\\.000, 0\\.000, 0\\.500\\) in frame [0-9]+"
+        "followed to \\(0\\.100, 0\\.020, 0\\.450\\) by frame")
     if(NOT output MATCHES "${expected}")
         message(FATAL_ERROR "the example's output lacks '${expected}'")
+    endif()
+endforeach()
+
+run("${example_build}/run_scenario" "${prefix}/share/zelvane/content/demo/scenarios/demo.scn"
+    "${prefix}/share/zelvane/content/demo")
+message(STATUS "run_scenario printed:\n${output}")
+foreach(expected IN ITEMS
+        "frame 35: picture Набережная на рассвете"
+        "frame 35: placed TrackableImageRoot_page-01-embankment"
+        "frame [0-9]+: url https://example.com/calendar/embankment"
+        "ran 1304 frames: 2 pictures, 2 placed, 4 requests, 1 warnings, 1 errors")
+    if(NOT output MATCHES "${expected}")
+        message(FATAL_ERROR "run_scenario's output lacks '${expected}'")
     endif()
 endforeach()

@@ -312,6 +312,57 @@ TEST_F(TrackedImageContentTest, TheRootIsNamedAfterTheImageStandsAtItsPoseAndNev
     ExpectNear(root->transform().rotation(), turned);
 }
 
+// What the controller announced of its content, from the announcement alone.
+struct Reported {
+    std::string what;
+    const P::SceneObject* root;
+    Vector3 position;
+    Quaternion rotation;
+    long frame;
+};
+
+TEST_F(TrackedImageContentTest, AnnouncesWhereContentWasPlacedWhereItSettledAndWhenItWent) {
+    Build();
+    std::vector<Reported> reported;
+    const auto record = [&reported](const char* what) {
+        return [&reported, what](const Zelvane::Calendar::AR::ContentPlacement& placement) {
+            reported.push_back(
+                {what, &placement.root, placement.position, placement.rotation, placement.when.frame});
+        };
+    };
+    controller->OnContentPlaced.Subscribe(record("placed"));
+    controller->OnContentSettled.Subscribe(record("settled"));
+    controller->OnContentRemoved.Subscribe(record("removed"));
+
+    const Quaternion turned = Quaternion::Euler({0, 30, 0});
+    Deliver({Added("A", Tracking, Vector3{0, 0, 0.5f}, turned)});
+    const P::SceneObject* root = Root("A");
+    ASSERT_NE(root, nullptr);
+    // Half a millimetre: it follows, but has not gone anywhere worth telling.
+    Deliver({Updated("A", Tracking, Vector3{0.0005f, 0, 0.5f})});
+    for (int i = 0; i < 60; ++i) engine.Tick(0.1f);
+    // Ten centimetres: told once, where it came to rest, its rotation held.
+    Deliver({Updated("A", Tracking, Vector3{0.1f, 0, 0.5f}, Quaternion::Euler({0, 90, 0}))});
+    for (int i = 0; i < 60; ++i) engine.Tick(0.1f);
+    const long lostAt = engine.time().frameCount + 1;
+    Deliver({Removed("A")});
+
+    ASSERT_EQ(reported.size(), 3u);
+    EXPECT_EQ(reported[0].what, "placed");
+    EXPECT_EQ(reported[0].frame, 1);
+    ExpectNear(reported[0].position, {0, 0, 0.5f});
+    ExpectNear(reported[0].rotation, turned);
+    EXPECT_EQ(reported[1].what, "settled");
+    EXPECT_GT(reported[1].frame, 63);
+    EXPECT_LT(reported[1].frame, 123);
+    ExpectNear(reported[1].position, {0.1f, 0, 0.5f});
+    ExpectNear(reported[1].rotation, turned);
+    EXPECT_EQ(reported[2].what, "removed");
+    EXPECT_EQ(reported[2].frame, lostAt);
+    ExpectNear(reported[2].position, {0.1f, 0, 0.5f});
+    for (const Reported& report : reported) EXPECT_EQ(report.root, root) << report.what;
+}
+
 struct FollowCase {
     const char* label;
     friend std::ostream& operator<<(std::ostream& out, const FollowCase& c) { return out << c.label; }

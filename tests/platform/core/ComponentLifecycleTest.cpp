@@ -113,11 +113,13 @@ TEST_F(LifecycleTest, DestroyingManyObjectsAtOnceIsDestroyingEachInTurn) {
         children.back()->AddComponent<RecordingComponent>(journal, label);
     }
     std::vector<std::string> destroyed;
-    engine.scene().objectDestroyed.Subscribe(
+    // Let go before `destroyed` does: the engine's teardown destroys the rest.
+    const SubscriptionId watching = engine.scene().objectDestroyed.Subscribe(
         [&](SceneObject& object) { destroyed.push_back(object.name()); });
     journal.clear();
     const std::vector<SceneObject*> leaving{children[2], children[0], children[2]};
     engine.scene().Destroy(leaving);
+    engine.scene().objectDestroyed.Unsubscribe(watching);
     EXPECT_THAT(destroyed, ElementsAre("c", "a"));
     EXPECT_THAT(journal, ElementsAre("c.OnDisable", "c.OnDestroy", "a.OnDisable", "a.OnDestroy"));
     EXPECT_THAT(parent.children(), ElementsAre(children[1], children[3]));

@@ -222,19 +222,73 @@ TEST_F(TweenTest, HandleOutlivingTheEngineStaysSafe) {
     EXPECT_FALSE(kept->IsPlaying());
 }
 
-TEST_F(TweenTest, RunnerAnnouncesStartAndEndWithADescription) {
-    std::vector<std::string> events;
+// What the runner tells its observers, read from the announcement alone.
+struct Announced {
+    const SceneObject* target;
+    std::string property;
+    TweenValue end;
+    float duration;
+    float delay;
+    TweenState state;
+    long frame;
+};
+
+TEST_F(TweenTest, RunnerAnnouncesWhatATweenMovesWhenItStartsAndHowItEnded) {
+    std::vector<Announced> heard;
+    const auto record = [&heard](const TweenEvent& event) {
+        heard.push_back({event.facts.target.get(), event.facts.property, event.facts.end,
+                         event.facts.duration, event.delay, event.state, event.when.frame});
+    };
     TweenRunner& runner = engine.GetService<TweenRunner>();
-    runner.started().Subscribe([&](const Tween& t) { events.push_back("started " + t.description()); });
-    runner.ended().Subscribe([&](const Tween& t) {
-        events.push_back(std::string(t.IsComplete() ? "completed " : "killed ") + t.description());
-    });
+    runner.started().Subscribe(record);
+    runner.ended().Subscribe(record);
+
     SceneObject& panel = engine.scene().CreateObject("Panel");
     auto& rect = panel.AddComponent<UI::RectTransform>();
-    AnchorPosY(rect, 102, 0.5f)->Play();
+    SceneObject& badge = engine.scene().CreateObject("Badge");
+    auto& image = badge.AddComponent<UI::Image>();
+    SceneObject& arrow = engine.scene().CreateObject("Arrow");
+
+    AnchorPosY(rect, 102, 0.5f)->SetDelay(0.25f)->Play();
+    TweenHandle fade = FadeTo(image, 0.5f, 2)->Play();
+    LocalRotateTo(arrow.transform(), {0, 0, 180}, 1)->Play();
+    Float(1, 1)->Play(); // no facts: machinery of its own, not announced
+    // A sequence that waits, then moves: its wait is a lead-in, announced as its delay.
+    auto sequence = MakeSequence(engine);
+    sequence->AppendInterval(1)->Append(Float(1, 2))->SetFacts({&badge, "_Glow", 1.0f, 2, 1});
+    sequence->Play();
+    engine.Tick(0.1f);
+    fade->Kill();
+    engine.scene().Destroy(arrow);
     engine.Tick(1);
-    EXPECT_THAT(events, ElementsAre("started Panel anchoredPosition.y to 102 over 0.5 s",
-                                    "completed Panel anchoredPosition.y to 102 over 0.5 s"));
+    engine.Tick(2);
+
+    const Vector3 turned{0, 0, 180};
+    const std::vector<Announced> expected{
+        {&panel, "anchoredPosition.y", 102.0f, 0.5f, 0.25f, TweenState::Started, 0},
+        {&badge, "color.a", 0.5f, 2, 0, TweenState::Started, 0},
+        {&arrow, "localEulerAngles", turned, 1, 0, TweenState::Started, 0},
+        {&badge, "_Glow", 1.0f, 2, 1, TweenState::Started, 0},
+        {&panel, "anchoredPosition.y", 102.0f, 0.5f, 0.25f, TweenState::Completed, 2},
+        {&badge, "color.a", 0.5f, 2, 0, TweenState::Stopped, 2},
+        {nullptr, "localEulerAngles", turned, 1, 0, TweenState::Stopped, 2}, // its target went first
+        {&badge, "_Glow", 1.0f, 2, 1, TweenState::Completed, 3},
+    };
+    ASSERT_EQ(heard.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        SCOPED_TRACE("announcement " + std::to_string(i) + " of " + expected[i].property);
+        EXPECT_EQ(heard[i].target, expected[i].target);
+        EXPECT_EQ(heard[i].property, expected[i].property);
+        EXPECT_EQ(heard[i].end.index(), expected[i].end.index());
+        if (const auto* end = std::get_if<float>(&heard[i].end))
+            EXPECT_FLOAT_EQ(*end, std::get<float>(expected[i].end));
+        if (const auto* end = std::get_if<Vector3>(&heard[i].end))
+            EXPECT_EQ(ToString(*end), ToString(turned));
+        EXPECT_FLOAT_EQ(heard[i].duration, expected[i].duration);
+        EXPECT_FLOAT_EQ(heard[i].delay, expected[i].delay);
+        EXPECT_EQ(heard[i].state, expected[i].state);
+        EXPECT_EQ(heard[i].frame, expected[i].frame);
+    }
 }
 
 } // namespace
