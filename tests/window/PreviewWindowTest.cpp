@@ -32,6 +32,10 @@ namespace {
 constexpr double kStartSeconds = 90; // a loaded machine draws slowly; the window comes when it comes
 constexpr double kEventSeconds = 30;
 constexpr const char* kTitle = "Demo calendar 2026"; // the demo pack's name
+// A sanitizer build's program: the window system's libraries, which SDL and Mesa load and
+// unload at run time, keep memory that the leak checker cannot name or free; finding the app's
+// own leaks is the in-process tests' job. Address errors still stop the program.
+constexpr const char* kChildSanitizer = "detect_leaks=0";
 // At --scale 0.5 the window shows the 1080 x 1920 screen at 540 x 960.
 constexpr int kWidth = 540, kHeight = 960;
 
@@ -113,7 +117,8 @@ protected:
             // SDL's disk driver writes what the sound device would play into a file.
             Environment({{"DISPLAY", display.name()},
                          {"SDL_AUDIODRIVER", "disk"},
-                         {"SDL_DISKAUDIOFILE", (folder / "sound.f32").string()}}),
+                         {"SDL_DISKAUDIOFILE", (folder / "sound.f32").string()},
+                         {"ASAN_OPTIONS", kChildSanitizer}}),
             folder / "out.txt", folder / "err.txt");
         started = std::chrono::steady_clock::now();
     }
@@ -276,7 +281,8 @@ TEST_F(PreviewWindowTest, AScenarioPlaysFirstInRealTimeAndTheWindowStaysInteract
 TEST(PreviewWithoutDisplay, SaysThereIsNoDisplayAndExitsWithOne) {
     const fs::path folder = fs::temp_directory_path() / ("zelvane-no-display-" + std::to_string(::getpid()));
     fs::create_directories(folder);
-    ChildProcess app({ZELVANE_PROGRAM, "preview"}, Environment({}, {"DISPLAY", "WAYLAND_DISPLAY"}),
+    ChildProcess app({ZELVANE_PROGRAM, "preview"},
+                     Environment({{"ASAN_OPTIONS", kChildSanitizer}}, {"DISPLAY", "WAYLAND_DISPLAY"}),
                      folder / "out.txt", folder / "err.txt");
     EXPECT_EQ(app.WaitFor(60), 1);
     EXPECT_NE(ReadText(folder / "err.txt").find("zelvane preview: SDL: no display"), std::string::npos)
