@@ -123,10 +123,20 @@ AppSession::~AppSession() {
     _sceneObserver.reset();
 }
 
-void AppSession::Start(int buildIndex) { _engine.LoadScene(buildIndex); }
+void AppSession::Start(int buildIndex) {
+    _started = true;
+    _engine.LoadScene(buildIndex);
+}
 
 void AppSession::RunFrame() {
-    _engine.Tick(frameTime);
+    if (liveFrame)
+        liveFrame();
+    else
+        Tick(frameTime);
+}
+
+void AppSession::Tick(float seconds) {
+    _engine.Tick(seconds);
     // The embedded services answer within a frame unless made slow, so timelines repeat exactly.
     if (_waitForReplies)
         _engine.GetService<Platform::HttpService>().WaitForReplies(

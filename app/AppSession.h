@@ -89,8 +89,14 @@ public:
     ExpectationLog& expectations() { return *_expectations; }
 
     void Start(int buildIndex);
-    // One frame of the current frame time.
+    bool started() const { return _started; }
+    // One frame of the current frame time, or of whatever liveFrame runs.
     void RunFrame();
+    // One frame of `seconds` of real time.
+    void Tick(float seconds);
+    // Set by a live window, which runs each frame itself (its events, the wall clock's time
+    // through Tick, drawing), so a scenario plays in it in real time.
+    std::function<void()> liveFrame;
 
     float frameTime = 0.016f;
     // The scenario's finger on the touch screen, while it is down.
@@ -103,6 +109,7 @@ private:
     ContentPack& _pack;
     Timeline& _timeline;
     bool _waitForReplies;
+    bool _started = false;
     Platform::Engine _engine;
     std::unique_ptr<EmbeddedServices> _services;
     std::shared_ptr<Platform::AR::ScriptedTrackingBackend> _tracking;

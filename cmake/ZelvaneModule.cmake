@@ -101,11 +101,11 @@ function(zelvane_install_module target source_dir recurse excluded)
     endforeach()
 endfunction()
 
-# zelvane_test(NAME <executable> FOLDER <tests/...> DEPENDS <targets>...)
+# zelvane_test(NAME <executable> FOLDER <tests/...> DEPENDS <targets>... [LABELS <ctest labels>...])
 # TSAN: the gtest filter of the tests that also run under ThreadSanitizer (ctest
 # label "tsan"), "*" for all of the program's.
 function(zelvane_test)
-    cmake_parse_arguments(ARG "" "NAME;FOLDER;TSAN" "DEPENDS" ${ARGN})
+    cmake_parse_arguments(ARG "" "NAME;FOLDER;TSAN" "DEPENDS;LABELS" ${ARGN})
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/${ARG_FOLDER}/*.cpp")
     add_executable(${ARG_NAME} ${sources})
     target_link_libraries(${ARG_NAME} PRIVATE ${ARG_DEPENDS} GTest::gmock GTest::gtest_main)
@@ -113,16 +113,22 @@ function(zelvane_test)
     target_compile_definitions(${ARG_NAME} PRIVATE
         ZELVANE_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
     include(GoogleTest)
-    set(environment ENVIRONMENT "ZELVANE_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+    set(properties ENVIRONMENT "ZELVANE_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+    set(tsan_labels tsan ${ARG_LABELS})
+    set(tsan_properties ${properties} LABELS "${tsan_labels}")
+    if(ARG_LABELS)
+        list(APPEND properties LABELS "${ARG_LABELS}")
+    endif()
     if(NOT ARG_TSAN)
-        gtest_discover_tests(${ARG_NAME} DISCOVERY_TIMEOUT 60 PROPERTIES ${environment})
+        gtest_discover_tests(${ARG_NAME} DISCOVERY_TIMEOUT 60 PROPERTIES ${properties})
         return()
     endif()
+    # The program's tests in two halves, so each is discovered once with its labels.
     gtest_discover_tests(${ARG_NAME} DISCOVERY_TIMEOUT 60 TEST_FILTER "${ARG_TSAN}"
-        PROPERTIES ${environment} LABELS tsan)
+        PROPERTIES ${tsan_properties})
     if(NOT ARG_TSAN STREQUAL "*")
         gtest_discover_tests(${ARG_NAME} DISCOVERY_TIMEOUT 60 TEST_FILTER "-${ARG_TSAN}"
-            PROPERTIES ${environment})
+            PROPERTIES ${properties})
     endif()
 endfunction()
 

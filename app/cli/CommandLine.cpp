@@ -12,6 +12,7 @@
 #include "app/cli/DemoCommand.h"
 #include "app/cli/HelpFormatter.h"
 #include "app/cli/JsonCommand.h"
+#include "app/cli/PreviewCommand.h"
 #include "app/cli/RunCommand.h"
 #include "app/cli/SceneTreeCommand.h"
 #include "app/cli/TrackCommand.h"
@@ -22,6 +23,7 @@ std::vector<std::unique_ptr<Command>> MakeCommands() {
     std::vector<std::unique_ptr<Command>> commands;
     commands.push_back(MakeDemoCommand());
     commands.push_back(MakeRunCommand());
+    commands.push_back(MakePreviewCommand());
     commands.push_back(MakeContentCheckCommand());
     commands.push_back(MakeSceneTreeCommand());
     commands.push_back(MakeJsonCommand());

@@ -7,8 +7,7 @@
 #include <unistd.h>
 
 #include "app/cli/CommandLine.h"
-#include "app/cli/TerminalColor.h"
-#include "app/cli/TrackCommand.h"
+#include "app/cli/SessionOptions.h"
 #include "app/scenario/ControlOperations.h"
 #include "app/scenario/ScenarioCommands.h"
 #include "app/scenario/ScenarioRun.h"
@@ -38,48 +37,19 @@ public:
         app.description("Runs the app on a content pack through a scenario (a timeline of what the user\n"
                         "and the world do) and prints what the app did, one event a line.");
         app.add_option("SCENARIO", _scenario, "the scenario file")->type_name("");
-        app.add_option("--content", _content, "content pack folder (default: the bundled demo calendar)")
-            ->type_name("DIR");
-        app.add_option("--data-dir", _options.dataFolder,
-                       "the app's persistent data folder (video cache, settings);\n"
-                       "default: a fresh temporary folder, removed afterwards")
-            ->type_name("DIR");
-        app.add_option("--video-url", _options.videoUrl,
-                       "the video store's folder address, http or https (default: an\n"
-                       "embedded server on 127.0.0.1 serving the pack's videos/ folder)")
-            ->type_name("URL");
-        app.add_option("--config-url", _options.configUrl,
-                       "the configuration service's base address (default: the\n"
-                       "embedded server, serving the pack's config/STATE.json)")
-            ->type_name("URL");
-        app.add_option("--config-state", _options.configState, "the configuration state (a lowercase GUID)")
-            ->type_name("ID");
-        CLI::Option* camera = app.add_option("--camera", _options.cameraSource,
-                                             "the tracking service recognises the pack's printed pictures\n"
-                                             "in camera frames instead of following `track` lines: a\n"
-                                             "video file, a folder of numbered images, camera:N or\n"
-                                             "/dev/videoN; one frame of the source per frame of the app")
-                                  ->type_name("SOURCE");
-        for (CLI::Option* setting : AddCameraOptions(app, _options.camera)) {
-            if (setting->check_name("--fov")) {
-                // Without --camera it is the virtual camera's, over the table.
-                setting->description("horizontal field of view of the camera: the camera's for\n"
-                                     "--camera, else the virtual camera's over the table");
-                continue;
-            }
-            setting->needs(camera);
-        }
-        app.add_option("--record", _options.outputs.recordFile,
+        AddSessionOptions(app, _session,
+                          "horizontal field of view of the camera: the camera's for\n"
+                          "--camera, else the virtual camera's over the table");
+        app.add_option("--record", _session.app.outputs.recordFile,
                        "record the whole run as a video with its sound, at the render\n"
                        "size and the frame rate of the scenario's frame time")
             ->type_name("OUT.mp4");
-        app.add_option("--snapshots", _options.outputs.snapshotFolder,
+        app.add_option("--snapshots", _session.app.outputs.snapshotFolder,
                        "every `snapshot NAME` line also writes DIR/NAME.png")
             ->type_name("DIR");
-        app.add_option("--audio-out", _options.outputs.audioFile, "write the run's mixed sound")
+        app.add_option("--audio-out", _session.app.outputs.audioFile, "write the run's mixed sound")
             ->type_name("OUT.wav");
-        app.add_flag("--json", _json, "print the events as JSON lines");
-        app.add_flag("-q,--quiet", _quiet, "print only warnings, errors and the summary");
+        AddTimelineOptions(app, _session);
         app.add_flag("--strict", _strict,
                      "a warning, error or exception in the log fails the run (exit\n"
                      "code 1), as a failed expectation does");
@@ -101,14 +71,12 @@ public:
         }
         if (_scenario.empty()) throw UsageError("SCENARIO is required");
         ScenarioRunOptions options;
-        options.content = _content;
-        options.app = _options;
-        options.app.outputs.fieldOfView = static_cast<float>(_options.camera.fieldOfView);
+        options.content = _session.content;
+        options.app = _session.app;
+        options.app.outputs.fieldOfView = static_cast<float>(_session.app.camera.fieldOfView);
         if (&err == &std::cerr && ::isatty(STDERR_FILENO)) options.app.progress = &err;
         options.timeline = &out;
-        options.style.format = _json ? TimelineFormat::Json : TimelineFormat::Text;
-        options.style.quiet = _quiet;
-        options.style.color = !_json && ColorWanted(out, noColor);
+        options.style = TimelineStyleOf(_session, out, noColor);
         options.strict = _strict;
         options.expectationEcho = &err;
         const ScenarioRunResult result = RunScenarioFile(_scenario, options, nullptr);
@@ -134,10 +102,7 @@ public:
 
 private:
     std::string _scenario;
-    std::optional<std::string> _content;
-    AppOptions _options;
-    bool _json = false;
-    bool _quiet = false;
+    SessionOptions _session;
     bool _strict = false;
     bool _listCommands = false;
 };

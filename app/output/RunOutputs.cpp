@@ -3,13 +3,10 @@
 #include <filesystem>
 #include <ostream>
 
-#include <opencv2/imgproc.hpp>
-
-#include "Materials/OcclusionMaskShader/DissolveShader.h"
+#include "app/output/DrawingSettings.h"
 #include "platform/media/AudioMixer.h"
 #include "platform/media/MediaException.h"
 #include "platform/render/RenderService.h"
-#include "platform/vision/CameraTrackingBackend.h"
 
 namespace Zelvane::App {
 
@@ -22,34 +19,10 @@ constexpr long kProgressEvery = 30; // frames between progress lines
 RunOutputs::RunOutputs(Platform::Engine& engine, const ContentPack& pack, const OutputOptions& options,
                        const Platform::Vision::CameraTrackingBackend* camera, const float& frameTime,
                        std::ostream* progress)
-    : _engine(engine), _options(options), _camera(camera), _frameTime(frameTime), _progress(progress) {
+    : _engine(engine), _options(options), _frameTime(frameTime), _progress(progress) {
     if (!_options.any()) return;
-    Platform::Render::RenderSettings settings;
-    settings.fieldOfView = _options.fieldOfView;
-    std::map<std::string, Platform::Render::PageArt> pages;
-    for (const auto& target : pack.targets)
-        if (target.Image && !target.Image->path.empty())
-            pages[target.TargetName] = {target.Image->path, target.TargetSize};
-    settings.pageArt = [pages](const std::string& name) -> std::optional<Platform::Render::PageArt> {
-        const auto found = pages.find(name);
-        if (found == pages.end()) return std::nullopt;
-        return found->second;
-    };
-    if (_camera)
-        settings.cameraFrame = [this]() -> const Platform::Render::Image* {
-            const cv::Mat& frame = _camera->lastFrame().image;
-            if (frame.empty()) return nullptr;
-            cv::Mat rgba;
-            cv::cvtColor(frame, rgba, frame.channels() == 1 ? cv::COLOR_GRAY2RGBA : cv::COLOR_BGR2RGBA);
-            _cameraImage.width = rgba.cols;
-            _cameraImage.height = rgba.rows;
-            _cameraImage.rgba.assign(rgba.data, rgba.data + rgba.total() * 4);
-            return &_cameraImage;
-        };
-    Platform::Render::ShaderLibrary shaders;
-    OcclusionMask::AddDissolveShader(shaders);
     auto& renderer = _engine.GetService<Platform::Render::RenderService>();
-    renderer.Configure(std::move(settings), std::move(shaders));
+    renderer.Configure(DrawingSettings(pack, _options.fieldOfView, camera), AppShaders());
     if (_options.recordFile || _options.snapshotFolder) renderer.Prepare();
 
     if (_options.snapshotFolder) std::filesystem::create_directories(*_options.snapshotFolder);

@@ -53,13 +53,11 @@ private:
 
     Platform::Engine& _engine;
     OutputOptions _options;
-    const Platform::Vision::CameraTrackingBackend* _camera;
     const float& _frameTime;
     std::ostream* _progress;
     Platform::Engine::HookId _hook = 0;
     std::unique_ptr<Platform::Mp4Recorder> _recorder;
     std::unique_ptr<Platform::WavFileWriter> _wav;
-    Platform::Render::Image _cameraImage;
     double _firstFrameTime = -1;
     long _recordedFrames = 0;
     std::optional<std::string> _failure; // why recording stopped, reported by Finish

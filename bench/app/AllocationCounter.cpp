@@ -108,6 +108,15 @@ std::vector<AllocationCounter::Site> AllocationCounter::Sites(std::size_t depth)
     return sites;
 }
 
+void AllocationCounter::PrintSites(std::ostream& out, const std::string& title, int frames,
+                                   std::size_t depth) {
+    out << title << ": " << Count() << " allocations in " << frames << " frames\n";
+    for (const auto& site : Sites(depth)) {
+        out << "  " << site.count << " (" << static_cast<double>(site.count) / frames << " per frame)\n";
+        for (const auto& frame : site.frames) out << "      " << frame << "\n";
+    }
+}
+
 } // namespace Zelvane::Bench
 
 void* operator new(std::size_t size) { return Allocate(size); }

@@ -5,6 +5,7 @@
 // allocations of a frame come from.
 
 #include <cstddef>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,8 @@ public:
     // Recorded sites, most frequent first, each keyed by its innermost `depth` frames
     // outside the allocator and the standard library.
     static std::vector<Site> Sites(std::size_t depth);
+    // The recorded count and sites over `frames` frames, most frequent first, with their shares per frame.
+    static void PrintSites(std::ostream& out, const std::string& title, int frames, std::size_t depth);
 };
 
 } // namespace Zelvane::Bench

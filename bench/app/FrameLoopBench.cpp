@@ -211,12 +211,7 @@ void PrintSites(const char* title, SteadyScene& scene, int frames) {
         AllocationCounter::Close();
     }
     AllocationCounter::RecordSites(false);
-    std::cout << title << ": " << AllocationCounter::Count() << " allocations in " << frames << " frames\n";
-    for (const auto& site : AllocationCounter::Sites(4)) {
-        std::cout << "  " << site.count << " (" << static_cast<double>(site.count) / frames
-                  << " per frame)\n";
-        for (const auto& frame : site.frames) std::cout << "      " << frame << "\n";
-    }
+    AllocationCounter::PrintSites(std::cout, title, frames, 4);
 }
 
 } // namespace

@@ -2,6 +2,8 @@
 // A backend fed by hand (scenarios, tests): what is queued before a frame is
 // reported as one event during that frame.
 
+#include <utility>
+
 #include "platform/ar/TrackingBackend.h"
 
 namespace Zelvane::Platform::AR {

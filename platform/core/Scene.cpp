@@ -78,9 +78,14 @@ void Scene::PlaceFirst(SceneObject& root) {
 
 std::vector<SceneObject*> Scene::RootObjects() const {
     std::vector<SceneObject*> roots;
+    RootObjects(roots);
+    return roots;
+}
+
+void Scene::RootObjects(std::vector<SceneObject*>& roots) const {
+    roots.clear();
     for (const auto& object : _objects)
         if (object->IsAlive() && !object->parent()) roots.push_back(object.get());
-    return roots;
 }
 
 SceneObject* Scene::Find(const std::string& nameOrPath) const {

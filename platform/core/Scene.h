@@ -40,6 +40,8 @@ public:
     void Destroy(Component& component);
 
     std::vector<SceneObject*> RootObjects() const;
+    // The same into `roots` (cleared first), so a caller that asks every frame can keep its list.
+    void RootObjects(std::vector<SceneObject*>& roots) const;
     // Depth-first search by name over the whole scene, or a "/"-separated path.
     SceneObject* Find(const std::string& nameOrPath) const;
 

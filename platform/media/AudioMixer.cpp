@@ -44,9 +44,10 @@ std::span<const float> AudioMixer::MixUntilNow() {
     const long long count = std::max(until - _mixedFrames, 0LL);
     _block.assign(static_cast<std::size_t>(count) * AudioFormat::kChannels, 0.0f);
 
-    std::vector<AudioSource*> sources;
-    for (SceneObject* root : _engine.scene().RootObjects()) root->GetComponentsInChildren(sources);
-    for (const AudioSource* source : sources) {
+    _sources.clear();
+    _engine.scene().RootObjects(_roots);
+    for (SceneObject* root : _roots) root->GetComponentsInChildren(_sources);
+    for (const AudioSource* source : _sources) {
         if (!source->isActiveAndEnabled() || !source->isPlaying()) continue;
         const AudioSamples* clip = Clip(*source);
         if (!clip || clip->frames() == 0) continue;

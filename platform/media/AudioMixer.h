@@ -40,6 +40,9 @@ private:
     long long _mixedFrames = 0; // frames made since start-up, counting from real time 0
     std::vector<float> _block;
     std::vector<Voice> _voices;
+    // Kept between mixes, so a live window's mix allocates nothing.
+    std::vector<SceneObject*> _roots;
+    std::vector<AudioSource*> _sources;
     std::map<std::string, std::unique_ptr<AudioSamples>> _clips;
     std::set<std::string> _reported;
 };

@@ -72,10 +72,8 @@ void DrawCameraView(RenderResources& resources, const Matrix4& viewProjection, b
     }
 
     // Only a scene that tracks pictures looks through the camera; any other shows its background colour.
-    std::vector<AR::TrackedImageManager*> trackers;
-    for (SceneObject* root : resources.engine().scene().RootObjects())
-        root->GetComponentsInChildren(trackers);
-    if (trackers.empty()) {
+    FrameLists& lists = resources.lists();
+    if (resources.Collect(lists.trackers).empty()) {
         glClearColor(kBackground.r, kBackground.g, kBackground.b, 1);
         glClear(GL_COLOR_BUFFER_BIT);
         return;
@@ -92,21 +90,20 @@ void DrawCameraView(RenderResources& resources, const Matrix4& viewProjection, b
                                {h, kTableHeight, -h, 1, 0, 1, 1, 1, 1},
                                {h, kTableHeight, h, 1, 1, 1, 1, 1, 1},
                                {-h, kTableHeight, h, 0, 1, 1, 1, 1, 1}};
-    std::vector<Vertex> vertices;
+    std::vector<Vertex>& vertices = lists.vertices;
+    vertices.clear();
     for (const int i : {0, 1, 2, 0, 2, 3}) vertices.push_back(corners[i]);
     resources.DrawTriangles(vertices);
 
     if (!resources.settings().pageArt) return;
-    std::vector<AR::TrackedImage*> pages;
-    for (SceneObject* root : resources.engine().scene().RootObjects()) root->GetComponentsInChildren(pages);
     const ShaderProgram& program = resources.MaterialProgram(ShaderLibrary::kUnlitTexture);
     // The pages are what the camera sees: content laid on them must cover them, never fight them for depth.
     glDepthMask(GL_FALSE);
-    for (const AR::TrackedImage* page : pages) {
+    for (const AR::TrackedImage* page : resources.Collect(lists.pages)) {
         if (!page->isActiveAndEnabled() || page->trackingState() == AR::TrackingState::None) continue;
         const auto& name = page->referenceImage().name;
         if (!name) continue;
-        const std::optional<PageArt> art = resources.settings().pageArt(*name);
+        const PageArt* art = resources.settings().pageArt(*name);
         if (!art) continue;
         const GlTexture* texture = resources.FileTexture(art->imagePath, page);
         if (!texture) continue;

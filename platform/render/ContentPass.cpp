@@ -49,31 +49,33 @@ void AddBlendShapeDisc(std::vector<Vertex>& out, float weight) {
     }
 }
 
-struct Item {
-    const Renderer* renderer;
-    float distance;
-};
+// The material's program, or the fallback's without one: a conditional between the two
+// names would copy the material's every frame.
+const ShaderProgram& ShaderOf(RenderResources& resources, const Material* material, const char* fallback) {
+    return material ? resources.MaterialProgram(material->shader()) : resources.MaterialProgram(fallback);
+}
 
 } // namespace
 
 void DrawContent(RenderResources& resources, const Matrix4& viewProjection, Vector3 eye) {
-    std::vector<Renderer*> renderers;
-    for (SceneObject* root : resources.engine().scene().RootObjects())
-        root->GetComponentsInChildren(renderers);
-    std::vector<Item> items;
-    for (const Renderer* renderer : renderers) {
+    FrameLists& lists = resources.lists();
+    std::vector<FrameLists::Item>& items = lists.items;
+    items.clear();
+    for (const Renderer* renderer : resources.Collect(lists.renderers)) {
         if (!renderer->isActiveAndEnabled()) continue;
         const Vector3 offset = renderer->transform().position() - eye;
-        items.push_back({renderer, offset.Magnitude()});
+        items.push_back({renderer, offset.Magnitude(), items.size()});
     }
-    std::stable_sort(items.begin(), items.end(),
-                     [](const Item& a, const Item& b) { return a.distance > b.distance; });
+    // Far to near, ties in scene order (a stable sort would take a buffer every frame).
+    std::sort(items.begin(), items.end(), [](const FrameLists::Item& a, const FrameLists::Item& b) {
+        return a.distance != b.distance ? a.distance > b.distance : a.order < b.order;
+    });
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_TRUE);
-    std::vector<Vertex> vertices;
-    for (const Item& item : items) {
+    std::vector<Vertex>& vertices = lists.vertices;
+    for (const FrameLists::Item& item : items) {
         const Renderer& renderer = *item.renderer;
         const Material* material = renderer.sharedMaterial().get();
         vertices.clear();
@@ -81,7 +83,7 @@ void DrawContent(RenderResources& resources, const Matrix4& viewProjection, Vect
         const ShaderProgram* program = nullptr;
         if (const auto* mesh = dynamic_cast<const SkinnedMesh*>(&renderer)) {
             AddBlendShapeDisc(vertices, mesh->blendShapeCount > 0 ? mesh->GetBlendShapeWeight(0) : 0);
-            program = &resources.MaterialProgram(material ? material->shader() : ShaderLibrary::kUnlitColour);
+            program = &ShaderOf(resources, material, ShaderLibrary::kUnlitColour);
             glDepthMask(GL_FALSE); // a glow: what is drawn later still shows through it
         } else {
             const auto* player = renderer.gameObject().GetComponent<VideoPlayer>();
@@ -90,8 +92,7 @@ void DrawContent(RenderResources& resources, const Matrix4& viewProjection, Vect
                 if (!picture) continue; // a surface shows nothing until its player has a picture
             }
             AddQuad(vertices);
-            program =
-                &resources.MaterialProgram(material ? material->shader() : ShaderLibrary::kUnlitTexture);
+            program = &ShaderOf(resources, material, ShaderLibrary::kUnlitTexture);
             glDepthMask(GL_TRUE);
         }
         resources.BindMaterial(*program, material, picture, {1, 1, 1, 1});

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/render/RenderException.h"
 #include "platform/render/RenderResources.h"
 
 namespace Zelvane::Platform::Render {
@@ -58,6 +59,33 @@ FrameRenderer::~FrameRenderer() {
 }
 
 Image FrameRenderer::Render() {
+    Draw();
+    return Read();
+}
+
+Image FrameRenderer::Read() const {
+    if (!_state->target) throw RenderException("no frame has been drawn yet");
+    _state->context.MakeCurrent();
+    return _state->target->Read();
+}
+
+void FrameRenderer::Present(int width, int height) {
+    State& s = *_state;
+    s.context.MakeCurrent();
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, width, height);
+    glClearColor(0.08f, 0.08f, 0.1f, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    if (!s.target) return;
+    // Fitted inside, keeping the screen's proportions, as FitBox places pictures.
+    const float scale = std::min(static_cast<float>(width) / static_cast<float>(s.target->width()),
+                                 static_cast<float>(height) / static_cast<float>(s.target->height()));
+    const int shownWidth = std::max(1, static_cast<int>(std::lround(s.target->width() * scale)));
+    const int shownHeight = std::max(1, static_cast<int>(std::lround(s.target->height() * scale)));
+    s.target->BlitToDefault((width - shownWidth) / 2, (height - shownHeight) / 2, shownWidth, shownHeight);
+}
+
+void FrameRenderer::Draw() {
     State& s = *_state;
     s.context.MakeCurrent();
     const auto [width, height] = RenderSize(s.engine.screen());
@@ -89,10 +117,11 @@ Image FrameRenderer::Render() {
 
     DrawCameraView(s.resources, viewProjection, cameraRun, width, height);
     DrawContent(s.resources, viewProjection, eye);
-    DrawUi(s.resources, width, height);
+    DrawUi(s.resources, s.engine.scene(), width, height);
     DrawMovie(s.resources, width, height);
+    if (settings.overlay)
+        if (const Scene* overlay = settings.overlay()) DrawUi(s.resources, *overlay, width, height);
     s.engine.GetService<VideoFrames>().ForgetGone();
-    return s.target->Read();
 }
 
 } // namespace Zelvane::Platform::Render

@@ -8,7 +8,8 @@
 //      shader, blend-shape meshes;
 //   3. the UI of every active canvas (top-level objects with a RectTransform):
 //      images, rounded images, fills, group alpha, labels and rich text;
-//   4. the full-screen movie while it plays, over everything.
+//   4. the full-screen movie while it plays, over everything;
+//   5. the canvases of an overlay scene, when one is set (a live window's help).
 // Frames are drawn at the render-buffer size (the screen size times the scale
 // the app set) into an offscreen target, so the context may come from EGL or a window.
 //
@@ -37,9 +38,12 @@ struct PageArt {
 struct RenderSettings {
     float fieldOfView = 60; // horizontal degrees of the camera
     // The art of a tracked page by its reference image name; empty for a page without one.
-    std::function<std::optional<PageArt>(const std::string& referenceName)> pageArt;
+    std::function<const PageArt*(const std::string& referenceName)> pageArt;
     // The camera's current frame in a camera run; unset (or null) for the virtual camera.
     std::function<const Image*()> cameraFrame;
+    // A scene of another engine whose canvases are drawn over the frame, laid out on
+    // that engine's screen; unset (or null) for none.
+    std::function<const Scene*()> overlay;
 };
 
 class FrameRenderer {
@@ -52,6 +56,13 @@ public:
 
     // The screen as it is now.
     Image Render();
+    // Draws the screen as it is now into the offscreen target, without reading it back.
+    void Draw();
+    // The pixels of the last frame drawn.
+    Image Read() const;
+    // Shows the last frame drawn in the current context's own framebuffer of
+    // `width` x `height` pixels (a window's), fitted inside it on a dark margin.
+    void Present(int width, int height);
 
     // The render-buffer size of the engine's screen now.
     static std::pair<int, int> RenderSize(const Screen& screen);

@@ -32,7 +32,9 @@ void GlTexture::Upload(int width, int height, const std::uint8_t* rgba) {
     Make();
     glBindTexture(GL_TEXTURE_2D, _id);
     const std::size_t row = static_cast<std::size_t>(width) * 4;
-    std::vector<std::uint8_t> flipped(row * static_cast<std::size_t>(height));
+    // Kept between uploads: a video's pictures come every frame, at the same size.
+    static thread_local std::vector<std::uint8_t> flipped;
+    flipped.resize(row * static_cast<std::size_t>(height));
     for (int y = 0; y < height; ++y)
         std::memcpy(flipped.data() + row * static_cast<std::size_t>(height - 1 - y),
                     rgba + row * static_cast<std::size_t>(y), row);
@@ -159,6 +161,14 @@ Image RenderTarget::Read() const {
         std::memcpy(image.rgba.data() + row * static_cast<std::size_t>(y),
                     bottomUp.data() + row * static_cast<std::size_t>(_height - 1 - y), row);
     return image;
+}
+
+void RenderTarget::BlitToDefault(int left, int bottom, int width, int height) const {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, _framebuffer);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, _width, _height, left, bottom, left + width, bottom + height, GL_COLOR_BUFFER_BIT,
+                      GL_LINEAR);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
 } // namespace Zelvane::Platform::Render

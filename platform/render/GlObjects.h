@@ -55,7 +55,7 @@ private:
     mutable std::map<std::string, GLint> _uniforms;
 };
 
-// A colour and depth framebuffer of a given size, read back as an Image.
+// A colour and depth framebuffer of a given size, read back as an Image or shown in a window.
 class RenderTarget {
 public:
     RenderTarget(int width, int height);
@@ -68,6 +68,9 @@ public:
     int height() const { return _height; }
     // The pixels, rows top to bottom.
     Image Read() const;
+    // Copies the picture, scaled, into the box (left, bottom, width, height) of the
+    // current context's own framebuffer: a window shows it so, with no read back.
+    void BlitToDefault(int left, int bottom, int width, int height) const;
 
 private:
     int _width, _height;

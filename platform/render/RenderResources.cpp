@@ -121,11 +121,11 @@ void RenderResources::DrawTriangles(const std::vector<Vertex>& vertices) {
 }
 
 const ShaderProgram& RenderResources::MaterialProgram(const std::string& shaderName) {
+    if (const auto found = _materials.find(shaderName); found != _materials.end()) return *found->second;
     const std::string* source = _shaders.Find(shaderName);
-    const std::string name = source ? shaderName : ShaderLibrary::kUnlitTexture;
-    if (!source) source = _shaders.Find(name);
-    auto& program = _materials[name];
-    if (!program) program = std::make_unique<ShaderProgram>(name, ShaderLibrary::VertexSource(), *source);
+    if (!source) return MaterialProgram(ShaderLibrary::kUnlitTexture);
+    auto& program = _materials[shaderName];
+    program = std::make_unique<ShaderProgram>(shaderName, ShaderLibrary::VertexSource(), *source);
     return *program;
 }
 

@@ -10,6 +10,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Ref.h"
+#include "platform/core/SceneObject.h"
 #include "platform/media/Material.h"
 #include "platform/media/VideoFrames.h"
 #include "platform/media/VideoPlayer.h"
@@ -17,6 +18,15 @@
 #include "platform/render/GlObjects.h"
 #include "platform/render/Matrix4.h"
 #include "platform/render/TextRenderer.h"
+#include "platform/ui/RichTextMarkup.h"
+
+namespace Zelvane::Platform {
+class Renderer;
+}
+namespace Zelvane::Platform::AR {
+class TrackedImage;
+class TrackedImageManager;
+} // namespace Zelvane::Platform::AR
 
 namespace Zelvane::Platform::Render {
 
@@ -24,6 +34,23 @@ struct Vertex {
     float x, y, z;
     float u, v;
     float r, g, b, a;
+};
+
+// The lists the passes fill anew every frame, kept between frames so that a
+// frame in steady state allocates nothing.
+struct FrameLists {
+    struct Item {
+        const Renderer* renderer;
+        float distance;
+        std::size_t order; // in the scene, for ties
+    };
+    std::vector<SceneObject*> roots;
+    std::vector<Vertex> vertices;
+    std::vector<Renderer*> renderers;
+    std::vector<Item> items;
+    std::vector<AR::TrackedImageManager*> trackers;
+    std::vector<AR::TrackedImage*> pages;
+    UI::RichTextContent plainText;
 };
 
 class RenderResources {
@@ -34,6 +61,14 @@ public:
     Engine& engine() { return _engine; }
     const RenderSettings& settings() const { return _settings; }
     TextRenderer& text() { return _text; }
+    FrameLists& lists() { return _lists; }
+    // Every active component of type T in the engine's scene, into `into` (cleared first).
+    template <class T> std::vector<T*>& Collect(std::vector<T*>& into) {
+        into.clear();
+        _engine.scene().RootObjects(_lists.roots);
+        for (SceneObject* root : _lists.roots) root->GetComponentsInChildren(into);
+        return into;
+    }
 
     void DrawTriangles(const std::vector<Vertex>& vertices);
 
@@ -76,6 +111,7 @@ private:
     GlTexture _white;
     GlTexture _camera;
     TextRenderer _text;
+    FrameLists _lists;
 };
 
 // Two triangles over the NDC box, textured over the whole texture.
@@ -94,7 +130,8 @@ void DrawScreenImage(RenderResources& resources, const GlTexture* texture, float
 void DrawCameraView(RenderResources& resources, const Matrix4& viewProjection, bool cameraRun, int width,
                     int height);
 void DrawContent(RenderResources& resources, const Matrix4& viewProjection, Vector3 eye);
-void DrawUi(RenderResources& resources, int width, int height);
+// The canvases of `scene`, laid out on its engine's screen.
+void DrawUi(RenderResources& resources, const Scene& scene, int width, int height);
 void DrawMovie(RenderResources& resources, int width, int height);
 
 } // namespace Zelvane::Platform::Render

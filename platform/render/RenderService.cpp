@@ -1,6 +1,7 @@
 #include "platform/render/RenderService.h"
 
 #include "platform/render/HeadlessContext.h"
+#include "platform/render/RenderException.h"
 
 namespace Zelvane::Platform::Render {
 
@@ -15,6 +16,11 @@ void RenderService::Configure(RenderSettings settings, ShaderLibrary shaders) {
     _renderer.reset();
 }
 
+void RenderService::ReleaseContext() {
+    _renderer.reset();
+    _external = nullptr;
+}
+
 void RenderService::Prepare() {
     if (_renderer) return;
     if (!_external && !_own) _own = std::make_unique<HeadlessContext>();
@@ -24,6 +30,21 @@ void RenderService::Prepare() {
 Image RenderService::RenderFrame() {
     Prepare();
     return _renderer->Render();
+}
+
+void RenderService::DrawFrame() {
+    Prepare();
+    _renderer->Draw();
+}
+
+void RenderService::PresentFrame(int width, int height) {
+    Prepare();
+    _renderer->Present(width, height);
+}
+
+Image RenderService::ReadFrame() const {
+    if (!_renderer) throw RenderException("no frame has been drawn yet");
+    return _renderer->Read();
 }
 
 std::string RenderService::ContextDescription() const {

@@ -21,12 +21,21 @@ public:
     void Configure(RenderSettings settings, ShaderLibrary shaders);
     // Before the first frame: draw through this context instead of a headless one (kept by the caller).
     void UseContext(GraphicsContext& context) { _external = &context; }
+    // Before a context handed over goes: the renderer's objects go with it, and the next
+    // frame is drawn headless again (or through a context handed over anew).
+    void ReleaseContext();
 
     // Sets up the context and the renderer now, so a machine that cannot draw is
     // told before a run starts; throws RenderException saying why.
     void Prepare();
     // Throws RenderException when no context can be made.
     Image RenderFrame();
+    // A window's frame: drawn, then shown in the context's own framebuffer of
+    // `width` x `height` pixels, with nothing read back.
+    void DrawFrame();
+    void PresentFrame(int width, int height);
+    // The pixels of the frame drawn last (a window's screenshot).
+    Image ReadFrame() const;
     // The context's description once a frame was rendered, else empty.
     std::string ContextDescription() const;
 

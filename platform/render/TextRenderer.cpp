@@ -114,7 +114,9 @@ const TextRenderer::Glyph& TextRenderer::GlyphOf(int face, int pixelSize, unsign
 
 const std::vector<GlyphQuad>& TextRenderer::Layout(const TextRequest& request) {
     const UI::RichTextContent& content = *request.content;
-    std::string key = content.shownText();
+    std::string& key = _key;
+    key.clear();
+    for (const std::string& character : content.characters) key += character;
     char settings[160];
     std::snprintf(settings, sizeof settings, "|%g|%g|%g|%d|%d|%g,%g,%g,%g", request.pixelSize,
                   request.boxWidth, request.boxHeight, static_cast<int>(request.alignment.horizontal),

@@ -64,6 +64,7 @@ private:
     std::uint64_t _atlasGeneration = 0; // how many times the atlas was started afresh
     std::map<std::tuple<int, int, unsigned>, Glyph> _glyphs;
     std::unordered_map<std::string, std::vector<GlyphQuad>> _layouts;
+    std::string _key; // of the request being laid out, kept so that finding a layout allocates nothing
 };
 
 } // namespace Zelvane::Platform::Render

@@ -80,7 +80,8 @@ void DrawImage(UiFrame& frame, const UI::RectTransform& rect, const UI::Image& i
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, texture ? texture->id() : resources.White().id());
     glUniform1i(program.Uniform("image"), 0);
-    std::vector<Vertex> vertices;
+    std::vector<Vertex>& vertices = resources.lists().vertices;
+    vertices.clear();
     AddRect(frame, rect, local, 0, 0, 1, 1, Faded(image.color(), alpha), vertices);
     resources.DrawTriangles(vertices);
 }
@@ -98,8 +99,8 @@ void DrawText(UiFrame& frame, const UI::RectTransform& rect, const UI::RichTextC
     request.alignment = alignment;
     request.colour = colour;
     const std::vector<GlyphQuad>& glyphs = resources.text().Layout(request);
-    std::vector<Vertex> vertices;
-    vertices.reserve(glyphs.size() * 6);
+    std::vector<Vertex>& vertices = resources.lists().vertices;
+    vertices.clear();
     for (const GlyphQuad& glyph : glyphs) {
         const UI::Rect box{
             local.xMin() + glyph.left / frame.scaleX, local.yMax() - glyph.bottom / frame.scaleY,
@@ -115,9 +116,10 @@ void DrawText(UiFrame& frame, const UI::RectTransform& rect, const UI::RichTextC
     resources.DrawTriangles(vertices);
 }
 
-// A plain label's text, one character per code point, with no markup.
-UI::RichTextContent PlainContent(const std::string& text) {
-    UI::RichTextContent content;
+// A plain label's text, one character per code point, with no markup, into `content`.
+const UI::RichTextContent& PlainContent(const std::string& text, UI::RichTextContent& content) {
+    content.characters.clear();
+    content.styles.clear();
     for (std::size_t i = 0; i < text.size();) {
         const auto lead = static_cast<unsigned char>(text[i]);
         const std::size_t length = std::min<std::size_t>(lead >= 0xF0   ? 4
@@ -148,8 +150,8 @@ void Visit(UiFrame& frame, const SceneObject& object, float groupAlpha) {
                 DrawText(frame, *rect, label->content(), label->fontSize, label->alignment,
                          Faded(label->color(), alpha));
             } else if (const auto* plain = dynamic_cast<const UI::TextLabel*>(graphic)) {
-                DrawText(frame, *rect, PlainContent(plain->text()), plain->fontSize, plain->alignment,
-                         Faded(plain->color(), alpha));
+                DrawText(frame, *rect, PlainContent(plain->text(), frame.resources.lists().plainText),
+                         plain->fontSize, plain->alignment, Faded(plain->color(), alpha));
             }
         }
     }
@@ -158,13 +160,15 @@ void Visit(UiFrame& frame, const SceneObject& object, float groupAlpha) {
 
 } // namespace
 
-void DrawUi(RenderResources& resources, int width, int height) {
-    const Screen& screen = resources.engine().screen();
+void DrawUi(RenderResources& resources, const Scene& scene, int width, int height) {
+    const Screen& screen = scene.engine().screen();
     UiFrame frame{resources, static_cast<float>(screen.width), static_cast<float>(screen.height),
                   static_cast<float>(width) / static_cast<float>(screen.width),
                   static_cast<float>(height) / static_cast<float>(screen.height)};
     glDisable(GL_DEPTH_TEST);
-    for (const SceneObject* root : resources.engine().scene().RootObjects())
+    std::vector<SceneObject*>& roots = resources.lists().roots;
+    scene.RootObjects(roots);
+    for (const SceneObject* root : roots)
         if (root->GetComponent<UI::RectTransform>()) Visit(frame, *root, 1);
 }
 

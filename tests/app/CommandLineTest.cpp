@@ -40,7 +40,8 @@ struct UsageCase {
 TEST(CommandLineTest, AUsageFaultIsOneLineWithTheClosestNamesAndAPointerToHelp) {
     const std::vector<UsageCase> cases = {
         {{},
-         "zelvane: name a command: demo, run, content, scene, json, config, track (see 'zelvane --help')\n"},
+         "zelvane: name a command: demo, run, preview, content, scene, json, config, track (see 'zelvane "
+         "--help')\n"},
         {{"rnu", "a.scn"}, "zelvane: unknown command 'rnu', did you mean 'run'? (see 'zelvane --help')\n"},
         {{"content"}, "zelvane content: name a command: check (see 'zelvane content --help')\n"},
         {{"content", "chek"},

@@ -10,6 +10,7 @@
 #include "RunSupport.h"
 #include "app/cli/CommandLine.h"
 #include "app/cli/ContentCheckCommand.h"
+#include "app/preview/PreviewKeys.h"
 #include "app/scenario/ControlOperations.h"
 #include "app/scenario/ScenarioCommands.h"
 
@@ -40,6 +41,21 @@ TEST(ReadmeTest, TheScenarioTableListsExactlyTheCommandsThatExist) {
     std::set<std::string> existing;
     for (const auto& [name, usage] : ScenarioCommands::Standard().usages()) existing.insert(name);
     EXPECT_EQ(documented, existing);
+}
+
+TEST(ReadmeTest, ThePreviewKeyTableIsTheOneTheWindowShows) {
+    const std::string readme = Readme();
+    const auto start = readme.find("| key | what it does |");
+    ASSERT_NE(start, std::string::npos);
+    std::istringstream table(readme.substr(start, readme.find("\n\n", start) - start));
+    std::vector<std::string> documented, shown;
+    std::string line;
+    std::getline(table, line); // the header
+    std::getline(table, line); // its rule
+    while (std::getline(table, line)) documented.push_back(line);
+    for (const PreviewKey& key : kPreviewKeys)
+        shown.push_back("| " + std::string(key.keys) + " | " + std::string(key.meaning) + " |");
+    EXPECT_EQ(documented, shown);
 }
 
 TEST(ReadmeTest, EveryControlOperationIsNamed) {
