@@ -50,18 +50,22 @@ AppSession::AppSession(ContentPack& pack, Timeline& timeline, const AppOptions& 
     // Absolute once, here: paths built from these folders (file addresses, assets
     // the menu fetches) then never depend on the working folder or get joined twice.
     auto& storage = _engine.GetService<Platform::Storage>();
-    if (options.dataFolder) storage.setDataFolder(std::filesystem::absolute(*options.dataFolder).string());
     storage.setAssetsFolder((std::filesystem::absolute(pack.root) / "assets").string());
-    // Checked as the configuration address is, so a bad store fails the run before its first frame
-    // instead of as one failed download after another.
-    if (options.videoUrl && !Platform::IsHttpUrl(*options.videoUrl))
-        throw Platform::InvalidOperationException("Bad url: " + *options.videoUrl);
     auto& deployment = _engine.GetService<Calendar::Deployment>();
-    deployment.videoStoreUrl = options.videoUrl.value_or(_services->VideoStoreUrl());
-    deployment.videoUrl = deployment.videoStoreUrl + deployment.videoName;
-    // Checked here, so a bad address or state fails the run before its first frame.
-    deployment.SetConfigService(options.configUrl.value_or(_services->ConfigServiceUrl()),
-                                options.configState.value_or(deployment.configStateId()));
+    // A folder that cannot be made, a bad store (checked as the configuration address is) or a
+    // bad state fails the run before its first frame, instead of as one failure after another.
+    try {
+        if (options.dataFolder)
+            storage.setDataFolder(std::filesystem::absolute(*options.dataFolder).string());
+        if (options.videoUrl && !Platform::IsHttpUrl(*options.videoUrl))
+            throw Platform::InvalidOperationException("Bad url: " + *options.videoUrl);
+        deployment.videoStoreUrl = options.videoUrl.value_or(_services->VideoStoreUrl());
+        deployment.videoUrl = deployment.videoStoreUrl + deployment.videoName;
+        deployment.SetConfigService(options.configUrl.value_or(_services->ConfigServiceUrl()),
+                                    options.configState.value_or(deployment.configStateId()));
+    } catch (const Platform::Exception& error) {
+        throw AppSettingError(error.what());
+    }
 
     // Named by placeholders in the timeline, so two runs print the same one.
     _timeline.AddPlaceholder("$DATA", storage.dataFolder());

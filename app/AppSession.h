@@ -22,6 +22,7 @@
 #include "app/timeline/UiObserver.h"
 #include "platform/ar/ScriptedTrackingBackend.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Errors.h"
 #include "platform/vision/TrackerSettings.h"
 
 // The camera's types stay out of this header, so a program that embeds the app
@@ -51,6 +52,14 @@ struct CameraOptions {
 std::shared_ptr<Platform::Vision::ReferenceLibrary>
 LoadReferencePictures(const ContentPack& pack, std::optional<std::filesystem::path> cacheFolder,
                       const std::function<void(const std::string& warning)>& warn);
+
+// A malformed service address or configuration state among the options: what the
+// caller asked for is wrong, before anything ran.
+class AppSettingError : public Platform::Exception {
+public:
+    using Exception::Exception;
+    const char* KindName() const noexcept override { return "AppSettingError"; }
+};
 
 struct AppOptions {
     std::optional<std::string> dataFolder;  // persistent data; a fresh temporary folder when absent

@@ -64,14 +64,7 @@ TimelineStyle TimelineStyleOf(const SessionOptions& options, std::ostream& out, 
 std::unique_ptr<AppSession> MakeSession(ContentPack& pack, Timeline& timeline, const AppOptions& options) {
     try {
         return std::make_unique<AppSession>(pack, timeline, options);
-    } catch (const Platform::Vision::VisionException&) {
-        throw;
-    } catch (const Platform::Render::RenderException&) {
-        throw;
-    } catch (const Platform::MediaException&) {
-        throw;
-    } catch (const Platform::Exception& error) {
-        // A malformed address ("Bad url: ...") or configuration state.
+    } catch (const AppSettingError& error) {
         throw UsageError(error.what());
     }
 }

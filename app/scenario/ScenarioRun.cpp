@@ -74,18 +74,7 @@ ScenarioRunResult RunScenarioFile(const std::string& path, const ScenarioRunOpti
     };
     try {
         pack = ContentPackLoader().Load(options.content.value_or(DefaultContentFolder().string()));
-        try {
-            session = std::make_unique<AppSession>(*pack, timeline, options.app);
-        } catch (const Platform::Vision::VisionException&) {
-            throw;
-        } catch (const Platform::Render::RenderException&) {
-            throw;
-        } catch (const Platform::MediaException&) {
-            throw;
-        } catch (const Platform::Exception& error) {
-            // A malformed address ("Bad url: ...") or configuration state.
-            return failed(ScenarioFault::Setting, error.what());
-        }
+        session = std::make_unique<AppSession>(*pack, timeline, options.app);
         ScenarioParseState state;
         state.hasScene = [&session](int index) { return session->engine().HasScene(index); };
         state.camera = session->camera() != nullptr;
@@ -109,6 +98,8 @@ ScenarioRunResult RunScenarioFile(const std::string& path, const ScenarioRunOpti
             result.message += "camera: " + *session->camera()->failure();
         }
         return result;
+    } catch (const AppSettingError& error) {
+        return failed(ScenarioFault::Setting, error.what());
     } catch (const ContentError& error) {
         return failed(ScenarioFault::Content, error.what());
     } catch (const ScenarioError& error) {
