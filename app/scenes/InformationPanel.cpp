@@ -6,6 +6,7 @@
 #include "Scripts/SocialButton.h"
 #include "app/scenes/UiBuilder.h"
 #include "platform/core/Engine.h"
+#include "platform/ui/RectMask.h"
 
 namespace Zelvane::App {
 
@@ -67,6 +68,8 @@ InformationPanel BuildInformationPanel(Platform::Scene& scene, const ContentPack
     auto& picturePlace = ui.Label(&pictureTitle.gameObject(), "Picture Place", TopStretch(60, 75), 34);
 
     auto& artistPage = ui.Rect(panel, "Artist Page", {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, -170}, {0, -340}});
+    // A page runs on below the panel while it is only half up: what lies below stays hidden.
+    artistPage.gameObject().AddComponent<Platform::UI::RectMask>();
     auto& photoFrame =
         ui.Rect(&artistPage.gameObject(), "Photo Frame", {{0, 1}, {0, 1}, {0, 1}, {40, 0}, {260, 260}});
     auto& photo = ui.Image(&photoFrame.gameObject(), "Photo", Stretch({8, 8}));
@@ -88,6 +91,7 @@ InformationPanel BuildInformationPanel(Platform::Scene& scene, const ContentPack
 
     auto& picturePage =
         ui.Rect(panel, "Picture Page", {{0, 0}, {1, 1}, {0.5f, 0.5f}, {3 * width, -170}, {0, -340}});
+    picturePage.gameObject().AddComponent<Platform::UI::RectMask>();
     auto& pictureDescription =
         ui.Label(&picturePage.gameObject(), "Picture Description", Stretch({kMargin, 0}), 32);
     pictureDescription.gameObject().AddComponent<LinkHandler>();

@@ -2,6 +2,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/ui/GroupFader.h"
+#include "platform/ui/RectMask.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/RichTextLabel.h"
 #include "platform/ui/TextLabel.h"
@@ -31,7 +32,11 @@ void Visit(Platform::SceneObject& object, const Platform::Screen& screen, std::v
         if (const auto* label = dynamic_cast<const Platform::UI::RichTextLabel*>(graphic))
             text = label->shownText();
         if (const auto* label = dynamic_cast<const Platform::UI::TextLabel*>(graphic)) text = label->text();
-        if (onScreen && alpha > 0)
+        // Nothing of it shows when the masks above it hide all of it.
+        const std::optional<Platform::UI::Rect> visible = Platform::UI::RectMask::VisibleArea(object);
+        const bool unmasked = !visible || (box.xMax() > visible->xMin() && box.xMin() < visible->xMax() &&
+                                           box.yMax() > visible->yMin() && box.yMin() < visible->yMax());
+        if (onScreen && unmasked && alpha > 0)
             lines.push_back({object.Path(), box.x, box.y, box.width, box.height, alpha, text});
     }
     for (Platform::SceneObject* child : object.children()) Visit(*child, screen, lines);

@@ -1,14 +1,17 @@
 // The UI on top: every active canvas (a top-level object with a RectTransform),
 // depth-first in scene order as the pointer dispatcher sees it, each graphic
-// faded by the group faders above it. A switch that is off, and a button that
-// cannot be pressed, show their image dimmed.
+// faded by the group faders above it and clipped by the masks above it. A
+// switch that is off, and a button that cannot be pressed, show their image dimmed.
 #include <algorithm>
+#include <cmath>
+#include <optional>
 
 #include "platform/core/SceneObject.h"
 #include "platform/render/RenderResources.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/GroupFader.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RectMask.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/RichTextLabel.h"
 #include "platform/ui/RoundedImage.h"
@@ -134,6 +137,23 @@ const UI::RichTextContent& PlainContent(const std::string& text, UI::RichTextCon
     return content;
 }
 
+// Limits drawing to what the masks above `object` leave visible; false when that is nothing.
+bool Clip(const UiFrame& frame, const SceneObject& object) {
+    const std::optional<UI::Rect> visible = UI::RectMask::VisibleArea(object);
+    if (!visible) {
+        glDisable(GL_SCISSOR_TEST);
+        return true;
+    }
+    const auto left = static_cast<GLint>(std::floor(visible->xMin() * frame.scaleX));
+    const auto bottom = static_cast<GLint>(std::floor(visible->yMin() * frame.scaleY));
+    const auto right = static_cast<GLint>(std::ceil(visible->xMax() * frame.scaleX));
+    const auto top = static_cast<GLint>(std::ceil(visible->yMax() * frame.scaleY));
+    if (right <= left || top <= bottom) return false;
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(left, bottom, right - left, top - bottom);
+    return true;
+}
+
 void Visit(UiFrame& frame, const SceneObject& object, float groupAlpha) {
     if (!object.activeInHierarchy()) return;
     if (const auto* fader = object.GetComponent<UI::GroupFader>(); fader && fader->enabled())
@@ -143,7 +163,7 @@ void Visit(UiFrame& frame, const SceneObject& object, float groupAlpha) {
     const auto* graphic = object.GetComponent<UI::Graphic>();
     if (rect && graphic && graphic->enabled()) {
         const float alpha = std::clamp(graphic->alpha(), 0.0f, 1.0f) * groupAlpha;
-        if (alpha > 0) {
+        if (alpha > 0 && Clip(frame, object)) {
             if (const auto* image = dynamic_cast<const UI::Image*>(graphic)) {
                 DrawImage(frame, *rect, *image, alpha * StateAlpha(object));
             } else if (const auto* label = dynamic_cast<const UI::RichTextLabel*>(graphic)) {
@@ -170,6 +190,7 @@ void DrawUi(RenderResources& resources, const Scene& scene, int width, int heigh
     scene.RootObjects(roots);
     for (const SceneObject* root : roots)
         if (root->GetComponent<UI::RectTransform>()) Visit(frame, *root, 1);
+    glDisable(GL_SCISSOR_TEST);
 }
 
 } // namespace Zelvane::Platform::Render

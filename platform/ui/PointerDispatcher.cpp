@@ -4,6 +4,7 @@
 
 #include "platform/ui/Graphic.h"
 #include "platform/ui/GroupFader.h"
+#include "platform/ui/RectMask.h"
 #include "platform/ui/RectTransform.h"
 
 namespace Zelvane::Platform::UI {
@@ -58,8 +59,13 @@ std::vector<SceneObject*> PointerDispatcher::RaycastAll(Vector2 screenPoint) con
     std::vector<SceneObject*> hits;
     for (auto object = drawn.rbegin(); object != drawn.rend(); ++object) {
         const RectTransform* area = (*object)->GetComponent<RectTransform>();
-        if (area && area->enabled() && area->ContainsScreenPoint(screenPoint) && StopsHits(**object))
-            hits.push_back(*object);
+        if (!area || !area->enabled() || !area->ContainsScreenPoint(screenPoint) || !StopsHits(**object))
+            continue;
+        // What a mask hides takes no press either.
+        if (const std::optional<Rect> visible = RectMask::VisibleArea(**object);
+            visible && !visible->Contains(screenPoint))
+            continue;
+        hits.push_back(*object);
     }
     return hits;
 }

@@ -14,6 +14,7 @@
 #include "platform/media/Renderer.h"
 #include "platform/render/HeadlessContext.h"
 #include "platform/ui/GroupFader.h"
+#include "platform/ui/RectMask.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/RoundedImage.h"
 #include "platform/ui/Toggle.h"
@@ -110,6 +111,16 @@ TEST_F(FrameRendererTest, ShapesFillsAndFadesLandWhereTheLayoutPutsThem) {
         EXPECT_TRUE(Near(At(frame, c.x, c.y), c.expected))
             << c.what << ": " << At(frame, c.x, c.y).r << "," << At(frame, c.x, c.y).g << ","
             << At(frame, c.x, c.y).b;
+}
+
+TEST_F(FrameRendererTest, AMaskShowsWhatLiesInsideItOnly) {
+    auto& page = Widget({50, 50}, {100, 100}, {0, 0, 1, 0}); // an invisible page
+    page.gameObject().AddComponent<UI::RectMask>();
+    Widget({-40, 20}, {80, 40}, {1, 0, 0, 1}, &page.gameObject()); // runs out past its left edge
+
+    const Render::Image frame = renderer->Render();
+    EXPECT_TRUE(Near(At(frame, 60, 80), kRed));
+    EXPECT_TRUE(Near(At(frame, 40, 80), kBackground)); // past the page's edge: hidden
 }
 
 TEST_F(FrameRendererTest, TheFullScreenMovieCoversEverythingWhileItPlays) {

@@ -9,6 +9,7 @@
 #include "platform/ui/GroupFader.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/PointerEventTrigger.h"
+#include "platform/ui/RectMask.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Toggle.h"
 
@@ -102,6 +103,21 @@ TEST_F(PointerDispatcherTest, HitsPassThroughInactiveObjectsNonTargetsAndNonBloc
     pointer().PointerDown({500, 500});
     EXPECT_THAT(journal, ElementsAre("Back down at (500.000, 500.000)"));
     EXPECT_EQ(pointer().RaycastAll({500, 500}).size(), 1u);
+}
+
+TEST_F(PointerDispatcherTest, WhatAMaskHidesTakesNoPress) {
+    SceneObject& page = Widget("Page", {500, 500});
+    page.AddComponent<RectMask>();
+    // Runs on 100 px past the page's right edge.
+    SceneObject& row = Widget("Row", {100, 0}, &page);
+    row.AddComponent<DownRecorder>(journal);
+    Widget("Behind", {650, 500}).SetAsFirstSibling();
+    engine.scene().RootObjects().front()->AddComponent<DownRecorder>(journal);
+
+    EXPECT_EQ(pointer().PointerDown({580, 500})->name(), "Row");    // inside the page
+    EXPECT_EQ(pointer().PointerDown({680, 500})->name(), "Behind"); // past its edge: hidden
+    page.GetComponent<RectMask>()->setEnabled(false);
+    EXPECT_EQ(pointer().PointerDown({680, 500})->name(), "Row");
 }
 
 TEST_F(PointerDispatcherTest, TapClicksButtonsAndTogglesButAReleaseElsewhereDoesNot) {

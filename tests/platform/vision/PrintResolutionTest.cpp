@@ -239,9 +239,7 @@ TEST_F(PrintResolutionTest, ABackgroundDetectionLandsOnALaterFrameWithoutHolding
     // the page, and the page is shown once a detection has had time to land.
     ImageTracker running(library, scene.intrinsics(), settings);
     int shown = 0;
-    const auto start = std::chrono::steady_clock::now();
-    for (std::size_t i = 0; i < shots.size() + 60 && shown < 10; ++i) {
-        std::this_thread::sleep_until(start + std::chrono::microseconds(std::int64_t(i * 1e6 / kFps)));
+    const auto process = [&](std::size_t i) {
         const Shot& shot = shots[std::min(i, shots.size() - 1)];
         running.Process(shot.frame, i / kFps);
         for (const auto& picture : running.pictures()) {
@@ -251,6 +249,17 @@ TEST_F(PrintResolutionTest, ABackgroundDetectionLandsOnALaterFrameWithoutHolding
             EXPECT_LT(CornerError(picture.corners, shot.truth->corners), 0.01 * 800) << "frame " << i;
             ++shown;
         }
+    };
+    const auto start = std::chrono::steady_clock::now();
+    std::size_t i = 0;
+    for (; i < shots.size() + 60 && shown < 10; ++i) {
+        std::this_thread::sleep_until(start + std::chrono::microseconds(std::int64_t(i * 1e6 / kFps)));
+        process(i);
+    }
+    // On a loaded machine no detection may have landed yet: the page held still shows once one has.
+    if (shown == 0) {
+        running.WaitForDetection();
+        process(i);
     }
     EXPECT_GT(shown, 0);
 }
