@@ -7,6 +7,7 @@
 #include "app/content/SpriteFile.h"
 #include "app/content/YamlFields.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Scene.h"
 #include "platform/image/ImageDecoder.h"
 
 namespace Zelvane::App {

@@ -6,6 +6,7 @@
 #include <opencv2/imgproc.hpp>
 
 #include "Materials/OcclusionMaskShader/DissolveShader.h"
+#include "platform/core/Engine.h"
 #include "platform/media/AudioMixer.h"
 #include "platform/media/MediaException.h"
 #include "platform/render/RenderService.h"

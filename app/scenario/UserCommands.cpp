@@ -7,6 +7,7 @@
 #include "app/AppSession.h"
 #include "app/scenario/ScenarioCommands.h"
 #include "app/scenario/ScenarioError.h"
+#include "platform/core/Scene.h"
 #include "platform/input/DeviceOrientationService.h"
 #include "platform/input/TouchService.h"
 #include "platform/ui/Button.h"

@@ -2,6 +2,8 @@
 
 #include <limits>
 
+#include "platform/core/Scene.h"
+#include "platform/core/SceneObject.h"
 #include "platform/tween/Tween.h"
 #include "platform/tween/TweenRunner.h"
 #include "platform/ui/RichTextLabel.h"

@@ -4,18 +4,22 @@
 // One call to Tick(dt) is one frame, in this fixed order:
 //   1. time advances (scaled by timeScale; real time by dt)
 //   2. asynchronous scene loads advance; one allowed to activate replaces the scene
-//   3. FramePhase::EarlyUpdate hooks (input and device readings, tracking services)
-//   4. physics steps: FixedUpdate, as many fixed steps as the scaled time allows
-//   5. Start of components that have not started
-//   6. Update
-//   7. FramePhase::Tasks hooks (resumable tasks, then main-thread continuations)
-//   8. delayed calls that are due
-//   9. FramePhase::Tweens hooks
-//  10. LateUpdate
-//  11. FramePhase::Render hooks (the render pass: drawing, mixing, recording;
+//   3. FramePhase::EarlyUpdate hooks (input and device readings)
+//   4. FramePhase::Tracking hooks (tracking services, which see this frame's readings)
+//   5. physics steps: FixedUpdate, as many fixed steps as the scaled time allows
+//   6. Start of components that have not started
+//   7. Update
+//   8. FramePhase::Tasks hooks (resumable tasks)
+//   9. FramePhase::Continuations hooks (main-thread continuations of async tasks)
+//  10. delayed calls that are due
+//  11. FramePhase::Tweens hooks
+//  12. LateUpdate
+//  13. FramePhase::Render hooks (the render pass: drawing, mixing, recording;
 //      they read the scene and change nothing)
-//  12. FramePhase::EndOfFrame hooks (observers)
-//  13. memory of objects destroyed during the frame is released
+//  14. FramePhase::EndOfFrame hooks (observers)
+//  15. memory of objects destroyed during the frame is released
+// Hooks of one phase run in the order they were added; the phases themselves keep
+// this order whichever service or component was made first.
 // Nothing here reads a clock: the caller chooses every frame's duration.
 
 #include <functional>
@@ -26,21 +30,17 @@
 #include <vector>
 
 #include "platform/core/EngineLog.h"
+#include "platform/core/Event.h"
+#include "platform/core/FramePhase.h"
 #include "platform/core/Ref.h"
-#include "platform/core/Scene.h"
-#include "platform/core/SceneLoadOperation.h"
 #include "platform/core/Screen.h"
+#include "platform/core/Service.h"
 #include "platform/core/Time.h"
 
 namespace Zelvane::Platform {
 
-enum class FramePhase { EarlyUpdate, Tasks, Tweens, Render, EndOfFrame };
-
-// Base of engine-wide services (tween runner, task runner, HTTP layer, ...).
-class Service {
-public:
-    virtual ~Service() = default;
-};
+class Scene;
+class SceneLoadOperation;
 
 using SceneBuilder = std::function<void(Scene&)>;
 
@@ -72,7 +72,7 @@ public:
         return service;
     }
 
-    using HookId = std::uint64_t;
+    using HookId = FrameHookId;
     HookId AddFrameHook(FramePhase phase, std::function<void()> hook);
     void RemoveFrameHook(HookId id);
 

@@ -7,8 +7,8 @@
 #include <optional>
 #include <string>
 
-#include "platform/core/Engine.h"
 #include "platform/core/Math.h"
+#include "platform/core/Service.h"
 
 namespace Zelvane::Platform {
 

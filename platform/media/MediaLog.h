@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "platform/core/Engine.h"
 #include "platform/core/Event.h"
+#include "platform/core/Service.h"
 
 namespace Zelvane::Platform {
 

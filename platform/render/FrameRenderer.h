@@ -21,10 +21,14 @@
 #include <optional>
 #include <string>
 
-#include "platform/core/Engine.h"
+#include "platform/core/Screen.h"
 #include "platform/render/GraphicsContext.h"
 #include "platform/render/Image.h"
 #include "platform/render/ShaderLibrary.h"
+
+namespace Zelvane::Platform {
+class Engine;
+}
 
 namespace Zelvane::Platform::Render {
 

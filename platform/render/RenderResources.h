@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/Engine.h"
 #include "platform/core/Ref.h"
 #include "platform/media/Material.h"
 #include "platform/media/VideoFrames.h"

@@ -10,7 +10,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/core/Engine.h"
+#include "platform/core/Service.h"
 #include "platform/storage/TemporaryFolder.h"
 
 namespace Zelvane::Platform {

@@ -9,6 +9,7 @@
 #include "ConfigurationService.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Errors.h"
+#include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 #include "remote_config/RemoteConfigClient.h"
 

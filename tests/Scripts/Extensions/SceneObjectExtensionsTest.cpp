@@ -4,6 +4,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Errors.h"
+#include "platform/core/Scene.h"
 
 using namespace Zelvane::Platform;
 using UI::PointerEventTrigger;

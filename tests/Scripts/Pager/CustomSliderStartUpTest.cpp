@@ -6,6 +6,7 @@
 
 #include "PagerScene.h"
 #include "Scripts/Experimental/RemoteConfig.h"
+#include "platform/core/Scene.h"
 #include "platform/net/LoopbackHttpServer.h"
 
 using namespace PagerTesting;

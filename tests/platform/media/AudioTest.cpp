@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/Engine.h"
+#include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 #include "platform/media/AudioMixer.h"
 #include "platform/media/AudioSamples.h"

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/Engine.h"
+#include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 #include "platform/media/MediaException.h"
 #include "platform/media/MediaProbe.h"

@@ -13,6 +13,7 @@
 
 #include "LoopbackHttpServer.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 #include "platform/tasks/AsyncTask.h"
 
