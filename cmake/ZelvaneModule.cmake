@@ -101,9 +101,13 @@ function(zelvane_install_module target source_dir recurse excluded)
     endforeach()
 endfunction()
 
-# zelvane_test(NAME <executable> FOLDER <tests/...> DEPENDS <targets>...)
+# zelvane_test(NAME <executable> FOLDER <tests/...> DEPENDS <targets>...
+#              [TSAN <gtest filter>])
+# The tests TSAN matches (":"-separated patterns, "*" for all) carry the ctest
+# label tsan: they run threads (HTTP, camera tracking) and run again under the
+# thread sanitizer (scripts/test tsan).
 function(zelvane_test)
-    cmake_parse_arguments(ARG "" "NAME;FOLDER" "DEPENDS" ${ARGN})
+    cmake_parse_arguments(ARG "" "NAME;FOLDER;TSAN" "DEPENDS" ${ARGN})
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/${ARG_FOLDER}/*.cpp")
     add_executable(${ARG_NAME} ${sources})
     target_link_libraries(${ARG_NAME} PRIVATE ${ARG_DEPENDS} GTest::gmock GTest::gtest_main)
@@ -111,8 +115,17 @@ function(zelvane_test)
     target_compile_definitions(${ARG_NAME} PRIVATE
         ZELVANE_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
     include(GoogleTest)
-    gtest_discover_tests(${ARG_NAME} DISCOVERY_TIMEOUT 60
-        PROPERTIES ENVIRONMENT "ZELVANE_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+    set(environment "ZELVANE_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+    if(NOT ARG_TSAN)
+        gtest_discover_tests(${ARG_NAME} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "${environment}")
+        return()
+    endif()
+    gtest_discover_tests(${ARG_NAME} DISCOVERY_TIMEOUT 60 TEST_FILTER "${ARG_TSAN}"
+        PROPERTIES ENVIRONMENT "${environment}" LABELS tsan)
+    if(NOT ARG_TSAN STREQUAL "*")
+        gtest_discover_tests(${ARG_NAME} DISCOVERY_TIMEOUT 60 TEST_FILTER "-${ARG_TSAN}"
+            PROPERTIES ENVIRONMENT "${environment}")
+    endif()
 endfunction()
 
 # Installs the exported package: ZelvaneTargets (namespace Zelvane::) with a

@@ -46,9 +46,10 @@ private:
         return _reply;
     }
 
-    LoopbackHttpServer _server;
     std::mutex _mutex;
     ConfigurationReply _reply;
+    // Last, so it stops (and a late reply in its thread ends) before the reply it reads goes.
+    LoopbackHttpServer _server;
 };
 
 } // namespace Zelvane::Testing
