@@ -42,8 +42,8 @@ struct JsonCell {
     static_assert(std::endian::native == std::endian::little);
 
     // A vector of the compiler's, aligned as a pointer, so that it may sit anywhere a
-    // pointer may.
-    using Words = std::uint64_t __attribute__((vector_size(16), aligned(8)));
+    // pointer may. A typedef: clang lowers a vector's alignment for it, not for an alias.
+    typedef std::uint64_t Words __attribute__((vector_size(16), aligned(8)));
     Words words;
 
     static JsonCell Of(JsonCellKind kind, std::uint64_t first = 0, std::uint64_t rest = 0) noexcept {

@@ -36,7 +36,7 @@ bool RemoteConfig::IsStateId(std::string_view text) {
 
 void RemoteConfig::SetDeployment(std::string serverUrl, std::string stateId) {
     // The client's own check, so an override is refused with the same message GetConfig would fail with.
-    Zelvane::RemoteConfig::RemoteConfigClient{serverUrl};
+    [[maybe_unused]] const Zelvane::RemoteConfig::RemoteConfigClient check{serverUrl};
     if (!IsStateId(stateId))
         throw Zelvane::Platform::ArgumentException("A configuration state is a GUID of 36 lowercase "
                                                    "hexadecimal characters in groups 8-4-4-4-12, not \"" +

@@ -94,7 +94,7 @@ void RunOutputs::RecordFrame() {
 
 std::string RunOutputs::Snapshot(const std::string& name) {
     if (!_options.snapshotFolder) return {};
-    const std::string file =
+    std::string file =
         (std::filesystem::path(*_options.snapshotFolder) / ((name.empty() ? "screen" : name) + ".png"))
             .string();
     Platform::Render::SavePng(_engine.GetService<Platform::Render::RenderService>().RenderFrame(), file);

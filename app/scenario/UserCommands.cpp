@@ -174,9 +174,9 @@ void RegisterUserCommands(ScenarioCommands& commands) {
             for (const auto& [text, value] : kOrientations) {
                 if (name == text)
                     return std::function<void(AppSession&, const ScenarioStep&)>(
-                        [value](AppSession& session, const ScenarioStep&) {
+                        [orientation = value](AppSession& session, const ScenarioStep&) {
                             session.engine().GetService<Platform::DeviceOrientationService>().SetOrientation(
-                                value);
+                                orientation);
                         });
                 known += (known.empty() ? "" : ", ") + std::string(text);
             }

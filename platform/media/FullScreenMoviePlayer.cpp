@@ -33,7 +33,7 @@ const char* ToString(MovieScalingMode mode) {
     return "none";
 }
 
-void FullScreenMoviePlayer::Play(MovieRequest request) {
+void FullScreenMoviePlayer::Play(const MovieRequest& request) {
     _last = request;
     _startedAt = _engine.time().time;
     _engine.GetService<MediaLog>().Record({MediaEventKind::FullScreenMoviePlayed, {}, request.address});

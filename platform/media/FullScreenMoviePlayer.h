@@ -29,7 +29,7 @@ class FullScreenMoviePlayer : public Service {
 public:
     explicit FullScreenMoviePlayer(Engine& engine) : _engine(engine) {}
 
-    void Play(MovieRequest request);
+    void Play(const MovieRequest& request);
     const std::optional<MovieRequest>& lastRequest() const { return _last; }
     // Engine time at which the last request started playing.
     double startedAt() const { return _startedAt; }

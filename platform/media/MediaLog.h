@@ -32,7 +32,7 @@ struct MediaEvent {
 class MediaLog : public Service {
 public:
     explicit MediaLog(Engine&) {}
-    void Record(MediaEvent event) { eventRaised.Raise(event); }
+    void Record(const MediaEvent& event) { eventRaised.Raise(event); }
     Event<const MediaEvent&> eventRaised;
 };
 

@@ -16,11 +16,11 @@ const std::vector<std::uint8_t> kNoBytes;
 
 std::shared_ptr<HttpRequest> HttpRequest::Get(std::string url, HttpRequestOptions options) {
     if (url.empty()) throw ArgumentException("An HTTP request needs an address", "url");
-    return std::shared_ptr<HttpRequest>(new HttpRequest(std::move(url), options));
+    return std::shared_ptr<HttpRequest>(new HttpRequest(std::move(url), std::move(options)));
 }
 
 HttpRequest::HttpRequest(std::string url, HttpRequestOptions options)
-    : _transfer(std::make_shared<Detail::HttpTransfer>(std::move(url), options)) {}
+    : _transfer(std::make_shared<Detail::HttpTransfer>(std::move(url), std::move(options))) {}
 
 HttpRequest::~HttpRequest() {
     if (_sent) Released().Raise(*this);

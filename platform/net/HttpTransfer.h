@@ -17,7 +17,7 @@ namespace Zelvane::Platform::Detail {
 
 struct HttpTransfer {
     HttpTransfer(std::string address, HttpRequestOptions settings)
-        : url(std::move(address)), options(settings) {}
+        : url(std::move(address)), options(std::move(settings)) {}
 
     const std::string url;
     const HttpRequestOptions options;

@@ -153,7 +153,8 @@ TEST(JsonValue, CopiesAndMovesKeepThePayload) {
 
 TEST(JsonValue, CopiesShareALongText) {
     const JsonValue original(std::string(64, 'x'));
-    const JsonValue copy = original;
+    const JsonValue copy =
+        original; // NOLINT(performance-unnecessary-copy-initialization): the copy is the subject
     EXPECT_EQ(copy.StringValue()->data(), original.StringValue()->data());
 }
 

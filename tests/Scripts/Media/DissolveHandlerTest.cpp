@@ -1,5 +1,6 @@
 #include "Materials/OcclusionMaskShader/DissolveHandler.h"
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -35,7 +36,7 @@ struct DissolveHandlerTest : ::testing::Test {
         return handler.dissolveMaterial->GetFloat(DissolveHandler::DissolveAmount1);
     }
     void Run(float seconds) {
-        for (int frames = static_cast<int>(seconds * 10 + 0.5f); frames > 0; --frames) engine.Tick(0.1f);
+        for (long frames = std::lround(seconds * 10); frames > 0; --frames) engine.Tick(0.1f);
     }
 };
 

@@ -36,13 +36,13 @@ bool WaitDone(const HttpRequest& request, std::chrono::milliseconds limit = 10s)
 
 // A file for a download to go into, holding `text` to begin with.
 std::string BodyFile(const std::string& name, const std::string& text) {
-    const std::string file = ::testing::TempDir() + "/zelvane-" + name + "-" + std::to_string(::getpid());
+    std::string file = ::testing::TempDir() + "/zelvane-" + name + "-" + std::to_string(::getpid());
     std::ofstream(file) << text;
     return file;
 }
 
 std::shared_ptr<HttpRequest> Send(const std::string& url, HttpRequestOptions options = {}) {
-    auto request = HttpRequest::Get(url, options);
+    auto request = HttpRequest::Get(url, std::move(options));
     request->Send();
     return request;
 }
