@@ -153,8 +153,8 @@ TEST(JsonValue, CopiesAndMovesKeepThePayload) {
 
 TEST(JsonValue, CopiesShareALongText) {
     const JsonValue original(std::string(64, 'x'));
-    const JsonValue copy =
-        original; // NOLINT(performance-unnecessary-copy-initialization): the copy is the subject
+    // NOLINTNEXTLINE(performance-unnecessary-copy-initialization): the copy is the subject
+    const JsonValue copy = original;
     EXPECT_EQ(copy.StringValue()->data(), original.StringValue()->data());
 }
 
