@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/core/Engine.h"
+#include "platform/core/SceneLoadOperation.h"
 #include "platform/tasks/TaskRunner.h"
 
 namespace Zelvane::Calendar {

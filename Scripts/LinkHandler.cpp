@@ -1,6 +1,7 @@
 #include "Scripts/LinkHandler.h"
 
 #include "platform/browser/Browser.h"
+#include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
 
 using namespace Zelvane::Platform;

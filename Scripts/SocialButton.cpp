@@ -1,6 +1,7 @@
 #include "Scripts/SocialButton.h"
 
 #include "platform/browser/Browser.h"
+#include "platform/core/Engine.h"
 
 namespace Zelvane::Calendar {
 

@@ -1,5 +1,7 @@
 #include "app/ScriptedInput.h"
 
+#include "platform/core/Engine.h"
+
 namespace Zelvane::App {
 
 ScriptedInput::ScriptedInput(Platform::Engine& engine)

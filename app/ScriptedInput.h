@@ -7,7 +7,11 @@
 #include <functional>
 #include <vector>
 
-#include "platform/core/Engine.h"
+#include "platform/core/FramePhase.h"
+
+namespace Zelvane::Platform {
+class Engine;
+}
 
 namespace Zelvane::App {
 
@@ -26,7 +30,7 @@ private:
 
     Platform::Engine& _engine;
     std::deque<std::vector<std::function<void()>>> _frames;
-    Platform::Engine::HookId _hook;
+    Platform::FrameHookId _hook;
 };
 
 } // namespace Zelvane::App

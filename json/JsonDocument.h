@@ -22,6 +22,9 @@ public:
     // A new document held by the caller. Its first block holds firstBlockBytes.
     static JsonDocument* Create(std::size_t firstBlockBytes);
 
+    // The size of the owner pointer stored in front of each text is meant here.
+    // NOLINTBEGIN(bugprone-sizeof-expression)
+
     // The bytes a text of that length takes, its owner pointer included.
     static constexpr std::size_t TextBytes(std::size_t length) noexcept {
         return sizeof(JsonOwner*) + length;
@@ -51,6 +54,7 @@ public:
         std::memcpy(&owner, text - sizeof owner, sizeof owner);
         return owner;
     }
+    // NOLINTEND(bugprone-sizeof-expression)
 
     // A shared reference that holds the document; every reference handed out while
     // one is alive shares its count.

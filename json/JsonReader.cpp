@@ -179,7 +179,7 @@ inline char Control::First() const {
 }
 
 inline void Control::SetNext(FrameType type, std::int32_t above) {
-    const auto next = static_cast<std::size_t>(FramePointer + above);
+    const auto next = static_cast<std::size_t>(FramePointer) + static_cast<std::size_t>(above);
     if (next >= static_cast<std::size_t>(_capacity)) ThrowMaxDepth();
     if (next == _frames.size()) _frames.emplace_back();
     _frames[next].Start(type, Builder.Mark());
@@ -609,7 +609,7 @@ template <class Slot> inline std::int32_t ReadMemberValue(Control& control, Slot
     control.SetNext(FrameType::Value);
     if (c != '{' && c != '[') return startedValue;
     const bool object = c == '{';
-    control._frames[static_cast<std::size_t>(control.FramePointer + 1)]._awaitFlag = object ? 1 : 2;
+    control._frames[static_cast<std::size_t>(control.FramePointer) + 1]._awaitFlag = object ? 1 : 2;
     control.MoveCursorAndSkipUnreadable(1);
     control.SetNext(object ? FrameType::Object : FrameType::Array, 2);
     return startedContainer;

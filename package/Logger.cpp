@@ -39,7 +39,7 @@ void Logger::Log(const std::string& message, LogType logType) {
     Platform::LogEntry entry;
     entry.level = LevelOf(logType);
     entry.message = text;
-    LogOutput::Current().Write(std::move(entry));
+    LogOutput::Current().Write(entry);
 }
 
 } // namespace Zelvane::Package

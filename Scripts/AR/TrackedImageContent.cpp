@@ -1,6 +1,8 @@
 #include "Scripts/AR/TrackedImageContent.h"
 
 #include "platform/core/Engine.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneObject.h"
 
 namespace Zelvane::Calendar::AR {
 

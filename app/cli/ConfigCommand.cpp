@@ -12,6 +12,7 @@
 #include "app/timeline/TextEscapes.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Errors.h"
+#include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 
 namespace Zelvane::App {

@@ -11,6 +11,8 @@
 #include "app/content/ContentError.h"
 #include "app/content/ContentPackLoader.h"
 #include "app/scenario/ControlOperations.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneObject.h"
 #include "platform/stack/TypeName.h"
 
 namespace Zelvane::App {

@@ -7,6 +7,7 @@
 #include "app/content/SpriteFile.h"
 #include "app/content/YamlFields.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Scene.h"
 #include "platform/image/ImageDecoder.h"
 
 namespace Zelvane::App {
@@ -116,7 +117,7 @@ public:
         const std::filesystem::path inside = std::filesystem::path(relative).lexically_normal();
         if (inside.is_absolute() || inside.empty() || *inside.begin() == "..")
             fields.Fail(field, "'" + relative + "' lies outside the content pack");
-        const std::filesystem::path path = _pack.root / inside;
+        std::filesystem::path path = _pack.root / inside;
         if (!std::filesystem::is_regular_file(path))
             fields.Fail(field, std::string(kind) + " file '" + relative + "' not found");
         return path;
@@ -473,7 +474,7 @@ std::filesystem::path DefaultContentFolder() {
     std::error_code failure;
     const auto program = std::filesystem::read_symlink("/proc/self/exe", failure);
     if (!failure) {
-        const auto installed = (program.parent_path() / ZELVANE_INSTALLED_CONTENT).lexically_normal();
+        auto installed = (program.parent_path() / ZELVANE_INSTALLED_CONTENT).lexically_normal();
         if (std::filesystem::is_regular_file(installed / "pack.yaml", failure)) return installed;
     }
     return ZELVANE_SOURCE_CONTENT;

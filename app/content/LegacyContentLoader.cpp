@@ -137,7 +137,7 @@ private:
     }
 
     static std::string Link(const YamlFields& item) {
-        const std::string link = item.RequiredText("link");
+        std::string link = item.RequiredText("link");
         if (!link.starts_with("https://") && !link.starts_with("http://"))
             item.Fail("link", "'" + link + "' is not an http or https address");
         return link;

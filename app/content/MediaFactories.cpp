@@ -50,7 +50,7 @@ ComponentBuilder CachedVideoFactory(const YamlFields& fields, const ContentPack&
         fields.Fail("surfaces", "has " + std::to_string(surfaces.size()) + " surfaces for " +
                                     std::to_string(urls.size()) +
                                     " fragments: the playlist could outgrow them");
-    const std::string file = fields.file();
+    const std::string& file = fields.file();
     const int line = fields.line();
     const std::string path = fields.FieldPath("surfaces");
     return [urls, surfaces, file, line, path](Platform::SceneObject& object) {

@@ -4,6 +4,7 @@
 #include <ostream>
 
 #include "app/output/DrawingSettings.h"
+#include "platform/core/Engine.h"
 #include "platform/media/AudioMixer.h"
 #include "platform/media/MediaException.h"
 #include "platform/render/RenderService.h"
@@ -66,7 +67,7 @@ void RunOutputs::RecordFrame() {
 
 std::string RunOutputs::Snapshot(const std::string& name) {
     if (!_options.snapshotFolder) return {};
-    const std::string file =
+    std::string file =
         (std::filesystem::path(*_options.snapshotFolder) / ((name.empty() ? "screen" : name) + ".png"))
             .string();
     Platform::Render::SavePng(_engine.GetService<Platform::Render::RenderService>().RenderFrame(), file);

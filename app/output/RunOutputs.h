@@ -13,11 +13,14 @@
 #include <string>
 
 #include "app/content/ContentPack.h"
-#include "platform/core/Engine.h"
+#include "platform/core/FramePhase.h"
 #include "platform/media/Mp4Recorder.h"
 #include "platform/media/WavFileWriter.h"
 #include "platform/render/Image.h"
 
+namespace Zelvane::Platform {
+class Engine;
+}
 namespace Zelvane::Platform::Vision {
 class CameraTrackingBackend;
 }
@@ -55,7 +58,7 @@ private:
     OutputOptions _options;
     const float& _frameTime;
     std::ostream* _progress;
-    Platform::Engine::HookId _hook = 0;
+    Platform::FrameHookId _hook = 0;
     std::unique_ptr<Platform::Mp4Recorder> _recorder;
     std::unique_ptr<Platform::WavFileWriter> _wav;
     double _firstFrameTime = -1;

@@ -9,6 +9,7 @@
 #include "app/scenario/ObjectNames.h"
 #include "app/scenario/ScenarioCommands.h"
 #include "app/scenario/ScenarioError.h"
+#include "platform/core/Scene.h"
 #include "platform/input/DeviceOrientationService.h"
 #include "platform/input/TouchService.h"
 #include "platform/ui/Button.h"
@@ -176,9 +177,9 @@ void RegisterUserCommands(ScenarioCommands& commands) {
             for (const auto& [text, value] : kOrientations) {
                 if (name == text)
                     return std::function<void(AppSession&, const ScenarioStep&)>(
-                        [value](AppSession& session, const ScenarioStep&) {
+                        [orientation = value](AppSession& session, const ScenarioStep&) {
                             session.engine().GetService<Platform::DeviceOrientationService>().SetOrientation(
-                                value);
+                                orientation);
                         });
                 known += (known.empty() ? "" : ", ") + std::string(text);
             }

@@ -34,7 +34,8 @@ LanguageManager::Labels LabelGroup(UiBuilder& ui, SceneObject* parent, const Leg
     return labels;
 }
 
-template <class Call> void OnClick(Platform::UI::Button& button, Platform::Ref<MenuManager> menu, Call call) {
+template <class Call>
+void OnClick(Platform::UI::Button& button, const Platform::Ref<MenuManager>& menu, Call call) {
     button.onClick.AddAuthoredCallback([menu, call] {
         if (menu) call(*menu);
     });
@@ -111,14 +112,12 @@ void BuildLegacyScene(Platform::Scene& scene, const ContentPack& pack) {
     for (int k = 1; k <= 3; ++k)
         OnClick(button(menus[k], "Back" + std::to_string(k), 80), menuRef,
                 [](MenuManager& m) { m.Close(0); });
-    for (int i = 1; i <= Calendar::MenuManagerTables::kPictures; ++i)
+    for (int i = 1; i <= Calendar::MenuManagerTables::kPictures; ++i) {
+        const int column = (i - 1) % 3, row = (i - 1) / 3; // three a row
         OnClick(ui.Button(menus[1], "Picture" + std::to_string(i),
-                          {{0, 1},
-                           {0, 1},
-                           {0, 1},
-                           {20.0f + 350 * ((i - 1) % 3), -200.0f - 110 * ((i - 1) / 3)},
-                           {330, 100}}),
+                          {{0, 1}, {0, 1}, {0, 1}, {20.0f + 350 * column, -200.0f - 110 * row}, {330, 100}}),
                 menuRef, [i](MenuManager& m) { m.OpenBottom(i); });
+    }
 
     // The picture panel, below the screen until opened.
     SceneObject& bottom = ui.Rect(c, "BottomMenu", BottomStretch(1100, 0), false).gameObject();

@@ -4,6 +4,8 @@
 #include <cstdio>
 
 #include "Scripts/CustomSlider.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneObject.h"
 #include "platform/storage/SettingsStore.h"
 #include "platform/ui/GroupFader.h"
 #include "platform/ui/Toggle.h"

@@ -1,6 +1,8 @@
 #include "app/timeline/SceneObserver.h"
 
 #include "Scripts/AR/TrackedImageContent.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneObject.h"
 
 namespace Zelvane::App {
 

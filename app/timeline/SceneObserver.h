@@ -5,6 +5,7 @@
 
 #include "app/timeline/Timeline.h"
 #include "platform/core/Engine.h"
+#include "platform/core/SceneObject.h"
 
 namespace Zelvane::App {
 

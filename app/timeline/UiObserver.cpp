@@ -5,7 +5,9 @@
 #include <limits>
 #include <variant>
 
+#include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
+#include "platform/tween/Tween.h"
 #include "platform/tween/TweenRunner.h"
 #include "platform/ui/LabelTexts.h"
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/Engine.h"
+#include "platform/core/Scene.h"
 
 namespace Zelvane::Platform::AR {
 
@@ -11,7 +12,13 @@ TrackedImage* TrackedImageManager::Find(const std::string& referenceName) const 
     return found != _images.end() ? found->second.get() : nullptr;
 }
 
-void TrackedImageManager::Update() {
+void TrackedImageManager::OnEnable() {
+    _trackingHook = engine().AddFrameHook(FramePhase::Tracking, [this] { Track(); });
+}
+
+void TrackedImageManager::OnDisable() { engine().RemoveFrameHook(_trackingHook); }
+
+void TrackedImageManager::Track() {
     if (!_backend) return;
     const std::vector<TrackingObservation> observations = _backend->Poll();
     if (observations.empty()) return;

@@ -1,6 +1,8 @@
 #pragma once
 // The image-tracking service: keeps one scene object per tracked picture and
 // raises trackedImagesChanged once in each frame in which something changed.
+// It reads its backend in the engine's tracking phase, before any Start or
+// Update of the frame, while it is enabled and its object is active.
 
 #include <memory>
 #include <string>
@@ -10,6 +12,7 @@
 #include "platform/ar/TrackingBackend.h"
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
+#include "platform/core/FramePhase.h"
 #include "platform/core/Ref.h"
 
 namespace Zelvane::Platform::AR {
@@ -25,9 +28,11 @@ public:
     TrackedImage* Find(const std::string& referenceName) const;
 
 protected:
-    void Update() override;
+    void OnEnable() override;
+    void OnDisable() override;
 
 private:
+    void Track();
     TrackedImage* Apply(const TrackingObservation& observation, TrackedImagesChangedEventArgs& args);
 
     std::shared_ptr<TrackingBackend> _backend;
@@ -36,6 +41,7 @@ private:
     // Reused by every event, so tracking a picture allocates nothing per frame.
     TrackedImagesChangedEventArgs _args;
     std::vector<SceneObject*> _leaving; // the objects of the images an event removed
+    FrameHookId _trackingHook = 0;
 };
 
 } // namespace Zelvane::Platform::AR

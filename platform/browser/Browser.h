@@ -8,8 +8,8 @@
 
 #include "platform/browser/BrowserBackend.h"
 #include "platform/browser/HeadlessBrowserBackend.h"
-#include "platform/core/Engine.h"
 #include "platform/core/Event.h"
+#include "platform/core/Service.h"
 
 namespace Zelvane::Platform {
 

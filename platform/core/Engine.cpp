@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "platform/core/Errors.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneLoadOperation.h"
 
 namespace Zelvane::Platform {
 
@@ -23,6 +25,7 @@ void Engine::Tick(float unscaledDeltaTime) {
 
     AdvanceLoads();
     RunHooks(FramePhase::EarlyUpdate);
+    RunHooks(FramePhase::Tracking);
 
     _fixedTimeAccumulator += _time.deltaTime;
     while (_time.fixedDeltaTime > 0 && _fixedTimeAccumulator >= _time.fixedDeltaTime) {
@@ -34,6 +37,7 @@ void Engine::Tick(float unscaledDeltaTime) {
     _scene->RunUpdates();
     RunHooks(FramePhase::Completions);
     RunHooks(FramePhase::Tasks);
+    RunHooks(FramePhase::Continuations);
     RunDueCalls();
     RunHooks(FramePhase::Tweens);
     _scene->RunLateUpdates();

@@ -4,20 +4,24 @@
 // One call to Tick(dt) is one frame, in this fixed order:
 //   1. time advances (scaled by timeScale; real time by dt)
 //   2. asynchronous scene loads advance; one allowed to activate replaces the scene
-//   3. FramePhase::EarlyUpdate hooks (input and device readings, tracking services)
-//   4. physics steps: FixedUpdate, as many fixed steps as the scaled time allows
-//   5. Start of components that have not started
-//   6. Update
-//   7. the task moment: FramePhase::Completions hooks (work other threads finished
+//   3. FramePhase::EarlyUpdate hooks (input and device readings)
+//   4. FramePhase::Tracking hooks (tracking services, which see this frame's readings)
+//   5. physics steps: FixedUpdate, as many fixed steps as the scaled time allows
+//   6. Start of components that have not started
+//   7. Update
+//   8. the task moment: FramePhase::Completions hooks (work other threads finished
 //      is handed over, such as HTTP replies), then FramePhase::Tasks hooks
-//      (resumable tasks, then main-thread continuations), which see it at once
-//   8. delayed calls that are due
-//   9. FramePhase::Tweens hooks
-//  10. LateUpdate
-//  11. FramePhase::Render hooks (the render pass: drawing, mixing, recording;
+//      (resumable tasks), then FramePhase::Continuations hooks (main-thread
+//      continuations of async tasks), which see it at once
+//   9. delayed calls that are due
+//  10. FramePhase::Tweens hooks
+//  11. LateUpdate
+//  12. FramePhase::Render hooks (the render pass: drawing, mixing, recording;
 //      they read the scene and change nothing)
-//  12. FramePhase::EndOfFrame hooks (observers)
-//  13. memory of objects destroyed during the frame is released
+//  13. FramePhase::EndOfFrame hooks (observers)
+//  14. memory of objects destroyed during the frame is released
+// Hooks of one phase run in the order they were added; the phases themselves keep
+// this order whichever service or component was made first.
 // Nothing here reads a clock: the caller chooses every frame's duration.
 
 #include <functional>
@@ -28,21 +32,17 @@
 #include <vector>
 
 #include "platform/core/EngineLog.h"
+#include "platform/core/Event.h"
+#include "platform/core/FramePhase.h"
 #include "platform/core/Ref.h"
-#include "platform/core/Scene.h"
-#include "platform/core/SceneLoadOperation.h"
 #include "platform/core/Screen.h"
+#include "platform/core/Service.h"
 #include "platform/core/Time.h"
 
 namespace Zelvane::Platform {
 
-enum class FramePhase { EarlyUpdate, Completions, Tasks, Tweens, Render, EndOfFrame };
-
-// Base of engine-wide services (tween runner, task runner, HTTP layer, ...).
-class Service {
-public:
-    virtual ~Service() = default;
-};
+class Scene;
+class SceneLoadOperation;
 
 using SceneBuilder = std::function<void(Scene&)>;
 
@@ -74,7 +74,7 @@ public:
         return service;
     }
 
-    using HookId = std::uint64_t;
+    using HookId = FrameHookId;
     HookId AddFrameHook(FramePhase phase, std::function<void()> hook);
     void RemoveFrameHook(HookId id);
 

@@ -45,10 +45,10 @@ void EngineLog::Error(const std::string& message, const Object* context) {
 void EngineLog::Exception(const std::exception& error, const Object* context) {
     LogEntry entry = Make(LogLevel::Exception, error.what(), context);
     entry.kind = ExceptionKindName(error);
-    Write(std::move(entry));
+    Write(entry);
 }
 
-void EngineLog::Write(LogEntry entry) {
+void EngineLog::Write(const LogEntry& entry) {
     if (_echoToStderr) {
         const std::string prefix = entry.kind.empty() ? "" : entry.kind + ": ";
         std::fprintf(stderr, "[%s] %s%s\n", ToString(entry.level), prefix.c_str(), entry.message.c_str());

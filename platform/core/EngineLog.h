@@ -28,7 +28,7 @@ public:
     void Warning(const std::string& message, const Object* context = nullptr);
     void Error(const std::string& message, const Object* context = nullptr);
     void Exception(const std::exception& error, const Object* context = nullptr);
-    void Write(LogEntry entry);
+    void Write(const LogEntry& entry);
 
     void setEchoToStderr(bool echo) { _echoToStderr = echo; }
 

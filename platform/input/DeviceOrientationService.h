@@ -2,8 +2,8 @@
 // The device orientation reading (an engine service). Headless, nothing moves
 // it by itself: tests and the scenario runner set it, and components read it.
 
-#include "platform/core/Engine.h"
 #include "platform/core/Event.h"
+#include "platform/core/Service.h"
 #include "platform/input/DeviceOrientation.h"
 
 namespace Zelvane::Platform {

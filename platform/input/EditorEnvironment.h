@@ -2,7 +2,7 @@
 // Whether the app runs inside the authoring editor (an engine service). In the
 // editor the mouse stands in for the finger; on a device (the default) it does not.
 
-#include "platform/core/Engine.h"
+#include "platform/core/Service.h"
 
 namespace Zelvane::Platform {
 

@@ -2,9 +2,13 @@
 
 #include <string>
 
+#include "platform/core/Engine.h"
 #include "platform/core/Errors.h"
 
 namespace Zelvane::Platform {
+
+LegacyInput::LegacyInput(Engine& engine)
+    : _touches(engine.GetService<TouchService>()), _mouse(engine.GetService<Mouse>()) {}
 
 Touch LegacyInput::GetTouch(int index) const {
     if (index < 0 || index >= touchCount())

@@ -4,7 +4,7 @@
 // devices as TouchService and Mouse, but sees every finger whether or not
 // active-touch tracking is on.
 
-#include "platform/core/Engine.h"
+#include "platform/core/Service.h"
 #include "platform/input/Mouse.h"
 #include "platform/input/Touch.h"
 #include "platform/input/TouchService.h"
@@ -13,8 +13,7 @@ namespace Zelvane::Platform {
 
 class LegacyInput : public Service {
 public:
-    explicit LegacyInput(Engine& engine)
-        : _touches(engine.GetService<TouchService>()), _mouse(engine.GetService<Mouse>()) {}
+    explicit LegacyInput(Engine& engine);
 
     int touchCount() const { return static_cast<int>(_touches.touches().size()); }
     // Fails with an out-of-range error naming "index" outside 0..touchCount() − 1.

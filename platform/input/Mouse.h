@@ -3,8 +3,8 @@
 // whether its left button is held. Only the editor has one; tests and the
 // scenario runner move it.
 
-#include "platform/core/Engine.h"
 #include "platform/core/Math.h"
+#include "platform/core/Service.h"
 
 namespace Zelvane::Platform {
 

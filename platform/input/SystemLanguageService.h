@@ -3,8 +3,8 @@
 // no locale of the machine: tests and the scenario runner set it, and
 // components read it.
 
-#include "platform/core/Engine.h"
 #include "platform/core/Event.h"
+#include "platform/core/Service.h"
 #include "platform/input/SystemLanguage.h"
 
 namespace Zelvane::Platform {

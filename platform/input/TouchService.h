@@ -10,8 +10,8 @@
 #include <span>
 #include <vector>
 
-#include "platform/core/Engine.h"
 #include "platform/core/Event.h"
+#include "platform/core/Service.h"
 #include "platform/input/Touch.h"
 
 namespace Zelvane::Platform {

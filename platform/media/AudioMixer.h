@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/Engine.h"
 #include "platform/core/Ref.h"
+#include "platform/core/Service.h"
 #include "platform/media/AudioSamples.h"
 #include "platform/media/AudioSource.h"
 

@@ -1,5 +1,6 @@
 #include "platform/media/FullScreenMoviePlayer.h"
 
+#include "platform/core/Engine.h"
 #include "platform/media/MediaLog.h"
 
 namespace Zelvane::Platform {
@@ -32,7 +33,7 @@ const char* ToString(MovieScalingMode mode) {
     return "none";
 }
 
-void FullScreenMoviePlayer::Play(MovieRequest request) {
+void FullScreenMoviePlayer::Play(const MovieRequest& request) {
     _last = request;
     _startedAt = _engine.time().time;
     _engine.GetService<MediaLog>().Record({MediaEventKind::FullScreenMoviePlayed, {}, request.address});

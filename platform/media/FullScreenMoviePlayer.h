@@ -7,8 +7,8 @@
 #include <optional>
 #include <string>
 
-#include "platform/core/Engine.h"
 #include "platform/core/Math.h"
+#include "platform/core/Service.h"
 
 namespace Zelvane::Platform {
 
@@ -29,7 +29,7 @@ class FullScreenMoviePlayer : public Service {
 public:
     explicit FullScreenMoviePlayer(Engine& engine) : _engine(engine) {}
 
-    void Play(MovieRequest request);
+    void Play(const MovieRequest& request);
     const std::optional<MovieRequest>& lastRequest() const { return _last; }
     // Engine time at which the last request started playing.
     double startedAt() const { return _startedAt; }

@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "platform/core/Engine.h"
 #include "platform/core/Event.h"
+#include "platform/core/Service.h"
 
 namespace Zelvane::Platform {
 
@@ -32,7 +32,7 @@ struct MediaEvent {
 class MediaLog : public Service {
 public:
     explicit MediaLog(Engine&) {}
-    void Record(MediaEvent event) { eventRaised.Raise(event); }
+    void Record(const MediaEvent& event) { eventRaised.Raise(event); }
     Event<const MediaEvent&> eventRaised;
 };
 

@@ -1,5 +1,6 @@
 #include "platform/media/ScreenOrientationControl.h"
 
+#include "platform/core/Engine.h"
 #include "platform/media/MediaLog.h"
 
 namespace Zelvane::Platform {

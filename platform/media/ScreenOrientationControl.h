@@ -2,7 +2,7 @@
 // The orientation the app asks the screen to take. The headless backend keeps
 // it and records every change in the MediaLog.
 
-#include "platform/core/Engine.h"
+#include "platform/core/Service.h"
 
 namespace Zelvane::Platform {
 

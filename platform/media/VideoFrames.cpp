@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/core/Engine.h"
 #include "platform/media/MediaException.h"
 
 namespace Zelvane::Platform {

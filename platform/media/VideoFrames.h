@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/Engine.h"
 #include "platform/core/Ref.h"
+#include "platform/core/Service.h"
 #include "platform/media/VideoDecoder.h"
 #include "platform/media/VideoPlayer.h"
 

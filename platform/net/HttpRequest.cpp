@@ -15,7 +15,8 @@ const std::vector<std::uint8_t> kNoBytes;
 } // namespace
 
 HttpRequest::HttpRequest(HttpService& service, std::string url, HttpRequestOptions options)
-    : _service(&service), _transfer(std::make_shared<Detail::HttpTransfer>(std::move(url), options)) {}
+    : _service(&service),
+      _transfer(std::make_shared<Detail::HttpTransfer>(std::move(url), std::move(options))) {}
 
 HttpRequest::~HttpRequest() {
     Dispose();

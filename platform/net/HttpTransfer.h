@@ -27,7 +27,7 @@ enum class HttpStage {
 
 struct HttpTransfer {
     HttpTransfer(std::string address, HttpRequestOptions settings)
-        : url(std::move(address)), options(settings) {}
+        : url(std::move(address)), options(std::move(settings)) {}
 
     const std::string url;
     const HttpRequestOptions options;

@@ -3,6 +3,8 @@
 
 #include "platform/ar/TrackedImage.h"
 #include "platform/ar/TrackedImageManager.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 #include "platform/render/RenderResources.h"
 

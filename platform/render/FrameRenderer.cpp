@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/Engine.h"
+#include "platform/core/Screen.h"
 #include "platform/render/RenderException.h"
 #include "platform/render/RenderResources.h"
 

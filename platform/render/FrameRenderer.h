@@ -22,10 +22,15 @@
 #include <optional>
 #include <string>
 
-#include "platform/core/Engine.h"
+#include "platform/core/Screen.h"
 #include "platform/render/GraphicsContext.h"
 #include "platform/render/Image.h"
 #include "platform/render/ShaderLibrary.h"
+
+namespace Zelvane::Platform {
+class Engine;
+class Scene;
+} // namespace Zelvane::Platform
 
 namespace Zelvane::Platform::Render {
 

@@ -11,8 +11,8 @@ namespace Zelvane::Platform::Render {
 struct Matrix4 {
     std::array<float, 16> m{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
 
-    float& at(int row, int column) { return m[static_cast<std::size_t>(column * 4 + row)]; }
-    float at(int row, int column) const { return m[static_cast<std::size_t>(column * 4 + row)]; }
+    float& at(int row, int column) { return m[Index(row, column)]; }
+    float at(int row, int column) const { return m[Index(row, column)]; }
     friend Matrix4 operator*(const Matrix4& a, const Matrix4& b);
 
     // Scale, then rotate, then move: a scene object's placement.
@@ -21,6 +21,11 @@ struct Matrix4 {
     static Matrix4 View(Vector3 eye, Vector3 right, Vector3 up, Vector3 forward);
     // Camera axes (z forward) to clip space; the field of view is horizontal.
     static Matrix4 Perspective(float horizontalFovDegrees, float aspect, float nearPlane, float farPlane);
+
+private:
+    static std::size_t Index(int row, int column) {
+        return static_cast<std::size_t>(column) * 4 + static_cast<std::size_t>(row);
+    }
 };
 
 } // namespace Zelvane::Platform::Render

@@ -1,5 +1,6 @@
 // The full-screen movie, over everything while it plays: the background colour
 // over the whole screen, the picture placed by the request's scaling mode.
+#include "platform/core/Engine.h"
 #include "platform/media/FullScreenMoviePlayer.h"
 #include "platform/render/RenderResources.h"
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/core/Engine.h"
 #include "platform/render/RenderException.h"
 
 namespace Zelvane::Platform::Render {

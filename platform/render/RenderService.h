@@ -6,7 +6,7 @@
 
 #include <memory>
 
-#include "platform/core/Engine.h"
+#include "platform/core/Service.h"
 #include "platform/render/FrameRenderer.h"
 #include "platform/render/GraphicsContext.h"
 

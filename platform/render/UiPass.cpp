@@ -6,7 +6,10 @@
 #include <cmath>
 #include <optional>
 
+#include "platform/core/Engine.h"
+#include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/Screen.h"
 #include "platform/render/RenderResources.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/GroupFader.h"

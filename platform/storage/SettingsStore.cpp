@@ -4,6 +4,7 @@
 #include <exception>
 #include <filesystem>
 
+#include "platform/core/Engine.h"
 #include "platform/storage/FileSystem.h"
 #include "platform/storage/Path.h"
 #include "platform/storage/Storage.h"

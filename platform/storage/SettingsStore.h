@@ -23,8 +23,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/core/Engine.h"
 #include "platform/core/Event.h"
+#include "platform/core/Service.h"
 
 namespace Zelvane::Platform {
 

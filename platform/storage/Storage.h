@@ -13,8 +13,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/core/Engine.h"
 #include "platform/core/Event.h"
+#include "platform/core/Service.h"
 #include "platform/storage/TemporaryFolder.h"
 
 namespace Zelvane::Platform {

@@ -10,8 +10,11 @@
 #include <type_traits>
 
 #include "platform/core/Component.h"
-#include "platform/core/Engine.h"
 #include "platform/core/Ref.h"
+
+namespace Zelvane::Platform {
+class Engine;
+}
 
 namespace Zelvane::Platform::Detail {
 

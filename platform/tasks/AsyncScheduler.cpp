@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/core/Engine.h"
 #include "platform/core/Errors.h"
-#include "platform/tasks/TaskRunner.h"
 
 namespace Zelvane::Platform {
 
@@ -63,9 +63,7 @@ void ResumeOrAbandon(AsyncFrame& frame) {
 } // namespace Detail
 
 AsyncScheduler::AsyncScheduler(Engine& engine) : _engine(engine) {
-    // Resumable tasks run first in the task moment: the runner's hook must come before ours.
-    engine.GetService<TaskRunner>();
-    _passHook = engine.AddFrameHook(FramePhase::Tasks, [this] { RunPass(); });
+    _passHook = engine.AddFrameHook(FramePhase::Continuations, [this] { RunPass(); });
     _sweepHook = engine.AddFrameHook(FramePhase::EndOfFrame, [this] { AbandonOrphans(); });
 }
 

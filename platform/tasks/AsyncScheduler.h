@@ -1,6 +1,6 @@
 #pragma once
 // The engine service that resumes async tasks, always on the main thread, at
-// the FramePhase::Tasks moment (after the resumable tasks of the same pass).
+// the FramePhase::Continuations moment (after the resumable tasks of the frame).
 //
 // In each pass it first collects, in the order they began to wait, the tasks
 // whose awaited operation is done, then resumes them one by one; a task that
@@ -17,7 +17,8 @@
 #include <deque>
 #include <vector>
 
-#include "platform/core/Engine.h"
+#include "platform/core/FramePhase.h"
+#include "platform/core/Service.h"
 #include "platform/tasks/AsyncFrame.h"
 #include "platform/tasks/AsyncOperation.h"
 
@@ -50,8 +51,8 @@ private:
     std::vector<Waiting> _waiting;
     std::deque<Detail::AsyncFrame*> _ready;
     bool _closing = false;
-    Engine::HookId _passHook = 0;
-    Engine::HookId _sweepHook = 0;
+    FrameHookId _passHook = 0;
+    FrameHookId _sweepHook = 0;
 };
 
 } // namespace Zelvane::Platform

@@ -26,6 +26,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "platform/core/Engine.h"
 #include "platform/core/Errors.h"
 #include "platform/tasks/AsyncFrame.h"
 #include "platform/tasks/AsyncOperation.h"

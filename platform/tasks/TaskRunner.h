@@ -22,7 +22,9 @@
 #include <vector>
 
 #include "platform/core/Component.h"
-#include "platform/core/Engine.h"
+#include "platform/core/FramePhase.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Service.h"
 #include "platform/tasks/ResumableTask.h"
 #include "platform/tasks/TaskHandle.h"
 
@@ -72,8 +74,8 @@ private:
     // Reused by every pass, so a frame allocates nothing.
     std::vector<std::shared_ptr<RunningTask>> _passing;
     std::vector<std::shared_ptr<RunningTask>> _checking;
-    Engine::HookId _passHook = 0;
-    Engine::HookId _sweepHook = 0;
+    FrameHookId _passHook = 0;
+    FrameHookId _sweepHook = 0;
 };
 
 // The engine's task start of the owning component.

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/core/Engine.h"
+
 namespace Zelvane::Platform::Tweening {
 
 TweenRunner::TweenRunner(Engine& engine)

@@ -6,7 +6,8 @@
 
 #include <memory>
 
-#include "platform/core/Engine.h"
+#include "platform/core/FramePhase.h"
+#include "platform/core/Service.h"
 #include "platform/tween/TweenSchedule.h"
 
 namespace Zelvane::Platform::Tweening {
@@ -29,7 +30,7 @@ private:
 
     Engine& _engine;
     std::shared_ptr<TweenSchedule> _schedule;
-    Engine::HookId _hook;
+    FrameHookId _hook;
     // Reused by every step, so a frame allocates nothing.
     std::vector<TweenHandle> _stepping;
     std::vector<TweenHandle> _ended;

@@ -1,5 +1,8 @@
 #include "platform/ui/LabelTexts.h"
 
+#include "platform/core/Component.h"
+#include "platform/core/Engine.h"
+
 namespace Zelvane::Platform::UI {
 
 void AnnounceText(const Component& label, const std::string& text) {

@@ -4,9 +4,14 @@
 
 #include <string>
 
-#include "platform/core/Engine.h"
 #include "platform/core/Event.h"
+#include "platform/core/Service.h"
 #include "platform/core/Time.h"
+
+namespace Zelvane::Platform {
+class Component;
+class SceneObject;
+} // namespace Zelvane::Platform
 
 namespace Zelvane::Platform::UI {
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/core/Engine.h"
+#include "platform/core/Scene.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/GroupFader.h"
 #include "platform/ui/RectMask.h"

@@ -16,9 +16,9 @@
 #include <optional>
 #include <vector>
 
-#include "platform/core/Engine.h"
 #include "platform/core/Ref.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/Service.h"
 #include "platform/ui/PointerHandlers.h"
 
 namespace Zelvane::Platform::UI {

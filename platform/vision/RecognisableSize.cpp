@@ -52,7 +52,7 @@ double RecognisableSize::FarthestMetres(double widthMetres) const {
     return widthPixels > 0 ? kTypicalDistanceMetres * widthMetres * 100 / PrintWidthCentimetres() : 0;
 }
 
-std::optional<RecognisableSize> RecognisableSize::Find(std::shared_ptr<const ReferenceLibrary> library,
+std::optional<RecognisableSize> RecognisableSize::Find(const std::shared_ptr<const ReferenceLibrary>& library,
                                                        std::size_t picture) {
     TrackerSettings settings;
     settings.follow = false;

@@ -26,7 +26,7 @@ struct RecognisableSize {
     double FarthestMetres(double widthMetres) const;
 
     // Nothing when the picture is not recognised even at the largest size.
-    static std::optional<RecognisableSize> Find(std::shared_ptr<const ReferenceLibrary> library,
+    static std::optional<RecognisableSize> Find(const std::shared_ptr<const ReferenceLibrary>& library,
                                                 std::size_t picture);
 };
 

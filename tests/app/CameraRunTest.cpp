@@ -59,7 +59,7 @@ protected:
 
     // The demo pack's first page, held slightly tilted and drifting right, then gone.
     fs::path WritePageSequence() const {
-        const fs::path frames = folder / "frames";
+        fs::path frames = folder / "frames";
         fs::create_directories(frames);
         const cv::Mat page =
             cv::imread(std::string(ZELVANE_SOURCE_DIR) + "/content/demo/images/embankment.png");
@@ -79,7 +79,7 @@ protected:
     }
 
     fs::path WriteScenario(const std::string& text) const {
-        const fs::path path = folder / "camera.scn";
+        fs::path path = folder / "camera.scn";
         std::ofstream(path) << text;
         return path;
     }
@@ -250,7 +250,7 @@ TEST_F(CameraRunTest, TrackSkipsUnreadableFolderFramesWithAWarningAndCountsThem)
     for (int i : {0, 1, 4})
         cv::imwrite((frames / ("frame-" + std::to_string(i) + ".png")).string(), Background({640, 480}, 3));
     std::ofstream(frames / "frame-2.png") << "not a png";
-    std::ofstream(frames / "frame-3.png"); // empty
+    { std::ofstream empty(frames / "frame-3.png"); }
 
     const Result text = Track({frames.string()});
     ASSERT_EQ(text.code, 0) << text.err;

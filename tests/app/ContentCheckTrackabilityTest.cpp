@@ -27,7 +27,10 @@ TEST(ContentCheckTrackabilityTest, APoorlyTrackablePageIsScoredLowAndWarnedAbout
     fs::copy(fs::path(ZELVANE_SOURCE_DIR) / "content/demo", folder, fs::copy_options::recursive);
     // A smooth sky with one soft blob: no corners to recognise it by.
     cv::Mat sky(240, 320, CV_8UC3);
-    for (int y = 0; y < sky.rows; ++y) sky.row(y).setTo(cv::Scalar(200 - y / 3, 170 - y / 4, 120));
+    for (int y = 0; y < sky.rows; ++y) {
+        const int red = 200 - y / 3, green = 170 - y / 4;
+        sky.row(y).setTo(cv::Scalar(red, green, 120));
+    }
     cv::circle(sky, {220, 70}, 30, cv::Scalar(230, 230, 240), cv::FILLED);
     cv::GaussianBlur(sky, sky, {0, 0}, 12);
     ASSERT_TRUE(cv::imwrite((folder / "images/tower.png").string(), sky));

@@ -27,7 +27,7 @@ struct RunResult {
     std::string out, err;
 };
 
-RunResult Zelvane(std::vector<std::string> arguments) {
+RunResult Zelvane(const std::vector<std::string>& arguments) {
     std::ostringstream out, err;
     const int code = App::RunCommand(arguments, out, err);
     return {code, out.str(), err.str()};
@@ -108,7 +108,7 @@ TEST_F(RenderedRunTest, ARecordingShowsAndPlaysTheRunAndLeavesItsTimelineAsItIs)
     for (std::size_t i = 0; i < end.rgba.size(); i += 4)
         for (std::size_t c = 0; c < 3; ++c)
             difference += std::abs(int(last.rgba[i + c]) - int(end.rgba[i + c]));
-    EXPECT_LT(difference / double(end.rgba.size() / 4 * 3), 4.0); // what H.264 loses, no more
+    EXPECT_LT(difference / (double(end.rgba.size()) / 4 * 3), 4.0); // what H.264 loses, no more
 
     // The track fades in over its first 1.5 s, then stops; the recording carries the same sound.
     for (const std::string& file : {In("run.wav"), In("run.mp4")}) {

@@ -19,7 +19,7 @@ struct RunResult {
     std::string err;
 };
 
-inline RunResult RunZelvane(std::vector<std::string> arguments) {
+inline RunResult RunZelvane(const std::vector<std::string>& arguments) {
     std::ostringstream out, err;
     const int code = Zelvane::App::RunCommand(arguments, out, err);
     return {code, out.str(), err.str()};

@@ -153,6 +153,7 @@ TEST(JsonValue, CopiesAndMovesKeepThePayload) {
 
 TEST(JsonValue, CopiesShareALongText) {
     const JsonValue original(std::string(64, 'x'));
+    // NOLINTNEXTLINE(performance-unnecessary-copy-initialization): the copy is the subject
     const JsonValue copy = original;
     EXPECT_EQ(copy.StringValue()->data(), original.StringValue()->data());
 }

@@ -2,6 +2,7 @@
 
 #include "package/SceneObjectExtensions.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Scene.h"
 
 using namespace Zelvane::Platform;
 

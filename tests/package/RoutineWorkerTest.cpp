@@ -4,6 +4,7 @@
 
 #include "PackageTestSupport.h"
 #include "package/ListPool.h"
+#include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 
 using namespace Zelvane;

@@ -10,6 +10,7 @@
 #include "Scripts/Deployment.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Errors.h"
+#include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 #include "remote_config/RemoteConfigClient.h"
 

@@ -9,6 +9,7 @@
 
 #include "platform/ar/TrackedImageManager.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 #include "platform/media/Renderer.h"
 #include "platform/media/VideoPlayer.h"

@@ -14,6 +14,8 @@
 #include "platform/ar/ScriptedTrackingBackend.h"
 #include "platform/ar/TrackedImageManager.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneObject.h"
 
 namespace Zelvane::Calendar::AR::Testing {
 

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "ContentScene.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneObject.h"
 
 namespace P = Zelvane::Platform;
 using namespace Zelvane::Calendar::AR::Testing;

@@ -4,6 +4,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Errors.h"
+#include "platform/core/Scene.h"
 
 using namespace Zelvane::Platform;
 using UI::PointerEventTrigger;
@@ -18,7 +19,7 @@ struct Surface {
     std::vector<std::string> journal;
 
     std::function<void()> Note(std::string what) {
-        return [this, what] { journal.push_back(what); };
+        return [this, what = std::move(what)] { journal.push_back(what); };
     }
     PointerEventTrigger* Trigger() const { return object.GetComponent<PointerEventTrigger>(); }
 };

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/Engine.h"
+#include "platform/core/Scene.h"
 
 using namespace Zelvane::Platform;
 using Zelvane::Calendar::ImageTargetControllerManager;

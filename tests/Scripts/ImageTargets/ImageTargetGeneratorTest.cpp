@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "TargetScene.h"
+#include "platform/core/Scene.h"
 
 using namespace ImageTargetTesting;
 using Zelvane::Calendar::ImageTargetGenerator;

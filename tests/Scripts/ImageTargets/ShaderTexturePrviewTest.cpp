@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/Engine.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneObject.h"
 #include "platform/media/Material.h"
 
 using namespace Zelvane::Platform;

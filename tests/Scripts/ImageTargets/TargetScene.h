@@ -11,6 +11,7 @@
 #include "Scripts/InfoPanel/PanelScene.h"
 #include "Scripts/ShaderTexturePrview.h"
 #include "Scripts/TargetHandler.h"
+#include "platform/core/Scene.h"
 #include "platform/media/AudioSource.h"
 #include "platform/media/Renderer.h"
 #include "platform/media/VideoPlayer.h"

@@ -4,6 +4,8 @@
 #include "Scripts/AR/TrackedImageContent.h"
 #include "Scripts/AR/UIController.h"
 #include "Scripts/CalendarManager.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneObject.h"
 
 using namespace InfoPanelTesting;
 using Zelvane::Calendar::Data::Artist;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/Engine.h"
+#include "platform/core/Scene.h"
 #include "platform/input/DeviceOrientationService.h"
 
 using namespace Zelvane::Platform;

@@ -2,6 +2,7 @@
 
 #include "PanelScene.h"
 #include "Scripts/LinkHandler.h"
+#include "platform/core/Scene.h"
 #include "platform/ui/PointerDispatcher.h"
 
 using namespace InfoPanelTesting;

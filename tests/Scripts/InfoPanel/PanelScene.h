@@ -15,6 +15,8 @@
 #include "platform/browser/Browser.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Errors.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneObject.h"
 #include "platform/input/DeviceOrientationService.h"
 #include "platform/tween/TweenRunner.h"
 #include "platform/ui/Image.h"

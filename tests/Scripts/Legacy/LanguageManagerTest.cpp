@@ -7,6 +7,8 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Errors.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneObject.h"
 #include "platform/input/SystemLanguageService.h"
 #include "platform/ui/TextLabel.h"
 

@@ -17,6 +17,7 @@
 #include "Scripts/MenuManager.h"
 #include "platform/browser/Browser.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Scene.h"
 #include "platform/storage/FileSystem.h"
 #include "platform/storage/Storage.h"
 #include "platform/storage/TemporaryFolder.h"

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "LegacyScene.h"
+#include "platform/core/Scene.h"
 #include "platform/tasks/TaskRunner.h"
 #include "platform/ui/RichTextLabel.h"
 

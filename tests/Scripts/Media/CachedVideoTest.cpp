@@ -1,6 +1,7 @@
 #include "Scripts/CachedVideo.h"
 
 #include <chrono>
+#include <cmath>
 #include <filesystem>
 #include <memory>
 #include <thread>
@@ -11,6 +12,7 @@
 #include "Scripts/Deployment.h"
 #include "VideoStore.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 #include "platform/media/MediaLog.h"
 #include "platform/media/Renderer.h"
@@ -88,7 +90,7 @@ struct AppRun {
     }
     // Frames of 1/8 s: every time in these tests is a sum of exact binary fractions.
     void Run(float seconds) {
-        for (int frames = static_cast<int>(seconds * 8 + 0.5f); frames > 0; --frames) engine.Tick(0.125f);
+        for (long frames = std::lround(seconds * 8); frames > 0; --frames) engine.Tick(0.125f);
     }
     std::vector<std::string> Listed() const {
         std::vector<std::string> names;

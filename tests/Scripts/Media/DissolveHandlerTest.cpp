@@ -1,5 +1,6 @@
 #include "Materials/OcclusionMaskShader/DissolveHandler.h"
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -7,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/Engine.h"
+#include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 #include "platform/media/Renderer.h"
 
@@ -34,7 +36,7 @@ struct DissolveHandlerTest : ::testing::Test {
         return handler.dissolveMaterial->GetFloat(DissolveHandler::DissolveAmount1);
     }
     void Run(float seconds) {
-        for (int frames = static_cast<int>(seconds * 10 + 0.5f); frames > 0; --frames) engine.Tick(0.1f);
+        for (long frames = std::lround(seconds * 10); frames > 0; --frames) engine.Tick(0.1f);
     }
 };
 

@@ -9,6 +9,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Errors.h"
+#include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 #include "platform/tasks/TaskRunner.h"
 
@@ -61,7 +62,7 @@ struct ResumableTaskQueueTest : ::testing::Test {
 
 TEST_F(ResumableTaskQueueTest, NoSlotsIsAnArgumentError) {
     try {
-        ResumableTaskQueue queue(0, [](ResumableTaskQueue::Task) { return TaskHandle{}; });
+        ResumableTaskQueue queue(0, [](const ResumableTaskQueue::Task&) { return TaskHandle{}; });
         FAIL() << "no error";
     } catch (const ArgumentException& error) {
         EXPECT_STREQ(error.what(), "Must be at least one");

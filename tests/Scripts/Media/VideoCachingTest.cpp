@@ -10,6 +10,7 @@
 #include "Scripts/Deployment.h"
 #include "VideoStore.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 #include "platform/media/FullScreenMoviePlayer.h"
 #include "platform/media/MediaLog.h"

@@ -7,6 +7,7 @@
 #include "PagerScene.h"
 #include "Scripts/Deployment.h"
 #include "Scripts/Experimental/RemoteConfig.h"
+#include "platform/core/Scene.h"
 #include "platform/net/LoopbackHttpServer.h"
 
 using namespace PagerTesting;

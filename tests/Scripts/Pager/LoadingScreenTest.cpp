@@ -10,6 +10,7 @@
 #include "Scripts/Scenecontroller.h"
 #include "Scripts/ScrollControll.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"

@@ -11,6 +11,7 @@
 
 #include "Scripts/CustomSlider.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 #include "platform/input/TouchService.h"
 #include "platform/storage/SettingsStore.h"

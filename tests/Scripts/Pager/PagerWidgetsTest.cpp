@@ -6,6 +6,7 @@
 #include "Scripts/Paralax.h"
 #include "Scripts/SliderWatcher.h"
 #include "Scripts/TweenFill.h"
+#include "platform/core/Scene.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RichTextLabel.h"
 

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/Engine.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneObject.h"
 #include "platform/input/TouchService.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"

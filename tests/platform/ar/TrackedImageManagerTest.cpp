@@ -10,6 +10,8 @@
 
 #include "platform/ar/ScriptedTrackingBackend.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneObject.h"
 
 using namespace Zelvane::Platform;
 using namespace Zelvane::Platform::AR;

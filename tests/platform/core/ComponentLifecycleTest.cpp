@@ -5,6 +5,8 @@
 
 #include "RecordingComponent.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneObject.h"
 
 using namespace Zelvane::Platform;
 using ::testing::ElementsAre;

@@ -2,6 +2,8 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Errors.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneLoadOperation.h"
 
 using namespace Zelvane::Platform;
 

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/Engine.h"
+#include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 #include "platform/media/AudioMixer.h"
 #include "platform/media/AudioSamples.h"
@@ -31,7 +32,7 @@ std::string TempFile(const std::string& name) {
 
 // A clip of `seconds` at a constant level on both channels.
 std::string WriteLevel(const std::string& name, float level, double seconds) {
-    const std::string path = TempFile(name);
+    std::string path = TempFile(name);
     WavFileWriter writer(path);
     writer.Write(
         std::vector<float>(static_cast<std::size_t>(seconds * kRate) * AudioFormat::kChannels, level));

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/Engine.h"
+#include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 #include "platform/media/MediaException.h"
 #include "platform/media/MediaProbe.h"
@@ -38,7 +39,8 @@ double MeanDifference(const VideoFrame& frame, const Render::Image& image) {
     for (std::size_t i = 0; i < frame.rgba.size(); i += 4)
         for (std::size_t c = 0; c < 3; ++c)
             total += std::abs(int(frame.rgba[i + c]) - int(image.rgba[i + c]));
-    return total / (frame.rgba.size() / 4 * 3);
+    const std::size_t samples = frame.rgba.size() / 4 * 3; // red, green and blue of each pixel
+    return total / static_cast<double>(samples);
 }
 
 // The colour in the middle of a frame, as 'r', 'g', 'b' for the colours clip.

@@ -13,6 +13,7 @@
 
 #include "LoopbackHttpServer.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 #include "platform/net/HttpService.h"
 #include "platform/tasks/AsyncTask.h"
@@ -36,7 +37,7 @@ bool WaitDone(HttpRequest& request, std::chrono::milliseconds limit = 10s) {
 
 // A file for a download to go into, holding `text` to begin with.
 std::string BodyFile(const std::string& name, const std::string& text) {
-    const std::string file = ::testing::TempDir() + "/zelvane-" + name + "-" + std::to_string(::getpid());
+    std::string file = ::testing::TempDir() + "/zelvane-" + name + "-" + std::to_string(::getpid());
     std::ofstream(file) << text;
     return file;
 }

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <mutex>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -59,9 +60,11 @@ public:
         address.sin_family = AF_INET;
         address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
         socklen_t length = sizeof address;
-        ::bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof address);
-        ::getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length);
-        ::close(probe);
+        const bool bound = probe >= 0 &&
+                           ::bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+                           ::getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length) == 0;
+        if (probe >= 0) ::close(probe);
+        if (!bound) throw std::runtime_error("No loopback port could be bound for a refusing address");
         return "http://127.0.0.1:" + std::to_string(ntohs(address.sin_port)) + path;
     }
 

@@ -2,6 +2,7 @@
 // layout puts them, and the full-screen movie over everything while it lasts.
 #include "platform/render/FrameRenderer.h"
 
+#include <cmath>
 #include <filesystem>
 #include <memory>
 
@@ -9,6 +10,7 @@
 
 #include "platform/ar/TrackedImageManager.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 #include "platform/media/FullScreenMoviePlayer.h"
 #include "platform/media/Renderer.h"
@@ -96,8 +98,9 @@ TEST_F(FrameRendererTest, ShapesFillsAndFadesLandWhereTheLayoutPutsThem) {
         Pixel expected;
     };
     const auto half = [](float share) {
-        return Pixel{int(kBackground.r + (255 - kBackground.r) * share + 0.5f),
-                     int(kBackground.g * (1 - share) + 0.5f), int(kBackground.b * (1 - share) + 0.5f)};
+        return Pixel{int(std::lround(kBackground.r + (255 - kBackground.r) * share)),
+                     int(std::lround(kBackground.g * (1 - share))),
+                     int(std::lround(kBackground.b * (1 - share)))};
     };
     for (const Case& c : std::vector<Case>{{"inside the square", 50, 50, kRed},
                                            {"just outside the square", 95, 50, kBackground},

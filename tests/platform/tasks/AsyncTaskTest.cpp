@@ -10,6 +10,7 @@
 #include "ManualOperation.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Errors.h"
+#include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 
 using namespace Zelvane::Platform;

@@ -7,6 +7,7 @@
 #include "ManualOperation.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Errors.h"
+#include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 #include "platform/tasks/TaskRunner.h"
 

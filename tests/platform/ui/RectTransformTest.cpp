@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/Engine.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneObject.h"
 
 using namespace Zelvane::Platform;
 using namespace Zelvane::Platform::UI;

@@ -36,7 +36,7 @@ TEST(LibraryScaleTest, OnePictureOfAThousandIsFoundAndFollowedAndNoOtherIsReport
             truth = scene.Draw(frame, shown, 0.2,
                                {.scale = 0.5 + 0.004 * i,
                                 .roll = 1.5 * i,
-                                .tiltY = 25 - i,
+                                .tiltY = 25.0 - i,
                                 .centre = {0.4 + 0.005 * i, 0.5}},
                                i);
         SyntheticScene::Degrade(frame, {.noiseSigma = 2}, i);

@@ -98,7 +98,7 @@ GroundTruth SyntheticScene::Pose(cv::Size reference, double widthMetres, const V
 
 GroundTruth SyntheticScene::Draw(cv::Mat& frame, const cv::Mat& reference, double widthMetres,
                                  const ViewSettings& view, std::uint64_t seed) const {
-    const GroundTruth truth = Pose(reference.size(), widthMetres, view);
+    GroundTruth truth = Pose(reference.size(), widthMetres, view);
     // A print is seen through a lens that averages its fine detail: shrink it to about
     // twice its size in the frame first, as warping alone would alias it.
     cv::Mat source = reference;
@@ -130,7 +130,8 @@ void SyntheticScene::Degrade(cv::Mat& frame, const ViewSettings& view, std::uint
         cv::Mat kernel = cv::Mat::zeros(side, side, CV_32F);
         const double angle = view.motionAngle * std::numbers::pi / 180;
         const cv::Point2d half(std::cos(angle) * view.motionBlur / 2, std::sin(angle) * view.motionBlur / 2);
-        const cv::Point2d centre(side / 2, side / 2);
+        const int middle = side / 2; // the centre pixel of an odd-sized kernel
+        const cv::Point2d centre(middle, middle);
         cv::line(kernel, centre - half, centre + half, cv::Scalar(1), 1, cv::LINE_AA);
         kernel /= cv::sum(kernel)[0];
         cv::filter2D(frame, frame, -1, kernel);

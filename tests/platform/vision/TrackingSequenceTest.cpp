@@ -5,6 +5,7 @@
 #include "VisionTestSupport.h"
 #include "platform/ar/TrackedImageManager.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 #include "platform/vision/CameraTrackingBackend.h"
 #include "platform/vision/ImageTracker.h"
