@@ -41,7 +41,7 @@ HttpService::~HttpService() {
 
 std::shared_ptr<HttpRequest> HttpService::Get(std::string url, HttpRequestOptions options) {
     if (url.empty()) throw ArgumentException("An HTTP request needs an address", "url");
-    auto request = std::shared_ptr<HttpRequest>(new HttpRequest(*this, std::move(url), options));
+    auto request = std::shared_ptr<HttpRequest>(new HttpRequest(*this, std::move(url), std::move(options)));
     _requests.emplace(request->_transfer.get(), request.get());
     return request;
 }

@@ -49,7 +49,7 @@ struct HttpRequestTest : ::testing::Test {
     HttpService& http = engine.GetService<HttpService>();
 
     std::shared_ptr<HttpRequest> Send(const std::string& url, HttpRequestOptions options = {}) {
-        auto request = http.Get(url, options);
+        auto request = http.Get(url, std::move(options));
         request->Send();
         return request;
     }
