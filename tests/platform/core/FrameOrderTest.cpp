@@ -74,7 +74,7 @@ protected:
     void Update() override { Note("Update"); }
     void LateUpdate() override {
         Note("LateUpdate");
-        if (Platform::IsAlive(&_doomed)) scene().Destroy(_doomed.gameObject());
+        if (_doomed) scene().Destroy(_doomed->gameObject());
     }
 
 private:
@@ -93,7 +93,7 @@ private:
 
     Journal& _journal;
     Testing::ManualOperation& _operation;
-    Doomed& _doomed;
+    Ref<Doomed> _doomed; // its memory goes at the first frame's end
     std::optional<AsyncTask<>> _waiting;
 };
 
