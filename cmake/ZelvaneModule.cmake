@@ -112,6 +112,9 @@ function(zelvane_test)
     target_include_directories(${ARG_NAME} PRIVATE "${PROJECT_SOURCE_DIR}/tests")
     target_compile_definitions(${ARG_NAME} PRIVATE
         ZELVANE_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+    # Tests exercise the libraries, which keep their optimisation; optimising the test code
+    # itself buys little at run time and costs most of a clean build.
+    target_compile_options(${ARG_NAME} PRIVATE $<$<CONFIG:RelWithDebInfo,Release>:-O1>)
     include(GoogleTest)
     set(properties ENVIRONMENT "ZELVANE_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
     set(tsan_labels tsan ${ARG_LABELS})
