@@ -42,6 +42,30 @@ ImageTracker::ImageTracker(std::shared_ptr<const ReferenceLibrary> library, Came
     if (_settings.detectInBackground) _worker = std::make_unique<DetectionWorker>();
 }
 
+cv::Mat ImageTracker::WorkingGray(const cv::Mat& frame) {
+    // Everything runs on a copy at most workingWidth wide, so a frame's cost does not grow
+    // with the camera's resolution; outlines are mapped back to the frame's own pixels.
+    const double scale = std::min(1.0, double(_settings.workingWidth) / std::max(1, frame.cols));
+    if (scale != _workingScale || frame.size() != _frameSize) {
+        _workingScale = scale;
+        _frameSize = frame.size();
+        _workingIntrinsics = {_intrinsics.fx * scale, _intrinsics.fy * scale, _intrinsics.cx * scale,
+                              _intrinsics.cy * scale};
+    }
+    cv::Mat small = frame;
+    if (scale < 1)
+        cv::resize(frame, small, {_settings.workingWidth, std::max(1, int(std::lround(frame.rows * scale)))},
+                   0, 0, cv::INTER_AREA);
+    cv::Mat gray;
+    if (small.channels() != 1)
+        cv::cvtColor(small, gray, small.channels() == 4 ? cv::COLOR_BGRA2GRAY : cv::COLOR_BGR2GRAY);
+    else if (small.data == frame.data)
+        gray = frame.clone(); // kept as the previous frame: the caller may reuse its buffer
+    else
+        gray = small;
+    return gray;
+}
+
 ImageTracker::~ImageTracker() {
     // The running job writes into this tracker: it must end first.
     if (_worker) _worker->Wait();
@@ -52,11 +76,7 @@ void ImageTracker::WaitForDetection() {
 }
 
 void ImageTracker::Process(const cv::Mat& frame, double timestamp) {
-    cv::Mat gray;
-    if (frame.channels() == 1)
-        gray = frame.clone(); // kept as the previous frame: the caller may reuse its buffer
-    else
-        cv::cvtColor(frame, gray, frame.channels() == 4 ? cv::COLOR_BGRA2GRAY : cv::COLOR_BGR2GRAY);
+    const cv::Mat gray = WorkingGray(frame);
 
     bool weak = false;
     for (Target& target : _targets) {
@@ -81,10 +101,11 @@ void ImageTracker::Process(const cv::Mat& frame, double timestamp) {
         !_settings.follow || !anyInView || weak || ++_framesSinceDetection >= _settings.detectionInterval;
     if (due && !_detectionRunning) {
         _framesSinceDetection = 0;
+        const int features = anyInView && !weak ? _settings.followingFeatures : _settings.frameFeatures;
         if (_worker) {
-            StartDetection(gray);
+            StartDetection(gray, features);
         } else {
-            std::vector<Detection> found = Detect(gray);
+            std::vector<Detection> found = Detect(gray, features);
             Apply(found, gray, gray);
             _lastDetected = true;
         }
@@ -108,11 +129,11 @@ void ImageTracker::Process(const cv::Mat& frame, double timestamp) {
     _previousGray = gray;
 }
 
-void ImageTracker::StartDetection(const cv::Mat& gray) {
+void ImageTracker::StartDetection(const cv::Mat& gray, int features) {
     _detectionGray = gray; // never written again: each frame gets a fresh gray image
-    _detectionRunning = _worker->TryStart([this] {
+    _detectionRunning = _worker->TryStart([this, features] {
         try {
-            _detectionResult = Detect(_detectionGray);
+            _detectionResult = Detect(_detectionGray, features);
         } catch (...) {
             _detectionError = std::current_exception();
         }
@@ -128,7 +149,7 @@ void ImageTracker::Apply(std::vector<Detection>& detections, const cv::Mat& seen
             FollowPoints(seen, gray, detection.referencePoints, detection.framePoints, true);
             if (!Fit(detection.referencePoints, detection.framePoints, threshold,
                      static_cast<std::size_t>(_settings.minInliers), detection.homography) ||
-                !Plausible(detection.homography, _library->pictures()[detection.reference].size, gray.size()))
+                !Acceptable(detection.homography, _library->pictures()[detection.reference], gray.size()))
                 continue;
         }
         auto target = std::find_if(_targets.begin(), _targets.end(),
@@ -203,12 +224,11 @@ bool ImageTracker::Follow(Target& target, const cv::Mat& gray) {
     FollowPoints(_previousGray, gray, referencePoints, framePoints, false);
     cv::Matx33d homography;
     const ReferencePicture& reference = _library->pictures()[target.reference];
-    if (!Fit(referencePoints, framePoints, _settings.ransacPixels * gray.cols / 640.0, minimum, homography) ||
-        !Plausible(homography, reference.size, gray.size()))
-        return false;
     // Too few of the detection's points left, or an outline no camera could see: the
     // outline is no longer trusted, so the picture is looked for again instead.
-    if (!Rigid(homography, reference)) return false;
+    if (!Fit(referencePoints, framePoints, _settings.ransacPixels * gray.cols / 640.0, minimum, homography) ||
+        !Acceptable(homography, reference, gray.size()))
+        return false;
     // Each frame is aligned to the reference itself, so small errors do not add up from
     // frame to frame; an outline on something that does not look like the picture is dropped.
     Detection followed{target.reference, homography, std::move(referencePoints), std::move(framePoints)};
@@ -222,10 +242,11 @@ bool ImageTracker::Follow(Target& target, const cv::Mat& gray) {
     return true;
 }
 
-std::vector<ImageTracker::Detection> ImageTracker::Detect(const cv::Mat& gray) {
+std::vector<ImageTracker::Detection> ImageTracker::Detect(const cv::Mat& gray, int features) {
     std::vector<Detection> found;
     std::vector<cv::KeyPoint> keypoints;
     cv::Mat descriptors;
+    _orb->setMaxFeatures(features); // only one detection runs at a time
     _orb->detectAndCompute(gray, cv::noArray(), keypoints, descriptors);
     if (descriptors.rows < _settings.minInliers) return found;
     const double threshold = _settings.ransacPixels * gray.cols / 640.0;
@@ -258,9 +279,12 @@ std::vector<ImageTracker::Detection> ImageTracker::Detect(const cv::Mat& gray) {
             !Plausible(detection.homography, reference.size, gray.size()))
             continue;
         // Twice: the second pass starts from the first's fit, which a rough first homography
-        // (a hand or a bar over part of the page) leaves a few pixels off.
+        // (a hand or a bar over part of the page) leaves a few pixels off. The aligned outline
+        // then passes the same test as a followed one, so what is found can be followed.
         Align(reference, gray, detection);
-        if (Align(reference, gray, detection) < kMinResemblance) continue;
+        if (Align(reference, gray, detection) < kMinResemblance ||
+            !Acceptable(detection.homography, reference, gray.size()))
+            continue;
         found.push_back(std::move(detection));
     }
     return found;
@@ -284,8 +308,7 @@ double ImageTracker::Align(const ReferencePicture& reference, const cv::Mat& gra
     const double resemblance = Resemblance(warped, seen, mask);
 
     // Match the frame's exposure so the flow compares like with like.
-    const double warpedMean = cv::mean(warped, mask)[0], frameMean = cv::mean(seen, mask)[0];
-    if (warpedMean > 1) warped.convertTo(warped, -1, frameMean / warpedMean);
+    warped.convertTo(warped, -1, ExposureGain(warped, seen));
     if (reference.corners.size() < static_cast<std::size_t>(_settings.minInliers)) return resemblance;
     std::vector<cv::Point2f> projected;
     cv::perspectiveTransform(reference.corners, projected, cv::Mat(detection.homography));
@@ -315,6 +338,27 @@ double ImageTracker::Align(const ReferencePicture& reference, const cv::Mat& gra
         Plausible(aligned.homography, reference.size, gray.size()))
         detection = std::move(aligned);
     return resemblance;
+}
+
+double ImageTracker::ExposureGain(const cv::Mat& expected, const cv::Mat& seen) {
+    // The mean of the middle half of the pixels' ratios: a hand or a bar over the page
+    // changes it little, where a ratio of means follows the cover's colour and over- or
+    // under-exposes the picture the flow compares with, pulling the outline off by pixels.
+    // Dark pixels are left out: their ratios are mostly noise.
+    constexpr int kDark = 48;
+    std::vector<float> ratios;
+    for (int y = 0; y < expected.rows; y += 2) {
+        const auto* e = expected.ptr<unsigned char>(y);
+        const auto* s = seen.ptr<unsigned char>(y);
+        for (int x = 0; x < expected.cols; x += 2)
+            if (e[x] > kDark) ratios.push_back(float(s[x]) / e[x]);
+    }
+    if (ratios.size() < 64) return 1;
+    std::sort(ratios.begin(), ratios.end());
+    double sum = 0;
+    const std::size_t from = ratios.size() / 4, to = ratios.size() * 3 / 4;
+    for (std::size_t i = from; i < to; ++i) sum += ratios[i];
+    return sum / double(to - from);
 }
 
 double ImageTracker::Resemblance(const cv::Mat& expected, const cv::Mat& seen, const cv::Mat& mask) {
@@ -362,12 +406,17 @@ bool ImageTracker::Plausible(const cv::Matx33d& h, cv::Size reference, cv::Size 
     return true;
 }
 
+bool ImageTracker::Acceptable(const cv::Matx33d& homography, const ReferencePicture& reference,
+                              cv::Size frame) const {
+    return Plausible(homography, reference.size, frame) && Rigid(homography, reference);
+}
+
 bool ImageTracker::Rigid(const cv::Matx33d& h, const ReferencePicture& reference) const {
     // Taken back through the camera, the picture's two axes must stay about as long as
     // each other and about square: an outline that shears or stretches has drifted.
     const cv::Matx33d toCentre(1, 0, -reference.size.width / 2.0, 0, 1, -reference.size.height / 2.0, 0, 0,
                                1);
-    const cv::Matx33d m = _intrinsics.Matrix().inv() * h * toCentre.inv();
+    const cv::Matx33d m = _workingIntrinsics.Matrix().inv() * h * toCentre.inv();
     const cv::Vec3d a(m(0, 0), m(1, 0), m(2, 0)), b(m(0, 1), m(1, 1), m(2, 1));
     const double na = cv::norm(a), nb = cv::norm(b);
     if (na <= 0 || nb <= 0) return false;
@@ -380,6 +429,7 @@ void ImageTracker::Locate(Target& target, double timestamp) {
     const ReferencePicture& reference = _library->pictures()[target.reference];
     TrackedPicture& picture = target.picture;
     picture.corners = Project(target.homography, reference.size);
+    for (cv::Point2f& corner : picture.corners) corner /= float(_workingScale);
     // Verified by a recent detection and still followed by most of its points: Tracking.
     const bool healthy = target.framePoints.size() * 2 >= target.seededPoints;
     picture.state =
