@@ -228,7 +228,7 @@ public:
                 else
                     err << "warning: " << warning << "\n";
             };
-            const auto references = LoadReferencePictures(*pack, std::nullopt, warn);
+            const auto references = LoadReferencePictures(*pack, warn);
             const Reaches reaches = FindReaches(references, warn);
             if (_json) {
                 DescribeJson(*pack, *references, reaches, warnings, out);

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include <opencv2/calib3d.hpp>
 #include <opencv2/core.hpp>
 #include <opencv2/features2d.hpp>
 
@@ -91,7 +92,7 @@ private:
                       std::vector<cv::Point2f>& framePoints, bool checkBack) const;
     // The homography of the points by RANSAC, keeping only its inliers; false when too few agree.
     bool Fit(std::vector<cv::Point2f>& referencePoints, std::vector<cv::Point2f>& framePoints,
-             double threshold, std::size_t minimum, cv::Matx33d& homography) const;
+             double threshold, std::size_t minimum, cv::Matx33d& homography, int method = cv::RANSAC) const;
     std::vector<Detection> Detect(const cv::Mat& gray, int features);
     void StartDetection(const cv::Mat& gray, int features);
     // Applies detections made on `seen` to the current frame `gray`.

@@ -17,13 +17,12 @@ double FrameWidthMetresAt(double distance) {
 }
 
 // The picture `width` pixels wide in the middle of a gray frame, its right side turned 10 degrees away.
-cv::Mat Shown(const ReferencePicture& reference, int width, std::uint64_t seed) {
+cv::Mat Shown(const ReferencePicture& reference, const cv::Mat& image, int width, std::uint64_t seed) {
     const cv::Size frameSize(RecognisableSize::kFrameWidth, RecognisableSize::kFrameHeight);
     cv::Mat frame(frameSize, CV_8U, cv::Scalar(128));
     const double height = double(width) * reference.size.height / reference.size.width;
     cv::Mat small;
-    cv::resize(reference.image, small, {2 * width, std::max(2, int(std::lround(2 * height)))}, 0, 0,
-               cv::INTER_AREA);
+    cv::resize(image, small, {2 * width, std::max(2, int(std::lround(2 * height)))}, 0, 0, cv::INTER_AREA);
     const cv::Point2f centre(frameSize.width / 2.0f, frameSize.height / 2.0f);
     const float w = float(width) / 2, h = float(height) / 2, near = 1.04f, far = 0.96f;
     const cv::Point2f from[4] = {
@@ -61,10 +60,12 @@ std::optional<RecognisableSize> RecognisableSize::Find(const std::shared_ptr<con
     ImageTracker tracker(library,
                          CameraIntrinsics::FromFieldOfView({kFrameWidth, kFrameHeight}, kFieldOfViewDegrees),
                          settings);
+    const AlignmentImage image = library->Alignment(picture);
+    if (image.gray.empty()) return std::nullopt;
     std::optional<RecognisableSize> smallest;
     int attempt = 0;
     for (int width : kWidths) {
-        tracker.Process(Shown(reference, width, std::uint64_t(width)), attempt++);
+        tracker.Process(Shown(reference, image.gray, width, std::uint64_t(width)), attempt++);
         const bool found = std::any_of(tracker.pictures().begin(), tracker.pictures().end(),
                                        [&](const auto& p) { return p.inView && p.name == reference.name; });
         if (!found) break;
