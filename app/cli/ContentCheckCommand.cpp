@@ -220,7 +220,9 @@ public:
 
     int Execute(std::ostream& out, std::ostream& err) override {
         try {
-            const auto pack = ContentPackLoader().Load(_folder.value_or(DefaultContentFolder().string()));
+            // Every picture decoded: a damaged one is found here, not when a run first draws it.
+            const auto pack = ContentPackLoader().Load(_folder.value_or(DefaultContentFolder().string()),
+                                                       ImageCheck::Decode);
             std::vector<std::string> warnings;
             const auto warn = [&](const std::string& warning) {
                 if (_json)
