@@ -62,16 +62,21 @@ std::optional<RecognisableSize> RecognisableSize::Find(const std::shared_ptr<con
                          settings);
     const AlignmentImage image = library->Alignment(picture);
     if (image.gray.empty()) return std::nullopt;
-    std::optional<RecognisableSize> smallest;
     int attempt = 0;
-    for (int width : kWidths) {
+    const auto recognised = [&](int width) {
         tracker.Process(Shown(reference, image.gray, width, std::uint64_t(width)), attempt++);
-        const bool found = std::any_of(tracker.pictures().begin(), tracker.pictures().end(),
-                                       [&](const auto& p) { return p.inView && p.name == reference.name; });
-        if (!found) break;
-        smallest = RecognisableSize{width};
+        return std::any_of(tracker.pictures().begin(), tracker.pictures().end(),
+                           [&](const auto& p) { return p.inView && p.name == reference.name; });
+    };
+    // Found by halving the list of widths: a picture recognised at one width is taken to
+    // be recognised at every larger one, so four tries do what eleven did.
+    if (!recognised(kWidths[0])) return std::nullopt;
+    std::size_t found = 0, missed = std::size(kWidths);
+    while (missed - found > 1) {
+        const std::size_t middle = (found + missed) / 2;
+        (recognised(kWidths[middle]) ? found : missed) = middle;
     }
-    return smallest;
+    return RecognisableSize{kWidths[found]};
 }
 
 } // namespace Zelvane::Platform::Vision

@@ -18,7 +18,8 @@ struct RecognisableSize {
     // A phone held at reading distance, with a typical 60-degree field of view.
     static constexpr double kTypicalDistanceMetres = 0.4, kFieldOfViewDegrees = 60;
 
-    int widthPixels = 0; // smallest width tried at which it was recognised (and at every larger one)
+    int widthPixels =
+        0; // smallest width tried at which it was recognised, taken to hold for every larger one
 
     // The printed width in centimetres the picture needs at the typical distance.
     double PrintWidthCentimetres() const;

@@ -117,6 +117,31 @@ std::size_t ReferenceIndex::MemoryBytes() const {
            _features.firstFeature.size() * 8 + _features.unitShare.size() * 4;
 }
 
+std::vector<int> ReferenceIndex::SharedFeatures(std::size_t picture, int maxDistance) const {
+    const std::size_t pictures = _features.firstFeature.size() - 1;
+    std::vector<int> shared(pictures, 0);
+    if (_tables.count == 0 || picture >= pictures) return shared;
+    const std::size_t buckets = std::size_t(1) << _tables.keyBits;
+    std::vector<std::uint32_t> seen(pictures, kNone); // the last feature that counted for each picture
+    for (std::uint32_t k = 0; k < _features.indexed[picture]; ++k) {
+        const std::uint32_t feature = _features.firstFeature[picture] + k;
+        const std::uint8_t* query = Descriptor(feature);
+        for (std::uint32_t t = 0; t < _tables.tables; ++t) {
+            const std::uint32_t* offsets = _tables.offsets.data() + t * (buckets + 1);
+            const std::uint32_t key = Key(t, query);
+            const std::uint32_t* ids = _tables.ids.data() + std::size_t(t) * _tables.count;
+            for (std::uint32_t i = offsets[key]; i < offsets[key + 1]; ++i) {
+                const std::uint32_t owner = PictureOf(ids[i]);
+                if (owner == picture || seen[owner] == feature) continue;
+                if (Hamming(query, Descriptor(ids[i])) > maxDistance) continue;
+                seen[owner] = feature;
+                ++shared[owner];
+            }
+        }
+    }
+    return shared;
+}
+
 std::vector<std::size_t> ReferenceIndex::Candidates(const cv::Mat& descriptors, std::size_t most,
                                                     int minVotes) const {
     std::vector<std::size_t> ranked;

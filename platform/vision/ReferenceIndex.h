@@ -47,6 +47,9 @@ public:
     // needs at least `minVotes` frame features whose nearest reference feature is its
     // own and clearly nearer than any other, and a quarter of the leader's votes.
     std::vector<std::size_t> Candidates(const cv::Mat& descriptors, std::size_t most, int minVotes) const;
+    // For each picture, how many of `picture`'s indexed features have a feature of it
+    // within `maxDistance` bits: pictures that share many are hard to tell apart.
+    std::vector<int> SharedFeatures(std::size_t picture, int maxDistance) const;
     // Features of all pictures the index can tell apart, and how many of them it holds.
     std::size_t features() const { return _features.points.size(); }
     std::size_t indexedFeatures() const { return _tables.count; }
