@@ -52,18 +52,19 @@ cv::Mat ImageTracker::WorkingGray(const cv::Mat& frame) {
         _workingIntrinsics = {_intrinsics.fx * scale, _intrinsics.fy * scale, _intrinsics.cx * scale,
                               _intrinsics.cy * scale};
     }
-    cv::Mat small = frame;
-    if (scale < 1)
-        cv::resize(frame, small, {_settings.workingWidth, std::max(1, int(std::lround(frame.rows * scale)))},
-                   0, 0, cv::INTER_AREA);
+    // Gray first: the resize then moves a third of the bytes.
     cv::Mat gray;
-    if (small.channels() != 1)
-        cv::cvtColor(small, gray, small.channels() == 4 ? cv::COLOR_BGRA2GRAY : cv::COLOR_BGR2GRAY);
-    else if (small.data == frame.data)
+    if (frame.channels() != 1)
+        cv::cvtColor(frame, gray, frame.channels() == 4 ? cv::COLOR_BGRA2GRAY : cv::COLOR_BGR2GRAY);
+    else if (scale == 1)
         gray = frame.clone(); // kept as the previous frame: the caller may reuse its buffer
     else
-        gray = small;
-    return gray;
+        gray = frame;
+    if (scale == 1) return gray;
+    cv::Mat small;
+    cv::resize(gray, small, {_settings.workingWidth, std::max(1, int(std::lround(frame.rows * scale)))}, 0, 0,
+               cv::INTER_AREA);
+    return small;
 }
 
 ImageTracker::~ImageTracker() {

@@ -129,6 +129,7 @@ std::vector<int> ReferenceIndex::SharedFeatures(std::size_t picture, int maxDist
         for (std::uint32_t t = 0; t < _tables.tables; ++t) {
             const std::uint32_t* offsets = _tables.offsets.data() + t * (buckets + 1);
             const std::uint32_t key = Key(t, query);
+            if (offsets[key + 1] - offsets[key] > _tables.bucketLimit) continue; // as a search passes it over
             const std::uint32_t* ids = _tables.ids.data() + std::size_t(t) * _tables.count;
             for (std::uint32_t i = offsets[key]; i < offsets[key + 1]; ++i) {
                 const std::uint32_t owner = PictureOf(ids[i]);
