@@ -9,6 +9,8 @@
 
 #include "platform/render/Image.h"
 #include "platform/render/RenderException.h"
+#include "platform/vision/PageRating.h"
+#include "platform/vision/ReferenceLibrary.h"
 
 namespace Zelvane::App {
 

@@ -10,8 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/vision/PageRating.h"
-#include "platform/vision/ReferenceLibrary.h"
+namespace Zelvane::Platform::Vision {
+class ReferenceLibrary;
+struct PageRating;
+} // namespace Zelvane::Platform::Vision
 
 namespace Zelvane::App {
 
