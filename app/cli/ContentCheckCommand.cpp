@@ -52,12 +52,7 @@ std::string ReachText(const Platform::Vision::ReferencePicture& picture, const R
     const auto& size = ratings.at(picture.name)->recognisedFrom;
     const std::string frame = " px of a " + std::to_string(RecognisableSize::kFrameWidth) + " px frame";
     if (!size) return ", not recognised at " + std::to_string(RecognisableSize::kWidths[0]) + frame;
-    std::ostringstream reach;
-    reach << std::fixed << ", recognised from " << size->widthPixels << frame << ": at "
-          << std::lround(100 * RecognisableSize::kTypicalDistanceMetres) << " cm a print from "
-          << std::setprecision(1) << size->PrintWidthCentimetres() << " cm wide, this one up to "
-          << std::setprecision(2) << size->FarthestMetres(picture.widthMetres) << " m away";
-    return reach.str();
+    return ", recognised from " + size->Describe(picture.widthMetres);
 }
 
 std::string RatingJson(const Platform::Vision::ReferencePicture& picture, const PageRating& rating,

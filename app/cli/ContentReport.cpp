@@ -49,16 +49,11 @@ std::string Html(const std::string& text) {
 cv::Mat DrawFeatures(const ReferencePicture& picture, const cv::Mat& gray, double scale) {
     cv::Mat canvas;
     cv::cvtColor(gray, canvas, cv::COLOR_GRAY2RGB);
-    int cells[kGrid][kGrid] = {};
-    for (std::size_t i = 0; i < picture.features(); ++i) {
-        const cv::Point2f at = picture.Point(i);
-        ++cells[std::clamp(int(at.y * kGrid / picture.size.height), 0, kGrid - 1)]
-               [std::clamp(int(at.x * kGrid / picture.size.width), 0, kGrid - 1)];
-    }
+    const std::vector<int> cells = picture.FeatureCells(kGrid);
     cv::Mat shade = canvas.clone();
     for (int y = 0; y < kGrid; ++y)
         for (int x = 0; x < kGrid; ++x)
-            if (cells[y][x] < 2)
+            if (cells[std::size_t(y * kGrid + x)] < 2)
                 cv::rectangle(shade, {x * canvas.cols / kGrid, y * canvas.rows / kGrid},
                               {(x + 1) * canvas.cols / kGrid - 1, (y + 1) * canvas.rows / kGrid - 1},
                               cv::Scalar(230, 40, 40), cv::FILLED);
@@ -84,14 +79,7 @@ void SaveRgb(const cv::Mat& rgb, const std::filesystem::path& file) {
 }
 
 std::string Reach(const PageRating& rating, const ReferencePicture& picture) {
-    if (!rating.recognisedFrom) return "not recognised";
-    std::ostringstream text;
-    text << std::fixed << rating.recognisedFrom->widthPixels << " px of a " << RecognisableSize::kFrameWidth
-         << " px frame: at " << std::lround(100 * RecognisableSize::kTypicalDistanceMetres)
-         << " cm a print from " << std::setprecision(1) << rating.recognisedFrom->PrintWidthCentimetres()
-         << " cm wide, this one up to " << std::setprecision(2)
-         << rating.recognisedFrom->FarthestMetres(picture.widthMetres) << " m away";
-    return text.str();
+    return rating.recognisedFrom ? rating.recognisedFrom->Describe(picture.widthMetres) : "not recognised";
 }
 
 } // namespace

@@ -61,16 +61,9 @@ void WriteRatings(const std::filesystem::path& file, const std::map<std::uint64_
 }
 
 double MissingShare(const ReferencePicture& picture) {
-    int cells[kGrid][kGrid] = {};
-    for (std::size_t i = 0; i < picture.features(); ++i) {
-        const cv::Point2f at = picture.Point(i);
-        ++cells[std::clamp(int(at.y * kGrid / picture.size.height), 0, kGrid - 1)]
-               [std::clamp(int(at.x * kGrid / picture.size.width), 0, kGrid - 1)];
-    }
-    int missing = 0;
-    for (const auto& row : cells)
-        for (int cell : row) missing += cell < 2;
-    return missing / double(kGrid * kGrid);
+    const std::vector<int> cells = picture.FeatureCells(kGrid);
+    return double(std::count_if(cells.begin(), cells.end(), [](int cell) { return cell < 2; })) /
+           cells.size();
 }
 
 std::string Rounded(double value) {

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iomanip>
 #include <numbers>
+#include <sstream>
 
 #include <opencv2/imgproc.hpp>
 
@@ -49,6 +51,15 @@ double RecognisableSize::PrintWidthCentimetres() const {
 
 double RecognisableSize::FarthestMetres(double widthMetres) const {
     return widthPixels > 0 ? kTypicalDistanceMetres * widthMetres * 100 / PrintWidthCentimetres() : 0;
+}
+
+std::string RecognisableSize::Describe(double widthMetres) const {
+    std::ostringstream text;
+    text << std::fixed << widthPixels << " px of a " << kFrameWidth << " px frame: at "
+         << std::lround(100 * kTypicalDistanceMetres) << " cm a print from " << std::setprecision(1)
+         << PrintWidthCentimetres() << " cm wide, this one up to " << std::setprecision(2)
+         << FarthestMetres(widthMetres) << " m away";
+    return text.str();
 }
 
 std::optional<RecognisableSize> RecognisableSize::Find(const std::shared_ptr<const ReferenceLibrary>& library,

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "platform/vision/ReferenceLibrary.h"
 
@@ -25,6 +26,8 @@ struct RecognisableSize {
     double PrintWidthCentimetres() const;
     // How far away a print `widthMetres` wide is still recognised.
     double FarthestMetres(double widthMetres) const;
+    // "N px of a 640 px frame: at 40 cm a print from X cm wide, this one up to Y m away".
+    std::string Describe(double widthMetres) const;
 
     // Nothing when the picture is not recognised even at the largest size.
     static std::optional<RecognisableSize> Find(const std::shared_ptr<const ReferenceLibrary>& library,

@@ -137,6 +137,17 @@ std::vector<cv::Point2f> ReferencePicture::Corners() const {
     return out;
 }
 
+std::vector<int> ReferencePicture::FeatureCells(int grid) const {
+    std::vector<int> cells(std::size_t(grid * grid), 0);
+    for (std::size_t i = 0; i < features(); ++i) {
+        const cv::Point2f at = Point(i);
+        const int x = std::clamp(int(at.x * grid / size.width), 0, grid - 1);
+        const int y = std::clamp(int(at.y * grid / size.height), 0, grid - 1);
+        ++cells[std::size_t(y * grid + x)];
+    }
+    return cells;
+}
+
 ReferenceLibrary::ReferenceLibrary() : _storage(std::make_unique<Storage>()) {}
 
 ReferenceLibrary::~ReferenceLibrary() = default;

@@ -46,6 +46,8 @@ struct ReferencePicture {
         return {points[feature].x * unit, points[feature].y * unit};
     }
     std::vector<cv::Point2f> Corners() const;
+    // How many features fall in each cell of a grid x grid division of the picture, row by row.
+    std::vector<int> FeatureCells(int grid) const;
     cv::Size2d PhysicalSize() const {
         return {widthMetres, size.width > 0 ? widthMetres * size.height / size.width : 0.0};
     }
