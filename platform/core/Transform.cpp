@@ -26,7 +26,7 @@ Vector3 Transform::InverseTransformPoint(Vector3 world) const {
 
 Vector3 Transform::position() const {
     const Transform* up = parent();
-    return up ? up->TransformPoint(_localPosition) : _localPosition;
+    return up ? up->TransformPoint(localPosition()) : localPosition();
 }
 
 Quaternion Transform::rotation() const {
@@ -41,7 +41,7 @@ Vector3 Transform::lossyScale() const {
 
 void Transform::setPosition(Vector3 world) {
     const Transform* up = parent();
-    _localPosition = up ? up->InverseTransformPoint(world) : world;
+    setLocalPosition(up ? up->InverseTransformPoint(world) : world);
 }
 
 void Transform::setRotation(Quaternion world) {
