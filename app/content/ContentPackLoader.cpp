@@ -228,7 +228,7 @@ public:
         file.RejectUnknown({"targets"});
         for (const YamlFields& item : Items(file, "targets"))
             Recorded([&] {
-                item.RejectUnknown({"name", "image", "size"});
+                item.RejectUnknown({"name", "image", "size", "height"});
                 Calendar::Data::Target& target = _pack.targets.emplace_back();
                 target.TargetName = item.RequiredText("name");
                 target.Image = Sprite(item, "image");
@@ -237,6 +237,12 @@ public:
                 if (target.TargetSize <= 0 && (target.Image || item.Has("size")))
                     item.Fail("size", item.Has("size") ? "must be above 0 (the printed width in metres)"
                                                        : "is required (the printed width in metres)");
+                if (item.Has("height")) {
+                    const float height = item.Float("height", 0);
+                    if (height <= 0) item.Fail("height", "must be above 0 (the printed height in metres)");
+                    _pack.printedHeights[target.TargetName] = {height, item.file(), item.FieldPath("height"),
+                                                               item.FieldLine("height")};
+                }
             });
     }
 
