@@ -40,7 +40,7 @@ set(CPACK_DEBIAN_PACKAGE_SECTION devel)
 set(CPACK_DEBIAN_RUNTIME_PACKAGE_NAME zelvane)
 set(CPACK_DEBIAN_RUNTIME_PACKAGE_SHLIBDEPS ON)
 # Loaded at run time, not linked: the fonts of on-screen text and Mesa's EGL for drawing headless.
-set(CPACK_DEBIAN_RUNTIME_PACKAGE_DEPENDS "fonts-dejavu-core, libegl-mesa0, libgl1-mesa-dri")
+set(CPACK_DEBIAN_RUNTIME_PACKAGE_DEPENDS "fonts-dejavu-core, fonts-fork-awesome, libegl-mesa0, libgl1-mesa-dri")
 set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_NAME zelvane-dev)
 set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_DEPENDS
     "zelvane (= ${PROJECT_VERSION}), libyaml-cpp-dev, libcurl4-openssl-dev, libopencv-dev, libboost-stacktrace-dev, libstb-dev, libcpp-httplib-dev, libegl-dev, libgles-dev, libharfbuzz-dev, libfreetype-dev, libavformat-dev, libavcodec-dev, libswscale-dev, libswresample-dev, libavutil-dev")
