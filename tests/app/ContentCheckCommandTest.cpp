@@ -167,10 +167,9 @@ TEST(ContentCheckCommandTest, APrintedHeightThePictureDoesNotFitIsWarnedOfAndAFa
         pack.Replace("targets.yaml", "height: ", std::string("height: ") + c.height + " #");
         std::ostringstream out, err;
         ASSERT_EQ(ContentCheckCommand({pack.root().string()}, out, err), 0) << err.str();
-        const std::string warning =
-            (pack.root() / "targets.yaml").string() +
-            ":8: field 'targets[0].height': target 'page-01-embankment': its picture "
-            "(320x240) printed 0.300 m wide is 0.225 m tall, not the printed ";
+        const std::string warning = (pack.root() / "targets.yaml").string() +
+                                    ":8: field 'targets[0].height': target 'page-01-embankment': its picture "
+                                    "(320x240) printed 0.300 m wide is 0.225 m tall, not the printed ";
         EXPECT_EQ(err.str().find(warning) != std::string::npos, c.warned) << c.height << "\n" << err.str();
         EXPECT_THAT(err.str(), ::testing::Not(HasSubstr("page-02-bridge': its picture"))) << c.height;
         if (c.warned) {
