@@ -95,7 +95,10 @@ TEST(ContentCheckCommandTest, JsonHoldsWhatThePackHoldsOrItsProblems) {
     EXPECT_GE(reach["pixels"], 64);
     EXPECT_LE(reach["pixels"], 480);
     EXPECT_NEAR(reach["printCentimetres"].get<double>(), 46.19 * reach["pixels"].get<double>() / 640, 0.05);
-    EXPECT_NEAR(reach["reachMetres"].get<double>(), 0.4 * 30 / reach["printCentimetres"].get<double>(), 0.01);
+    // Both printed rounded (to a millimetre and a centimetre): within what the rounding leaves.
+    const double centimetres = reach["printCentimetres"].get<double>();
+    EXPECT_NEAR(reach["reachMetres"].get<double>(), 0.4 * 30 / centimetres,
+                0.005 + 0.4 * 30 * 0.05 / (centimetres * centimetres));
     EXPECT_EQ(demo["pack"]["legacyMenu"]["poems"], 24);
     EXPECT_TRUE(demo["problems"].empty());
 
