@@ -2,7 +2,9 @@
 
 #include <string_view>
 
+#include "platform/core/ComponentType.h"
 #include "platform/core/SceneObject.h"
+#include "platform/ui/UiFields.h"
 
 namespace Zelvane::Calendar {
 
@@ -24,6 +26,13 @@ void Pagemanager::GoNextPage() {
     }
     cstSLD->hide();
     beforeCloseEvent.Invoke();
+}
+
+Platform::ComponentType Pagemanager::Describe() {
+    return Platform::ComponentTable<Pagemanager>("Pagemanager", "the pager's next/start button and its label")
+        .Add("cstSLD", &Pagemanager::cstSLD)
+        .Add("beforeCloseEvent", &Pagemanager::beforeCloseEvent)
+        .Operation("GoNextPage", &Pagemanager::GoNextPage);
 }
 
 } // namespace Zelvane::Calendar

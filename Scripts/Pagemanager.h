@@ -12,6 +12,7 @@ namespace Zelvane::Calendar {
 
 class Pagemanager : public Platform::Component {
 public:
+    static Platform::ComponentType Describe();
     Platform::Ref<CustomSlider> cstSLD;
     Platform::UI::HookList<> beforeCloseEvent;
 

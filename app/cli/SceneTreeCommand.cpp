@@ -8,39 +8,36 @@
 #include "app/AppSession.h"
 #include "app/cli/CommandLine.h"
 #include "app/cli/OptionChecks.h"
+#include "app/content/AppComponentTypes.h"
 #include "app/content/ContentError.h"
 #include "app/content/ContentPackLoader.h"
-#include "app/scenario/ControlOperations.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
-#include "platform/stack/TypeName.h"
 
 namespace Zelvane::App {
 
 namespace {
 
-// Operations of this component apply to every object, so they are named once, not on each.
-constexpr const char* kAnyObject = "GameObject.";
-
 void PrintObject(const Platform::SceneObject& object, int depth, std::ostream& out) {
+    const Platform::ComponentTypes& types = AppComponentTypes();
     std::vector<Platform::Component*> components;
     object.GetComponentsInChildren(components, true);
-    std::string types;
+    std::string names;
     for (const Platform::Component* component : components) {
         if (&component->gameObject() != &object) continue;
-        types += (types.empty() ? "" : ", ") +
-                 Platform::TypeName::Short(Platform::TypeName::Of(typeid(*component)));
+        names += (names.empty() ? "" : ", ") + types.NameOf(typeid(*component));
     }
     const std::string indent(static_cast<std::size_t>(depth) * 2, ' ');
     out << indent << object.Path() << (object.activeSelf() ? "" : " (inactive)");
-    if (!types.empty()) out << "  [" << types << "]";
+    if (!names.empty()) out << "  [" << names << "]";
     out << "\n";
     std::string calls;
-    const ControlOperations& operations = ControlOperations::Standard();
-    for (const std::string& name : operations.PlainNames()) {
-        const ControlOperation& operation = *operations.Find(name);
-        if (name.starts_with(kAnyObject) || !operation.hasComponent(object)) continue;
-        calls += (calls.empty() ? "" : ", ") + name + (operation.usage.empty() ? "" : " " + operation.usage);
+    for (const std::string& name : types.OperationNames()) {
+        const auto found = *types.FindOperation(name);
+        // Operations of every object are named once, in the help, not on each.
+        if (found.type->onEveryObject || !found.type->IsOn(object)) continue;
+        const std::string usage = found.operation->Usage();
+        calls += (calls.empty() ? "" : ", ") + name + (usage.empty() ? "" : " " + usage);
     }
     if (!calls.empty()) out << indent << "    call: " << calls << "\n";
     for (const Platform::SceneObject* child : object.children()) PrintObject(*child, depth + 1, out);

@@ -3,8 +3,12 @@
 #include <functional>
 #include <set>
 
+#include "app/content/AppComponentTypes.h"
 #include "app/content/AudioFile.h"
+#include "app/content/AuthoredObject.h"
+#include "app/content/PackAssets.h"
 #include "app/content/SpriteFile.h"
+#include "app/content/YamlFieldReader.h"
 #include "app/content/YamlFields.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
@@ -92,9 +96,30 @@ private:
     mutable bool _read = false;
 };
 
+// A record of a data file names no objects and reads its assets itself.
+const AuthoringContext kRecordContext;
+
+// What a template's fields name: the pack's assets, and objects below the one that names them.
+std::shared_ptr<const AuthoringContext> TemplateContext(ContentPack& pack) {
+    auto assets = std::make_shared<PackAssets>(pack);
+    auto context = std::make_shared<AuthoringContext>();
+    context->types = &AppComponentTypes();
+    context->asset = [assets](std::type_index type, YamlFieldReader& reader) {
+        return assets->Find(type, reader);
+    };
+    context->object = [](const std::string& name, Platform::SceneObject& from) {
+        return from.FindChild(name);
+    };
+    context->missingObject = [](const std::string&, Platform::SceneObject&) {
+        return std::string(" under this one");
+    };
+    return context;
+}
+
 class PackReader {
 public:
-    PackReader(ContentPack& pack, const ComponentFactories& factories) : _pack(pack), _factories(factories) {}
+    explicit PackReader(ContentPack& pack)
+        : _pack(pack), _assets(pack), _templateContext(TemplateContext(pack)) {}
 
     YamlFields Open(const std::string& fileName, bool required) {
         const std::filesystem::path path = _pack.root / fileName;
@@ -111,41 +136,16 @@ public:
         return fields;
     }
 
-    // A file of the pack that `field` names, checked to lie inside the pack and to exist.
-    std::filesystem::path PackFile(const YamlFields& fields, const std::string& field,
-                                   const std::string& relative, const char* kind) {
-        const std::filesystem::path inside = std::filesystem::path(relative).lexically_normal();
-        if (inside.is_absolute() || inside.empty() || *inside.begin() == "..")
-            fields.Fail(field, "'" + relative + "' lies outside the content pack");
-        std::filesystem::path path = _pack.root / inside;
-        if (!std::filesystem::is_regular_file(path))
-            fields.Fail(field, std::string(kind) + " file '" + relative + "' not found");
-        return path;
-    }
-
+    // An image of the pack that `field` names, or none when it names none.
     Platform::SpriteRef Sprite(const YamlFields& fields, const std::string& field) {
-        const std::optional<std::string> named = fields.NullableText(field);
-        if (!named) return nullptr;
-        const std::string& relative = *named;
-        if (auto found = _pack.sprites.find(relative); found != _pack.sprites.end()) return found->second;
-        const std::filesystem::path path = PackFile(fields, field, relative, "image");
-        try {
-            auto sprite = ReadSpriteFile(path, path.stem().string());
-            _pack.sprites[relative] = sprite;
-            return sprite;
-        } catch (const Platform::ImageDecodeError& error) {
-            fields.Fail(field, "'" + relative + "' cannot be decoded: " + error.reason());
-        }
+        YamlFieldReader reader(fields, field, kRecordContext, nullptr);
+        return reader.IsNull() ? nullptr : _assets.Sprite(reader.Word(), reader);
     }
 
     Platform::AudioClipRef Audio(const YamlFields& fields, const std::string& field,
                                  const std::string& relative) {
-        const std::filesystem::path path = PackFile(fields, field, relative, "audio");
-        try {
-            return ReadAudioClipFile(path, path.stem().string());
-        } catch (const std::exception& error) {
-            fields.Fail(field, "'" + relative + "' is " + error.what());
-        }
+        YamlFieldReader reader(fields, field, kRecordContext, nullptr);
+        return _assets.Audio(relative, reader);
     }
 
     void ReadIndex() {
@@ -239,44 +239,6 @@ public:
             });
     }
 
-    // One object of a template tree: placement, active flag, components, children.
-    std::function<void(Platform::SceneObject&)> ReadObjectBuild(const YamlFields& item,
-                                                                TemplateBudget& budget, int depth) {
-        budget.Take();
-        if (depth > kDeepestObjects)
-            budget.recipe.Fail("",
-                               "nests objects deeper than " + std::to_string(kDeepestObjects) + " levels");
-        std::vector<ComponentBuilder> components;
-        for (const YamlFields& component : item.Sequence("components")) {
-            budget.Take();
-            components.push_back(_factories.Make(component, _pack));
-        }
-        struct Child {
-            std::string name;
-            Platform::Vector3 position, rotation, scale;
-            bool active;
-            std::function<void(Platform::SceneObject&)> build;
-        };
-        std::vector<Child> children;
-        for (const YamlFields& child : item.Sequence("objects")) {
-            child.RejectUnknown({"name", "position", "rotation", "scale", "active", "components", "objects"});
-            children.push_back({child.RequiredText("name"), child.Vector("position", {}),
-                                child.Vector("rotation", {}), child.Vector("scale", Platform::Vector3::One()),
-                                child.Boolean("active", true), ReadObjectBuild(child, budget, depth + 1)});
-        }
-        // Children first, so an object's components can refer to the objects below it.
-        return [components, children](Platform::SceneObject& object) {
-            for (const Child& child : children) {
-                Platform::SceneObject& made = object.scene().CreateObject(child.name, &object, child.active);
-                made.transform().setLocalPosition(child.position);
-                made.transform().setLocalEulerAngles(child.rotation);
-                made.transform().setLocalScale(child.scale);
-                child.build(made);
-            }
-            for (const ComponentBuilder& add : components) add(object);
-        };
-    }
-
     void ReadTemplates() {
         const YamlFields file = Open("templates.yaml", false);
         file.RejectUnknown({"templates"});
@@ -285,16 +247,27 @@ public:
                 auto recipe = std::make_shared<Platform::Template>();
                 recipe->name = item.RequiredText("name");
                 const BadUntilRead mark(_faulty, "template:" + recipe->name);
-                item.RejectUnknown(
-                    {"name", "position", "rotation", "scale", "active", "components", "objects"});
+                item.RejectUnknown(kObjectKeys);
                 if (_pack.templates.contains(recipe->name))
                     item.Fail("name", "template '" + recipe->name + "' is defined twice");
-                recipe->localPosition = item.Vector("position", {});
-                recipe->localRotation = Platform::Quaternion::Euler(item.Vector("rotation", {}));
-                recipe->localScale = item.Vector("scale", Platform::Vector3::One());
-                recipe->active = item.Boolean("active", true);
                 TemplateBudget budget{item, kMostPartsPerTemplate, _packPartsLeft};
-                recipe->build = ReadObjectBuild(item, budget, 0);
+                const AuthoredTreeLimits limits{[&budget] { budget.Take(); }, kDeepestObjects,
+                                                [&item] {
+                                                    item.Fail("", "nests objects deeper than " +
+                                                                      std::to_string(kDeepestObjects) +
+                                                                      " levels");
+                                                }};
+                auto authored = std::make_shared<const AuthoredObject>(
+                    ReadAuthoredObject(item, AppComponentTypes(), limits));
+                recipe->localPosition = authored->position;
+                recipe->localRotation = Platform::Quaternion::Euler(authored->rotation);
+                recipe->localScale = authored->scale;
+                recipe->active = authored->active;
+                recipe->build = [authored, context = _templateContext](Platform::SceneObject& root) {
+                    std::vector<MadeComponent> made;
+                    MakeAuthoredTree(*authored, root, BuildOrder::ChildrenFirst, made);
+                    ReadAuthoredFields(made, *context);
+                };
                 CheckBuilds(*recipe);
                 _pack.templates[recipe->name] = recipe;
                 mark.Read();
@@ -440,7 +413,8 @@ private:
     }
 
     ContentPack& _pack;
-    const ComponentFactories& _factories;
+    PackAssets _assets;
+    std::shared_ptr<const AuthoringContext> _templateContext;
     std::vector<ContentError> _problems;
     std::set<std::string> _faulty; // artist ids, "picture:ID" and "template:NAME" whose reading failed
     int _packPartsLeft = kMostPartsPerPack;
@@ -454,7 +428,7 @@ std::unique_ptr<ContentPack> ContentPackLoader::Load(const std::filesystem::path
         throw ContentError(folder.string(), 0, "", "is not a content pack folder");
     auto pack = std::make_unique<ContentPack>();
     pack->root = folder;
-    PackReader reader(*pack, _factories);
+    PackReader reader(*pack);
     reader.Recorded([&] { reader.ReadIndex(); });
     reader.RecordedFile("artists", [&] { reader.ReadArtists(); });
     reader.RecordedFile("pictures", [&] { reader.ReadPictures(); });

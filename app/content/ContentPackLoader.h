@@ -14,20 +14,13 @@
 #include <filesystem>
 #include <memory>
 
-#include "app/content/ComponentFactories.h"
 #include "app/content/ContentPack.h"
 
 namespace Zelvane::App {
 
 class ContentPackLoader {
 public:
-    explicit ContentPackLoader(const ComponentFactories& factories = ComponentFactories::Standard())
-        : _factories(factories) {}
-
     std::unique_ptr<ContentPack> Load(const std::filesystem::path& folder) const;
-
-private:
-    const ComponentFactories& _factories;
 };
 
 // The bundled demo pack's folder: $ZELVANE_CONTENT when set, else the pack installed with

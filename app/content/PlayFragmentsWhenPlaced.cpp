@@ -1,5 +1,6 @@
 #include "app/content/PlayFragmentsWhenPlaced.h"
 
+#include "platform/core/ComponentType.h"
 #include "platform/core/SceneObject.h"
 
 namespace Zelvane::App {
@@ -9,6 +10,12 @@ void PlayFragmentsWhenPlaced::Start() {
     if (!video) return;
     _caching.emplace(video->CacheVideo());
     video->OnFound();
+}
+
+Platform::ComponentType PlayFragmentsWhenPlaced::Describe() {
+    return Platform::ComponentTable<PlayFragmentsWhenPlaced>(
+        "PlayFragmentsWhenPlaced",
+        "caches the fragments and starts their rotation once the content is placed");
 }
 
 } // namespace Zelvane::App

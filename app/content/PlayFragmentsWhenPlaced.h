@@ -12,6 +12,9 @@
 namespace Zelvane::App {
 
 class PlayFragmentsWhenPlaced : public Platform::Component {
+public:
+    static Platform::ComponentType Describe();
+
 protected:
     void Start() override;
 

@@ -114,8 +114,18 @@ INSTANTIATE_TEST_SUITE_P(
         BadPack{"content-map.yaml", "entries:\n  - referenceImageName: page\n    template: Nope\n",
                 ":3: field 'entries[0].template': unknown template 'Nope'"},
         BadPack{"templates.yaml", "templates:\n  - name: T\n    components:\n      - type: Teleporter\n",
-                ":4: field 'templates[0].components[0].type': unknown component type 'Teleporter' (known: "
-                "BlendshapeAnimator, CachedVideo, PlayFragmentsWhenPlaced, VideoSurface)"},
+                ":4: field 'templates[0].components[0].type': unknown component type 'Teleporter' (zelvane "
+                "content fields lists them)"},
+        BadPack{
+            "templates.yaml", "templates:\n  - name: T\n    components:\n      - type: BlendshapeAnimatr\n",
+            ":4: field 'templates[0].components[0].type': unknown component type 'BlendshapeAnimatr', did "
+            "you mean 'BlendshapeAnimator'? (zelvane content fields lists them)"},
+        BadPack{
+            "templates.yaml",
+            "templates:\n  - name: T\n    components:\n      - type: BlendshapeAnimator\n"
+            "        cycleDuraton: 2\n",
+            ":5: field 'templates[0].components[0].cycleDuraton': unknown field of BlendshapeAnimator, did "
+            "you mean 'cycleDuration'?"},
         BadPack{"templates.yaml",
                 "templates:\n  - name: T\n    components:\n      - type: CachedVideo\n        urls: [a]\n"
                 "        surfaces: [S1]\n",
@@ -131,7 +141,7 @@ INSTANTIATE_TEST_SUITE_P(
                 "templates:\n  - name: T\n    objects:\n      - name: S1\n        components: [{type: "
                 "VideoSurface}]\n"
                 "    components:\n      - type: CachedVideo\n        urls: [a]\n        surfaces: [S1, S2]\n",
-                ":7: field 'templates[0].components[0].surfaces[1]': no object named 'S2' under this one"},
+                ":9: field 'templates[0].components[0].surfaces[1]': no object named 'S2' under this one"},
         BadPack{"templates.yaml", "templates:\n  - name: T\n    position: [1, 2]\n",
                 ":3: field 'templates[0].position': must be a list of three numbers [x, y, z]"},
         BadPack{"templates.yaml", "templates:\n  - name: T\n    rotation: [0, .inf, 0]\n",

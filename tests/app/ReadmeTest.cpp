@@ -10,8 +10,8 @@
 #include "RunSupport.h"
 #include "app/cli/CommandLine.h"
 #include "app/cli/ContentCheckCommand.h"
+#include "app/content/AppComponentTypes.h"
 #include "app/preview/PreviewKeys.h"
-#include "app/scenario/ControlOperations.h"
 #include "app/scenario/ScenarioCommands.h"
 
 using namespace Zelvane::App;
@@ -60,7 +60,7 @@ TEST(ReadmeTest, ThePreviewKeyTableIsTheOneTheWindowShows) {
 
 TEST(ReadmeTest, EveryControlOperationIsNamed) {
     const std::string readme = Readme();
-    for (const std::string& entry : ControlOperations::Standard().Names()) {
+    for (const std::string& entry : AppComponentTypes().OperationUsages()) {
         const std::string name = entry.substr(0, entry.find(' '));
         const std::string operation = name.substr(name.find('.'));
         EXPECT_TRUE(readme.find(name) != std::string::npos ||

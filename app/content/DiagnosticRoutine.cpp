@@ -1,6 +1,5 @@
-// A routine for the Diagnostics object that fails on purpose, so a scenario can
-// show what the maker's exception report of a routine looks like in the log.
-#include "app/scenario/ControlOperations.h"
+#include "app/content/DiagnosticRoutine.h"
+
 #include "package/Routines/Routine.h"
 #include "package/Routines/RoutineWorker.h"
 #include "platform/core/Errors.h"
@@ -9,6 +8,7 @@
 
 namespace Zelvane::App {
 
+// Outside an anonymous namespace, so the report names it Zelvane::App.FailingDemoRoutine.
 class FailingDemoRoutine final : public Routines::Routine {
 protected:
     std::shared_ptr<Platform::StepSequence> RoutineUpdate() override {
@@ -24,11 +24,13 @@ private:
     Platform::Raise(Platform::InvalidOperationException("The diagnostics routine fails on purpose"));
 }
 
-void RegisterDiagnosticControls(ControlOperations& operations) {
-    operations.RegisterPlain<Routines::RoutineWorker>(
-        "RoutineWorker.AddFailingRoutine", [](Routines::RoutineWorker& worker) {
-            worker.Add(std::make_shared<FailingDemoRoutine>(), Routines::ExecutionOrder::PerFrame);
-        });
+Platform::OperationInfo DiagnosticRoutine::AddFailingRoutine() {
+    return {"AddFailingRoutine",
+            {},
+            [](Platform::SceneObject& object, const std::vector<Platform::OperationArgument>&) {
+                object.GetComponent<Routines::RoutineWorker>()->Add(std::make_shared<FailingDemoRoutine>(),
+                                                                    Routines::ExecutionOrder::PerFrame);
+            }};
 }
 
 } // namespace Zelvane::App

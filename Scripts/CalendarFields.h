@@ -1,0 +1,26 @@
+#pragma once
+// How the calendar's data records are named in authored files: each field that
+// holds one names it, and the loader finds it in the pack.
+
+#include "Scripts/AR/TrackedImageContentMap.h"
+#include "Scripts/CalendarManager.h"
+#include "Scripts/Experimental/Picture.h"
+#include "Scripts/MenuManagerTables.h"
+#include "platform/core/FieldTable.h"
+
+namespace Zelvane::Platform {
+
+template <> struct AssetLabel<const Calendar::Data::Picture*> {
+    static constexpr const char* kLabel = "picture (an id of pictures.yaml)";
+};
+template <> struct AssetLabel<const Calendar::CalendarManager*> {
+    static constexpr const char* kLabel = "the legacy table: calendar.yaml";
+};
+template <> struct AssetLabel<Calendar::AR::TrackedImageContentMap*> {
+    static constexpr const char* kLabel = "the content map: content-map.yaml";
+};
+template <> struct AssetLabel<Calendar::MenuManagerTables> {
+    static constexpr const char* kLabel = "the legacy menu's tables: menu.yaml";
+};
+
+} // namespace Zelvane::Platform

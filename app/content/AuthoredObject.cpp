@@ -1,0 +1,85 @@
+#include "app/content/AuthoredObject.h"
+
+#include "app/ClosestNames.h"
+#include "platform/core/Scene.h"
+
+namespace Zelvane::App {
+
+namespace {
+
+AuthoredComponent ReadComponent(const YamlFields& fields, const Platform::ComponentTypes& types) {
+    const std::string typeName = fields.RequiredText("type");
+    const Platform::ComponentType* type = types.Find(typeName);
+    if (!type || !type->add)
+        fields.Fail("type", "unknown component type '" + typeName + "'" +
+                                DidYouMean(typeName, types.Names()) + " (zelvane content fields lists them)");
+    for (const std::string& key : fields.Keys())
+        if (key != "type" && !type->Field(key))
+            fields.Fail(key, "unknown field of " + typeName + DidYouMean(key, type->FieldNames()));
+    return {type, fields};
+}
+
+} // namespace
+
+AuthoredObject ReadAuthoredObject(const YamlFields& item, const Platform::ComponentTypes& types,
+                                  const AuthoredTreeLimits& limits, int depth) {
+    if (limits.countPart) limits.countPart();
+    if (depth > limits.deepest && limits.tooDeep) limits.tooDeep();
+    AuthoredObject authored;
+    authored.name = item.RequiredText("name");
+    authored.position = item.Vector("position", {});
+    authored.rotation = item.Vector("rotation", {});
+    authored.scale = item.Vector("scale", Platform::Vector3::One());
+    authored.active = item.Boolean("active", true);
+    for (const YamlFields& component : item.Sequence("components")) {
+        if (limits.countPart) limits.countPart();
+        authored.components.push_back(ReadComponent(component, types));
+    }
+    for (const YamlFields& child : item.Sequence("objects")) {
+        child.RejectUnknown(kObjectKeys);
+        authored.children.push_back(ReadAuthoredObject(child, types, limits, depth + 1));
+    }
+    return authored;
+}
+
+void PlaceAuthoredObject(const AuthoredObject& authored, Platform::SceneObject& object) {
+    object.transform().setLocalPosition(authored.position);
+    object.transform().setLocalEulerAngles(authored.rotation);
+    object.transform().setLocalScale(authored.scale);
+}
+
+void MakeAuthoredTree(const AuthoredObject& authored, Platform::SceneObject& object, BuildOrder order,
+                      std::vector<MadeComponent>& made) {
+    const auto addComponents = [&] {
+        for (const AuthoredComponent& component : authored.components)
+            made.push_back({&component.type->add(object), &component});
+    };
+    if (order == BuildOrder::ParentFirst) addComponents();
+    for (const AuthoredObject& child : authored.children) {
+        Platform::SceneObject& childObject = object.scene().CreateObject(child.name, &object, child.active);
+        PlaceAuthoredObject(child, childObject);
+        MakeAuthoredTree(child, childObject, order, made);
+    }
+    if (order == BuildOrder::ChildrenFirst) addComponents();
+}
+
+void ReadAuthoredFields(const std::vector<MadeComponent>& made, const AuthoringContext& context) {
+    for (const MadeComponent& one : made) {
+        const YamlFields& fields = one.authored->fields;
+        Platform::SceneObject& object = one.component->gameObject();
+        for (const Platform::FieldInfo& field : one.authored->type->fields) {
+            if (fields.Has(field.name)) {
+                YamlFieldReader reader(fields, field.name, context, &object);
+                field.read(*one.component, reader);
+            } else if (field.required) {
+                fields.Fail(field.name, "is required");
+            } else if (field.readWhenAbsent) {
+                YamlFieldReader reader(YAML::Node(field.defaultValue), fields.file(),
+                                       fields.FieldPath(field.name), context, &object);
+                field.read(*one.component, reader);
+            }
+        }
+    }
+}
+
+} // namespace Zelvane::App

@@ -1,0 +1,37 @@
+#pragma once
+// The assets of a content pack as authored fields name them: files inside the
+// pack (images decoded whole once, sounds), shared materials, templates, the
+// data records and tables. Each lookup fails through the reader of the field that
+// names it, so a fault names the file, line and field.
+
+#include <any>
+#include <filesystem>
+#include <string>
+#include <typeindex>
+
+#include "app/content/ContentPack.h"
+#include "platform/core/FieldTable.h"
+
+namespace Zelvane::App {
+
+class YamlFieldReader;
+
+class PackAssets {
+public:
+    explicit PackAssets(ContentPack& pack) : _pack(pack) {}
+
+    // A file of the pack that `relative` names, checked to lie inside the pack and to exist.
+    std::filesystem::path File(const std::string& relative, const char* kind,
+                               Platform::FieldReader& reader) const;
+    // Decoded once and kept in the pack.
+    Platform::SpriteRef Sprite(const std::string& relative, Platform::FieldReader& reader) const;
+    Platform::AudioClipRef Audio(const std::string& relative, Platform::FieldReader& reader) const;
+
+    // Whatever asset of C++ type `type` the reader's value names.
+    std::any Find(std::type_index type, YamlFieldReader& reader) const;
+
+private:
+    ContentPack& _pack;
+};
+
+} // namespace Zelvane::App
