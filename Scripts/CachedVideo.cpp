@@ -184,6 +184,7 @@ Platform::ComponentType CachedVideo::Describe() {
                             video._dissolveHandlers.emplace_back(dissolve);
                         });
                     },
+                    [](const CachedVideo& video) { return std::to_string(video._videoPlayers.size()) + " surfaces"; },
                     true,
                     false});
     table.Add("BaseURL", &CachedVideo::BaseURL);

@@ -12,15 +12,21 @@ namespace Zelvane::Platform {
 
 template <> struct AssetLabel<const Calendar::Data::Picture*> {
     static constexpr const char* kLabel = "picture (an id of pictures.yaml)";
+    static std::string Name(const Calendar::Data::Picture* picture) { return "\"" + picture->Headline + "\""; }
 };
 template <> struct AssetLabel<const Calendar::CalendarManager*> {
     static constexpr const char* kLabel = "the legacy table: calendar.yaml";
+    static std::string Name(const Calendar::CalendarManager*) { return "calendar.yaml"; }
 };
 template <> struct AssetLabel<Calendar::AR::TrackedImageContentMap*> {
     static constexpr const char* kLabel = "the content map: content-map.yaml";
+    static std::string Name(const Calendar::AR::TrackedImageContentMap*) { return "content-map.yaml"; }
 };
 template <> struct AssetLabel<Calendar::MenuManagerTables> {
     static constexpr const char* kLabel = "the legacy menu's tables: menu.yaml";
+    static std::string Name(const Calendar::MenuManagerTables& tables) {
+        return tables.titlesRu.empty() ? "none" : "menu.yaml";
+    }
 };
 
 } // namespace Zelvane::Platform

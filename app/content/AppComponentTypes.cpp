@@ -47,6 +47,7 @@
 namespace Zelvane::Platform {
 template <> struct AssetLabel<MaterialRef> {
     static constexpr const char* kLabel = "material (shared by every surface that names it)";
+    static std::string Name(const MaterialRef& material) { return material->name(); }
 };
 } // namespace Zelvane::Platform
 

@@ -48,6 +48,7 @@ struct FieldInfo {
     std::string defaultValue;
     FieldRange range;
     std::function<void(Component&, FieldReader&)> read;
+    std::function<std::string(const Component&)> show; // may be empty
     bool required = false;
     bool readWhenAbsent = false;
 };
@@ -111,6 +112,9 @@ public:
         for (const TableField<B>& field : base.fields())
             this->AddField({field.name, field.type, field.defaultValue, field.range,
                             [read = field.read](T& target, FieldReader& reader) { read(target, reader); },
+                            field.show ? std::function<std::string(const T&)>(
+                                             [show = field.show](const T& target) { return show(target); })
+                                       : nullptr,
                             field.required, field.readWhenAbsent});
         return *this;
     }
@@ -131,6 +135,11 @@ public:
                                    [read = field.read](Component& component, FieldReader& reader) {
                                        read(static_cast<T&>(component), reader);
                                    },
+                                   field.show ? std::function<std::string(const Component&)>(
+                                                    [show = field.show](const Component& component) {
+                                                        return show(static_cast<const T&>(component));
+                                                    })
+                                              : nullptr,
                                    field.required, field.readWhenAbsent});
         type.operations = _operations;
         return type;

@@ -11,16 +11,10 @@
 
 namespace Zelvane::Platform {
 
-std::string ShowNumber(float value) {
-    std::ostringstream text;
-    text << value;
-    return text.str();
-}
-
 std::string FieldRange::Text() const {
-    if (min && max) return ShowNumber(*min) + " to " + ShowNumber(*max);
-    if (min) return minExclusive ? "above " + ShowNumber(*min) : ShowNumber(*min) + " or more";
-    if (max) return ShowNumber(*max) + " or less";
+    if (min && max) return ShortestText(*min) + " to " + ShortestText(*max);
+    if (min) return minExclusive ? "above " + ShortestText(*min) : ShortestText(*min) + " or more";
+    if (max) return ShortestText(*max) + " or less";
     return {};
 }
 
@@ -28,11 +22,11 @@ std::optional<std::string> FieldRange::Problem(float value) const {
     const bool low = min && (minExclusive ? value <= *min : value < *min);
     const bool high = max && value > *max;
     if (!low && !high) return std::nullopt;
-    if (min && max) return "must be between " + ShowNumber(*min) + " and " + ShowNumber(*max);
-    if (high) return "must be at most " + ShowNumber(*max);
-    if (minExclusive) return "must be above " + ShowNumber(*min);
+    if (min && max) return "must be between " + ShortestText(*min) + " and " + ShortestText(*max);
+    if (high) return "must be at most " + ShortestText(*max);
+    if (minExclusive) return "must be above " + ShortestText(*min);
     if (*min == 0) return std::string("must not be negative");
-    return "must be at least " + ShowNumber(*min);
+    return "must be at least " + ShortestText(*min);
 }
 
 std::optional<OperationArgument> ParseArgument(ArgumentKind kind, std::string_view text) {

@@ -79,9 +79,6 @@ struct FieldRange {
     std::optional<std::string> Problem(float value) const;
 };
 
-// Writes a number as authored files do: "0.5", "2", "-416".
-std::string ShowNumber(float value);
-
 // Names of an enum's values as authored files write them; specialised beside the enum.
 template <class E> struct ChoiceNames;
 
@@ -92,17 +89,25 @@ template <class V> struct AssetLabel;
 template <class V, class = void> struct FieldTraits {
     static std::string Type(const TypeNamer&) { return AssetLabel<V>::kLabel; }
     static void Read(V& value, FieldReader& reader) { value = std::any_cast<V>(reader.Asset(typeid(V))); }
-    static std::string Show(const V&) { return "none"; }
+    static std::string Show(const V& value) {
+        if constexpr (std::is_constructible_v<bool, const V&>)
+            return value ? AssetLabel<V>::Name(value) : "none";
+        else
+            return AssetLabel<V>::Name(value);
+    }
 };
 
 template <> struct AssetLabel<SpriteRef> {
-    static constexpr const char* kLabel = "image (a file of the pack)";
+    static constexpr const char* kLabel = "image (a file of the pack, or {name: NAME, size: [W, H]})";
+    static std::string Name(const SpriteRef& sprite) { return sprite->path.empty() ? sprite->name : sprite->path; }
 };
 template <> struct AssetLabel<AudioClipRef> {
     static constexpr const char* kLabel = "sound (a file of the pack)";
+    static std::string Name(const AudioClipRef& clip) { return clip->path; }
 };
 template <> struct AssetLabel<TemplateRef> {
-    static constexpr const char* kLabel = "template (a name of templates.yaml or the scene's own)";
+    static constexpr const char* kLabel = "template (a name of templates.yaml or of the scene's templates)";
+    static std::string Name(const TemplateRef& recipe) { return recipe->name; }
 };
 
 template <> struct FieldTraits<bool> {
@@ -120,7 +125,7 @@ template <> struct FieldTraits<int> {
 template <> struct FieldTraits<float> {
     static std::string Type(const TypeNamer&) { return "number"; }
     static void Read(float& value, FieldReader& reader) { value = reader.Number(); }
-    static std::string Show(float value) { return ShowNumber(value); }
+    static std::string Show(float value) { return ShortestText(value); }
 };
 
 template <> struct FieldTraits<std::string> {
@@ -136,7 +141,7 @@ template <> struct FieldTraits<Vector2> {
         value = {numbers[0], numbers[1]};
     }
     static std::string Show(Vector2 value) {
-        return "[" + ShowNumber(value.x) + ", " + ShowNumber(value.y) + "]";
+        return "[" + ShortestText(value.x) + ", " + ShortestText(value.y) + "]";
     }
 };
 
@@ -147,7 +152,7 @@ template <> struct FieldTraits<Vector3> {
         value = {numbers[0], numbers[1], numbers[2]};
     }
     static std::string Show(Vector3 value) {
-        return "[" + ShowNumber(value.x) + ", " + ShowNumber(value.y) + ", " + ShowNumber(value.z) + "]";
+        return "[" + ShortestText(value.x) + ", " + ShortestText(value.y) + ", " + ShortestText(value.z) + "]";
     }
 };
 
@@ -158,8 +163,8 @@ template <> struct FieldTraits<Color> {
         value = {numbers[0], numbers[1], numbers[2], numbers[3]};
     }
     static std::string Show(Color value) {
-        return "[" + ShowNumber(value.r) + ", " + ShowNumber(value.g) + ", " + ShowNumber(value.b) + ", " +
-               ShowNumber(value.a) + "]";
+        return "[" + ShortestText(value.r) + ", " + ShortestText(value.g) + ", " + ShortestText(value.b) + ", " +
+               ShortestText(value.a) + "]";
     }
 };
 
@@ -235,9 +240,12 @@ template <class T> struct TableField {
     std::string defaultValue; // as an authored file would write it
     FieldRange range;
     std::function<void(T&, FieldReader&)> read;
-    bool required = false;       // an authored file must give it
-    bool readWhenAbsent = false; // an authored file that leaves it out gives its default
+    std::function<std::string(const T&)> show; // the value now, as a file would write it; may be empty
+    bool required = false;                     // an authored file must give it
+    bool readWhenAbsent = false;               // an authored file that leaves it out gives its default
 };
+
+inline std::string ShownTextType(const TypeNamer&) { return "shown text (plain, or {key: NAME} of texts.yaml)"; }
 
 // Self is the table type its declarations chain on (a ComponentTable adds operations).
 template <class T, class Self = void> class FieldTable {
@@ -250,28 +258,29 @@ public:
     template <class V, class C> Chain& Add(std::string name, V C::*member, FieldRange range = {}) {
         static_assert(std::is_base_of_v<C, T>);
         return Push(
-            std::move(name), FieldTraits<V>::Show(Sample().*member), range,
+            std::move(name), range,
             [member, range](T& target, FieldReader& reader) {
                 V& value = target.*member;
                 FieldTraits<V>::Read(value, reader);
                 Check(value, range, reader);
             },
-            FieldTraits<V>::Type);
+            [member](const T& target) { return FieldTraits<V>::Show(target.*member); }, FieldTraits<V>::Type);
     }
 
-    // A property written through its setter, read back for the default.
+    // A property written through its setter and read through its getter.
     template <class V, class C, class Arg>
     Chain& Add(std::string name, V (C::*getter)() const, void (C::*setter)(Arg), FieldRange range = {}) {
         static_assert(std::is_base_of_v<C, T>);
         using Value = std::decay_t<V>;
         return Push(
-            std::move(name), FieldTraits<Value>::Show((Sample().*getter)()), range,
+            std::move(name), range,
             [setter, range](T& target, FieldReader& reader) {
                 Value value{};
                 FieldTraits<Value>::Read(value, reader);
                 Check(value, range, reader);
                 (target.*setter)(std::move(value));
             },
+            [getter](const T& target) { return FieldTraits<Value>::Show((target.*getter)()); },
             FieldTraits<Value>::Type);
     }
 
@@ -279,15 +288,17 @@ public:
     template <class V>
     Chain& Apply(std::string name, std::string defaultValue, std::function<void(T&, V)> apply,
                  FieldRange range = {}) {
-        return Push(
-            std::move(name), std::move(defaultValue), range,
+        Push(
+            std::move(name), range,
             [apply = std::move(apply), range](T& target, FieldReader& reader) {
                 V value{};
                 FieldTraits<V>::Read(value, reader);
                 Check(value, range, reader);
                 apply(target, std::move(value));
             },
-            FieldTraits<V>::Type);
+            {}, FieldTraits<V>::Type);
+        _fields.back().defaultValue = std::move(defaultValue);
+        return static_cast<Chain&>(*this);
     }
 
     // A member whose whole value an asset of the pack gives (a list a pack file holds, say),
@@ -295,27 +306,28 @@ public:
     template <class V, class C> Chain& AddAsset(std::string name, V C::*member, std::string label) {
         static_assert(std::is_base_of_v<C, T>);
         return Push(
-            std::move(name), "none", {},
+            std::move(name), {},
             [member](T& target, FieldReader& reader) {
                 target.*member = std::any_cast<V>(reader.Asset(typeid(V)));
             },
+            [member](const T& target) { return FieldTraits<V>::Show(target.*member); },
             [label = std::move(label)](const TypeNamer&) { return label; });
     }
 
-    // A text the user reads, possibly per language, written through its setter.
-    template <class C> Chain& ShownText(std::string name, void (C::*setter)(std::string)) {
+    // A text the user reads, possibly per language.
+    template <class C, class Text>
+    Chain& ShownText(std::string name, Text (C::*getter)() const, void (C::*setter)(std::string)) {
         static_assert(std::is_base_of_v<C, T>);
         return Push(
-            std::move(name), "\"\"", {},
-            [setter](T& target, FieldReader& reader) { (target.*setter)(reader.ShownText()); },
-            [](const TypeNamer&) { return std::string("shown text (plain, or {key: NAME} of texts.yaml)"); });
+            std::move(name), {}, [setter](T& target, FieldReader& reader) { (target.*setter)(reader.ShownText()); },
+            [getter](const T& target) { return FieldTraits<std::string>::Show((target.*getter)()); },
+            ShownTextType);
     }
     template <class C> Chain& ShownText(std::string name, std::string C::*member) {
         static_assert(std::is_base_of_v<C, T>);
         return Push(
-            std::move(name), FieldTraits<std::string>::Show(Sample().*member), {},
-            [member](T& target, FieldReader& reader) { target.*member = reader.ShownText(); },
-            [](const TypeNamer&) { return std::string("shown text (plain, or {key: NAME} of texts.yaml)"); });
+            std::move(name), {}, [member](T& target, FieldReader& reader) { target.*member = reader.ShownText(); },
+            [member](const T& target) { return FieldTraits<std::string>::Show(target.*member); }, ShownTextType);
     }
 
     // The field declared last must be given.
@@ -338,11 +350,6 @@ public:
     }
 
     const std::vector<TableField<T>>& fields() const { return _fields; }
-    const TableField<T>* Find(std::string_view name) const {
-        for (const TableField<T>& field : _fields)
-            if (field.name == name) return &field;
-        return nullptr;
-    }
 
 private:
     template <class V> static void Check(const V& value, const FieldRange& range, FieldReader& reader) {
@@ -350,15 +357,15 @@ private:
             if (const auto problem = range.Problem(static_cast<float>(value))) reader.Fail(*problem);
     }
 
-    Chain& Push(std::string name, std::string defaultValue, FieldRange range,
-                std::function<void(T&, FieldReader&)> read,
-                std::function<std::string(const TypeNamer&)> type) {
+    // The default shown is the value of a fresh instance.
+    Chain& Push(std::string name, FieldRange range, std::function<void(T&, FieldReader&)> read,
+                std::function<std::string(const T&)> show, std::function<std::string(const TypeNamer&)> type) {
+        std::string defaultValue = show ? show(Sample()) : std::string();
         _fields.push_back({std::move(name), std::move(type), std::move(defaultValue), range, std::move(read),
-                           false, false});
+                           std::move(show), false, false});
         return static_cast<Chain&>(*this);
     }
 
-    // A fresh instance, whose values are the defaults the table documents.
     const T& Sample() {
         if (!_sample) _sample = std::make_shared<T>();
         return *_sample;

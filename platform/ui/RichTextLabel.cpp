@@ -61,7 +61,7 @@ int RichTextLabel::FindIntersectingLink(Vector2 screenPoint) const {
 ComponentType RichTextLabel::Describe() {
     ComponentTable<RichTextLabel> table("RichTextLabel", "text with bold, italic, colour, size and links");
     GraphicFields(table)
-        .ShownText("text", &RichTextLabel::setText)
+        .ShownText("text", &RichTextLabel::text, &RichTextLabel::setText)
         .Add("fontSize", &RichTextLabel::fontSize, FieldRange::Above(0));
     AlignmentFields(table);
     return table;

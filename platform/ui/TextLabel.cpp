@@ -14,7 +14,7 @@ void TextLabel::setText(std::string value) {
 ComponentType TextLabel::Describe() {
     ComponentTable<TextLabel> table("TextLabel", "a plain text");
     GraphicFields(table)
-        .ShownText("text", &TextLabel::setText)
+        .ShownText("text", &TextLabel::text, &TextLabel::setText)
         .Add("fontSize", &TextLabel::fontSize, FieldRange::Above(0));
     AlignmentFields(table);
     return table;

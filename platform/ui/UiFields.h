@@ -48,7 +48,10 @@ template <> struct FieldTraits<UI::HookList<>> {
     static void Read(UI::HookList<>& hooks, FieldReader& reader) {
         for (auto& call : reader.Calls()) hooks.AddAuthoredCallback(std::move(call));
     }
-    static std::string Show(const UI::HookList<>&) { return "none"; }
+    static std::string Show(const UI::HookList<>& hooks) {
+        const std::size_t calls = hooks.AuthoredCount();
+        return calls == 0 ? "none" : std::to_string(calls) + (calls == 1 ? " call" : " calls");
+    }
 };
 
 // The fields every drawn widget of type T has.
