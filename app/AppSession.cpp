@@ -1,10 +1,10 @@
 #include "app/AppSession.h"
 
 #include "Scripts/Deployment.h"
-#include "app/scenes/LegacyScene.h"
-#include "app/scenes/LoadingScene.h"
-#include "app/scenes/MainScene.h"
+#include "app/content/SceneBuilder.h"
+#include "platform/ar/TrackedImageManager.h"
 #include "platform/core/Errors.h"
+#include "platform/input/SystemLanguageService.h"
 #include "platform/net/HttpService.h"
 #include "platform/net/Url.h"
 #include "platform/storage/Storage.h"
@@ -96,16 +96,9 @@ AppSession::AppSession(ContentPack& pack, Timeline& timeline, const AppOptions& 
                                                       camera.tracker);
             });
     }
-    _engine.RegisterScene(kLoadingSceneBuildIndex, "Loading",
-                          [](Platform::Scene& scene) { BuildLoadingScene(scene); });
-    _engine.RegisterScene(kMainSceneBuildIndex, "Main", [this](Platform::Scene& scene) {
-        BuildMainScene(scene, _pack,
-                       _camera ? std::shared_ptr<Platform::AR::TrackingBackend>(_camera)
-                               : std::shared_ptr<Platform::AR::TrackingBackend>(_tracking));
-    });
-    if (_pack.legacy)
-        _engine.RegisterScene(kLegacySceneBuildIndex, "Legacy",
-                              [this](Platform::Scene& scene) { BuildLegacyScene(scene, _pack); });
+    for (std::size_t index = 0; index < _pack.scenes.size(); ++index)
+        _engine.RegisterScene(static_cast<int>(index), _pack.scenes[index].name,
+                              [this, index](Platform::Scene& scene) { BuildPackScene(index, scene); });
     _outputs = std::make_unique<RunOutputs>(_engine, _pack, options.outputs, _camera.get(), frameTime,
                                             options.progress);
     // Last, so a constructor that throws leaves no listener behind on the timeline.
@@ -125,6 +118,21 @@ AppSession::~AppSession() {
     _deviceObserver.reset();
     _uiObserver.reset();
     _sceneObserver.reset();
+}
+
+void AppSession::BuildPackScene(std::size_t index, Platform::Scene& scene) {
+    SceneBuild build;
+    build.language =
+        _pack.texts.LanguageFor(_engine.GetService<Platform::SystemLanguageService>().language());
+    // The tracking service is the session's: the camera's when it drives tracking, else the scripted one.
+    build.beforeActivation = [this](Platform::Scene& built) {
+        std::vector<Platform::AR::TrackedImageManager*> managers;
+        for (Platform::SceneObject* root : built.RootObjects()) root->GetComponentsInChildren(managers, true);
+        for (Platform::AR::TrackedImageManager* manager : managers)
+            manager->setBackend(_camera ? std::shared_ptr<Platform::AR::TrackingBackend>(_camera)
+                                        : std::shared_ptr<Platform::AR::TrackingBackend>(_tracking));
+    };
+    BuildScene(_pack.scenes[index], _pack, scene, build);
 }
 
 void AppSession::Start(int buildIndex) {

@@ -1,7 +1,7 @@
 #pragma once
 // One run of the app: the engine, the content pack, the scripted world around it
-// (tracking, the user's hand, the embedded services), and the scenes registered
-// by build index.
+// (tracking, the user's hand, the embedded services), and the pack's scenes
+// registered by build index.
 
 #include <filesystem>
 #include <functional>
@@ -115,6 +115,9 @@ public:
     static constexpr double kRequestWaitLimitSeconds = 35;
 
 private:
+    // Scene `index` of the pack, given the session's tracking service and the phone's language.
+    void BuildPackScene(std::size_t index, Platform::Scene& scene);
+
     ContentPack& _pack;
     Timeline& _timeline;
     bool _waitForReplies;

@@ -5,7 +5,6 @@
 
 #include <CLI/CLI.hpp>
 
-#include "app/ClosestNames.h"
 #include "app/cli/BashCompletion.h"
 #include "app/cli/ConfigCommand.h"
 #include "app/cli/ContentCheckCommand.h"
@@ -16,6 +15,7 @@
 #include "app/cli/RunCommand.h"
 #include "app/cli/SceneTreeCommand.h"
 #include "app/cli/TrackCommand.h"
+#include "app/support/ClosestNames.h"
 
 namespace Zelvane::App {
 

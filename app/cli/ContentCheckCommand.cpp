@@ -118,8 +118,8 @@ void DescribeText(const ContentPack& pack, const Platform::Vision::ReferenceLibr
     out << "  legacy table: " << pack.calendar.Pictures.size() << " entries\n";
     if (pack.legacy) {
         out << "  legacy menu: " << pack.legacy->menu.titlesRu.size() << " pictures, "
-            << pack.legacy->menu.descriptionsRu.size() << " described, " << pack.legacy->labels.size()
-            << " label groups, " << pack.legacy->portraits.size() << " portraits\n";
+            << pack.legacy->menu.descriptionsRu.size() << " described, " << pack.legacy->portraits.size()
+            << " portraits\n";
         out << "  poems: " << pack.legacy->poems.size() << "\n";
     } else {
         out << "  legacy menu: none\n";
@@ -175,7 +175,6 @@ void DescribeJson(const ContentPack& pack, const Platform::Vision::ReferenceLibr
     if (pack.legacy)
         out << "{\"pictures\":" << pack.legacy->menu.titlesRu.size()
             << ",\"described\":" << pack.legacy->menu.descriptionsRu.size()
-            << ",\"labelGroups\":" << pack.legacy->labels.size()
             << ",\"portraits\":" << pack.legacy->portraits.size()
             << ",\"poems\":" << pack.legacy->poems.size() << "}";
     else

@@ -1,6 +1,7 @@
 #include "app/content/AuthoredObject.h"
 
-#include "app/ClosestNames.h"
+#include "app/support/ClosestNames.h"
+#include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
 
 namespace Zelvane::App {
@@ -40,6 +41,34 @@ AuthoredObject ReadAuthoredObject(const YamlFields& item, const Platform::Compon
         authored.children.push_back(ReadAuthoredObject(child, types, limits, depth + 1));
     }
     return authored;
+}
+
+std::shared_ptr<Platform::Template> MakeTemplate(const YamlFields& item,
+                                                 const Platform::ComponentTypes& types,
+                                                 const AuthoredTreeLimits& limits,
+                                                 std::shared_ptr<const AuthoringContext> context) {
+    item.RejectUnknown(kObjectKeys);
+    auto authored = std::make_shared<const AuthoredObject>(ReadAuthoredObject(item, types, limits));
+    auto recipe = std::make_shared<Platform::Template>();
+    recipe->name = authored->name;
+    recipe->localPosition = authored->position;
+    recipe->localRotation = Platform::Quaternion::Euler(authored->rotation);
+    recipe->localScale = authored->scale;
+    recipe->active = authored->active;
+    recipe->build = [authored, context = std::move(context)](Platform::SceneObject& root) {
+        std::vector<MadeComponent> made;
+        MakeAuthoredTree(*authored, root, BuildOrder::ChildrenFirst, made);
+        ReadAuthoredFields(made, *context);
+    };
+    return recipe;
+}
+
+void CheckTemplateBuilds(const Platform::Template& recipe) {
+    Platform::Engine scratch;
+    scratch.log().setEchoToStderr(false);
+    Platform::Template dryRun = recipe;
+    dryRun.active = false;
+    scratch.scene().Instantiate(dryRun);
 }
 
 void PlaceAuthoredObject(const AuthoredObject& authored, Platform::SceneObject& object) {

@@ -14,6 +14,7 @@
 #include "app/content/YamlFields.h"
 #include "platform/core/ComponentTypes.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/Template.h"
 
 namespace Zelvane::App {
 
@@ -65,6 +66,16 @@ void MakeAuthoredTree(const AuthoredObject& authored, Platform::SceneObject& obj
 
 // Reads every made component's fields, each in its table's order, through `context`.
 void ReadAuthoredFields(const std::vector<MadeComponent>& made, const AuthoringContext& context);
+
+// A content template read from its mapping (name, placement, active flag, components, objects): its
+// build step makes the tree, children first, and reads the fields through `context`.
+std::shared_ptr<Platform::Template> MakeTemplate(const YamlFields& item,
+                                                 const Platform::ComponentTypes& types,
+                                                 const AuthoredTreeLimits& limits,
+                                                 std::shared_ptr<const AuthoringContext> context);
+
+// Builds a template once, inactive, in a scratch engine: a field that does not read fails now.
+void CheckTemplateBuilds(const Platform::Template& recipe);
 
 // An object's placement as it was written.
 void PlaceAuthoredObject(const AuthoredObject& authored, Platform::SceneObject& object);

@@ -7,12 +7,14 @@
 #include "app/content/AudioFile.h"
 #include "app/content/AuthoredObject.h"
 #include "app/content/PackAssets.h"
+#include "app/content/SceneBuilder.h"
 #include "app/content/SpriteFile.h"
 #include "app/content/YamlFieldReader.h"
 #include "app/content/YamlFields.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
 #include "platform/image/ImageDecoder.h"
+#include "platform/input/SystemLanguage.h"
 
 namespace Zelvane::App {
 
@@ -52,9 +54,6 @@ const std::vector<std::pair<const char*, Enums::Month>> kMonths = {
     {"October", Enums::Month::October},   {"November", Enums::Month::November},
     {"December", Enums::Month::December}};
 
-// A reference to a record whose own fault was reported: the referring item is skipped quietly.
-struct AlreadyReported {};
-
 // What templates may build, counted as their trees are read, so aliases that repeat
 // a branch count every time they do: a few hundred bytes of nested aliases could
 // otherwise make millions of objects.
@@ -78,6 +77,19 @@ struct TemplateBudget {
                         "takes the templates past " + std::to_string(kMostPartsPerPack) +
                             " objects and components once their aliases are expanded (the most a pack may "
                             "build)");
+    }
+};
+
+// The same for a scene file.
+struct SceneBudget {
+    const YamlFields& scene;
+    int partsLeft;
+
+    void Take() {
+        if (--partsLeft < 0)
+            scene.Fail(
+                "", "builds more than " + std::to_string(kMostPartsPerTemplate) +
+                        " objects and components once its aliases are expanded (the most a scene may build)");
     }
 };
 
@@ -107,8 +119,9 @@ std::shared_ptr<const AuthoringContext> TemplateContext(ContentPack& pack) {
     context->asset = [assets](std::type_index type, YamlFieldReader& reader) {
         return assets->Find(type, reader);
     };
+    // Its own name is the object itself (a root's component naming the root), else one below it.
     context->object = [](const std::string& name, Platform::SceneObject& from) {
-        return from.FindChild(name);
+        return name == from.name() ? &from : from.FindChild(name);
     };
     context->missingObject = [](const std::string&, Platform::SceneObject&) {
         return std::string(" under this one");
@@ -150,10 +163,64 @@ public:
 
     void ReadIndex() {
         const YamlFields index = Open("pack.yaml", true);
-        index.RejectUnknown({"name", "audioTracks"});
+        index.RejectUnknown({"name", "scenes"});
         _pack.name = index.RequiredText("name");
-        for (const std::string& track : index.TextList("audioTracks"))
-            Recorded([&] { _pack.audioTracks.push_back(Audio(index, "audioTracks", track)); });
+        YamlFieldReader scenes(index, "scenes", kRecordContext, nullptr);
+        scenes.Each([this](Platform::FieldReader& element) {
+            const std::string relative = element.Word();
+            _assets.File(relative, "scene", element);
+            _sceneFiles.push_back(relative);
+        });
+    }
+
+    // The scene files pack.yaml lists, read once the records they name are.
+    void ReadScenes() {
+        for (const std::string& relative : _sceneFiles)
+            Recorded([&] {
+                const YamlFields document = Open(relative, true);
+                SceneBudget budget{document, kMostPartsPerTemplate};
+                const AuthoredTreeLimits limits{[&budget] { budget.Take(); }, kDeepestObjects,
+                                                [&document] {
+                                                    document.Fail("", "nests objects deeper than " +
+                                                                          std::to_string(kDeepestObjects) +
+                                                                          " levels");
+                                                }};
+                SceneFile scene = SceneFile::Read(document, limits, _templateContext);
+                // Built once, waking nothing, so a field that does not read fails the load.
+                Platform::Engine scratch;
+                scratch.log().setEchoToStderr(false);
+                BuildScene(scene, _pack, scratch.scene(),
+                           {_pack.texts.defaultLanguage, nullptr, false,
+                            [this](const std::string& record) { return _faulty.contains(record); }});
+                _pack.scenes.push_back(std::move(scene));
+            });
+    }
+
+    void ReadTexts() {
+        const YamlFields file = Open("texts.yaml", false);
+        file.RejectUnknown({"languages", "default", "texts"});
+        PackTexts& texts = _pack.texts;
+        texts.defaultLanguage = file.Text("default", "ru");
+        std::set<std::string> shown = {texts.defaultLanguage};
+        const YamlFields languages = file.Mapping("languages");
+        for (const std::string& system : languages.Keys()) {
+            const auto language = Platform::ParseSystemLanguage(system);
+            if (!language) languages.Fail(system, "'" + system + "' is no system language");
+            texts.languages[*language] = languages.RequiredText(system);
+            shown.insert(texts.languages[*language]);
+        }
+        const YamlFields all = file.Mapping("texts");
+        for (const std::string& key : all.Keys())
+            Recorded([&] {
+                const YamlFields translations = all.Mapping(key);
+                auto& text = texts.texts[key];
+                for (const std::string& language : translations.Keys())
+                    text[language] = translations.RequiredText(language);
+                for (const std::string& language : shown)
+                    if (!text.contains(language))
+                        all.Fail(key,
+                                 "has no '" + language + "' text, and a phone may be shown that language");
+            });
     }
 
     void ReadArtists() {
@@ -244,44 +311,27 @@ public:
         file.RejectUnknown({"templates"});
         for (const YamlFields& item : Items(file, "templates"))
             Recorded([&] {
-                auto recipe = std::make_shared<Platform::Template>();
-                recipe->name = item.RequiredText("name");
-                const BadUntilRead mark(_faulty, "template:" + recipe->name);
-                item.RejectUnknown(kObjectKeys);
-                if (_pack.templates.contains(recipe->name))
-                    item.Fail("name", "template '" + recipe->name + "' is defined twice");
-                TemplateBudget budget{item, kMostPartsPerTemplate, _packPartsLeft};
-                const AuthoredTreeLimits limits{[&budget] { budget.Take(); }, kDeepestObjects,
-                                                [&item] {
-                                                    item.Fail("", "nests objects deeper than " +
-                                                                      std::to_string(kDeepestObjects) +
-                                                                      " levels");
-                                                }};
-                auto authored = std::make_shared<const AuthoredObject>(
-                    ReadAuthoredObject(item, AppComponentTypes(), limits));
-                recipe->localPosition = authored->position;
-                recipe->localRotation = Platform::Quaternion::Euler(authored->rotation);
-                recipe->localScale = authored->scale;
-                recipe->active = authored->active;
-                recipe->build = [authored, context = _templateContext](Platform::SceneObject& root) {
-                    std::vector<MadeComponent> made;
-                    MakeAuthoredTree(*authored, root, BuildOrder::ChildrenFirst, made);
-                    ReadAuthoredFields(made, *context);
-                };
-                CheckBuilds(*recipe);
-                _pack.templates[recipe->name] = recipe;
+                const std::string name = item.RequiredText("name");
+                const BadUntilRead mark(_faulty, "template:" + name);
+                if (_pack.templates.contains(name))
+                    item.Fail("name", "template '" + name + "' is defined twice");
+                auto recipe = ReadTemplate(item);
+                _pack.templates[name] = recipe;
                 mark.Read();
             });
     }
 
-    // Builds the template once, inactive, in a scratch engine: every reference a
-    // component makes into the tree is resolved now, so a bad one fails the load.
-    static void CheckBuilds(const Platform::Template& recipe) {
-        Platform::Engine scratch;
-        scratch.log().setEchoToStderr(false);
-        Platform::Template dryRun = recipe;
-        dryRun.active = false;
-        scratch.scene().Instantiate(dryRun);
+    // One template, its tree bounded and its fields checked by building it once.
+    std::shared_ptr<Platform::Template> ReadTemplate(const YamlFields& item) {
+        TemplateBudget budget{item, kMostPartsPerTemplate, _packPartsLeft};
+        const AuthoredTreeLimits limits{[&budget] { budget.Take(); }, kDeepestObjects,
+                                        [&item] {
+                                            item.Fail("", "nests objects deeper than " +
+                                                              std::to_string(kDeepestObjects) + " levels");
+                                        }};
+        auto recipe = MakeTemplate(item, AppComponentTypes(), limits, _templateContext);
+        CheckTemplateBuilds(*recipe);
+        return recipe;
     }
 
     void ReadContentMap() {
@@ -312,21 +362,6 @@ public:
                     entry.Picture = found->second;
                 }
                 entries.push_back(std::move(entry));
-            });
-    }
-
-    void ReadOnboarding() {
-        const YamlFields file = Open("onboarding.yaml", false);
-        file.RejectUnknown({"pages"});
-        bool linksSeen = false;
-        for (const YamlFields& item : Items(file, "pages"))
-            Recorded([&] {
-                item.RejectUnknown({"name", "title", "text", "links"});
-                OnboardingPage page{item.RequiredText("name"), item.Text("title"), item.Text("text"),
-                                    item.Boolean("links", false)};
-                if (page.links && std::exchange(linksSeen, true))
-                    item.Fail("links", "only one page can be the links page");
-                _pack.onboarding.push_back(std::move(page));
             });
     }
 
@@ -419,6 +454,7 @@ private:
     std::set<std::string> _faulty; // artist ids, "picture:ID" and "template:NAME" whose reading failed
     int _packPartsLeft = kMostPartsPerPack;
     std::string _currentFile; // the file being read, for faults that do not name one
+    std::vector<std::string> _sceneFiles;
 };
 
 } // namespace
@@ -436,8 +472,9 @@ std::unique_ptr<ContentPack> ContentPackLoader::Load(const std::filesystem::path
     reader.RecordedFile("templates", [&] { reader.ReadTemplates(); });
     reader.Recorded([&] { reader.ReadContentMap(); });
     reader.Recorded([&] { reader.ReadCalendar(); });
-    reader.Recorded([&] { reader.ReadOnboarding(); });
-    reader.Recorded([&] { reader.ReadLegacy(); });
+    reader.RecordedFile("legacy", [&] { reader.ReadLegacy(); });
+    reader.Recorded([&] { reader.ReadTexts(); });
+    reader.ReadScenes();
     if (!reader.problems().empty()) throw ContentProblems(reader.problems());
     return pack;
 }

@@ -1,13 +1,14 @@
 #pragma once
 // Reads a content pack folder:
-//   pack.yaml          name of the pack
+//   pack.yaml          name of the pack, the scene files by build index
 //   artists.yaml       artists (id, names, city, sex, photo, socialMedia, description)
 //   pictures.yaml      pictures (id, artist, headline, place, description, year, month, image, ...)
 //   targets.yaml       printed image targets (name, image, size)
 //   templates.yaml     content templates: object trees with components
 //   content-map.yaml   reference image name -> template and picture
 //   calendar.yaml      optional legacy id-keyed table
-//   onboarding.yaml    optional first-launch pages (name, title, text, links)
+//   texts.yaml         optional: the texts the scenes show, per language
+//   scenes/*.yaml      the scenes (SceneFile.h)
 //   menu.yaml, poems.yaml   optional: the legacy menu's tables and the poems
 // Any fault is a ContentError naming file, line and field.
 

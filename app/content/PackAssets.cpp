@@ -2,10 +2,10 @@
 
 #include "Materials/OcclusionMaskShader/DissolveShader.h"
 #include "Scripts/CalendarFields.h"
-#include "app/ClosestNames.h"
 #include "app/content/AudioFile.h"
 #include "app/content/SpriteFile.h"
 #include "app/content/YamlFieldReader.h"
+#include "app/support/ClosestNames.h"
 #include "platform/image/ImageDecoder.h"
 
 namespace Zelvane::App {
@@ -24,12 +24,15 @@ void ExpectFile(YamlFieldReader& reader, const char* file) {
     if (named != file) reader.Fail("'" + named + "' is no pack file of this kind (it takes " + file + ")");
 }
 
-const LegacyContent& Legacy(const ContentPack& pack, YamlFieldReader& reader) {
-    if (!pack.legacy) reader.Fail("the pack has no menu.yaml and poems.yaml");
-    return *pack.legacy;
-}
-
 } // namespace
+
+const LegacyContent& PackAssets::Legacy(YamlFieldReader& reader) const {
+    if (!_pack.legacy) {
+        if (Faulty("file:legacy")) throw AlreadyReported{};
+        reader.Fail("the pack has no menu.yaml and poems.yaml");
+    }
+    return *_pack.legacy;
+}
 
 std::filesystem::path PackAssets::File(const std::string& relative, const char* kind,
                                        Platform::FieldReader& reader) const {
@@ -98,6 +101,8 @@ std::any PackAssets::Find(std::type_index type, YamlFieldReader& reader) const {
         if (reader.IsNull()) return Platform::TemplateRef();
         const std::string name = reader.Word();
         const auto found = _pack.templates.find(name);
+        if (found == _pack.templates.end() && (Faulty("template:" + name) || Faulty("file:templates")))
+            throw AlreadyReported{};
         if (found == _pack.templates.end())
             reader.Fail("unknown template '" + name + "'" + DidYouMean(name, Keys(_pack.templates)));
         return Platform::TemplateRef(found->second);
@@ -106,6 +111,8 @@ std::any PackAssets::Find(std::type_index type, YamlFieldReader& reader) const {
         if (reader.IsNull()) return static_cast<const Calendar::Data::Picture*>(nullptr);
         const std::string id = reader.Word();
         const auto found = _pack.picturesById.find(id);
+        if (found == _pack.picturesById.end() && (Faulty("picture:" + id) || Faulty("file:pictures")))
+            throw AlreadyReported{};
         if (found == _pack.picturesById.end())
             reader.Fail("unknown picture '" + id + "'" + DidYouMean(id, Keys(_pack.picturesById)));
         return found->second;
@@ -120,15 +127,15 @@ std::any PackAssets::Find(std::type_index type, YamlFieldReader& reader) const {
     }
     if (type == typeid(Calendar::MenuManagerTables)) {
         ExpectFile(reader, "menu.yaml");
-        return Legacy(_pack, reader).menu;
+        return Legacy(reader).menu;
     }
     if (type == typeid(std::vector<SpriteRef>)) {
         ExpectFile(reader, "menu.yaml");
-        return Legacy(_pack, reader).portraits;
+        return Legacy(reader).portraits;
     }
     if (type == typeid(std::vector<std::string>)) {
         ExpectFile(reader, "poems.yaml");
-        return Legacy(_pack, reader).poems;
+        return Legacy(reader).poems;
     }
     reader.Fail("names an asset of a kind no pack holds");
 }

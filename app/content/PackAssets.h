@@ -6,6 +6,7 @@
 
 #include <any>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <typeindex>
 
@@ -16,9 +17,15 @@ namespace Zelvane::App {
 
 class YamlFieldReader;
 
+// A reference to a record whose own fault was reported: what refers to it is skipped quietly.
+struct AlreadyReported {};
+
 class PackAssets {
 public:
-    explicit PackAssets(ContentPack& pack) : _pack(pack) {}
+    // `faulty` tells, while a pack loads, which records failed ("picture:ID", "template:NAME",
+    // "file:pictures", "file:templates", "file:legacy"): a field naming one throws AlreadyReported.
+    explicit PackAssets(ContentPack& pack, std::function<bool(const std::string& record)> faulty = {})
+        : _pack(pack), _faulty(std::move(faulty)) {}
 
     // A file of the pack that `relative` names, checked to lie inside the pack and to exist.
     std::filesystem::path File(const std::string& relative, const char* kind,
@@ -31,7 +38,11 @@ public:
     std::any Find(std::type_index type, YamlFieldReader& reader) const;
 
 private:
+    bool Faulty(const std::string& record) const { return _faulty && _faulty(record); }
+    const LegacyContent& Legacy(YamlFieldReader& reader) const;
+
     ContentPack& _pack;
+    std::function<bool(const std::string&)> _faulty;
 };
 
 } // namespace Zelvane::App

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "app/ClosestNames.h"
 #include "app/content/ContentError.h"
+#include "app/support/ClosestNames.h"
 #include "platform/core/Ref.h"
 #include "platform/core/SceneObject.h"
 

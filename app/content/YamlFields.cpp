@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/TextFile.h"
+#include "app/support/TextFile.h"
 
 namespace Zelvane::App {
 

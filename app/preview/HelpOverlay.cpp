@@ -1,7 +1,7 @@
 #include "app/preview/HelpOverlay.h"
 
 #include "app/preview/PreviewKeys.h"
-#include "app/scenes/UiBuilder.h"
+#include "app/preview/UiBuilder.h"
 #include "platform/core/SceneObject.h"
 #include "platform/ui/RoundedImage.h"
 

@@ -2,11 +2,11 @@
 #include <cstdio>
 
 #include "app/AppSession.h"
-#include "app/ClosestNames.h"
 #include "app/content/AppComponentTypes.h"
-#include "app/scenario/ObjectNames.h"
 #include "app/scenario/ScenarioCommands.h"
 #include "app/scenario/ScenarioError.h"
+#include "app/support/ClosestNames.h"
+#include "app/support/ObjectNames.h"
 #include "app/timeline/Snapshot.h"
 
 namespace Zelvane::App {

@@ -7,10 +7,10 @@
 #include <filesystem>
 
 #include "app/AppSession.h"
-#include "app/ClosestNames.h"
 #include "app/scenario/ExpectationLog.h"
 #include "app/scenario/ScenarioCommands.h"
 #include "app/scenario/TextPattern.h"
+#include "app/support/ClosestNames.h"
 #include "app/timeline/Snapshot.h"
 #include "platform/storage/SettingsStore.h"
 #include "platform/storage/Storage.h"

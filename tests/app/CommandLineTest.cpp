@@ -10,8 +10,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "app/ClosestNames.h"
 #include "app/cli/TerminalColor.h"
+#include "app/support/ClosestNames.h"
 
 using namespace Zelvane::App;
 using ::testing::HasSubstr;

@@ -202,7 +202,7 @@ TEST(ContentPackLoaderTest, AllTemplatesTogetherMayBuildOnlySoMuch) {
 }
 
 TEST(ContentPackLoaderTest, APackFileThatIsAFolderIsAFaultNotAnAbort) {
-    for (const char* file : {"pack.yaml", "artists.yaml", "templates.yaml", "onboarding.yaml"}) {
+    for (const char* file : {"pack.yaml", "artists.yaml", "templates.yaml", "texts.yaml"}) {
         PackFolder folder;
         fs::remove(folder.root() / file);
         fs::create_directory(folder.root() / file);

@@ -1,4 +1,4 @@
-#include "app/scenes/UiBuilder.h"
+#include "app/preview/UiBuilder.h"
 
 namespace Zelvane::App {
 

@@ -1,4 +1,4 @@
-#include "app/scenario/ObjectNames.h"
+#include "app/support/ObjectNames.h"
 
 namespace Zelvane::App {
 

@@ -1,4 +1,4 @@
-#include "app/ClosestNames.h"
+#include "app/support/ClosestNames.h"
 
 #include <algorithm>
 #include <cctype>
