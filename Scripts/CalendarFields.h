@@ -12,7 +12,9 @@ namespace Zelvane::Platform {
 
 template <> struct AssetLabel<const Calendar::Data::Picture*> {
     static constexpr const char* kLabel = "picture (an id of pictures.yaml)";
-    static std::string Name(const Calendar::Data::Picture* picture) { return "\"" + picture->Headline + "\""; }
+    static std::string Name(const Calendar::Data::Picture* picture) {
+        return "\"" + picture->Headline + "\"";
+    }
 };
 template <> struct AssetLabel<const Calendar::CalendarManager*> {
     static constexpr const char* kLabel = "the legacy table: calendar.yaml";

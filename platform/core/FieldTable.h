@@ -99,7 +99,9 @@ template <class V, class = void> struct FieldTraits {
 
 template <> struct AssetLabel<SpriteRef> {
     static constexpr const char* kLabel = "image (a file of the pack, or {name: NAME, size: [W, H]})";
-    static std::string Name(const SpriteRef& sprite) { return sprite->path.empty() ? sprite->name : sprite->path; }
+    static std::string Name(const SpriteRef& sprite) {
+        return sprite->path.empty() ? sprite->name : sprite->path;
+    }
 };
 template <> struct AssetLabel<AudioClipRef> {
     static constexpr const char* kLabel = "sound (a file of the pack)";
@@ -152,7 +154,8 @@ template <> struct FieldTraits<Vector3> {
         value = {numbers[0], numbers[1], numbers[2]};
     }
     static std::string Show(Vector3 value) {
-        return "[" + ShortestText(value.x) + ", " + ShortestText(value.y) + ", " + ShortestText(value.z) + "]";
+        return "[" + ShortestText(value.x) + ", " + ShortestText(value.y) + ", " + ShortestText(value.z) +
+               "]";
     }
 };
 
@@ -163,8 +166,8 @@ template <> struct FieldTraits<Color> {
         value = {numbers[0], numbers[1], numbers[2], numbers[3]};
     }
     static std::string Show(Color value) {
-        return "[" + ShortestText(value.r) + ", " + ShortestText(value.g) + ", " + ShortestText(value.b) + ", " +
-               ShortestText(value.a) + "]";
+        return "[" + ShortestText(value.r) + ", " + ShortestText(value.g) + ", " + ShortestText(value.b) +
+               ", " + ShortestText(value.a) + "]";
     }
 };
 
@@ -245,7 +248,9 @@ template <class T> struct TableField {
     bool readWhenAbsent = false;               // an authored file that leaves it out gives its default
 };
 
-inline std::string ShownTextType(const TypeNamer&) { return "shown text (plain, or {key: NAME} of texts.yaml)"; }
+inline std::string ShownTextType(const TypeNamer&) {
+    return "shown text (plain, or {key: NAME} of texts.yaml)";
+}
 
 // Self is the table type its declarations chain on (a ComponentTable adds operations).
 template <class T, class Self = void> class FieldTable {
@@ -319,15 +324,18 @@ public:
     Chain& ShownText(std::string name, Text (C::*getter)() const, void (C::*setter)(std::string)) {
         static_assert(std::is_base_of_v<C, T>);
         return Push(
-            std::move(name), {}, [setter](T& target, FieldReader& reader) { (target.*setter)(reader.ShownText()); },
+            std::move(name), {},
+            [setter](T& target, FieldReader& reader) { (target.*setter)(reader.ShownText()); },
             [getter](const T& target) { return FieldTraits<std::string>::Show((target.*getter)()); },
             ShownTextType);
     }
     template <class C> Chain& ShownText(std::string name, std::string C::*member) {
         static_assert(std::is_base_of_v<C, T>);
         return Push(
-            std::move(name), {}, [member](T& target, FieldReader& reader) { target.*member = reader.ShownText(); },
-            [member](const T& target) { return FieldTraits<std::string>::Show(target.*member); }, ShownTextType);
+            std::move(name), {},
+            [member](T& target, FieldReader& reader) { target.*member = reader.ShownText(); },
+            [member](const T& target) { return FieldTraits<std::string>::Show(target.*member); },
+            ShownTextType);
     }
 
     // The field declared last must be given.
@@ -359,7 +367,8 @@ private:
 
     // The default shown is the value of a fresh instance.
     Chain& Push(std::string name, FieldRange range, std::function<void(T&, FieldReader&)> read,
-                std::function<std::string(const T&)> show, std::function<std::string(const TypeNamer&)> type) {
+                std::function<std::string(const T&)> show,
+                std::function<std::string(const TypeNamer&)> type) {
         std::string defaultValue = show ? show(Sample()) : std::string();
         _fields.push_back({std::move(name), std::move(type), std::move(defaultValue), range, std::move(read),
                            std::move(show), false, false});
