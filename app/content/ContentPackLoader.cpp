@@ -212,14 +212,17 @@ public:
         const YamlFields all = file.Mapping("texts");
         for (const std::string& key : all.Keys())
             Recorded([&] {
+                const BadUntilRead mark(_faulty, "text:" + key);
                 const YamlFields translations = all.Mapping(key);
-                auto& text = texts.texts[key];
+                std::map<std::string, std::string> text;
                 for (const std::string& language : translations.Keys())
                     text[language] = translations.RequiredText(language);
                 for (const std::string& language : shown)
                     if (!text.contains(language))
                         all.Fail(key,
                                  "has no '" + language + "' text, and a phone may be shown that language");
+                texts.texts[key] = std::move(text);
+                mark.Read();
             });
     }
 

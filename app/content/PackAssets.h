@@ -22,7 +22,7 @@ struct AlreadyReported {};
 
 class PackAssets {
 public:
-    // `faulty` tells, while a pack loads, which records failed ("picture:ID", "template:NAME",
+    // `faulty` tells, while a pack loads, which records failed ("picture:ID", "template:NAME", "text:KEY",
     // "file:pictures", "file:templates", "file:legacy"): a field naming one throws AlreadyReported.
     explicit PackAssets(ContentPack& pack, std::function<bool(const std::string& record)> faulty = {})
         : _pack(pack), _faulty(std::move(faulty)) {}

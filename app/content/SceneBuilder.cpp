@@ -26,6 +26,7 @@ void BuildScene(const SceneFile& file, ContentPack& pack, Platform::Scene& scene
     };
     context.text = [&](const std::string& key, YamlFieldReader& reader) {
         const std::string* text = pack.texts.Find(key, build.language);
+        if (!text && build.faulty && build.faulty("text:" + key)) throw AlreadyReported{};
         if (!text) reader.Fail("no text '" + key + "' in texts.yaml" + DidYouMean(key, pack.texts.Keys()));
         return *text;
     };
