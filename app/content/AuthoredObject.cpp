@@ -1,5 +1,6 @@
 #include "app/content/AuthoredObject.h"
 
+#include "app/content/PackRecords.h"
 #include "app/support/ClosestNames.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
@@ -26,20 +27,15 @@ AuthoredObject ReadAuthoredObject(const YamlFields& item, const Platform::Compon
                                   const AuthoredTreeLimits& limits, int depth) {
     if (limits.countPart) limits.countPart();
     if (depth > limits.deepest && limits.tooDeep) limits.tooDeep();
+    static const AuthoringContext kNothingNamed;
     AuthoredObject authored;
-    authored.name = item.RequiredText("name");
-    authored.position = item.Vector("position", {});
-    authored.rotation = item.Vector("rotation", {});
-    authored.scale = item.Vector("scale", Platform::Vector3::One());
-    authored.active = item.Boolean("active", true);
+    ReadEntry(ObjectFields(), item, kNothingNamed, authored, {"components", "objects"});
     for (const YamlFields& component : item.Sequence("components")) {
         if (limits.countPart) limits.countPart();
         authored.components.push_back(ReadComponent(component, types));
     }
-    for (const YamlFields& child : item.Sequence("objects")) {
-        child.RejectUnknown(kObjectKeys);
+    for (const YamlFields& child : item.Sequence("objects"))
         authored.children.push_back(ReadAuthoredObject(child, types, limits, depth + 1));
-    }
     return authored;
 }
 
@@ -47,7 +43,6 @@ std::shared_ptr<Platform::Template> MakeTemplate(const YamlFields& item,
                                                  const Platform::ComponentTypes& types,
                                                  const AuthoredTreeLimits& limits,
                                                  std::shared_ptr<const AuthoringContext> context) {
-    item.RejectUnknown(kObjectKeys);
     auto authored = std::make_shared<const AuthoredObject>(ReadAuthoredObject(item, types, limits));
     auto recipe = std::make_shared<Platform::Template>();
     recipe->name = authored->name;

@@ -33,10 +33,6 @@ struct AuthoredObject {
     std::vector<AuthoredObject> children;
 };
 
-// The keys an object's mapping may have.
-inline constexpr std::initializer_list<const char*> kObjectKeys = {
-    "name", "position", "rotation", "scale", "active", "components", "objects"};
-
 struct AuthoredTreeLimits {
     // Called for each object and each component read, so a caller can bound what aliases expand to.
     std::function<void()> countPart;

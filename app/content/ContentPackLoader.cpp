@@ -7,6 +7,7 @@
 #include "app/content/AudioFile.h"
 #include "app/content/AuthoredObject.h"
 #include "app/content/PackAssets.h"
+#include "app/content/PackRecords.h"
 #include "app/content/SceneBuilder.h"
 #include "app/content/SpriteFile.h"
 #include "app/content/YamlFieldReader.h"
@@ -23,36 +24,6 @@ using Calendar::Data::Enums;
 using Calendar::Data::Picture;
 
 namespace {
-
-template <class Enum>
-Enum ParseEnum(const YamlFields& fields, const std::string& field, Enum fallback,
-               const std::vector<std::pair<const char*, Enum>>& names) {
-    const std::optional<std::string> text = fields.NullableText(field);
-    if (!text) return fallback;
-    std::string known;
-    for (const auto& [name, value] : names) {
-        if (*text == name) return value;
-        known += (known.empty() ? "" : ", ") + std::string(name);
-    }
-    fields.Fail(field, "'" + *text + "' is not one of " + known);
-}
-
-const std::vector<std::pair<const char*, Enums::Sex>> kSexes = {
-    {"Male", Enums::Sex::Male}, {"Female", Enums::Sex::Female}, {"Arist", Enums::Sex::Arist}};
-
-const std::vector<std::pair<const char*, Enums::SocialMedia>> kNetworks = {
-    {"Instagram", Enums::SocialMedia::Instagram},   {"Vk", Enums::SocialMedia::Vk},
-    {"Facebook", Enums::SocialMedia::Facebook},     {"Twitter", Enums::SocialMedia::Twitter},
-    {"Deviantart", Enums::SocialMedia::Deviantart}, {"Artstation", Enums::SocialMedia::Artstation}};
-
-const std::vector<std::pair<const char*, Enums::Month>> kMonths = {
-    {"None", Enums::Month::None},         {"January", Enums::Month::January},
-    {"February", Enums::Month::February}, {"March", Enums::Month::March},
-    {"April", Enums::Month::April},       {"May", Enums::Month::May},
-    {"June", Enums::Month::June},         {"July", Enums::Month::July},
-    {"August", Enums::Month::August},     {"September", Enums::Month::September},
-    {"October", Enums::Month::October},   {"November", Enums::Month::November},
-    {"December", Enums::Month::December}};
 
 // What templates may build, counted as their trees are read, so aliases that repeat
 // a branch count every time they do: a few hundred bytes of nested aliases could
@@ -132,7 +103,13 @@ std::shared_ptr<const AuthoringContext> TemplateContext(ContentPack& pack) {
 class PackReader {
 public:
     explicit PackReader(ContentPack& pack)
-        : _pack(pack), _assets(pack), _templateContext(TemplateContext(pack)) {}
+        : _pack(pack), _assets(pack, [this](const std::string& record) { return _faulty.contains(record); }),
+          _templateContext(TemplateContext(pack)) {
+        _recordContext.types = &AppComponentTypes();
+        _recordContext.asset = [this](std::type_index type, YamlFieldReader& reader) {
+            return _assets.Find(type, reader);
+        };
+    }
 
     YamlFields Open(const std::string& fileName, bool required) {
         const std::filesystem::path path = _pack.root / fileName;
@@ -147,18 +124,6 @@ public:
         YamlFields fields(document, display);
         if (!document.IsMap()) throw ContentError(display, fields.line(), "", "must be a mapping of fields");
         return fields;
-    }
-
-    // An image of the pack that `field` names, or none when it names none.
-    Platform::SpriteRef Sprite(const YamlFields& fields, const std::string& field) {
-        YamlFieldReader reader(fields, field, kRecordContext, nullptr);
-        return reader.IsNull() ? nullptr : _assets.Sprite(reader.Word(), reader);
-    }
-
-    Platform::AudioClipRef Audio(const YamlFields& fields, const std::string& field,
-                                 const std::string& relative) {
-        YamlFieldReader reader(fields, field, kRecordContext, nullptr);
-        return _assets.Audio(relative, reader);
     }
 
     void ReadIndex() {
@@ -233,34 +198,12 @@ public:
             Recorded([&] {
                 const std::string id = item.RequiredText("id");
                 const BadUntilRead mark(_faulty, id);
-                item.RejectUnknown(
-                    {"id", "firstName", "lastName", "city", "sex", "photo", "socialMedia", "description"});
                 if (_pack.artistsById.contains(id)) item.Fail("id", "artist '" + id + "' is defined twice");
-                Artist& artist = _pack.artists.emplace_back();
-                artist.FirstName = item.RequiredText("firstName");
-                artist.LastName = item.Text("lastName");
-                artist.City = item.Text("city");
-                artist.Sex = ParseEnum(item, "sex", Enums::Sex::Female, kSexes);
-                artist.Photo = Sprite(item, "photo");
-                artist.Description = item.Text("description");
-                const YamlFields links = item.Mapping("socialMedia");
-                for (const auto& [network, value] : kNetworks)
-                    if (links.Has(network)) artist.SocialMedia[value] = links.NullableText(network);
-                links.RejectUnknown({"Instagram", "Vk", "Facebook", "Twitter", "Deviantart", "Artstation"});
-                _pack.artistsById[id] = &artist;
+                ArtistEntry entry;
+                ReadEntry(ArtistFields(), item, _recordContext, entry);
+                _pack.artistsById[id] = &_pack.artists.emplace_back(std::move(entry));
                 mark.Read();
             });
-    }
-
-    const Artist* ArtistRef(const YamlFields& item, const std::string& field, bool required) {
-        const std::optional<std::string> id = required ? item.RequiredText(field) : item.NullableText(field);
-        if (!id) return nullptr;
-        const auto found = _pack.artistsById.find(*id);
-        if (found == _pack.artistsById.end()) {
-            if (_faulty.contains(*id) || _faulty.contains("file:artists")) throw AlreadyReported{};
-            item.Fail(field, "unknown artist '" + *id + "'");
-        }
-        return found->second;
     }
 
     void ReadPictures() {
@@ -270,24 +213,11 @@ public:
             Recorded([&] {
                 const std::string id = item.RequiredText("id");
                 const BadUntilRead mark(_faulty, "picture:" + id);
-                item.RejectUnknown({"id", "artist", "headline", "place", "description", "year", "month",
-                                    "image", "hideInfo", "video", "audio"});
                 if (_pack.picturesById.contains(id)) item.Fail("id", "picture '" + id + "' is defined twice");
-                Picture& picture = _pack.pictures.emplace_back();
-                picture.Artist = ArtistRef(item, "artist", true);
-                picture.Headline = item.Text("headline");
-                picture.Place = item.Text("place");
-                picture.Description = item.Text("description");
-                picture.Year = item.Integer("year", 0);
-                picture.Month = ParseEnum(item, "month", Enums::Month::None, kMonths);
-                picture.Image = Sprite(item, "image");
-                picture.hideInfo = item.Boolean("hideInfo", false);
-                if (auto video = item.NullableText("video"))
-                    picture.VideoClip =
-                        std::make_shared<Platform::VideoClip>(Platform::VideoClip{*video, *video, 0});
-                if (const auto audio = item.NullableText("audio"))
-                    picture.AudioClip = Audio(item, "audio", *audio);
-                _pack.picturesById[id] = &picture;
+                PictureEntry entry;
+                ReadEntry(PictureFields(), item, _recordContext, entry);
+                if (!entry.Artist) item.Fail("artist", "is required");
+                _pack.picturesById[id] = &_pack.pictures.emplace_back(std::move(entry));
                 mark.Read();
             });
     }
@@ -297,15 +227,12 @@ public:
         file.RejectUnknown({"targets"});
         for (const YamlFields& item : Items(file, "targets"))
             Recorded([&] {
-                item.RejectUnknown({"name", "image", "size"});
-                Calendar::Data::Target& target = _pack.targets.emplace_back();
-                target.TargetName = item.RequiredText("name");
-                target.Image = Sprite(item, "image");
-                target.TargetSize = item.Float("size", 0);
-                // The printed width places the page in metres: a page needs one.
-                if (target.TargetSize <= 0 && (target.Image || item.Has("size")))
-                    item.Fail("size", item.Has("size") ? "must be above 0 (the printed width in metres)"
-                                                       : "is required (the printed width in metres)");
+                Calendar::Data::Target target;
+                ReadEntry(TargetFields(), item, _recordContext, target);
+                // The printed width places the page in metres: a page with an image needs one.
+                if (target.Image && !item.Has("size"))
+                    item.Fail("size", "is required (the printed width in metres)");
+                _pack.targets.push_back(std::move(target));
             });
     }
 
@@ -343,27 +270,8 @@ public:
         auto& entries = _pack.contentMap.entries.emplace();
         for (const YamlFields& item : Items(file, "entries"))
             Recorded([&] {
-                item.RejectUnknown({"referenceImageName", "template", "picture"});
                 Calendar::AR::TrackedImageContentMap::Entry entry;
-                entry.ReferenceImageName = item.RequiredText("referenceImageName");
-                if (auto name = item.NullableText("template")) {
-                    const auto found = _pack.templates.find(*name);
-                    if (found == _pack.templates.end()) {
-                        if (_faulty.contains("template:" + *name) || _faulty.contains("file:templates"))
-                            throw AlreadyReported{};
-                        item.Fail("template", "unknown template '" + *name + "'");
-                    }
-                    entry.ContentTemplate = found->second;
-                }
-                if (auto id = item.NullableText("picture")) {
-                    const auto found = _pack.picturesById.find(*id);
-                    if (found == _pack.picturesById.end()) {
-                        if (_faulty.contains("picture:" + *id) || _faulty.contains("file:pictures"))
-                            throw AlreadyReported{};
-                        item.Fail("picture", "unknown picture '" + *id + "'");
-                    }
-                    entry.Picture = found->second;
-                }
+                ReadEntry(ContentMapFields(), item, _recordContext, entry);
                 entries.push_back(std::move(entry));
             });
     }
@@ -373,28 +281,11 @@ public:
         file.RejectUnknown({"pictures"});
         for (const YamlFields& item : Items(file, "pictures"))
             Recorded([&] {
-                item.RejectUnknown({"id", "artist", "name", "picturePlace", "artistPhoto", "artistName",
-                                    "pictureImage", "artistInstagram", "artistCity", "sex",
-                                    "pictureDescription", "artistDescription"});
-                const int id = item.Integer("id", -1);
-                if (!item.Has("id")) item.Fail("id", "is required");
-                if (_pack.calendar.Pictures.contains(id))
-                    item.Fail("id", "id " + std::to_string(id) + " is defined twice");
-                Calendar::CalendarManager::Picture record;
-                record.artistInfo = ArtistRef(item, "artist", false);
-                const YamlFields names = item.Mapping("name");
-                for (const std::string& language : names.Keys())
-                    record.name[language] = names.NullableText(language);
-                record.picturePlace = item.Text("picturePlace");
-                record.artistPhoto = Sprite(item, "artistPhoto");
-                record.artistName = item.Text("artistName");
-                record.pictureImage = Sprite(item, "pictureImage");
-                record.artistInstagram = item.NullableText("artistInstagram");
-                record.artistCity = item.Text("artistCity");
-                record.sex = ParseEnum(item, "sex", Enums::Sex::Male, kSexes);
-                record.pictureDescription = item.Text("pictureDescription");
-                record.artistDescription = item.Text("artistDescription");
-                _pack.calendar.Pictures[id] = std::move(record);
+                CalendarEntry entry;
+                ReadEntry(CalendarFields(), item, _recordContext, entry);
+                if (_pack.calendar.Pictures.contains(entry.id))
+                    item.Fail("id", "id " + std::to_string(entry.id) + " is defined twice");
+                _pack.calendar.Pictures[entry.id] = std::move(entry);
             });
     }
 
@@ -452,6 +343,7 @@ private:
 
     ContentPack& _pack;
     PackAssets _assets;
+    AuthoringContext _recordContext; // a data file's entries name assets, and no objects
     std::shared_ptr<const AuthoringContext> _templateContext;
     std::vector<ContentError> _problems;
     std::set<std::string> _faulty; // artist ids, "picture:ID" and "template:NAME" whose reading failed

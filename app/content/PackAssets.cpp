@@ -88,6 +88,22 @@ std::any PackAssets::Find(std::type_index type, YamlFieldReader& reader) const {
         if (reader.IsNull()) return Platform::AudioClipRef();
         return Audio(reader.Word(), reader);
     }
+    if (type == typeid(const Calendar::Data::Artist*)) {
+        if (reader.IsNull()) return static_cast<const Calendar::Data::Artist*>(nullptr);
+        const std::string id = reader.Word();
+        const auto found = _pack.artistsById.find(id);
+        if (found == _pack.artistsById.end() && (Faulty(id) || Faulty("file:artists")))
+            throw AlreadyReported{};
+        if (found == _pack.artistsById.end())
+            reader.Fail("unknown artist '" + id + "'" + DidYouMean(id, Keys(_pack.artistsById)));
+        return found->second;
+    }
+    if (type == typeid(Platform::VideoClipRef)) {
+        if (reader.IsNull()) return Platform::VideoClipRef();
+        const std::string name = reader.Word();
+        return Platform::VideoClipRef(
+            std::make_shared<Platform::VideoClip>(Platform::VideoClip{name, name, 0}));
+    }
     if (type == typeid(Platform::MaterialRef)) {
         // Shared by every surface that names it, made on its first mention.
         auto& material = _pack.materials[reader.Word()];

@@ -17,10 +17,8 @@ SceneFile SceneFile::Read(const YamlFields& document, const AuthoredTreeLimits& 
         CheckTemplateBuilds(*recipe);
         scene.templates[recipe->name] = std::move(recipe);
     }
-    for (const YamlFields& item : document.Sequence("objects")) {
-        item.RejectUnknown(kObjectKeys);
+    for (const YamlFields& item : document.Sequence("objects"))
         scene.objects.push_back(ReadAuthoredObject(item, AppComponentTypes(), limits));
-    }
     return scene;
 }
 

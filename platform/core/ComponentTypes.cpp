@@ -22,11 +22,18 @@ std::optional<std::string> FieldRange::Problem(float value) const {
     const bool low = min && (minExclusive ? value <= *min : value < *min);
     const bool high = max && value > *max;
     if (!low && !high) return std::nullopt;
-    if (min && max) return "must be between " + ShortestText(*min) + " and " + ShortestText(*max);
-    if (high) return "must be at most " + ShortestText(*max);
-    if (minExclusive) return "must be above " + ShortestText(*min);
-    if (*min == 0) return std::string("must not be negative");
-    return "must be at least " + ShortestText(*min);
+    std::string problem;
+    if (min && max)
+        problem = "must be between " + ShortestText(*min) + " and " + ShortestText(*max);
+    else if (high)
+        problem = "must be at most " + ShortestText(*max);
+    else if (minExclusive)
+        problem = "must be above " + ShortestText(*min);
+    else if (*min == 0)
+        problem = "must not be negative";
+    else
+        problem = "must be at least " + ShortestText(*min);
+    return why.empty() ? problem : problem + " (" + why + ")";
 }
 
 std::optional<OperationArgument> ParseArgument(ArgumentKind kind, std::string_view text) {

@@ -67,10 +67,16 @@ using TypeNamer = std::function<std::string(std::type_index)>;
 struct FieldRange {
     std::optional<float> min, max;
     bool minExclusive = false;
+    std::string why; // what the bound is for, said with a fault ("the printed width in metres")
 
-    static FieldRange AtLeast(float value) { return {value, std::nullopt, false}; }
-    static FieldRange Above(float value) { return {value, std::nullopt, true}; }
-    static FieldRange Between(float low, float high) { return {low, high, false}; }
+    static FieldRange AtLeast(float value) { return {value, std::nullopt, false, {}}; }
+    static FieldRange Above(float value) { return {value, std::nullopt, true, {}}; }
+    static FieldRange Between(float low, float high) { return {low, high, false, {}}; }
+    FieldRange Because(std::string reason) const {
+        FieldRange said = *this;
+        said.why = std::move(reason);
+        return said;
+    }
 
     bool bounded() const { return min || max; }
     // As documentation writes it ("0 or more", "above 0", "0 to 1"); empty when unbounded.
@@ -107,6 +113,10 @@ template <> struct AssetLabel<AudioClipRef> {
     static constexpr const char* kLabel = "sound (a file of the pack)";
     static std::string Name(const AudioClipRef& clip) { return clip->path; }
 };
+template <> struct AssetLabel<VideoClipRef> {
+    static constexpr const char* kLabel = "video (a file name on the video store)";
+    static std::string Name(const VideoClipRef& clip) { return clip->name; }
+};
 template <> struct AssetLabel<TemplateRef> {
     static constexpr const char* kLabel = "template (a name of templates.yaml or of the scene's templates)";
     static std::string Name(const TemplateRef& recipe) { return recipe->name; }
@@ -134,6 +144,20 @@ template <> struct FieldTraits<std::string> {
     static std::string Type(const TypeNamer&) { return "text"; }
     static void Read(std::string& value, FieldReader& reader) { value = reader.Word(); }
     static std::string Show(const std::string& value) { return value.empty() ? "\"\"" : "\"" + value + "\""; }
+};
+
+// A text that may be left null.
+template <> struct FieldTraits<std::optional<std::string>> {
+    static std::string Type(const TypeNamer&) { return "text or null"; }
+    static void Read(std::optional<std::string>& value, FieldReader& reader) {
+        if (reader.IsNull())
+            value.reset();
+        else
+            value = reader.Word();
+    }
+    static std::string Show(const std::optional<std::string>& value) {
+        return value ? FieldTraits<std::string>::Show(*value) : "null";
+    }
 };
 
 template <> struct FieldTraits<Vector2> {

@@ -100,7 +100,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadPack{"pictures.yaml", "pictures:\n  - id: p\n    artist: a\n    year: soon\n",
                 ":4: field 'pictures[0].year': must be a whole number, not 'soon'"},
         BadPack{"pictures.yaml", "pictures:\n  - id: p\n    artist: a\n    headlin: typo\n",
-                ":4: field 'pictures[0].headlin': unknown field"},
+                ":4: field 'pictures[0].headlin': unknown field, did you mean 'headline'?"},
+
         BadPack{"artists.yaml", "artists:\n  - id: a\n    firstName: A\n    photo: images/missing.png\n",
                 ":4: field 'artists[0].photo': image file 'images/missing.png' not found"},
         BadPack{"artists.yaml", "artists:\n  - id: a\n    firstName: A\n    photo: ../../etc/passwd\n",
