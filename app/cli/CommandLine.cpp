@@ -8,6 +8,7 @@
 #include "app/cli/BashCompletion.h"
 #include "app/cli/ConfigCommand.h"
 #include "app/cli/ContentCheckCommand.h"
+#include "app/cli/ContentFieldsCommand.h"
 #include "app/cli/DemoCommand.h"
 #include "app/cli/HelpFormatter.h"
 #include "app/cli/JsonCommand.h"
@@ -25,6 +26,8 @@ std::vector<std::unique_ptr<Command>> MakeCommands() {
     commands.push_back(MakeRunCommand());
     commands.push_back(MakePreviewCommand());
     commands.push_back(MakeContentCheckCommand());
+    commands.push_back(MakeContentFieldsCommand());
+
     commands.push_back(MakeSceneTreeCommand());
     commands.push_back(MakeJsonCommand());
     commands.push_back(MakeConfigCommand());
