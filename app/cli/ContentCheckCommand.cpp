@@ -9,10 +9,10 @@
 
 #include <CLI/CLI.hpp>
 
-#include "app/AppSession.h"
 #include "app/cli/CommandLine.h"
 #include "app/content/ContentError.h"
 #include "app/content/ContentPackLoader.h"
+#include "app/session/AppSession.h"
 #include "app/timeline/Timeline.h"
 #include "platform/core/Math.h"
 #include "platform/vision/RecognisableSize.h"

@@ -5,12 +5,12 @@
 
 #include <CLI/CLI.hpp>
 
-#include "app/AppSession.h"
 #include "app/cli/CommandLine.h"
 #include "app/cli/OptionChecks.h"
 #include "app/content/AppComponentTypes.h"
 #include "app/content/ContentError.h"
 #include "app/content/ContentPackLoader.h"
+#include "app/session/AppSession.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 

@@ -16,10 +16,10 @@
 #include <string>
 #include <utility>
 
-#include "app/AppSession.h"
 #include "app/preview/HelpOverlay.h"
 #include "app/preview/MouseFingers.h"
 #include "app/preview/TablePages.h"
+#include "app/session/AppSession.h"
 #include "platform/media/SdlAudioOutput.h"
 #include "platform/render/SdlWindowContext.h"
 

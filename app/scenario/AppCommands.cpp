@@ -1,10 +1,10 @@
 // start, call, snapshot.
 #include <cstdio>
 
-#include "app/AppSession.h"
 #include "app/content/AppComponentTypes.h"
 #include "app/scenario/ScenarioCommands.h"
 #include "app/scenario/ScenarioError.h"
+#include "app/session/AppSession.h"
 #include "app/support/ClosestNames.h"
 #include "app/support/ObjectNames.h"
 #include "app/timeline/Snapshot.h"

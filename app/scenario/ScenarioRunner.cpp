@@ -1,7 +1,7 @@
 #include "app/scenario/ScenarioRunner.h"
 
-#include "app/AppSession.h"
 #include "app/scenario/ScenarioError.h"
+#include "app/session/AppSession.h"
 #include "app/support/TextFile.h"
 
 namespace Zelvane::App {

@@ -4,9 +4,9 @@
 #include <cmath>
 #include <optional>
 
-#include "app/AppSession.h"
 #include "app/scenario/ScenarioCommands.h"
 #include "app/scenario/ScenarioError.h"
+#include "app/session/AppSession.h"
 #include "app/support/ClosestNames.h"
 #include "app/support/ObjectNames.h"
 #include "platform/core/Scene.h"

@@ -20,8 +20,8 @@
 
 #include "AllocationCounter.h"
 #include "Scripts/CustomSlider.h"
-#include "app/AppSession.h"
 #include "app/content/ContentPackLoader.h"
+#include "app/session/AppSession.h"
 #include "platform/core/Engine.h"
 #include "platform/input/TouchService.h"
 #include "platform/storage/Storage.h"

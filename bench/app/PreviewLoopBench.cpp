@@ -24,9 +24,9 @@
 #include <benchmark/benchmark.h>
 
 #include "AllocationCounter.h"
-#include "app/AppSession.h"
 #include "app/content/ContentPackLoader.h"
 #include "app/preview/PreviewWindow.h"
+#include "app/session/AppSession.h"
 #include "platform/input/TouchService.h"
 #include "platform/storage/TemporaryFolder.h"
 

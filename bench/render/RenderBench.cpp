@@ -13,9 +13,9 @@
 
 #include <benchmark/benchmark.h>
 
-#include "app/AppSession.h"
 #include "app/cli/RunCommand.h"
 #include "app/content/ContentPackLoader.h"
+#include "app/session/AppSession.h"
 #include "platform/media/AudioMixer.h"
 #include "platform/media/Mp4Recorder.h"
 #include "platform/render/RenderService.h"

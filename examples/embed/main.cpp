@@ -12,8 +12,8 @@
 #include <string>
 
 #include "Scripts/AR/TrackedImageContent.h"
-#include "app/AppSession.h"
 #include "app/content/ContentPackLoader.h"
+#include "app/session/AppSession.h"
 #include "app/timeline/Timeline.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"

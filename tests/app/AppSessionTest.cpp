@@ -1,4 +1,4 @@
-#include "app/AppSession.h"
+#include "app/session/AppSession.h"
 
 #include <filesystem>
 #include <sstream>

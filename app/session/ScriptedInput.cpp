@@ -1,4 +1,4 @@
-#include "app/ScriptedInput.h"
+#include "app/session/ScriptedInput.h"
 
 #include "platform/core/Engine.h"
 

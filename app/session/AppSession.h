@@ -9,12 +9,12 @@
 #include <optional>
 #include <string>
 
-#include "app/ScriptedInput.h"
 #include "app/content/ContentPack.h"
 #include "app/output/RunOutputs.h"
-#include "app/scenario/ExpectationLog.h"
 #include "app/services/EmbeddedServices.h"
+#include "app/session/ScriptedInput.h"
 #include "app/timeline/DeviceObserver.h"
+#include "app/timeline/ExpectationLog.h"
 #include "app/timeline/NetworkObserver.h"
 #include "app/timeline/PagerObserver.h"
 #include "app/timeline/SceneObserver.h"

@@ -1,4 +1,4 @@
-#include "app/AppSession.h"
+#include "app/session/AppSession.h"
 
 #include "Scripts/Deployment.h"
 #include "app/content/SceneBuilder.h"

@@ -1,4 +1,4 @@
-#include "app/scenario/ExpectationLog.h"
+#include "app/timeline/ExpectationLog.h"
 
 namespace Zelvane::App {
 
