@@ -1,6 +1,7 @@
 #include "app/session/AppSession.h"
 
 #include "Scripts/Deployment.h"
+#include "app/content/ContentError.h"
 #include "app/content/SceneBuilder.h"
 #include "platform/ar/TrackedImageManager.h"
 #include "platform/core/Errors.h"
@@ -42,7 +43,7 @@ LoadReferencePictures(const ContentPack& pack, std::optional<std::filesystem::pa
 }
 
 AppSession::AppSession(ContentPack& pack, Timeline& timeline, const AppOptions& options)
-    : _pack(pack), _timeline(timeline), _waitForReplies(options.waitForReplies),
+    : _pack(&pack), _timeline(timeline), _waitForReplies(options.waitForReplies),
       _services(std::make_unique<EmbeddedServices>(pack.root)),
       _tracking(std::make_shared<Platform::AR::ScriptedTrackingBackend>()) {
     _engine.log().setEchoToStderr(false);
@@ -83,7 +84,7 @@ AppSession::AppSession(ContentPack& pack, Timeline& timeline, const AppOptions& 
     if (options.cameraSource) {
         using namespace Platform::Vision;
         const auto library =
-            LoadReferencePictures(_pack, std::filesystem::path(storage.dataFolder()) / "vision-features",
+            LoadReferencePictures(*_pack, std::filesystem::path(storage.dataFolder()) / "vision-features",
                                   [this](const std::string& warning) { _engine.log().Warning(warning); });
         if (library->pictures().empty())
             throw VisionException("The content pack has no target images to track");
@@ -96,10 +97,8 @@ AppSession::AppSession(ContentPack& pack, Timeline& timeline, const AppOptions& 
                                                       camera.tracker);
             });
     }
-    for (std::size_t index = 0; index < _pack.scenes.size(); ++index)
-        _engine.RegisterScene(static_cast<int>(index), _pack.scenes[index].name,
-                              [this, index](Platform::Scene& scene) { BuildPackScene(index, scene); });
-    _outputs = std::make_unique<RunOutputs>(_engine, _pack, options.outputs, _camera.get(), frameTime,
+    RegisterScenes();
+    _outputs = std::make_unique<RunOutputs>(_engine, *_pack, options.outputs, _camera.get(), frameTime,
                                             options.progress);
     // Last, so a constructor that throws leaves no listener behind on the timeline.
     _expectations = std::make_unique<ExpectationLog>(_timeline);
@@ -123,7 +122,7 @@ AppSession::~AppSession() {
 void AppSession::BuildPackScene(std::size_t index, Platform::Scene& scene) {
     SceneBuild build;
     build.language =
-        _pack.texts.LanguageFor(_engine.GetService<Platform::SystemLanguageService>().language());
+        _pack->texts.LanguageFor(_engine.GetService<Platform::SystemLanguageService>().language());
     // The tracking service is the session's: the camera's when it drives tracking, else the scripted one.
     build.beforeActivation = [this](Platform::Scene& built) {
         std::vector<Platform::AR::TrackedImageManager*> managers;
@@ -132,7 +131,21 @@ void AppSession::BuildPackScene(std::size_t index, Platform::Scene& scene) {
             manager->setBackend(_camera ? std::shared_ptr<Platform::AR::TrackingBackend>(_camera)
                                         : std::shared_ptr<Platform::AR::TrackingBackend>(_tracking));
     };
-    BuildScene(_pack.scenes[index], _pack, scene, build);
+    if (index >= _pack->scenes.size())
+        throw ContentError((_pack->root / "pack.yaml").string(), 0, "scenes",
+                           "lists no scene " + std::to_string(index) + " any more");
+    BuildScene(_pack->scenes[index], *_pack, scene, build);
+}
+
+void AppSession::RegisterScenes() {
+    for (std::size_t index = 0; index < _pack->scenes.size(); ++index)
+        _engine.RegisterScene(static_cast<int>(index), _pack->scenes[index].name,
+                              [this, index](Platform::Scene& scene) { BuildPackScene(index, scene); });
+}
+
+void AppSession::UsePack(ContentPack& pack) {
+    _pack = &pack;
+    RegisterScenes();
 }
 
 void AppSession::Start(int buildIndex) {

@@ -84,7 +84,10 @@ public:
     ~AppSession();
 
     Platform::Engine& engine() { return _engine; }
-    ContentPack& pack() { return _pack; }
+    ContentPack& pack() { return *_pack; }
+    // Another pack for the scenes from now on (a reload in the preview): each scene opens from it.
+    // The caller keeps it alive while the session lives, and the one before until its scene is gone.
+    void UsePack(ContentPack& pack);
     // The scripted tracking service: the main scene listens to it unless the camera drives tracking.
     Platform::AR::ScriptedTrackingBackend& tracking() { return *_tracking; }
     // The camera backend of a --camera run, else null.
@@ -117,8 +120,10 @@ public:
 private:
     // Scene `index` of the pack, given the session's tracking service and the phone's language.
     void BuildPackScene(std::size_t index, Platform::Scene& scene);
+    void RegisterScenes();
 
-    ContentPack& _pack;
+    ContentPack* _pack;
+
     Timeline& _timeline;
     bool _waitForReplies;
     bool _started = false;

@@ -278,7 +278,51 @@ TEST_F(PreviewWindowTest, AScenarioPlaysFirstInRealTimeAndTheWindowStaysInteract
     EXPECT_NE(Out().find("{\"summary\":{\"frames\":"), std::string::npos);
 }
 
+// The red share of the pixel at (x, y): the onboarding's background, once the scene file makes it red.
+double Redness(const Image& image, int x, int y) {
+    const std::uint8_t* p = &image.rgba[(static_cast<std::size_t>(y) * image.width + x) * 4];
+    return p[0] - (p[1] + p[2]) / 2.0;
+}
+
+TEST_F(PreviewWindowTest, AnEditedSceneFileShowsInTheWindowAndOneThatNoLongerLoadsIsSaidWithoutClosingIt) {
+    const fs::path pack = folder / "pack";
+    fs::copy(fs::path(ZELVANE_SOURCE_DIR) / "content/demo", pack, fs::copy_options::recursive);
+    const fs::path scene = pack / "scenes/main.yaml";
+    const auto edit = [&](const std::string& from, const std::string& to) {
+        std::string text = ReadText(scene);
+        ASSERT_NE(text.find(from), std::string::npos) << from;
+        text.replace(text.find(from), from.size(), to);
+        std::ofstream(scene) << text;
+    };
+    Start({"--content", pack.string()});
+    ASSERT_TRUE(WaitForEvent("pager", "\"shown\"", kStartSeconds)) << Out() << Err();
+    const std::string window = Window();
+    ASSERT_FALSE(window.empty());
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    EXPECT_LT(Redness(Grab(window, "1-before"), 20, 20), 30);
+
+    // The onboarding's background made red: the scene is built again from the file.
+    edit("color: [0.96, 0.94, 0.9, 1]", "color: [0.9, 0.1, 0.1, 1]");
+    ASSERT_TRUE(WaitForEvent("reload", "\"scene\":\"Main\"")) << Out();
+    ASSERT_TRUE(WaitForEvent("pager", "\"shown\"")) << Out();
+    std::this_thread::sleep_for(std::chrono::milliseconds(800));
+    EXPECT_GT(Redness(Grab(window, "2-red"), 20, 20), 60);
+
+    // A slip: the fault is told, the window stays open on the scene it shows.
+    edit("cornerRadius: 15", "cornerRadios: 15");
+    ASSERT_TRUE(WaitForEvent("reload", "did you mean 'cornerRadius'?")) << Out();
+    EXPECT_FALSE(app->WaitFor(1)) << "the window closed";
+    EXPECT_GT(Redness(Grab(window, "3-kept"), 20, 20), 60);
+
+    // Mended, it loads again.
+    edit("cornerRadios: 15", "cornerRadius: 15");
+    ASSERT_TRUE(WaitFor([&] { return Events(Out(), "reload", "\"scene\":\"Main\"").size() == 2; })) << Out();
+    Xdo("key --window " + window + " Escape");
+    EXPECT_EQ(app->WaitFor(kEventSeconds), 0) << Err();
+}
+
 TEST(PreviewWithoutDisplay, SaysThereIsNoDisplayAndExitsWithOne) {
+
     const fs::path folder = fs::temp_directory_path() / ("zelvane-no-display-" + std::to_string(::getpid()));
     fs::create_directories(folder);
     ChildProcess app({ZELVANE_PROGRAM, "preview"},
