@@ -9,6 +9,7 @@
 #include "app/cli/ConfigCommand.h"
 #include "app/cli/ContentCheckCommand.h"
 #include "app/cli/ContentFieldsCommand.h"
+#include "app/cli/ContentNewCommand.h"
 #include "app/cli/DemoCommand.h"
 #include "app/cli/HelpFormatter.h"
 #include "app/cli/JsonCommand.h"
@@ -27,6 +28,7 @@ std::vector<std::unique_ptr<Command>> MakeCommands() {
     commands.push_back(MakePreviewCommand());
     commands.push_back(MakeContentCheckCommand());
     commands.push_back(MakeContentFieldsCommand());
+    commands.push_back(MakeContentNewCommand());
 
     commands.push_back(MakeSceneTreeCommand());
     commands.push_back(MakeJsonCommand());

@@ -386,4 +386,14 @@ std::filesystem::path DefaultContentFolder() {
     return ZELVANE_SOURCE_CONTENT;
 }
 
+std::filesystem::path StarterContentFolder() {
+    std::error_code failure;
+    const auto program = std::filesystem::read_symlink("/proc/self/exe", failure);
+    if (!failure) {
+        auto installed = (program.parent_path() / ZELVANE_INSTALLED_STARTER).lexically_normal();
+        if (std::filesystem::is_regular_file(installed / "pack.yaml", failure)) return installed;
+    }
+    return ZELVANE_SOURCE_STARTER;
+}
+
 } // namespace Zelvane::App

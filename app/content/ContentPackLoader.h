@@ -27,5 +27,7 @@ public:
 // The bundled demo pack's folder: $ZELVANE_CONTENT when set, else the pack installed with
 // the program (found from where the program is), else the one in the source tree.
 std::filesystem::path DefaultContentFolder();
+// The pack `zelvane content new` copies: the one installed with the program, else the source tree's.
+std::filesystem::path StarterContentFolder();
 
 } // namespace Zelvane::App
