@@ -83,8 +83,8 @@ private:
 const AuthoringContext kRecordContext;
 
 // What a template's fields name: the pack's assets, and objects below the one that names them.
-std::shared_ptr<const AuthoringContext> TemplateContext(ContentPack& pack) {
-    auto assets = std::make_shared<PackAssets>(pack);
+std::shared_ptr<const AuthoringContext> TemplateContext(ContentPack& pack, ImageCheck images) {
+    auto assets = std::make_shared<PackAssets>(pack, nullptr, images);
     auto context = std::make_shared<AuthoringContext>();
     context->types = &AppComponentTypes();
     context->asset = [assets](std::type_index type, YamlFieldReader& reader) {
@@ -102,9 +102,10 @@ std::shared_ptr<const AuthoringContext> TemplateContext(ContentPack& pack) {
 
 class PackReader {
 public:
-    explicit PackReader(ContentPack& pack)
-        : _pack(pack), _assets(pack, [this](const std::string& record) { return _faulty.contains(record); }),
-          _templateContext(TemplateContext(pack)) {
+    PackReader(ContentPack& pack, ImageCheck images)
+        : _pack(pack), _images(images),
+          _assets(pack, [this](const std::string& record) { return _faulty.contains(record); }, images),
+          _templateContext(TemplateContext(pack, images)) {
         _recordContext.types = &AppComponentTypes();
         _recordContext.asset = [this](std::type_index type, YamlFieldReader& reader) {
             return _assets.Find(type, reader);
@@ -291,7 +292,7 @@ public:
 
     void ReadLegacy() {
         _currentFile = (_pack.root / "menu.yaml").string();
-        _pack.legacy = LegacyContentLoader().Load(_pack.root);
+        _pack.legacy = LegacyContentLoader().Load(_pack.root, _images);
     }
 
     // Runs one step of reading; a fault is kept and the reading goes on, so a
@@ -342,6 +343,7 @@ private:
     }
 
     ContentPack& _pack;
+    ImageCheck _images;
     PackAssets _assets;
     AuthoringContext _recordContext; // a data file's entries name assets, and no objects
     std::shared_ptr<const AuthoringContext> _templateContext;
@@ -354,12 +356,13 @@ private:
 
 } // namespace
 
-std::unique_ptr<ContentPack> ContentPackLoader::Load(const std::filesystem::path& folder) const {
+std::unique_ptr<ContentPack> ContentPackLoader::Load(const std::filesystem::path& folder,
+                                                     ImageCheck images) const {
     if (std::error_code unreadable; !std::filesystem::is_directory(folder, unreadable))
         throw ContentError(folder.string(), 0, "", "is not a content pack folder");
     auto pack = std::make_unique<ContentPack>();
     pack->root = folder;
-    PackReader reader(*pack);
+    PackReader reader(*pack, images);
     reader.Recorded([&] { reader.ReadIndex(); });
     reader.RecordedFile("artists", [&] { reader.ReadArtists(); });
     reader.RecordedFile("pictures", [&] { reader.ReadPictures(); });

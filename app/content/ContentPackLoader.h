@@ -16,12 +16,14 @@
 #include <memory>
 
 #include "app/content/ContentPack.h"
+#include "app/content/SpriteFile.h"
 
 namespace Zelvane::App {
 
 class ContentPackLoader {
 public:
-    std::unique_ptr<ContentPack> Load(const std::filesystem::path& folder) const;
+    std::unique_ptr<ContentPack> Load(const std::filesystem::path& folder,
+                                      ImageCheck images = ImageCheck::Header) const;
 };
 
 // The bundled demo pack's folder: $ZELVANE_CONTENT when set, else the pack installed with

@@ -49,7 +49,7 @@ Platform::SpriteRef PackAssets::Sprite(const std::string& relative, Platform::Fi
     if (auto found = _pack.sprites.find(relative); found != _pack.sprites.end()) return found->second;
     const std::filesystem::path path = File(relative, "image", reader);
     try {
-        auto sprite = ReadSpriteFile(path, path.stem().string());
+        auto sprite = ReadSpriteFile(path, path.stem().string(), _images);
         _pack.sprites[relative] = sprite;
         return sprite;
     } catch (const Platform::ImageDecodeError& error) {

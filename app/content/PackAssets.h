@@ -11,6 +11,7 @@
 #include <typeindex>
 
 #include "app/content/ContentPack.h"
+#include "app/content/SpriteFile.h"
 #include "platform/core/FieldTable.h"
 
 namespace Zelvane::App {
@@ -24,8 +25,10 @@ class PackAssets {
 public:
     // `faulty` tells, while a pack loads, which records failed ("picture:ID", "template:NAME", "text:KEY",
     // "file:pictures", "file:templates", "file:legacy"): a field naming one throws AlreadyReported.
-    explicit PackAssets(ContentPack& pack, std::function<bool(const std::string& record)> faulty = {})
-        : _pack(pack), _faulty(std::move(faulty)) {}
+    // `images`: how much of an image file is read when it is first named (SpriteFile.h).
+    explicit PackAssets(ContentPack& pack, std::function<bool(const std::string& record)> faulty = {},
+                        ImageCheck images = ImageCheck::Header)
+        : _pack(pack), _faulty(std::move(faulty)), _images(images) {}
 
     // A file of the pack that `relative` names, checked to lie inside the pack and to exist.
     std::filesystem::path File(const std::string& relative, const char* kind,
@@ -43,6 +46,7 @@ private:
 
     ContentPack& _pack;
     std::function<bool(const std::string&)> _faulty;
+    ImageCheck _images;
 };
 
 } // namespace Zelvane::App
