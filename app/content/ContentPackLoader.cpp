@@ -104,7 +104,8 @@ class PackReader {
 public:
     PackReader(ContentPack& pack, ImageCheck images)
         : _pack(pack), _images(images),
-          _assets(pack, [this](const std::string& record) { return _faulty.contains(record); }, images),
+          _assets(
+              pack, [this](const std::string& record) { return _faulty.contains(record); }, images),
           _templateContext(TemplateContext(pack, images)) {
         _recordContext.types = &AppComponentTypes();
         _recordContext.asset = [this](std::type_index type, YamlFieldReader& reader) {

@@ -2,9 +2,9 @@
 
 #include "Scripts/Deployment.h"
 #include "app/content/ContentError.h"
+#include "app/content/PackCache.h"
 #include "app/content/SceneBuilder.h"
 #include "platform/ar/TrackedImageManager.h"
-#include "app/content/PackCache.h"
 #include "platform/core/Errors.h"
 #include "platform/input/SystemLanguageService.h"
 #include "platform/net/HttpService.h"

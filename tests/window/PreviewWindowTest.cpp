@@ -20,6 +20,7 @@
 #include <unistd.h>
 
 #include "platform/render/Image.h"
+#include "support/ReadmeGuide.h"
 #include "window/ChildProcess.h"
 #include "window/VirtualDisplay.h"
 
@@ -278,15 +279,43 @@ TEST_F(PreviewWindowTest, AScenarioPlaysFirstInRealTimeAndTheWindowStaysInteract
     EXPECT_NE(Out().find("{\"summary\":{\"frames\":"), std::string::npos);
 }
 
-// The red share of the pixel at (x, y): the onboarding's background, once the scene file makes it red.
-double Redness(const Image& image, int x, int y) {
+// How much redder than blue the pixel at (x, y) is: the start button, blue, then orange.
+double Orangeness(const Image& image, int x, int y) {
     const std::uint8_t* p = &image.rgba[(static_cast<std::size_t>(y) * image.width + x) * 4];
-    return p[0] - (p[1] + p[2]) / 2.0;
+    return p[0] - p[2];
 }
 
-TEST_F(PreviewWindowTest, AnEditedSceneFileShowsInTheWindowAndOneThatNoLongerLoadsIsSaidWithoutClosingIt) {
+// The README's "Change a screen in five steps" in a live window: each edit of the guide
+// shows once saved; a slip is told while the window stays open on what it showed.
+TEST_F(PreviewWindowTest, TheGuidesEditsShowInTheWindowAndOneThatNoLongerLoadsIsSaidWithoutClosingIt) {
     const fs::path pack = folder / "pack";
     fs::copy(fs::path(ZELVANE_SOURCE_DIR) / "content/demo", pack, fs::copy_options::recursive);
+    const auto blocks = ReadmeGuide::Blocks(ReadmeGuide::ReadText(fs::path(ZELVANE_SOURCE_DIR) / "README.md"),
+                                            "## Change a screen in five steps");
+    Start({"--content", pack.string()});
+    ASSERT_TRUE(WaitForEvent("pager", "\"shown\"", kStartSeconds)) << Out() << Err();
+    const std::string window = Window();
+    ASSERT_FALSE(window.empty());
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    // The start button, blue, 100 to 220 px above the bottom of the 960 px window's 1920 px screen.
+    EXPECT_LT(Orangeness(Grab(window, "1-before"), 40, 880), 50);
+
+    std::size_t reloads = 0;
+    for (const ReadmeGuide::Block& block : blocks) {
+        if (!block.diff) continue;
+        ReadmeGuide::Apply(block, pack);
+        ASSERT_TRUE(WaitFor([&] { return Events(Out(), "reload", "\"scene\":\"Main\"").size() > reloads; }))
+            << block.file << "\n"
+            << Out();
+        ++reloads;
+    }
+    ASSERT_EQ(reloads, 3u);
+    std::this_thread::sleep_for(std::chrono::milliseconds(800)); // the onboarding faded in again
+    const Image edited = Grab(window, "2-edited");
+    EXPECT_GT(Orangeness(edited, 40, 835), 100) << "the button is not orange where it was moved to";
+    EXPECT_LT(Orangeness(edited, 40, 905), 50) << "the button is still where it was";
+
+    // A slip: the fault is told, the window stays open on the scene it shows.
     const fs::path scene = pack / "scenes/main.yaml";
     const auto edit = [&](const std::string& from, const std::string& to) {
         std::string text = ReadText(scene);
@@ -294,29 +323,15 @@ TEST_F(PreviewWindowTest, AnEditedSceneFileShowsInTheWindowAndOneThatNoLongerLoa
         text.replace(text.find(from), from.size(), to);
         std::ofstream(scene) << text;
     };
-    Start({"--content", pack.string()});
-    ASSERT_TRUE(WaitForEvent("pager", "\"shown\"", kStartSeconds)) << Out() << Err();
-    const std::string window = Window();
-    ASSERT_FALSE(window.empty());
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
-    EXPECT_LT(Redness(Grab(window, "1-before"), 20, 20), 30);
-
-    // The onboarding's background made red: the scene is built again from the file.
-    edit("color: [0.96, 0.94, 0.9, 1]", "color: [0.9, 0.1, 0.1, 1]");
-    ASSERT_TRUE(WaitForEvent("reload", "\"scene\":\"Main\"")) << Out();
-    ASSERT_TRUE(WaitForEvent("pager", "\"shown\"")) << Out();
-    std::this_thread::sleep_for(std::chrono::milliseconds(800));
-    EXPECT_GT(Redness(Grab(window, "2-red"), 20, 20), 60);
-
-    // A slip: the fault is told, the window stays open on the scene it shows.
     edit("cornerRadius: 15", "cornerRadios: 15");
     ASSERT_TRUE(WaitForEvent("reload", "did you mean 'cornerRadius'?")) << Out();
     EXPECT_FALSE(app->WaitFor(1)) << "the window closed";
-    EXPECT_GT(Redness(Grab(window, "3-kept"), 20, 20), 60);
+    EXPECT_GT(Orangeness(Grab(window, "3-kept"), 40, 835), 100);
 
     // Mended, it loads again.
     edit("cornerRadios: 15", "cornerRadius: 15");
-    ASSERT_TRUE(WaitFor([&] { return Events(Out(), "reload", "\"scene\":\"Main\"").size() == 2; })) << Out();
+    ASSERT_TRUE(WaitFor([&] { return Events(Out(), "reload", "\"scene\":\"Main\"").size() == reloads + 1; }))
+        << Out();
     Xdo("key --window " + window + " Escape");
     EXPECT_EQ(app->WaitFor(kEventSeconds), 0) << Err();
 }
