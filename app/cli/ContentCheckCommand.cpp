@@ -103,6 +103,10 @@ void DescribeText(const ContentPack& pack, const Platform::Vision::ReferenceLibr
     }
     out << "  " << pack.templates.size() << " templates:\n";
     for (const auto& [name, recipe] : pack.templates) out << "    " << name << "\n";
+    out << "  " << pack.scenes.size() << " scenes:\n";
+    for (std::size_t index = 0; index < pack.scenes.size(); ++index)
+        out << "    " << index << " " << pack.scenes[index].name << " ("
+            << std::filesystem::path(pack.scenes[index].file).lexically_relative(pack.root).string() << ")\n";
     out << "  " << pack.targets.size() << " printed targets:\n";
     for (const auto& target : pack.targets) {
         const auto* reference = ReferenceOf(references, target.TargetName);
@@ -158,6 +162,7 @@ void DescribeJson(const ContentPack& pack, const Platform::Vision::ReferenceLibr
                            "}";
                 })
         << ",\"templates\":" << list(pack.templates, [&](const auto& entry) { return quoted(entry.first); })
+        << ",\"scenes\":" << list(pack.scenes, [&](const SceneFile& scene) { return quoted(scene.name); })
         << ",\"targets\":"
         << list(pack.targets,
                 [&](const auto& target) {
@@ -206,7 +211,9 @@ public:
     void Define(CLI::App& app) override {
         app.description("Reads a content pack (default: the bundled demo calendar) the way the app does\n"
                         "and prints what it holds: pictures, reference names with their templates,\n"
-                        "templates with their components, printed targets with how well the camera can\n"
+                        "templates with their components, the scenes (each built once, so a field that\n"
+                        "does not read is found), printed targets with how well the camera can\n"
+
                         "track each (0-100, with a warning on stderr for a poor one or one whose\n"
                         "texture repeats) and the smallest size at which it is recognised (in pixels\n"
                         "of a 640 px frame; at 40 cm, the printed width it needs and how far this\n"

@@ -266,6 +266,9 @@ void PreviewWindow::Reloaded(const PackReloader::Reload& reload) {
 
     } else {
         text += "reopened " + _session.engine().scene().name() + " from the pack";
+        // The scene opened anew knows of no page yet: the one before the camera is seen again.
+        if (!_session.camera()) _pages.ShowAgain();
+
         fields.push_back({"scene", _session.engine().scene().name()});
 
         _overlay.ShowMessage("Reloaded: " + changed, Now());
