@@ -23,6 +23,7 @@
 #include "app/content/ContentPackLoader.h"
 #include "app/session/AppSession.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Scene.h"
 #include "platform/input/TouchService.h"
 #include "platform/storage/Storage.h"
 #include "platform/storage/TemporaryFolder.h"

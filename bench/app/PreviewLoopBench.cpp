@@ -27,6 +27,7 @@
 #include "app/content/ContentPackLoader.h"
 #include "app/preview/PreviewWindow.h"
 #include "app/session/AppSession.h"
+#include "platform/core/Scene.h"
 #include "platform/input/TouchService.h"
 #include "platform/storage/TemporaryFolder.h"
 

@@ -16,6 +16,7 @@
 #include "app/cli/RunCommand.h"
 #include "app/content/ContentPackLoader.h"
 #include "app/session/AppSession.h"
+#include "platform/core/Scene.h"
 #include "platform/media/AudioMixer.h"
 #include "platform/media/Mp4Recorder.h"
 #include "platform/render/RenderService.h"
