@@ -32,10 +32,9 @@ YamlFieldReader::YamlFieldReader(const YamlFields& owner, const std::string& fie
             if (pair.first.IsScalar() && pair.first.Scalar() == field) _node = pair.second;
 }
 
-YamlFieldReader::YamlFieldReader(YAML::Node node, std::string file, std::string path,
+YamlFieldReader::YamlFieldReader(const YAML::Node& node, std::string file, std::string path,
                                  const AuthoringContext& context, Platform::SceneObject* from)
-    : _node(std::move(node)), _file(std::move(file)), _path(std::move(path)), _context(context), _from(from) {
-}
+    : _node(node), _file(std::move(file)), _path(std::move(path)), _context(context), _from(from) {}
 
 int YamlFieldReader::line() const { return _node.IsDefined() ? LineOf(_node) : _fallbackLine; }
 

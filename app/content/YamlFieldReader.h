@@ -34,8 +34,8 @@ public:
     // Field `field` of `owner`, read for a component of `from`.
     YamlFieldReader(const YamlFields& owner, const std::string& field, const AuthoringContext& context,
                     Platform::SceneObject* from);
-    YamlFieldReader(YAML::Node node, std::string file, std::string path, const AuthoringContext& context,
-                    Platform::SceneObject* from);
+    YamlFieldReader(const YAML::Node& node, std::string file, std::string path,
+                    const AuthoringContext& context, Platform::SceneObject* from);
 
     const YAML::Node& node() const { return _node; }
     const std::string& file() const { return _file; }

@@ -315,7 +315,7 @@ public:
 
     // A value the table reads and hands to `apply`, for fields that are no member of their own.
     template <class V>
-    Chain& Apply(std::string name, std::string defaultValue, std::function<void(T&, V)> apply,
+    Chain& Apply(std::string name, const std::string& defaultValue, std::function<void(T&, V)> apply,
                  FieldRange range = {}) {
         Push(
             std::move(name), range,
@@ -326,7 +326,8 @@ public:
                 apply(target, std::move(value));
             },
             {}, FieldTraits<V>::Type);
-        _fields.back().defaultValue = std::move(defaultValue);
+        _fields.back().defaultValue = defaultValue;
+
         return static_cast<Chain&>(*this);
     }
 
