@@ -94,9 +94,8 @@ PackReloader::Reload PackReloader::Load(std::vector<std::string> changed) {
                 break;
             }
 
-    _session.UsePack(*pack);
-    _previous = std::move(_current);
-    _current = std::move(pack);
+    _session.UsePack(std::move(pack));
+
     // Images are drawn from their files: the changed ones are read again.
     engine.GetService<Platform::Render::RenderService>().ForgetFiles();
     if (_session.started() && engine.HasScene(shown)) engine.LoadScene(shown);

@@ -47,8 +47,6 @@ private:
     Stamps _loaded;              // the files as the pack in use was read
     std::optional<Stamps> _seen; // a change seen at the last look, waiting to stand still
     Clock::time_point _nextLook;
-    // The pack in use and the one before, whose records a scene on its way out may still name.
-    std::unique_ptr<ContentPack> _current, _previous;
 };
 
 } // namespace Zelvane::App

@@ -1,6 +1,7 @@
 #pragma once
-// Small helpers for authoring UI in code the way an editor lays it out:
-// rectangles with anchors, images, labels and buttons under a parent.
+// Small helpers that lay out the preview's own overlay (its help and messages, drawn
+// over the app and never part of it): rectangles with anchors, images, labels and
+// buttons under a parent. The app's scenes are files of the pack.
 
 #include <string>
 

@@ -144,8 +144,10 @@ void AppSession::RegisterScenes() {
                               [this, index](Platform::Scene& scene) { BuildPackScene(index, scene); });
 }
 
-void AppSession::UsePack(ContentPack& pack) {
-    _pack = &pack;
+void AppSession::UsePack(std::unique_ptr<ContentPack> pack) {
+    _pack = pack.get();
+    _packBefore = std::move(_usedPack);
+    _usedPack = std::move(pack);
     RegisterScenes();
 }
 

@@ -85,8 +85,8 @@ public:
     Platform::Engine& engine() { return _engine; }
     ContentPack& pack() { return *_pack; }
     // Another pack for the scenes from now on (a reload in the preview): each scene opens from it.
-    // The caller keeps it alive while the session lives, and the one before until its scene is gone.
-    void UsePack(ContentPack& pack);
+    // The session keeps it, and the one before it, whose records a scene on its way out may still name.
+    void UsePack(std::unique_ptr<ContentPack> pack);
     // The scripted tracking service: the main scene listens to it unless the camera drives tracking.
     Platform::AR::ScriptedTrackingBackend& tracking() { return *_tracking; }
     // The camera backend of a --camera run, else null.
@@ -126,7 +126,11 @@ private:
     Timeline& _timeline;
     bool _waitForReplies;
     bool _started = false;
+    // Packs given by UsePack (the one in use, the one before it); declared before the engine, so
+    // they outlast its scene.
+    std::unique_ptr<ContentPack> _usedPack, _packBefore;
     Platform::Engine _engine;
+
     std::unique_ptr<EmbeddedServices> _services;
     std::shared_ptr<Platform::AR::ScriptedTrackingBackend> _tracking;
     std::shared_ptr<Platform::Vision::CameraTrackingBackend> _camera;
