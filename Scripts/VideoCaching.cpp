@@ -25,7 +25,7 @@ void VideoCaching::Start() {
 ResumableTask VideoCaching::DownloadAndPlayVideo() {
     if (!FileSystem::FileExists(videoFile)) {
         // Streamed into a partial file beside the film, which goes unless it is kept.
-        PartialFile partial(videoFile);
+        PartialFile partial = engine().GetService<Storage>().BeginFile(videoFile);
         const std::shared_ptr<WebFetch> fetch = WebFetch::Start(engine(), videoUrl, partial.path());
         co_yield fetch;
         // A failed fetch, or a reply no player could open (an empty body, an error

@@ -7,6 +7,7 @@
 #include "platform/core/Errors.h"
 #include "platform/net/HttpService.h"
 #include "platform/net/Url.h"
+#include "platform/storage/DataFolderLock.h"
 #include "platform/storage/Storage.h"
 #include "platform/vision/CameraTrackingBackend.h"
 #include "platform/vision/FrameSource.h"
@@ -63,6 +64,8 @@ AppSession::AppSession(ContentPack& pack, Timeline& timeline, const AppOptions& 
         deployment.videoUrl = deployment.videoStoreUrl + deployment.videoName;
         deployment.SetConfigService(options.configUrl.value_or(_services->ConfigServiceUrl()),
                                     options.configState.value_or(deployment.configStateId()));
+    } catch (const Platform::DataFolderInUse&) {
+        throw; // no setting is wrong: another run holds the folder
     } catch (const Platform::Exception& error) {
         throw AppSettingError(error.what());
     }

@@ -91,6 +91,7 @@ public:
             break;
         case ScenarioFault::Camera:
         case ScenarioFault::Output:
+        case ScenarioFault::Busy:
         case ScenarioFault::Expected: {
             std::istringstream lines(result.message);
             for (std::string line; std::getline(lines, line);) err << "zelvane run: " << line << "\n";

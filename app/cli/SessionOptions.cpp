@@ -11,6 +11,7 @@
 #include "platform/core/Errors.h"
 #include "platform/media/MediaException.h"
 #include "platform/render/RenderException.h"
+#include "platform/storage/DataFolderLock.h"
 #include "platform/vision/VisionException.h"
 
 namespace Zelvane::App {
@@ -87,6 +88,9 @@ int ReportSessionErrors(const std::string& command, std::ostream& err, const std
         return 1;
     } catch (const cv::Exception& error) {
         err << "zelvane " << command << ": camera: " << error.what() << "\n";
+        return 1;
+    } catch (const Platform::DataFolderInUse& error) {
+        err << "zelvane " << command << ": " << error.what() << "\n";
         return 1;
     } catch (const ScenarioError& error) {
         err << error.what() << "\n";

@@ -60,6 +60,14 @@ struct CacheHeader {
     std::int32_t imageWidth, imageHeight, cornerCount;
 };
 
+// Before any OpenCV call, which would assert on a picture a pixel or two wide.
+void RequireTrackableSize(const std::string& name, int width, int height) {
+    if (std::min(width, height) < ReferenceLibrary::kSmallestSide)
+        throw VisionException("Reference image '" + name + "' is " + std::to_string(width) + "x" +
+                              std::to_string(height) + " pixels, too small to track (at least " +
+                              std::to_string(ReferenceLibrary::kSmallestSide) + " on each side)");
+}
+
 template <typename T> bool ReadInto(std::istream& in, T* data, std::size_t count) {
     return bool(in.read(reinterpret_cast<char*>(data), std::streamsize(count * sizeof(T))));
 }
@@ -97,6 +105,7 @@ const ReferencePicture& ReferenceLibrary::Add(const std::string& name, const std
     cv::Mat decoded;
     try {
         DecodedImage pixels = ImageDecoder::DecodeMemory(bytes, image.string());
+        RequireTrackableSize(image.string(), pixels.width, pixels.height);
         cv::cvtColor(cv::Mat(pixels.height, pixels.width, CV_8UC4, pixels.rgba.data()), decoded,
                      cv::COLOR_RGBA2GRAY);
     } catch (const ImageDecodeError& error) {
@@ -110,6 +119,7 @@ const ReferencePicture& ReferenceLibrary::Add(const std::string& name, const std
 const ReferencePicture& ReferenceLibrary::Add(const std::string& name, const cv::Mat& image,
                                               float widthMetres) {
     if (image.empty()) throw VisionException("Reference image '" + name + "' is empty");
+    RequireTrackableSize(name, image.cols, image.rows);
     _index.reset();
     return _pictures.emplace_back(Build(name, Gray(image), widthMetres));
 }

@@ -45,15 +45,18 @@ public:
     // and by a second, smaller set (kSmallFeatures) for pages far from the camera.
     static constexpr int kWorkingSide = 640;
     static constexpr int kSmallFeatures = 300;
+    // ORB keeps 31 pixels around each feature: a picture narrower than this on a side has none.
+    static constexpr int kSmallestSide = 64;
 
     // Without a cache folder the features are built on every start.
     explicit ReferenceLibrary(std::optional<std::filesystem::path> cacheFolder = std::nullopt);
     ~ReferenceLibrary();
 
-    // Reads the image file; fails naming the file when it is missing or not an image.
+    // Reads the image file; fails naming the file when it is missing, not an image or
+    // smaller than kSmallestSide on a side.
     const ReferencePicture& Add(const std::string& name, const std::filesystem::path& image,
                                 float widthMetres);
-    // An image already in memory (never cached).
+    // An image already in memory (never cached); fails when smaller than kSmallestSide on a side.
     const ReferencePicture& Add(const std::string& name, const cv::Mat& image, float widthMetres);
 
     const std::vector<ReferencePicture>& pictures() const { return _pictures; }

@@ -12,6 +12,7 @@
 #include <opencv2/imgproc.hpp>
 #include <unistd.h>
 
+#include "app/cli/ContentCheckCommand.h"
 #include "app/cli/RunCommand.h"
 #include "app/cli/TrackCommand.h"
 
@@ -192,6 +193,37 @@ TEST_F(CameraRunTest, ASourceThatCannotBeReadIsNamedAndExitsWith1) {
         EXPECT_EQ(track.code, source.trackSkipsIt ? 0 : 1);
         EXPECT_THAT(track.err, HasSubstr(source.trackSkipsIt ? "warning: " : "zelvane track: "));
         EXPECT_THAT(track.err, HasSubstr(source.message));
+    }
+}
+
+// A printed target a pixel or two wide is a fault of the pack, named by file and field,
+// wherever the pack is read: never an OpenCV assertion or an abort.
+TEST_F(CameraRunTest, ATargetPictureTooSmallToTrackIsAPackFaultEverywhere) {
+    const fs::path pack = folder / "pack";
+    fs::copy(fs::path(ZELVANE_SOURCE_DIR) / "content/demo", pack, fs::copy_options::recursive);
+    const fs::path scenario = WriteScenario("start 1\nframes 5\n");
+    const fs::path frames = WritePageSequence();
+    for (const cv::Size size : {cv::Size(1, 1), cv::Size(1, 2), cv::Size(2, 1), cv::Size(200, 1), cv::Size(63, 300)}) {
+        const std::string pixels = std::to_string(size.width) + "x" + std::to_string(size.height);
+        SCOPED_TRACE(pixels);
+        ASSERT_TRUE(cv::imwrite((pack / "images/tower.png").string(), Background(size, 5)));
+        const std::string fault = (pack / "targets.yaml").string() +
+                                  ":13: field 'targets[3].image': 'images/tower.png' is " + pixels +
+                                  " pixels, too small to track (a printed target needs 64 on each side)\n";
+        std::ostringstream out, err;
+        EXPECT_EQ(ContentCheckCommand({pack.string()}, out, err), 1);
+        EXPECT_EQ(err.str(), fault);
+        std::ostringstream json, jsonErr;
+        EXPECT_EQ(ContentCheckCommand({pack.string(), "--json"}, json, jsonErr), 1);
+        EXPECT_THAT(json.str(), HasSubstr("\"field\":\"targets[3].image\",\"message\":\"'images/tower.png' is " +
+                                          pixels + " pixels, too small to track"));
+        const Result run = Run({scenario.string(), "--content", pack.string(), "--camera", frames.string()});
+        EXPECT_EQ(run.code, 1);
+        EXPECT_EQ(run.err, fault);
+        const Result track = Track({frames.string(), "--content", pack.string()});
+        EXPECT_EQ(track.code, 1);
+        EXPECT_THAT(track.err, ::testing::EndsWith(fault));
+        EXPECT_THAT(track.err, ::testing::Not(HasSubstr("OpenCV")));
     }
 }
 

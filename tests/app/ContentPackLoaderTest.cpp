@@ -5,6 +5,7 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "app/content/ContentError.h"
 
@@ -191,20 +192,27 @@ TEST(ContentPackLoaderTest, AllTemplatesTogetherMayBuildOnlySoMuch) {
     }
 }
 
-TEST(ContentPackLoaderTest, APackFileThatIsAFolderIsAFaultNotAnAbort) {
-    for (const char* file : {"pack.yaml", "artists.yaml", "templates.yaml", "onboarding.yaml"}) {
-        PackFolder folder;
-        fs::remove(folder.root() / file);
-        fs::create_directory(folder.root() / file);
-        try {
-            ContentPackLoader().Load(folder.root());
-            ADD_FAILURE() << file << ": the pack loaded";
-        } catch (const ContentError& error) {
-            EXPECT_THAT(error.what(),
-                        ::testing::HasSubstr(folder.Path(file) + ": cannot be read (it is a folder)"))
-                << file;
+// A FIFO among them would block the load for ever, waiting for a writer.
+TEST(ContentPackLoaderTest, APackFileThatIsAFolderOrAFifoIsAFaultNotAnAbortOrAWait) {
+    for (const bool fifo : {false, true})
+        for (const char* file : {"pack.yaml", "artists.yaml", "templates.yaml", "onboarding.yaml"}) {
+            PackFolder folder;
+            fs::remove(folder.root() / file);
+            if (fifo)
+                ASSERT_EQ(::mkfifo(folder.Path(file).c_str(), 0600), 0);
+            else
+                fs::create_directory(folder.root() / file);
+            try {
+                ContentPackLoader().Load(folder.root());
+                ADD_FAILURE() << file << ": the pack loaded";
+            } catch (const ContentError& error) {
+                EXPECT_THAT(error.what(), ::testing::HasSubstr(folder.Path(file) + ": cannot be read (" +
+                                                               (fifo ? "it is not a regular file but a FIFO"
+                                                                     : "it is a folder") +
+                                                               ")"))
+                    << file;
+            }
         }
-    }
 }
 
 TEST(ContentPackLoaderTest, AMissingRequiredFileIsNamed) {

@@ -102,6 +102,13 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"expect no no event placed",
                 "s.scn:1: expect: expected event, widget, setting or file, not 'no'"},
         BadLine{"expect event placed /(/", "s.scn:1: expect: bad regular expression /(/: "},
+        // RE2's syntax: no back-references, no look-around.
+        BadLine{"expect event placed /(a)\\1/",
+                "s.scn:1: expect: bad regular expression /(a)\\1/: invalid escape sequence: \\1"},
+        BadLine{"expect event placed /a(?=b)/", "s.scn:1: expect: bad regular expression /a(?=b)/: "},
+        // A snapshot writes NAME.png into the snapshots folder, and nowhere else.
+        BadLine{"snapshot ../x", "s.scn:1: snapshot: NAME must be a file name, without '/', not '../x'"},
+        BadLine{"snapshot /tmp/x", "s.scn:1: snapshot: NAME must be a file name, without '/', not '/tmp/x'"},
         BadLine{"expect event placed a b",
                 "s.scn:1: expect: unexpected 'b' (expected event KIND [TEXT] [within S])"},
         BadLine{"expect event placed within -1", "s.scn:1: expect: S (seconds) must not be negative"},

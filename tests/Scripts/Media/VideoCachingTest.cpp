@@ -100,12 +100,14 @@ TEST_F(VideoCachingTest, AFailedDownloadWritesNothingAndStillStartsThePlayer) {
 
 TEST_F(VideoCachingTest, AReplyNoPlayerCanOpenIsNotKeptAndTheNextRunAsksAgain) {
     for (const std::string name : {"empty.mp4", "page.mp4", "noise.mp4"}) {
-        Run run(data.path(), store.Folder() + name);
-        run.UntilPlayed();
-        EXPECT_TRUE(std::filesystem::is_empty(data.path())) << name;
-        ASSERT_EQ(run.log.size(), 1u) << name;
-        EXPECT_EQ(run.log[0].level, LogLevel::Warning);
-        EXPECT_THAT(run.log[0].message, ::testing::HasSubstr(store.Folder() + name + " is no video"));
+        {
+            Run run(data.path(), store.Folder() + name);
+            run.UntilPlayed();
+            EXPECT_TRUE(std::filesystem::is_empty(data.path())) << name;
+            ASSERT_EQ(run.log.size(), 1u) << name;
+            EXPECT_EQ(run.log[0].level, LogLevel::Warning);
+            EXPECT_THAT(run.log[0].message, ::testing::HasSubstr(store.Folder() + name + " is no video"));
+        }
         Run again(data.path(), store.Folder() + name);
         again.UntilPlayed();
     }
