@@ -90,9 +90,14 @@ AsyncTask<> CachedVideo::DownloadVideo(std::string url, std::string savePath) {
         engine().log().Exception(error, this);
         failed = true;
     }
-    // An error reply is no video, however long its body; nor is a body the demuxer cannot open.
-    if (failed || partial.size() <= kLargestRejectedBody || !IsOpenableVideoFile(partial.path()))
+    // An error reply is no video, however long its body; nor is one too short to be one.
+    if (failed || partial.size() <= kLargestRejectedBody)
         throw ArgumentException("No video found with url: " + url);
+    // Nor is a body that is no whole video a player shows: a later run tries again.
+    if (const std::string why = WhyNotPlayableFile(partial.path()); !why.empty()) {
+        engine().log().Warning("The reply from " + url + " " + why + ": it is not kept", this);
+        throw ArgumentException("No video found with url: " + url);
+    }
     engine().GetService<Storage>().Keep(partial);
 }
 

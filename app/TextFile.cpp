@@ -37,9 +37,9 @@ std::string Size(std::size_t bytes) {
 void RequireRegularFile(const std::filesystem::path& file, const struct stat& status) {
     if (S_ISREG(status.st_mode)) return;
     if (S_ISDIR(status.st_mode)) throw TextFileError(file, "it is a folder");
-    const char* kind = S_ISFIFO(status.st_mode)  ? "a FIFO"
-                       : S_ISCHR(status.st_mode) ? "a character device"
-                       : S_ISBLK(status.st_mode) ? "a block device"
+    const char* kind = S_ISFIFO(status.st_mode)   ? "a FIFO"
+                       : S_ISCHR(status.st_mode)  ? "a character device"
+                       : S_ISBLK(status.st_mode)  ? "a block device"
                        : S_ISSOCK(status.st_mode) ? "a socket"
                                                   : "of an unknown kind";
     throw TextFileError(file, std::string("it is not a regular file but ") + kind);

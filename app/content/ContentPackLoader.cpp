@@ -234,8 +234,9 @@ public:
                 target.Image = Sprite(item, "image");
                 if (target.Image && std::min(target.Image->width, target.Image->height) <
                                         Platform::Vision::ReferenceLibrary::kSmallestSide)
-                    item.Fail("image", "'" + item.Text("image") + "' is " + std::to_string(target.Image->width) +
-                                           "x" + std::to_string(target.Image->height) +
+                    item.Fail("image", "'" + item.Text("image") + "' is " +
+                                           std::to_string(target.Image->width) + "x" +
+                                           std::to_string(target.Image->height) +
                                            " pixels, too small to track (a printed target needs " +
                                            std::to_string(Platform::Vision::ReferenceLibrary::kSmallestSide) +
                                            " on each side)");

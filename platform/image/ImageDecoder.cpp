@@ -1,12 +1,32 @@
 #include "platform/image/ImageDecoder.h"
 
+#include <algorithm>
+#include <cmath>
 #include <fstream>
 #include <limits>
 #include <memory>
+#include <optional>
+#include <utility>
 
 #include <stb_image.h>
 
 namespace Zelvane::Platform {
+
+namespace {
+
+// The width and height a PNG's header chunk states, when the bytes start like a PNG.
+std::optional<std::pair<std::int64_t, std::int64_t>> PngSize(std::string_view bytes) {
+    constexpr std::string_view kSignature("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR", 16);
+    if (bytes.size() < 24 || !bytes.starts_with(kSignature)) return std::nullopt;
+    const auto read32 = [&](std::size_t at) {
+        std::int64_t value = 0;
+        for (std::size_t i = 0; i < 4; ++i) value = value << 8 | static_cast<unsigned char>(bytes[at + i]);
+        return value;
+    };
+    return std::pair{read32(16), read32(20)};
+}
+
+} // namespace
 
 DecodedImage ImageDecoder::DecodeFile(const std::filesystem::path& file) {
     const std::string name = file.string();
@@ -28,18 +48,60 @@ DecodedImage ImageDecoder::DecodeMemory(std::string_view bytes, const std::strin
         throw ImageDecodeError(name, "too large");
     const auto* data = reinterpret_cast<const stbi_uc*>(bytes.data());
     const int length = static_cast<int>(bytes.size());
+    const auto refuseSize = [&](std::int64_t width, std::int64_t height) {
+        if (width * height > kMaxPixels)
+            throw ImageDecodeError(name, std::to_string(width) + "x" + std::to_string(height) +
+                                             " is more than " + std::to_string(kMaxPixels / 1'000'000) +
+                                             " megapixels");
+    };
+    // A PNG says its size first; stb_image calls one past its own limits an unknown image type.
+    if (const auto png = PngSize(bytes)) refuseSize(png->first, png->second);
     int width = 0, height = 0, channels = 0;
     if (!stbi_info_from_memory(data, length, &width, &height, &channels))
         throw ImageDecodeError(name, std::string("not an image (") + stbi_failure_reason() + ")");
-    if (static_cast<std::int64_t>(width) * height > kMaxPixels)
-        throw ImageDecodeError(name, std::to_string(width) + "x" + std::to_string(height) + " is more than " +
-                                         std::to_string(kMaxPixels / 1'000'000) + " megapixels");
+    refuseSize(width, height);
     const std::unique_ptr<stbi_uc, void (*)(void*)> pixels(
         stbi_load_from_memory(data, length, &width, &height, &channels, 4), stbi_image_free);
     if (!pixels) throw ImageDecodeError(name, std::string("damaged (") + stbi_failure_reason() + ")");
     DecodedImage image{width, height, {}};
     image.rgba.assign(pixels.get(), pixels.get() + static_cast<std::size_t>(width) * height * 4);
     return image;
+}
+
+DecodedImage ImageDecoder::FitWithin(DecodedImage image, int longestSide) {
+    const int longest = std::max(image.width, image.height);
+    if (longest <= longestSide || longestSide <= 0) return image;
+    const double scale = static_cast<double>(longestSide) / longest;
+    DecodedImage fitted{std::max(1, static_cast<int>(std::lround(image.width * scale))),
+                        std::max(1, static_cast<int>(std::lround(image.height * scale))),
+                        {}};
+    fitted.rgba.resize(static_cast<std::size_t>(fitted.width) * fitted.height * 4);
+    // Each target pixel covers the source rows and columns [begin, end) of its footprint.
+    const auto span = [](int index, int target, int source) {
+        const auto begin = static_cast<int>(static_cast<std::int64_t>(index) * source / target);
+        const auto end = static_cast<int>(static_cast<std::int64_t>(index + 1) * source / target);
+        return std::pair{begin, std::max(end, begin + 1)};
+    };
+    std::vector<std::uint64_t> sums(static_cast<std::size_t>(fitted.width) * 4);
+    std::vector<std::uint64_t> counts(static_cast<std::size_t>(fitted.width));
+    for (int y = 0; y < fitted.height; ++y) {
+        const auto [top, bottom] = span(y, fitted.height, image.height);
+        std::fill(sums.begin(), sums.end(), 0);
+        for (int x = 0; x < fitted.width; ++x) {
+            const auto [left, right] = span(x, fitted.width, image.width);
+            for (int row = top; row < bottom; ++row) {
+                const std::uint8_t* pixel =
+                    image.rgba.data() + (static_cast<std::size_t>(row) * image.width + left) * 4;
+                for (int column = left; column < right; ++column, pixel += 4)
+                    for (int c = 0; c < 4; ++c) sums[static_cast<std::size_t>(x) * 4 + c] += pixel[c];
+            }
+            counts[static_cast<std::size_t>(x)] = static_cast<std::uint64_t>(bottom - top) * (right - left);
+        }
+        std::uint8_t* out = fitted.rgba.data() + static_cast<std::size_t>(y) * fitted.width * 4;
+        for (std::size_t i = 0; i < sums.size(); ++i)
+            out[i] = static_cast<std::uint8_t>((sums[i] + counts[i / 4] / 2) / counts[i / 4]);
+    }
+    return fitted;
 }
 
 } // namespace Zelvane::Platform

@@ -135,7 +135,8 @@ const GlTexture* RenderResources::FileTexture(const std::string& path, const Obj
     if (auto found = _files.find(path); found != _files.end()) return &found->second;
     if (_unreadable.contains(path)) return nullptr;
     try {
-        const Image image = LoadImageFile(path);
+        // What no screen shows is not kept: a 100-megapixel file costs 16 MB, not 400.
+        const Image image = LoadImageFile(path, Screen::kLargestPictureSide);
         GlTexture& texture = _files[path];
         texture.Upload(image.width, image.height, image.rgba.data());
         return &texture;

@@ -71,7 +71,8 @@ std::vector<std::string> FileSystem::RemovePartialFiles(const std::string& folde
         std::error_code failed;
         // A link of that name is not followed: only a file of ours goes.
         if (entry->symlink_status(failed).type() == fs::file_type::regular &&
-            PartialFile::IsPartialName(entry->path().filename().string()) && fs::remove(entry->path(), failed))
+            PartialFile::IsPartialName(entry->path().filename().string()) &&
+            fs::remove(entry->path(), failed))
             removed.push_back(entry->path().string());
     }
     return removed;

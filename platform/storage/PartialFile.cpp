@@ -65,7 +65,8 @@ bool PartialFile::IsPartialName(std::string_view name) {
     // "." + at least one character + "." + six letters or digits + the ending.
     if (!name.ends_with(kEnding)) return false;
     name.remove_suffix(kEnding.size());
-    if (name.size() < kRandomPart.size() + 2 || name.front() != '.' || name[name.size() - kRandomPart.size()] != '.')
+    if (name.size() < kRandomPart.size() + 2 || name.front() != '.' ||
+        name[name.size() - kRandomPart.size()] != '.')
         return false;
     return std::all_of(name.end() - static_cast<std::ptrdiff_t>(kRandomPart.size()) + 1, name.end(),
                        [](unsigned char c) { return std::isalnum(c) != 0; });

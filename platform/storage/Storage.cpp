@@ -10,7 +10,8 @@ namespace Zelvane::Platform {
 namespace {
 
 bool IsWithin(const std::filesystem::path& path, const std::filesystem::path& folder) {
-    const std::filesystem::path relative = path.lexically_normal().lexically_relative(folder.lexically_normal());
+    const std::filesystem::path relative =
+        path.lexically_normal().lexically_relative(folder.lexically_normal());
     return !relative.empty() && *relative.begin() != "..";
 }
 

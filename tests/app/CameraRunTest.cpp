@@ -203,7 +203,8 @@ TEST_F(CameraRunTest, ATargetPictureTooSmallToTrackIsAPackFaultEverywhere) {
     fs::copy(fs::path(ZELVANE_SOURCE_DIR) / "content/demo", pack, fs::copy_options::recursive);
     const fs::path scenario = WriteScenario("start 1\nframes 5\n");
     const fs::path frames = WritePageSequence();
-    for (const cv::Size size : {cv::Size(1, 1), cv::Size(1, 2), cv::Size(2, 1), cv::Size(200, 1), cv::Size(63, 300)}) {
+    for (const cv::Size size :
+         {cv::Size(1, 1), cv::Size(1, 2), cv::Size(2, 1), cv::Size(200, 1), cv::Size(63, 300)}) {
         const std::string pixels = std::to_string(size.width) + "x" + std::to_string(size.height);
         SCOPED_TRACE(pixels);
         ASSERT_TRUE(cv::imwrite((pack / "images/tower.png").string(), Background(size, 5)));
@@ -215,8 +216,9 @@ TEST_F(CameraRunTest, ATargetPictureTooSmallToTrackIsAPackFaultEverywhere) {
         EXPECT_EQ(err.str(), fault);
         std::ostringstream json, jsonErr;
         EXPECT_EQ(ContentCheckCommand({pack.string(), "--json"}, json, jsonErr), 1);
-        EXPECT_THAT(json.str(), HasSubstr("\"field\":\"targets[3].image\",\"message\":\"'images/tower.png' is " +
-                                          pixels + " pixels, too small to track"));
+        EXPECT_THAT(json.str(),
+                    HasSubstr("\"field\":\"targets[3].image\",\"message\":\"'images/tower.png' is " + pixels +
+                              " pixels, too small to track"));
         const Result run = Run({scenario.string(), "--content", pack.string(), "--camera", frames.string()});
         EXPECT_EQ(run.code, 1);
         EXPECT_EQ(run.err, fault);

@@ -206,10 +206,10 @@ TEST(ContentPackLoaderTest, APackFileThatIsAFolderOrAFifoIsAFaultNotAnAbortOrAWa
                 ContentPackLoader().Load(folder.root());
                 ADD_FAILURE() << file << ": the pack loaded";
             } catch (const ContentError& error) {
-                EXPECT_THAT(error.what(), ::testing::HasSubstr(folder.Path(file) + ": cannot be read (" +
-                                                               (fifo ? "it is not a regular file but a FIFO"
-                                                                     : "it is a folder") +
-                                                               ")"))
+                EXPECT_THAT(error.what(),
+                            ::testing::HasSubstr(
+                                folder.Path(file) + ": cannot be read (" +
+                                (fifo ? "it is not a regular file but a FIFO" : "it is a folder") + ")"))
                     << file;
             }
         }
@@ -284,6 +284,61 @@ TEST(ContentPackLoaderTest, AnImageThatCannotBeDecodedNamesItsFieldAndLine) {
                                           ":3: field 'targets[0].image': 'images/cut.png' cannot be "
                                           "decoded: damaged ("));
     }
+}
+
+// A WAV file's header with the sound's format and length, then `held` bytes of sound.
+std::string Wav(std::uint16_t format, std::uint32_t byteRate, std::uint32_t claimed, std::size_t held) {
+    std::string bytes;
+    const auto put = [&](std::uint32_t value, int size) {
+        for (int i = 0; i < size; ++i) bytes += static_cast<char>(value >> (8 * i));
+    };
+    bytes += "RIFF";
+    put(static_cast<std::uint32_t>(36 + held), 4);
+    bytes += "WAVEfmt ";
+    put(16, 4);
+    put(format, 2);
+    put(1, 2);        // one channel
+    put(byteRate, 4); // samples a second, at a byte each
+    put(byteRate, 4);
+    put(1, 2);
+    put(8, 2);
+    bytes += "data";
+    put(claimed, 4);
+    return bytes + std::string(held, '\x80');
+}
+
+// The clip's length is what the pack states for it: a header cannot claim more sound
+// than the file holds, nor may a clip last longer than the mixer plays.
+TEST(ContentPackLoaderTest, AnAudioClipWhoseHeaderLiesOrThatLastsTooLongIsAFaultOfItsField) {
+    const struct {
+        std::string bytes;
+        const char* fault;
+    } cases[] = {
+        {Wav(1, 8000, 0x7FFFFFFF, 1000),
+         "is a WAV file whose header claims 4474 minutes of sound where it holds 0.12 s"},
+        // A compressed sound in a WAV file (MP3's format tag): 70,000 bytes at 100 a second.
+        {Wav(0x55, 100, 70000, 70000),
+         "is a WAV file of 12 minutes, longer than the 10 minutes a clip may last"},
+    };
+    for (const auto& [bytes, fault] : cases) {
+        PackFolder folder;
+        fs::create_directories(folder.root() / "sounds");
+        std::ofstream(folder.root() / "sounds/clip.wav", std::ios::binary) << bytes;
+        folder.Write("pack.yaml", "name: Test\naudioTracks: [sounds/clip.wav]\n");
+        try {
+            ContentPackLoader().Load(folder.root());
+            ADD_FAILURE() << fault << ": the pack loaded";
+        } catch (const ContentError& error) {
+            EXPECT_EQ(std::string(error.what()),
+                      folder.Path("pack.yaml") + ":2: field 'audioTracks': 'sounds/clip.wav' " + fault);
+        }
+    }
+    // Streamed without its length, the sound is the rest of the file.
+    PackFolder folder;
+    fs::create_directories(folder.root() / "sounds");
+    std::ofstream(folder.root() / "sounds/clip.wav", std::ios::binary) << Wav(1, 8000, 0xFFFFFFFF, 4000);
+    folder.Write("pack.yaml", "name: Test\naudioTracks: [sounds/clip.wav]\n");
+    EXPECT_FLOAT_EQ(ContentPackLoader().Load(folder.root())->audioTracks.at(0)->length, 0.5f);
 }
 
 TEST(ContentPackLoaderTest, TheDemoPackLoads) {

@@ -9,6 +9,9 @@
 #include <gtest/gtest.h>
 
 #include "RunSupport.h"
+#include "platform/core/Engine.h"
+#include "platform/storage/Storage.h"
+#include "platform/storage/TemporaryFolder.h"
 
 using namespace Zelvane::App;
 using namespace RunSupport;
@@ -90,6 +93,41 @@ TEST(RunCommandTest, FragmentsAreDownloadedOnceRotatedWithADissolveAndTakenFromT
     EXPECT_TRUE(Containing(Events(second.out, "file"), "/Video/").empty());
     EXPECT_FALSE(Containing(Events(second.out, "media"), "player started").empty());
     std::filesystem::remove_all(dataDir);
+}
+
+// `--data-dir ~` must be safe: a home folder's files stay, whatever they are named; only
+// what a killed run of the app left in the folders the app writes goes, and the timeline says so.
+TEST(RunCommandTest, ADataFolderHoldingTheUsersFilesKeepsThemAndLosesOnlyTheAppsLeftovers) {
+    const Zelvane::Platform::TemporaryFolder home;
+    const std::filesystem::path data = home.path();
+    std::filesystem::create_directories(data / "Documents/deep/er");
+    std::filesystem::create_directories(data / "Video");
+    const std::vector<std::string> users = {".bashrc.backup", "Documents/deep/er/.thesis.draft2",
+                                            ".notes.txt.Xy12Zq", "Video/.holiday.mp4.Ab3De5"};
+    for (const std::string& file : users) std::ofstream(data / file) << "the user's";
+    const std::string leftover = (data / "Video/.embankment-dawn.mp4.Q1w2E3.zelvane-partial").string();
+    std::ofstream(leftover) << "half a fragment";
+
+    const std::string demo = std::string(ZELVANE_SOURCE_DIR) + "/content/demo/scenarios/demo.scn";
+    const RunResult run = RunZelvane({demo, "--json", "--data-dir", data.string()});
+    ASSERT_EQ(run.code, 0) << run.err;
+    for (const std::string& file : users) EXPECT_TRUE(std::filesystem::exists(data / file)) << file;
+    EXPECT_FALSE(std::filesystem::exists(leftover));
+    EXPECT_EQ(Containing(Events(run.out, "info"),
+                         "Removed '$DATA/Video/.embankment-dawn.mp4.Q1w2E3.zelvane-partial', "
+                         "a partial file an earlier run left")
+                  .size(),
+              1u);
+}
+
+TEST(RunCommandTest, ASecondRunOnADataFolderInUseSaysSoInOneLineAndExitsWith1) {
+    const Zelvane::Platform::TemporaryFolder data;
+    Zelvane::Platform::Engine running;
+    running.GetService<Zelvane::Platform::Storage>().setDataFolder(data.path());
+    const RunResult second = RunZelvane({WriteScenario("start 1\nframes 2\n"), "--data-dir", data.path()});
+    EXPECT_EQ(second.code, 1);
+    EXPECT_EQ(second.err, "zelvane run: The data folder '" + data.path() + "' is in use by another run\n");
+    EXPECT_EQ(second.out, "");
 }
 
 TEST(RunCommandTest, OfflineDuringCachingLogsTheFailureAndTheAppGoesOn) {

@@ -26,7 +26,8 @@ TEST(TextFileTest, ReadsAWholeFileUpToItsCapAndRefusesWhatIsNoFileOrTooLong) {
         {folder / "missing.txt", 10, "No such file or directory"},
         {folder, 10, "it is a folder"},
         {"/dev/zero", std::size_t{1} << 20, "it is not a regular file but a character device"},
-        {folder / "fifo", 10, "it is not a regular file but a FIFO"}, // no writer: an open would wait for ever
+        {folder / "fifo", 10,
+         "it is not a regular file but a FIFO"}, // no writer: an open would wait for ever
     };
     ASSERT_EQ(::mkfifo((folder / "fifo").c_str(), 0600), 0);
     for (const auto& [file, cap, reason] : refused) {

@@ -121,12 +121,17 @@ TEST(StorageTest, AChosenDataFolderLosesOnlyTheAppsOwnPartialFilesInTheFoldersIt
     const auto in = [&](const std::string& name) { return Path::Join(data, name); };
     FileSystem::CreateDirectory(in("Video"));
     FileSystem::CreateDirectory(in("Documents/deep/er"));
-    const std::vector<std::string> users = {
-        ".bashrc.backup", "Documents/deep/er/.thesis.draft2", ".notes.txt.Ab12Cd", // an rsync temporary
-        "Video/.embankment-dawn.mp4.a1B2c3", "Video/gulls.mp4", "Video/.x.zelvane-partial",
-        "Video/.x.mp4.toolong1.zelvane-partial", "Documents/.film.mp4.Qw12Er.zelvane-partial"};
+    const std::vector<std::string> users = {".bashrc.backup",
+                                            "Documents/deep/er/.thesis.draft2",
+                                            ".notes.txt.Ab12Cd", // an rsync temporary
+                                            "Video/.embankment-dawn.mp4.a1B2c3",
+                                            "Video/gulls.mp4",
+                                            "Video/.x.zelvane-partial",
+                                            "Video/.x.mp4.toolong1.zelvane-partial",
+                                            "Documents/.film.mp4.Qw12Er.zelvane-partial"};
     for (const std::string& name : users) FileSystem::WriteAllText(in(name), "the user's");
-    for (const char* name : {"Video/.embankment-dawn.mp4.a1B2c3.zelvane-partial", ".settings.txt.Zz9yY8.zelvane-partial"})
+    for (const char* name :
+         {"Video/.embankment-dawn.mp4.a1B2c3.zelvane-partial", ".settings.txt.Zz9yY8.zelvane-partial"})
         FileSystem::WriteAllText(in(name), "a killed run's");
     // A link named as ours is not followed to the user's file it points at.
     fs::create_symlink(in(".bashrc.backup"), in("Video/.link.mp4.Ab12Cd.zelvane-partial"));
@@ -137,7 +142,8 @@ TEST(StorageTest, AChosenDataFolderLosesOnlyTheAppsOwnPartialFilesInTheFoldersIt
     engine.log().lineWritten.Subscribe([&](const LogEntry& entry) { logged.push_back(entry.message); });
     Storage& storage = engine.GetService<Storage>();
     storage.setDataFolder(data);
-    EXPECT_TRUE(FileSystem::FileExists(in(".settings.txt.Zz9yY8.zelvane-partial"))) << "nothing goes before a write";
+    EXPECT_TRUE(FileSystem::FileExists(in(".settings.txt.Zz9yY8.zelvane-partial")))
+        << "nothing goes before a write";
     storage.PrepareFolder(in("Video"));
     storage.WriteAllText(in("settings.txt"), "not_first_launch = 1\n");
     storage.PrepareFolder(in("Documents/deep")); // a folder this run writes in, with nothing of ours
@@ -150,11 +156,11 @@ TEST(StorageTest, AChosenDataFolderLosesOnlyTheAppsOwnPartialFilesInTheFoldersIt
     EXPECT_TRUE(fs::is_symlink(in("Video/.link.mp4.Ab12Cd.zelvane-partial")));
     EXPECT_FALSE(fs::exists(in("Video/.embankment-dawn.mp4.a1B2c3.zelvane-partial")));
     EXPECT_FALSE(fs::exists(in(".settings.txt.Zz9yY8.zelvane-partial")));
-    EXPECT_THAT(logged,
-                ::testing::UnorderedElementsAre(
-                    "Removed '" + in("Video/.embankment-dawn.mp4.a1B2c3.zelvane-partial") +
-                        "', a partial file an earlier run left",
-                    "Removed '" + in(".settings.txt.Zz9yY8.zelvane-partial") + "', a partial file an earlier run left"));
+    EXPECT_THAT(logged, ::testing::UnorderedElementsAre(
+                            "Removed '" + in("Video/.embankment-dawn.mp4.a1B2c3.zelvane-partial") +
+                                "', a partial file an earlier run left",
+                            "Removed '" + in(".settings.txt.Zz9yY8.zelvane-partial") +
+                                "', a partial file an earlier run left"));
 }
 
 TEST(StorageTest, AFolderIsClearedOnceSoThePartialFilesOfThisRunStay) {

@@ -72,7 +72,8 @@ TEST_F(ReferenceLibraryTest, ADamagedCacheFileIsRebuiltNotTrusted) {
 
 TEST_F(ReferenceLibraryTest, UnreadableImagesFailNamingTheFile) {
     std::ofstream(folder / "broken.png") << "not a png";
-    cv::imwrite((folder / "sliver.png").string(), cv::Mat(1, 200, CV_8UC1, cv::Scalar(90))); // no room for a feature
+    cv::imwrite((folder / "sliver.png").string(),
+                cv::Mat(1, 200, CV_8UC1, cv::Scalar(90))); // no room for a feature
     for (const auto& file : {folder / "missing.png", folder / "broken.png", folder / "sliver.png"}) {
         try {
             ReferenceLibrary().Add("page", file, 0.3f);
@@ -85,7 +86,8 @@ TEST_F(ReferenceLibraryTest, UnreadableImagesFailNamingTheFile) {
 
 TEST_F(ReferenceLibraryTest, APictureTooSmallToTrackIsRefusedBeforeOpenCvSeesIt) {
     for (const cv::Size size : {cv::Size(1, 1), cv::Size(2, 1), cv::Size(64, 63)})
-        EXPECT_THROW(ReferenceLibrary().Add("tiny", cv::Mat(size, CV_8UC1, cv::Scalar(90)), 0.3f), VisionException)
+        EXPECT_THROW(ReferenceLibrary().Add("tiny", cv::Mat(size, CV_8UC1, cv::Scalar(90)), 0.3f),
+                     VisionException)
             << size;
     EXPECT_NO_THROW(ReferenceLibrary().Add("least", Testing::MakePicture({64, 64}, 5), 0.3f));
 }
