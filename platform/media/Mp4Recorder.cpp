@@ -153,7 +153,8 @@ Mp4Recorder::Mp4Recorder(Settings settings)
                 "cannot set up the sound");
     }
 
-    s.Check(avio_open(&s.format->pb, s.path.c_str(), AVIO_FLAG_WRITE), "cannot write");
+    // "file:" so that no part of the name ("clip:1.mp4") is taken for a protocol.
+    s.Check(avio_open(&s.format->pb, ("file:" + s.path).c_str(), AVIO_FLAG_WRITE), "cannot write");
     s.Check(avformat_write_header(s.format.get(), nullptr), "cannot write");
 
     s.picture->format = AV_PIX_FMT_YUV420P;

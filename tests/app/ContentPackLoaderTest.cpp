@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 
 #include "app/content/ContentError.h"
+#include "support/PackInput.h"
 
 using namespace Zelvane::App;
 namespace fs = std::filesystem;
@@ -74,6 +75,9 @@ struct BadPack {
     const char* expected; // after the pack folder
 };
 
+// Lists in lists, 600 deep.
+const std::string kDeepNesting = "artists: " + std::string(600, '[') + std::string(600, ']') + "\n";
+
 void PrintTo(const BadPack& pack, std::ostream* out) { *out << pack.file << ": " << pack.expected; }
 
 class ContentPackErrors : public ::testing::TestWithParam<BadPack> {};
@@ -110,6 +114,8 @@ INSTANTIATE_TEST_SUITE_P(
                 ":4: field 'artists[0].sex': '2' is not one of Male, Female, Arist"},
         BadPack{"artists.yaml", "artists:\n  - id: a\n", ":2: field 'artists[0].firstName': is required"},
         BadPack{"artists.yaml", "artists: [\n", ":2: end of sequence flow not found"},
+        BadPack{"artists.yaml", kDeepNesting.c_str(),
+                ":1: nests more than 499 levels of lists and mappings, deeper than YAML is read"},
         BadPack{"artists.yaml", "artists:\n  - id: a\n    firstName: A\n    [x, y]: 1\n",
                 ":4: field 'artists[0]': a key must be a plain text"},
         BadPack{"content-map.yaml", "entries:\n  - referenceImageName: page\n    template: Nope\n",
@@ -345,6 +351,34 @@ TEST(ContentPackLoaderTest, TheDemoPackLoads) {
     const auto pack = ContentPackLoader().Load(fs::path(ZELVANE_SOURCE_DIR) / "content/demo");
     EXPECT_GE(pack->pictures.size(), 3u);
     EXPECT_GE(pack->contentMap.entries->size(), 3u);
+}
+
+// The content pack fuzz target's hostile seeds, and every input it found and kept, as
+// the pack files it makes of them: each loads, or fails with faults of the pack.
+TEST(ContentPackFuzzInputs, EachLoadsOrIsAFaultOfThePack) {
+    std::vector<fs::path> inputs;
+    for (const char* folder : {"fuzz/seeds/content", "tests/fixtures/content/crashes"}) {
+        const fs::path path = fs::path(ZELVANE_SOURCE_DIR) / folder;
+        if (fs::is_directory(path))
+            for (const auto& entry : fs::directory_iterator(path)) inputs.push_back(entry.path());
+    }
+    ASSERT_FALSE(inputs.empty());
+    const fs::path pack = fs::temp_directory_path() / ("zelvane-fuzz-replay-" + std::to_string(::getpid()));
+    Zelvane::Fuzzing::LinkDemoMedia(pack, fs::path(ZELVANE_SOURCE_DIR) / "content/demo");
+    for (const auto& input : inputs) {
+        std::ifstream in(input, std::ios::binary);
+        Zelvane::Fuzzing::WritePackFiles(std::string{std::istreambuf_iterator<char>(in), {}}, pack);
+        try {
+            ContentPackLoader().Load(pack);
+        } catch (const ContentError& error) {
+            EXPECT_THAT(error.what(), ::testing::StartsWith(pack.string())) << input;
+        }
+    }
+    // The demo pack as one input loads as the demo pack does.
+    Zelvane::Fuzzing::WritePackFiles(
+        Zelvane::Fuzzing::PackInputOf(fs::path(ZELVANE_SOURCE_DIR) / "content/demo"), pack);
+    EXPECT_EQ(ContentPackLoader().Load(pack)->pictures.size(), 4u);
+    fs::remove_all(pack);
 }
 
 } // namespace

@@ -15,6 +15,7 @@
 #include "platform/core/SceneObject.h"
 #include "platform/media/MediaException.h"
 #include "platform/media/MediaProbe.h"
+#include "platform/media/Mp4Recorder.h"
 #include "platform/media/VideoDecoder.h"
 #include "platform/media/VideoFrames.h"
 #include "platform/media/VideoPlayer.h"
@@ -195,6 +196,25 @@ TEST(VideoDecoder, AFileOfAnotherFormatIsRefusedEvenWhenFfmpegReadsIt) {
     } catch (const MediaException& error) {
         EXPECT_EQ(std::string(error.what()), path.string() + ": cannot open: not a video of the MP4 family");
     }
+    std::filesystem::remove(path);
+}
+
+// A colon in a file's name is no protocol, for the recorder as for the decoder.
+TEST(VideoDecoder, AFileWhoseNameHoldsAColonIsRecordedAndReadBack) {
+    const auto path =
+        std::filesystem::temp_directory_path() / ("clip:" + std::to_string(::getpid()) + ".mp4");
+    {
+        Mp4Recorder recorder({path.string(), 64, 48, 10, false});
+        const std::vector<std::uint8_t> red = [] {
+            std::vector<std::uint8_t> rgba;
+            for (int i = 0; i < 64 * 48; ++i) rgba.insert(rgba.end(), {255, 0, 0, 255});
+            return rgba;
+        }();
+        for (int i = 0; i < 3; ++i) recorder.AddPicture(red.data(), i / 10.0);
+        recorder.Finish();
+    }
+    VideoDecoder decoder(path.string());
+    EXPECT_EQ(Colour(decoder.FrameAt(0, false)), 'r');
     std::filesystem::remove(path);
 }
 
