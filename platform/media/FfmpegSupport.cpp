@@ -23,14 +23,18 @@ AVDictionary* InputOptions(const char* formats) {
     return options;
 }
 
-FormatPtr OpenInput(const std::string& path, const char* formats) {
+int OpenLocalFile(AVFormatContext*& format, const std::string& path, const char* formats) {
     QuietLog();
-    AVFormatContext* raw = nullptr;
     AVDictionary* options = InputOptions(formats);
-    // "file:" so that no part of a name ("clip:1.mp4") is taken for a protocol.
     const std::string address = path.starts_with("file:") ? path : "file:" + path;
-    const int opened = avformat_open_input(&raw, address.c_str(), nullptr, &options);
+    const int opened = avformat_open_input(&format, address.c_str(), nullptr, &options);
     av_dict_free(&options);
+    return opened;
+}
+
+FormatPtr OpenInput(const std::string& path, const char* formats) {
+    AVFormatContext* raw = nullptr;
+    const int opened = OpenLocalFile(raw, path, formats);
     // A demuxer took the file, but not one of those allowed (a playlist, say).
     if (opened == AVERROR(EINVAL) && formats)
         throw MediaException(path + ": cannot open: not a video of the MP4 family");

@@ -44,6 +44,9 @@ inline constexpr const char* kVideoFormats = "mov,mp4,m4a,3gp,3g2,mj2";
 // The options every input is opened with: only the file protocol, so nothing a file
 // names reaches the network, and, given, only those demuxers. The caller frees them.
 AVDictionary* InputOptions(const char* formats);
+// Opens the local file `path` with InputOptions, as avformat_open_input does (its result);
+// "file:" goes first, so no part of a name ("clip:1.mp4") is taken for a protocol.
+int OpenLocalFile(AVFormatContext*& format, const std::string& path, const char* formats);
 
 // Opens the local file `path` for reading with its streams read, with the given demuxers
 // only (null: any); throws MediaException naming the file.

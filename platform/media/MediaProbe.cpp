@@ -112,13 +112,8 @@ std::string WhyNotPlayable(std::span<const std::byte> bytes) {
 }
 
 std::string WhyNotPlayableFile(const std::string& path) {
-    QuietLog();
     AVFormatContext* format = nullptr;
-    AVDictionary* options = InputOptions(kVideoFormats);
-    // "file:" so that no part of the name is taken for a protocol.
-    const int opened = avformat_open_input(&format, ("file:" + path).c_str(), nullptr, &options);
-    av_dict_free(&options);
-    if (opened != 0) return OpenFault(opened);
+    if (const int opened = OpenLocalFile(format, path, kVideoFormats); opened != 0) return OpenFault(opened);
     const FormatPtr owned(format);
     return WhyNotPlayable(*owned);
 }
