@@ -36,7 +36,7 @@ bool IsBlank(const std::string& line) { return line.find_first_not_of(" \t\r") =
 
 class LegacyReader {
 public:
-    explicit LegacyReader(std::filesystem::path root) : _root(std::move(root)) {}
+    LegacyReader(std::filesystem::path root, ImageCheck images) : _root(std::move(root)), _images(images) {}
 
     YamlFields Open(const char* fileName) const {
         const std::string display = (_root / fileName).string();
@@ -108,7 +108,7 @@ public:
     }
 
     // The menu fetches its pictures from the assets folder by name while it runs: a file
-    // there that is no image is a fault of the pack, found now.
+    // there that is no image (or, for a check, a damaged one) is a fault of the pack, found now.
     void CheckAssetPictures() const {
         std::error_code failed;
         for (std::filesystem::directory_iterator entry(_root / "assets", failed);
@@ -119,7 +119,7 @@ public:
                              [](unsigned char c) { return std::isdigit(c); }))
                 continue;
             try {
-                Platform::ImageDecoder::DecodeFile(entry->path());
+                ReadSpriteFile(entry->path(), name, _images);
             } catch (const Platform::ImageDecodeError& error) {
                 throw ContentError(entry->path().string(), 0, "", "cannot be decoded: " + error.reason());
             }
@@ -181,7 +181,7 @@ private:
         if (!std::filesystem::is_regular_file(path))
             item.Fail(field, "image file '" + relative + "' not found");
         try {
-            auto sprite = ReadSpriteFile(path, inside.stem().string());
+            auto sprite = ReadSpriteFile(path, inside.stem().string(), _images);
             _sprites[inside.string()] = sprite;
             return sprite;
         } catch (const Platform::ImageDecodeError& error) {
@@ -190,12 +190,14 @@ private:
     }
 
     std::filesystem::path _root;
+    ImageCheck _images;
     std::map<std::string, Platform::SpriteRef> _sprites; // one sprite per file, shared by its pictures
 };
 
 } // namespace
 
-std::optional<LegacyContent> LegacyContentLoader::Load(const std::filesystem::path& folder) const {
+std::optional<LegacyContent> LegacyContentLoader::Load(const std::filesystem::path& folder,
+                                                       ImageCheck images) const {
     std::error_code missing;
     const bool hasMenu = std::filesystem::exists(folder / kMenuFile, missing);
     const bool hasPoems = std::filesystem::exists(folder / kPoemsFile, missing);
@@ -207,7 +209,7 @@ std::optional<LegacyContent> LegacyContentLoader::Load(const std::filesystem::pa
             "is missing from the content pack: the legacy screens need menu.yaml and poems.yaml");
     }
     LegacyContent content;
-    LegacyReader reader(folder);
+    LegacyReader reader(folder, images);
     reader.ReadMenu(content);
     reader.ReadPoems(content);
     reader.CheckAssetPictures();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <limits>
 #include <memory>
@@ -14,28 +15,58 @@ namespace Zelvane::Platform {
 
 namespace {
 
-// The width and height a PNG's header chunk states, when the bytes start like a PNG.
-std::optional<std::pair<std::int64_t, std::int64_t>> PngSize(std::string_view bytes) {
-    constexpr std::string_view kSignature("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR", 16);
-    if (bytes.size() < 24 || !bytes.starts_with(kSignature)) return std::nullopt;
-    const auto read32 = [&](std::size_t at) {
-        std::int64_t value = 0;
-        for (std::size_t i = 0; i < 4; ++i) value = value << 8 | static_cast<unsigned char>(bytes[at + i]);
-        return value;
-    };
-    return std::pair{read32(16), read32(20)};
-}
-
-} // namespace
-
-DecodedImage ImageDecoder::DecodeFile(const std::filesystem::path& file) {
+std::uintmax_t CheckedFileSize(const std::filesystem::path& file) {
     const std::string name = file.string();
     std::error_code error;
     if (!std::filesystem::is_regular_file(file, error)) throw ImageDecodeError(name, "not a readable file");
     const std::uintmax_t size = std::filesystem::file_size(file, error);
     if (error) throw ImageDecodeError(name, "not a readable file");
-    if (size > kMaxFileBytes)
-        throw ImageDecodeError(name, "larger than " + std::to_string(kMaxFileBytes >> 20) + " MB");
+    if (size > ImageDecoder::kMaxFileBytes)
+        throw ImageDecodeError(name,
+                               "larger than " + std::to_string(ImageDecoder::kMaxFileBytes >> 20) + " MB");
+    return size;
+}
+
+void CheckPixels(std::int64_t width, std::int64_t height, const std::string& name) {
+    if (width * height > ImageDecoder::kMaxPixels)
+        throw ImageDecodeError(name, std::to_string(width) + "x" + std::to_string(height) + " is more than " +
+                                         std::to_string(ImageDecoder::kMaxPixels / 1'000'000) +
+                                         " megapixels");
+}
+
+// A PNG says its size first; stb_image calls one past its own limits an unknown image
+// type, so the size is checked from the header chunk before stb_image reads it.
+void CheckPngSize(std::string_view head, const std::string& name) {
+    constexpr std::string_view kSignature("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR", 16);
+    if (head.size() < 24 || !head.starts_with(kSignature)) return;
+    const auto read32 = [&](std::size_t at) {
+        std::int64_t value = 0;
+        for (std::size_t i = 0; i < 4; ++i) value = value << 8 | static_cast<unsigned char>(head[at + i]);
+        return value;
+    };
+    CheckPixels(read32(16), read32(20), name);
+}
+
+} // namespace
+
+std::pair<int, int> ImageDecoder::ReadSize(const std::filesystem::path& file) {
+    const std::string name = file.string();
+    CheckedFileSize(file);
+    const std::unique_ptr<FILE, int (*)(FILE*)> in(std::fopen(name.c_str(), "rb"), std::fclose);
+    if (!in) throw ImageDecodeError(name, "cannot be read");
+    char head[24];
+    CheckPngSize({head, std::fread(head, 1, sizeof head, in.get())}, name);
+    std::rewind(in.get());
+    int width = 0, height = 0, channels = 0;
+    if (!stbi_info_from_file(in.get(), &width, &height, &channels))
+        throw ImageDecodeError(name, std::string("not an image (") + stbi_failure_reason() + ")");
+    CheckPixels(width, height, name);
+    return {width, height};
+}
+
+DecodedImage ImageDecoder::DecodeFile(const std::filesystem::path& file) {
+    const std::string name = file.string();
+    const std::uintmax_t size = CheckedFileSize(file);
     std::ifstream in(file, std::ios::binary);
     std::string bytes(size, '\0');
     if (!in.read(bytes.data(), static_cast<std::streamsize>(size)))
@@ -48,18 +79,11 @@ DecodedImage ImageDecoder::DecodeMemory(std::string_view bytes, const std::strin
         throw ImageDecodeError(name, "too large");
     const auto* data = reinterpret_cast<const stbi_uc*>(bytes.data());
     const int length = static_cast<int>(bytes.size());
-    const auto refuseSize = [&](std::int64_t width, std::int64_t height) {
-        if (width * height > kMaxPixels)
-            throw ImageDecodeError(name, std::to_string(width) + "x" + std::to_string(height) +
-                                             " is more than " + std::to_string(kMaxPixels / 1'000'000) +
-                                             " megapixels");
-    };
-    // A PNG says its size first; stb_image calls one past its own limits an unknown image type.
-    if (const auto png = PngSize(bytes)) refuseSize(png->first, png->second);
+    CheckPngSize(bytes, name);
     int width = 0, height = 0, channels = 0;
     if (!stbi_info_from_memory(data, length, &width, &height, &channels))
         throw ImageDecodeError(name, std::string("not an image (") + stbi_failure_reason() + ")");
-    refuseSize(width, height);
+    CheckPixels(width, height, name);
     const std::unique_ptr<stbi_uc, void (*)(void*)> pixels(
         stbi_load_from_memory(data, length, &width, &height, &channels, 4), stbi_image_free);
     if (!pixels) throw ImageDecodeError(name, std::string("damaged (") + stbi_failure_reason() + ")");

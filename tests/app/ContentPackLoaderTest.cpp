@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 
 #include "app/content/ContentError.h"
+#include "platform/image/ImageDecoder.h"
 #include "support/PackInput.h"
 
 using namespace Zelvane::App;
@@ -276,7 +277,7 @@ TEST(ContentPackLoaderTest, AnImageThatCannotBeDecodedNamesItsFieldAndLine) {
     folder.Write("artists.yaml", "artists:\n  - id: a\n    firstName: A\n    photo: images/cut.png\n");
     folder.Write("targets.yaml", "targets:\n  - name: page\n    image: images/cut.png\n    size: 0.3\n");
     try {
-        ContentPackLoader().Load(folder.root());
+        ContentPackLoader().Load(folder.root(), ImageCheck::Decode);
         FAIL() << "the pack loaded";
     } catch (const ContentProblems& problems) {
         ASSERT_EQ(problems.problems().size(), 2u) << problems.what();
@@ -345,6 +346,32 @@ TEST(ContentPackLoaderTest, AnAudioClipWhoseHeaderLiesOrThatLastsTooLongIsAFault
     std::ofstream(folder.root() / "sounds/clip.wav", std::ios::binary) << Wav(1, 8000, 0xFFFFFFFF, 4000);
     folder.Write("pack.yaml", "name: Test\naudioTracks: [sounds/clip.wav]\n");
     EXPECT_FLOAT_EQ(ContentPackLoader().Load(folder.root())->audioTracks.at(0)->length, 0.5f);
+}
+
+// A run reads only the images' headers: the size is known without decoding a pixel,
+// and what is not an image at all is still a fault of its field.
+TEST(ContentPackLoaderTest, ARunReadsOnlyTheImagesHeaders) {
+    PackFolder folder;
+    WriteTruncatedPng(folder.root() / "images/cut.png");
+    folder.Write("targets.yaml", "targets:\n  - name: page\n    image: images/cut.png\n    size: 0.3\n");
+    const auto pack = ContentPackLoader().Load(folder.root());
+    ASSERT_EQ(pack->targets.size(), 1u);
+    const auto whole = Zelvane::Platform::ImageDecoder::DecodeFile(fs::path(ZELVANE_SOURCE_DIR) /
+                                                                   "content/demo/images/embankment.png");
+    EXPECT_EQ(pack->targets[0].Image->width, whole.width);
+    EXPECT_EQ(pack->targets[0].Image->height, whole.height);
+
+    std::ofstream(folder.root() / "images/cut.png") << "not a picture";
+    try {
+        ContentPackLoader().Load(folder.root());
+        FAIL() << "the pack loaded";
+    } catch (const ContentProblems& problems) {
+        ASSERT_EQ(problems.problems().size(), 1u) << problems.what();
+        EXPECT_THAT(problems.problems()[0].what(),
+                    ::testing::StartsWith(folder.Path("targets.yaml") +
+                                          ":3: field 'targets[0].image': 'images/cut.png' cannot be "
+                                          "decoded: not an image ("));
+    }
 }
 
 TEST(ContentPackLoaderTest, TheDemoPackLoads) {

@@ -97,6 +97,15 @@ TEST_F(ImageDecoderTest, RefusesWhatIsNoWholeImageNamingTheFile) {
             EXPECT_THAT(error.what(), HasSubstr("Image '" + file.string() + "' cannot be decoded: ")) << file;
         }
     }
+    // Reading the header alone refuses a size the same way.
+    for (const char* name : {"huge.png", "oversized.png"}) {
+        try {
+            ImageDecoder::ReadSize(_folder / name);
+            ADD_FAILURE() << name << " was read";
+        } catch (const ImageDecodeError& error) {
+            EXPECT_THAT(error.reason(), ::testing::EndsWith("is more than 100 megapixels")) << name;
+        }
+    }
 }
 
 // Each pixel of the fitted image is the mean of the ones it covers; a fitting image is untouched.
