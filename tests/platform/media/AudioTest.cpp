@@ -74,7 +74,7 @@ TEST(WavFile, AFileThatCannotBeMadeOrReadNamesItself) {
 
 // A WAV file of 8-bit mono sound at 8 kHz (the smallest file for a long sound), `seconds` of silence.
 std::string WriteLongSilence(const std::string& name, int seconds) {
-    const std::string path = TempFile(name);
+    std::string path = TempFile(name);
     const std::uint32_t rate = 8000, bytes = rate * static_cast<std::uint32_t>(seconds);
     std::ofstream out(path, std::ios::binary);
     const auto put32 = [&](std::uint32_t value) {

@@ -136,7 +136,7 @@ std::string WhyNot(const std::string& bytes) {
         std::filesystem::temp_directory_path() /
         ("zelvane-probed:" + std::to_string(::getpid()) + ".mp4"); // no protocol "zelvane-probed"
     std::ofstream(path, std::ios::binary) << bytes;
-    const std::string onDisk = WhyNotPlayableFile(path.string());
+    std::string onDisk = WhyNotPlayableFile(path.string());
     std::filesystem::remove(path);
     EXPECT_EQ(inMemory, onDisk);
     return onDisk;
