@@ -47,10 +47,15 @@ Platform::Render::RenderSettings DrawingSettings(const ContentPack& pack, float 
         const auto found = pages.find(name);
         return found == pages.end() ? nullptr : &found->second;
     };
-    if (camera)
+    if (camera) {
         settings.cameraFrame = [picture = std::make_shared<CameraPicture>(*camera)] {
             return picture->Current();
         };
+        const Platform::Vision::CameraIntrinsics& lens = camera->tracker().intrinsics();
+        settings.cameraLens =
+            Platform::Render::CameraLens{static_cast<float>(lens.fx), static_cast<float>(lens.fy),
+                                         static_cast<float>(lens.cx), static_cast<float>(lens.cy)};
+    }
     return settings;
 }
 

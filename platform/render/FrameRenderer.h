@@ -13,9 +13,9 @@
 // Frames are drawn at the render-buffer size (the screen size times the scale
 // the app set) into an offscreen target, so the context may come from EGL or a window.
 //
-// Axes: x right, y up, z forward. A tracked page lies in its local x–z plane,
-// facing +y, its top edge towards +z. The virtual camera looks down at the
-// table point half a metre ahead of the session origin.
+// Axes and a tracked page's pose as platform/ar/ImagePose.h has them. The virtual
+// camera looks down at the table point half a metre ahead of the session origin;
+// a camera run looks through the camera at the origin, with the camera's own lens.
 
 #include <functional>
 #include <memory>
@@ -40,12 +40,20 @@ struct PageArt {
     float printedWidth = 0.3f;
 };
 
+// A pinhole camera in the pixels of its frames (pixel centres at whole numbers):
+// the model the camera backend estimated the pages' poses with, so that content
+// drawn through it lands where the camera saw each page.
+struct CameraLens {
+    float fx = 0, fy = 0, cx = 0, cy = 0;
+};
+
 struct RenderSettings {
-    float fieldOfView = 60; // horizontal degrees of the camera
+    float fieldOfView = 60; // horizontal degrees of the virtual camera, and of a camera run's without a lens
     // The art of a tracked page by its reference image name; empty for a page without one.
     std::function<const PageArt*(const std::string& referenceName)> pageArt;
     // The camera's current frame in a camera run; unset (or null) for the virtual camera.
     std::function<const Image*()> cameraFrame;
+    std::optional<CameraLens> cameraLens; // of the camera run's frames
     // A scene of another engine whose canvases are drawn over the frame, laid out on
     // that engine's screen; unset (or null) for none.
     std::function<const Scene*()> overlay;

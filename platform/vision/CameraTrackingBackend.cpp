@@ -8,7 +8,7 @@ namespace Zelvane::Platform::Vision {
 
 namespace {
 
-bool Moved(const TrackedPicture& a, const TrackedPicture& b) {
+bool Moved(const AR::Pose& a, const AR::Pose& b) {
     const Vector3 d = a.position - b.position;
     const float r = std::abs(a.rotation.x - b.rotation.x) + std::abs(a.rotation.y - b.rotation.y) +
                     std::abs(a.rotation.z - b.rotation.z) + std::abs(a.rotation.w - b.rotation.w);
@@ -47,6 +47,7 @@ std::vector<AR::TrackingObservation> CameraTrackingBackend::Poll() {
         }
     }
     _tracker->Process(_frame.image, _frame.timestamp);
+    _world.Update(_tracker->pictures(), _tracker->removed());
 
     using Kind = AR::TrackingObservation::Kind;
     for (const std::string& name : _tracker->removed()) {
@@ -54,12 +55,14 @@ std::vector<AR::TrackingObservation> CameraTrackingBackend::Poll() {
             observations.push_back({Kind::Removed, name, AR::TrackingState::None, {}, {}});
     }
     for (const TrackedPicture& picture : _tracker->pictures()) {
+        const AR::Pose pose = _world.PoseOf(picture.name);
         auto reported = _reported.find(picture.name);
         const bool added = reported == _reported.end();
-        if (!added && reported->second.state == picture.state && !Moved(reported->second, picture)) continue;
-        observations.push_back({added ? Kind::Added : Kind::Updated, picture.name, picture.state,
-                                picture.position, picture.rotation});
-        _reported[picture.name] = picture;
+        if (!added && reported->second.state == picture.state && !Moved(reported->second.pose, pose))
+            continue;
+        observations.push_back(
+            {added ? Kind::Added : Kind::Updated, picture.name, picture.state, pose.position, pose.rotation});
+        _reported[picture.name] = {picture.state, pose};
     }
     return observations;
 }

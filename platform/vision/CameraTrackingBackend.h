@@ -3,6 +3,8 @@
 // source, runs the tracker and reports what changed since the previous frame:
 // pictures that appeared (Added), moved or changed state (Updated), or stayed out
 // of view too long (Removed). Nothing is reported for a frame in which nothing changed.
+// Poses are in the world the camera moves in (CameraWorld), so a page held still
+// in it is reported where it was found, however the camera turns.
 
 #include <functional>
 #include <map>
@@ -11,6 +13,7 @@
 #include <string>
 
 #include "platform/ar/TrackingBackend.h"
+#include "platform/vision/CameraWorld.h"
 #include "platform/vision/FrameSource.h"
 #include "platform/vision/ImageTracker.h"
 
@@ -32,6 +35,7 @@ public:
     CameraTrackingBackend(std::unique_ptr<FrameSource> source, const TrackerFactory& makeTracker);
 
     std::vector<AR::TrackingObservation> Poll() override;
+    std::optional<AR::Pose> CameraPose() const override { return _world.camera(); }
 
     // False once the source has no more frames or has failed.
     bool running() const { return _running; }
@@ -47,7 +51,12 @@ private:
     bool _firstFrameRead = false; // _frame holds the first frame, not processed yet
     bool _running = true;
     std::optional<std::string> _failure;
-    std::map<std::string, TrackedPicture> _reported;
+    struct Reported {
+        AR::TrackingState state;
+        AR::Pose pose; // in the world
+    };
+    CameraWorld _world;
+    std::map<std::string, Reported> _reported;
 };
 
 } // namespace Zelvane::Platform::Vision
