@@ -144,6 +144,7 @@ void FrameRenderer::Draw() {
 
     DrawCameraView(s.resources, viewProjection, cameraRun, width, height);
     DrawContent(s.resources, viewProjection, eye);
+    if (cameraRun && settings.outlines) DrawOutlines(s.resources, width, height);
     DrawUi(s.resources, s.engine.scene(), width, height);
     DrawMovie(s.resources, width, height);
     if (settings.overlay)

@@ -1,5 +1,6 @@
 #include "platform/vision/CameraTrackingBackend.h"
 
+#include <chrono>
 #include <cmath>
 
 #include "platform/vision/VisionException.h"
@@ -18,12 +19,23 @@ bool Moved(const AR::Pose& a, const AR::Pose& b) {
 
 } // namespace
 
-CameraTrackingBackend::CameraTrackingBackend(std::unique_ptr<FrameSource> source,
-                                             const TrackerFactory& makeTracker)
-    : _source(std::move(source)) {
-    if (!_source->Read(_frame)) throw VisionException("The " + _source->Describe() + " has no frames");
+CameraTrackingBackend::CameraTrackingBackend(std::unique_ptr<FrameSource> source, const TrackerFactory& makeTracker,
+                                             SkippedFrame skipped)
+    : _source(std::move(source)), _skipped(std::move(skipped)) {
+    if (!ReadFrame()) throw VisionException("The " + _source->Describe() + " has no frames");
     _firstFrameRead = true;
     _tracker = makeTracker(_frame.image.size());
+}
+
+bool CameraTrackingBackend::ReadFrame() {
+    while (true) {
+        try {
+            return _source->Read(_frame);
+        } catch (const UnreadableFrame& error) {
+            if (!_skipped) throw;
+            _skipped(error); // one bad frame of a folder loses that frame, not the run
+        }
+    }
 }
 
 std::vector<AR::TrackingObservation> CameraTrackingBackend::Poll() {
@@ -34,7 +46,7 @@ std::vector<AR::TrackingObservation> CameraTrackingBackend::Poll() {
     } else {
         bool more = false;
         try {
-            more = _source->Read(_frame);
+            more = ReadFrame();
         } catch (const std::exception& error) {
             // Reported once: a broken source stops rather than failing on every frame.
             _running = false;
@@ -46,7 +58,10 @@ std::vector<AR::TrackingObservation> CameraTrackingBackend::Poll() {
             return observations;
         }
     }
+    const auto started = std::chrono::steady_clock::now();
     _tracker->Process(_frame.image, _frame.timestamp);
+    _trackingMilliseconds =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
     _world.Update(_tracker->pictures(), _tracker->removed());
 
     using Kind = AR::TrackingObservation::Kind;

@@ -16,6 +16,7 @@
 #include "platform/vision/CameraWorld.h"
 #include "platform/vision/FrameSource.h"
 #include "platform/vision/ImageTracker.h"
+#include "platform/vision/VisionException.h"
 
 namespace Zelvane::Platform::Vision {
 
@@ -28,11 +29,16 @@ public:
     // The tracker's intrinsics depend on the frame size, known once a frame is read.
     using TrackerFactory = std::function<std::shared_ptr<ImageTracker>(cv::Size frame)>;
 
+    // Hears of each frame of the source that could not be read and was passed over.
+    using SkippedFrame = std::function<void(const UnreadableFrame& error)>;
+
     CameraTrackingBackend(std::unique_ptr<FrameSource> source, std::shared_ptr<ImageTracker> tracker)
         : _source(std::move(source)), _tracker(std::move(tracker)) {}
     // Reads the first frame at once, so a source without frames or a tracker that
-    // cannot be made fails here, before the app runs.
-    CameraTrackingBackend(std::unique_ptr<FrameSource> source, const TrackerFactory& makeTracker);
+    // cannot be made fails here, before the app runs. Without `skipped`, a frame that
+    // cannot be read stops the source as a failure.
+    CameraTrackingBackend(std::unique_ptr<FrameSource> source, const TrackerFactory& makeTracker,
+                          SkippedFrame skipped = {});
 
     std::vector<AR::TrackingObservation> Poll() override;
     std::optional<AR::Pose> CameraPose() const override { return _world.camera(); }
@@ -42,10 +48,17 @@ public:
     // Why the source stopped early, if it failed.
     const std::optional<std::string>& failure() const { return _failure; }
     const Frame& lastFrame() const { return _frame; }
+    const FrameSource& source() const { return *_source; }
     const ImageTracker& tracker() const { return *_tracker; }
+    // How long the tracker took over the last frame.
+    double trackingMilliseconds() const { return _trackingMilliseconds; }
 
 private:
+    bool ReadFrame();
+
     std::unique_ptr<FrameSource> _source;
+    SkippedFrame _skipped;
+    double _trackingMilliseconds = 0;
     std::shared_ptr<ImageTracker> _tracker;
     Frame _frame;
     bool _firstFrameRead = false; // _frame holds the first frame, not processed yet

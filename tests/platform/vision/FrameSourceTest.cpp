@@ -4,8 +4,9 @@
 
 #include <gtest/gtest.h>
 #include <opencv2/imgcodecs.hpp>
-#include <opencv2/videoio.hpp>
+#include <opencv2/imgproc.hpp>
 
+#include "platform/media/Mp4Recorder.h"
 #include "platform/vision/CameraIntrinsics.h"
 #include "platform/vision/VisionException.h"
 
@@ -39,7 +40,7 @@ TEST_F(FrameSourceTest, AFolderIsReadInTheOrderOfTheFrameNumbers) {
                     cv::Mat(8, 8, CV_8UC3, cv::Scalar(number, 0, 0)));
     }
     std::ofstream(folder / "notes.txt") << "not a frame";
-    auto source = FrameSource::Open(folder.string(), 10);
+    auto source = FrameSource::Open(folder.string(), {.folderFrameRate = 10});
     Frame frame;
     std::vector<int> order;
     std::vector<double> times;
@@ -52,11 +53,14 @@ TEST_F(FrameSourceTest, AFolderIsReadInTheOrderOfTheFrameNumbers) {
 }
 
 TEST_F(FrameSourceTest, AVideoFileIsReadAtItsOwnFrameRate) {
-    const auto file = folder / "clip.avi";
-    cv::VideoWriter writer(file.string(), cv::VideoWriter::fourcc('M', 'J', 'P', 'G'), 25, {64, 48});
-    ASSERT_TRUE(writer.isOpened());
-    for (int i = 0; i < 5; ++i) writer.write(cv::Mat(48, 64, CV_8UC3, cv::Scalar(40 * i, 40, 40)));
-    writer.release();
+    const auto file = folder / "clip.mp4";
+    Mp4Recorder writer({file.string(), 64, 48, 25, false});
+    for (int i = 0; i < 5; ++i) {
+        cv::Mat rgba;
+        cv::cvtColor(cv::Mat(48, 64, CV_8UC3, cv::Scalar(40 * i, 40, 40)), rgba, cv::COLOR_BGR2RGBA);
+        writer.AddPicture(rgba.data, i / 25.0);
+    }
+    writer.Finish();
     auto source = FrameSource::Open(file.string());
     Frame frame;
     int count = 0;
