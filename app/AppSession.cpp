@@ -95,7 +95,9 @@ AppSession::AppSession(ContentPack& pack, Timeline& timeline, const AppOptions& 
         camera.tracker.detectInBackground = FrameSource::IsLive(*options.cameraSource);
         CameraTrackingBackend::SkippedFrame skipped;
         if (camera.onSkippedFrame)
-            skipped = [report = camera.onSkippedFrame](const UnreadableFrame& error) { report(error.what()); };
+            skipped = [report = camera.onSkippedFrame](const UnreadableFrame& error) {
+                report(error.what());
+            };
         _camera = std::make_shared<CameraTrackingBackend>(
             FrameSource::Open(*options.cameraSource, camera.source),
             [&](cv::Size frame) {
@@ -109,11 +111,12 @@ AppSession::AppSession(ContentPack& pack, Timeline& timeline, const AppOptions& 
     const std::shared_ptr<Platform::AR::TrackingBackend> tracking =
         _camera ? std::shared_ptr<Platform::AR::TrackingBackend>(_camera)
                 : std::shared_ptr<Platform::AR::TrackingBackend>(_tracking);
-    _engine.RegisterScene(kMainSceneBuildIndex, "Main",
-                          [this, tracking](Platform::Scene& scene) { BuildMainScene(scene, _pack, tracking); });
-    _engine.RegisterScene(kCameraViewSceneBuildIndex, "Camera View", [this, tracking](Platform::Scene& scene) {
-        BuildCameraViewScene(scene, _pack, tracking);
+    _engine.RegisterScene(kMainSceneBuildIndex, "Main", [this, tracking](Platform::Scene& scene) {
+        BuildMainScene(scene, _pack, tracking);
     });
+    _engine.RegisterScene(
+        kCameraViewSceneBuildIndex, "Camera View",
+        [this, tracking](Platform::Scene& scene) { BuildCameraViewScene(scene, _pack, tracking); });
     if (_pack.legacy)
         _engine.RegisterScene(kLegacySceneBuildIndex, "Legacy",
                               [this](Platform::Scene& scene) { BuildLegacyScene(scene, _pack); });

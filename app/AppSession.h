@@ -39,8 +39,8 @@ namespace Zelvane::App {
 // How camera frames become tracking: shared by `zelvane run --camera` and `zelvane track`.
 struct CameraOptions {
     std::optional<std::string> intrinsicsFile; // fx, fy, cx, cy lines, or hfov alone, of the sensor's frames
-    double fieldOfView = 60;                   // horizontal degrees of the sensor's frames, when no file is given
-    Platform::Vision::SourceSettings source;   // an image folder's frame rate, the sensor's rotation
+    double fieldOfView = 60; // horizontal degrees of the sensor's frames, when no file is given
+    Platform::Vision::SourceSettings source; // an image folder's frame rate, the sensor's rotation
     Platform::Vision::TrackerSettings tracker;
     // Hears why a frame of the source was passed over; unset, a frame that cannot be read stops the run.
     std::function<void(const std::string& why)> onSkippedFrame;

@@ -122,7 +122,8 @@ class Film {
 public:
     Film(ContentPack& pack, const std::string& source, const CameraOptions& camera,
          const std::optional<std::string>& dataDir, const std::string& file, bool outlines, std::ostream& err)
-        : _printed(nullptr), _timeline(_printed, TimelineStyle{TimelineFormat::Text, false, true}), _warnings(err) {
+        : _printed(nullptr), _timeline(_printed, TimelineStyle{TimelineFormat::Text, false, true}),
+          _warnings(err) {
         _timeline.AddListener(_warnings);
         AppOptions options;
         options.dataFolder = dataDir;
@@ -169,7 +170,9 @@ public:
                         "frame, and each picture's share of the frames. A frame image that cannot be\n"
                         "read is skipped with a warning and counted. On a terminal, standard error\n"
                         "shows the progress through a video or folder on one updating line.");
-        app.add_option("SOURCE", _source, "video file, image folder, stream or camera")->required()->type_name("");
+        app.add_option("SOURCE", _source, "video file, image folder, stream or camera")
+            ->required()
+            ->type_name("");
         app.add_option("--content", _content, "content pack folder (default: the bundled demo calendar)")
             ->type_name("DIR");
         CLI::Option* film = app.add_option("--film", _film,
@@ -177,7 +180,8 @@ public:
                                            "each page, into an H.264 film at the frames' size")
                                 ->type_name("OUT.mp4")
                                 ->check(FileEnding(".mp4"));
-        app.add_flag("--outline", _outline, "in the film, outline each page with its name and state")->needs(film);
+        app.add_flag("--outline", _outline, "in the film, outline each page with its name and state")
+            ->needs(film);
         AddCameraOptions(app, _camera);
         app.add_option("--data-dir", _dataDir, "persistent data folder; reference features are cached in it")
             ->type_name("DIR");
@@ -227,8 +231,8 @@ int Track::Execute(std::ostream& out, std::ostream& err) {
             own = std::make_shared<CameraTrackingBackend>(
                 FrameSource::Open(_source, camera.source),
                 [&](cv::Size frame) {
-                    return std::make_shared<ImageTracker>(library, camera.Intrinsics(frame.width, frame.height),
-                                                          camera.tracker);
+                    return std::make_shared<ImageTracker>(
+                        library, camera.Intrinsics(frame.width, frame.height), camera.tracker);
                 },
                 [&](const UnreadableFrame& error) { camera.onSkippedFrame(error.what()); });
         }

@@ -46,7 +46,8 @@ public:
             Platform::Render::PageOutline& outline = _outlines[count++];
             outline.name = picture.name;
             outline.state = picture.state;
-            for (std::size_t c = 0; c < 4; ++c) outline.corners[c] = {picture.corners[c].x, picture.corners[c].y};
+            for (std::size_t c = 0; c < 4; ++c)
+                outline.corners[c] = {picture.corners[c].x, picture.corners[c].y};
         }
         _outlines.resize(count);
         return _outlines;

@@ -63,7 +63,8 @@ VideoStream::VideoStream(std::string source, Kind kind, std::chrono::millisecond
     if (!raw) throw MediaException(_source + ": out of memory for a reader");
     raw->interrupt_callback = {&State::Interrupt, &s};
     AVDictionary* options = nullptr;
-    av_dict_set(&options, "protocol_whitelist", kind == Kind::Network ? kNetworkProtocols : kFileProtocols, 0);
+    av_dict_set(&options, "protocol_whitelist", kind == Kind::Network ? kNetworkProtocols : kFileProtocols,
+                0);
     s.Arm();
     const int opened = avformat_open_input(&raw, _source.c_str(), nullptr, &options);
     av_dict_free(&options);
@@ -77,7 +78,8 @@ VideoStream::VideoStream(std::string source, Kind kind, std::chrono::millisecond
     s.codec = OpenDecoder(*raw, s.stream, _source);
     const AVStream& stream = *raw->streams[s.stream];
     s.timeBase = av_q2d(stream.time_base);
-    s.startTime = stream.start_time == AV_NOPTS_VALUE ? 0 : static_cast<double>(stream.start_time) * s.timeBase;
+    s.startTime =
+        stream.start_time == AV_NOPTS_VALUE ? 0 : static_cast<double>(stream.start_time) * s.timeBase;
 }
 
 VideoStream::~VideoStream() = default;
@@ -96,7 +98,8 @@ bool VideoStream::Read(const BgrTarget& into, double& seconds) {
             return true;
         }
         if (received == AVERROR_EOF) return false;
-        if (received != AVERROR(EAGAIN)) throw MediaException(_source + ": cannot decode: " + ErrorText(received));
+        if (received != AVERROR(EAGAIN))
+            throw MediaException(_source + ": cannot decode: " + ErrorText(received));
         if (s.ended) return false;
         const int read = av_read_frame(s.format.get(), s.packet.get());
         if (read == AVERROR_EXIT) throw MediaException(_source + ": sent nothing for too long");

@@ -31,8 +31,8 @@ void AddQuad(std::vector<Vertex>& out, const Screen& screen, const Vector2 (&cor
 }
 
 // A line from `a` to `b` (render pixels), `thickness` wide; dashed, it is drawn `dash` on and `dash` off.
-void AddLine(std::vector<Vertex>& out, const Screen& screen, Vector2 a, Vector2 b, float thickness, Color colour,
-             float dash) {
+void AddLine(std::vector<Vertex>& out, const Screen& screen, Vector2 a, Vector2 b, float thickness,
+             Color colour, float dash) {
     const Vector2 along = b - a;
     const float length = std::hypot(along.x, along.y);
     if (length <= 0) return;

@@ -5,22 +5,16 @@
 #include <string>
 #include <vector>
 
+#include "platform/vision/CameraPixels.h"
 #include "platform/vision/FrameSource.h"
-
-namespace Zelvane::Platform {
-class JpegPictures;
-}
 
 namespace Zelvane::Platform::Vision {
 
 // A live camera through V4L2 (a webcam, a phone's /dev/videoN) at the size it is set
-// to, in the first of the pixel formats below that it offers; each frame is the
-// newest the camera has, timed by the steady clock as it arrives.
+// to, in the most preferred pixel format it offers of those CameraPixels reads; each
+// frame is the newest the camera has, timed by the steady clock as it is taken.
 class CameraDeviceSource : public FrameSource {
 public:
-    // The pixel formats read, most preferred first, as V4L2 names them.
-    static const std::vector<std::string>& Formats();
-
     explicit CameraDeviceSource(const std::string& device);
     ~CameraDeviceSource() override;
     CameraDeviceSource(const CameraDeviceSource&) = delete;
@@ -34,17 +28,13 @@ private:
         void* start = nullptr;
         std::size_t length = 0;
     };
-    void Convert(const Buffer& buffer, std::size_t used, Frame& frame);
     void Release();
 
     std::string _device;
     int _fd = -1;
-    std::uint32_t _format = 0;
-    int _width = 0, _height = 0, _stride = 0;
-    std::vector<Buffer> _buffers;
+    std::unique_ptr<CameraPixels> _pixels;
+    std::vector<Buffer> _buffers; // mapped from the driver
     bool _streaming = false;
-    std::unique_ptr<JpegPictures> _jpeg;
-    cv::Mat _picture; // the converted frame, one row more than it shows (BgrTarget)
     std::chrono::steady_clock::time_point _start;
     long _index = 0;
 };

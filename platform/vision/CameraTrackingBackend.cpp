@@ -19,8 +19,8 @@ bool Moved(const AR::Pose& a, const AR::Pose& b) {
 
 } // namespace
 
-CameraTrackingBackend::CameraTrackingBackend(std::unique_ptr<FrameSource> source, const TrackerFactory& makeTracker,
-                                             SkippedFrame skipped)
+CameraTrackingBackend::CameraTrackingBackend(std::unique_ptr<FrameSource> source,
+                                             const TrackerFactory& makeTracker, SkippedFrame skipped)
     : _source(std::move(source)), _skipped(std::move(skipped)) {
     if (!ReadFrame()) throw VisionException("The " + _source->Describe() + " has no frames");
     _firstFrameRead = true;

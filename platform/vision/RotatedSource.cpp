@@ -5,10 +5,9 @@
 namespace Zelvane::Platform::Vision {
 
 RotatedSource::RotatedSource(std::unique_ptr<FrameSource> source, int degrees)
-    : _source(std::move(source)),
-      _turn(degrees == 90    ? cv::ROTATE_90_CLOCKWISE
-            : degrees == 180 ? cv::ROTATE_180
-                             : cv::ROTATE_90_COUNTERCLOCKWISE) {}
+    : _source(std::move(source)), _turn(degrees == 90    ? cv::ROTATE_90_CLOCKWISE
+                                        : degrees == 180 ? cv::ROTATE_180
+                                                         : cv::ROTATE_90_COUNTERCLOCKWISE) {}
 
 bool RotatedSource::Read(Frame& frame) {
     if (!_source->Read(_upright)) return false;

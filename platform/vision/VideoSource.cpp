@@ -1,5 +1,7 @@
 #include "platform/vision/VideoSource.h"
 
+#include <thread>
+
 #include "platform/media/MediaException.h"
 #include "platform/media/VideoStream.h"
 #include "platform/vision/VisionException.h"
@@ -9,8 +11,7 @@ namespace Zelvane::Platform::Vision {
 namespace {
 
 // Decodes the next picture into `picture` (a row more than it shows, as swscale may write past the last).
-bool ReadPicture(VideoStream& stream, cv::Mat& picture, cv::Mat& shown) {
-    double seconds = 0;
+bool ReadPicture(VideoStream& stream, cv::Mat& picture, cv::Mat& shown, double& seconds) {
     const bool read = stream.Read(
         [&](int width, int height) {
             picture.create(height + 1, width, CV_8UC3);
@@ -35,11 +36,14 @@ VideoSource::VideoSource(const std::string& source)
         throw VisionException("Video file '" + source + "' not found");
     cv::Mat first;
     try {
-        _stream = std::make_unique<VideoStream>(source, _live ? VideoStream::Kind::Network : VideoStream::Kind::File);
-        if (!ReadPicture(*_stream, _picture, first)) throw MediaException(source + ": has no pictures");
+        _stream = std::make_unique<VideoStream>(source,
+                                                _live ? VideoStream::Kind::Network : VideoStream::Kind::File);
+        if (!ReadPicture(*_stream, _picture, first, _firstSeconds))
+            throw MediaException(source + ": has no pictures");
+        _seconds = _firstSeconds;
     } catch (const MediaException& error) {
-        throw VisionException(std::string(_live ? "Cannot read stream '" : "Cannot read video file '") + source +
-                              "': " + Reason(error, source));
+        throw VisionException(std::string(_live ? "Cannot read stream '" : "Cannot read video file '") +
+                              source + "': " + Reason(error, source));
     }
     _firstWaiting = true;
     _frameRate = _stream->frameRate().value_or(30);
@@ -55,14 +59,21 @@ bool VideoSource::Read(Frame& frame) {
         frame.image = _picture.rowRange(0, _picture.rows - 1);
     } else {
         try {
-            if (!ReadPicture(*_stream, _picture, frame.image)) return false;
+            if (!ReadPicture(*_stream, _picture, frame.image, _seconds)) return false;
         } catch (const MediaException& error) {
             throw VisionException("Cannot read " + Describe() + " on: " + Reason(error, _source));
         }
     }
     frame.index = _index++;
-    frame.timestamp = _live ? std::chrono::duration<double>(std::chrono::steady_clock::now() - _start).count()
-                            : static_cast<double>(frame.index) / _frameRate;
+    if (!_live) {
+        frame.timestamp = static_cast<double>(frame.index) / _frameRate;
+        return true;
+    }
+    // In real time: a stream of a recording (a file on a web server) arrives faster than it plays.
+    const auto due = _start + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                  std::chrono::duration<double>(_seconds - _firstSeconds));
+    std::this_thread::sleep_until(due);
+    frame.timestamp = std::chrono::duration<double>(std::chrono::steady_clock::now() - _start).count();
     return true;
 }
 

@@ -13,7 +13,8 @@ class VideoStream;
 namespace Zelvane::Platform::Vision {
 
 // Frames of a video file, timed at the file's own frame rate, or of a network stream
-// (rtsp://, http://, …), timed by the steady clock as they arrive; decoded by FFmpeg.
+// (rtsp://, http://, …) in real time, timed by the steady clock as they are taken;
+// decoded by FFmpeg.
 class VideoSource : public FrameSource {
 public:
     // A file path, or a network address (VideoStream::IsNetworkAddress).
@@ -32,11 +33,12 @@ private:
     bool _live;
     std::unique_ptr<VideoStream> _stream;
     double _frameRate = 30;
-    cv::Mat _picture; // the decoded frame, one row more than it shows (BgrTarget)
+    cv::Mat _picture;           // the decoded frame, one row more than it shows (BgrTarget)
     bool _firstWaiting = false; // read on opening, to tell a file without frames at once
     long _index = 0;
     std::optional<long> _frames; // as the container states it
     std::chrono::steady_clock::time_point _start;
+    double _firstSeconds = 0, _seconds = 0; // the stream's own times of its first and latest frame
 };
 
 } // namespace Zelvane::Platform::Vision

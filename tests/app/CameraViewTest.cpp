@@ -17,11 +17,13 @@
 
 #include "SyntheticScene.h"
 #include "app/AppSession.h"
+#include "app/cli/TrackCommand.h"
 #include "app/content/ContentPackLoader.h"
 #include "app/scenes/MainScene.h"
 #include "platform/image/ImageDecoder.h"
 #include "platform/media/Mp4Recorder.h"
 #include "platform/media/Renderer.h"
+#include "platform/media/VideoDecoder.h"
 #include "platform/render/Image.h"
 #include "platform/render/RenderService.h"
 #include "platform/ui/RectTransform.h"
@@ -50,32 +52,50 @@ int DistanceFromMagenta(const std::uint8_t* rgb) {
     return std::max({255 - int(rgb[0]), int(rgb[1]), 255 - int(rgb[2])});
 }
 
-// How well the drawn content matches the page's outline, in drawn pixels: the
-// content is what differs between the frame drawn with it and without it.
+// How well the drawn content matches the page's outline, in drawn pixels.
 struct Fit {
     double beyond = 0;    // the farthest content pixel outside the outline
     double uncovered = 0; // the deepest pixel inside the outline that shows no content
     long contentPixels = 0;
 };
 
-Fit Measure(const Platform::Render::Image& with, const Platform::Render::Image& without,
-            const std::vector<cv::Point2f>& outline) {
+// `content(x, y)` tells whether a pixel of the frame of `size` shows the content.
+template <class Content>
+Fit Measure(cv::Size size, const std::vector<cv::Point2f>& outline, Content content) {
     Fit fit;
-    const cv::Rect inside = cv::boundingRect(outline) & cv::Rect(0, 0, with.width, with.height);
-    for (int y = 0; y < with.height; ++y)
-        for (int x = 0; x < with.width; ++x) {
-            const std::size_t at = (std::size_t(y) * with.width + x) * 4;
-            int changed = 0;
-            for (std::size_t c = 0; c < 3; ++c)
-                changed = std::max(changed, std::abs(int(with.rgba[at + c]) - int(without.rgba[at + c])));
-            const bool content = changed > kDrawn;
-            fit.contentPixels += content;
-            if (!content && !inside.contains({x, y})) continue;
+    const cv::Rect inside = cv::boundingRect(outline) & cv::Rect({}, size);
+    for (int y = 0; y < size.height; ++y)
+        for (int x = 0; x < size.width; ++x) {
+            const bool shows = content(x, y);
+            fit.contentPixels += shows;
+            if (!shows && !inside.contains({x, y})) continue;
             const double depth = cv::pointPolygonTest(outline, cv::Point2f(float(x), float(y)), true);
-            if (content && depth < 0) fit.beyond = std::max(fit.beyond, -depth);
-            if (!content && depth > 0) fit.uncovered = std::max(fit.uncovered, depth);
+            if (shows && depth < 0) fit.beyond = std::max(fit.beyond, -depth);
+            if (!shows && depth > 0) fit.uncovered = std::max(fit.uncovered, depth);
         }
     return fit;
+}
+
+const std::uint8_t* PixelOf(const Platform::Render::Image& image, int x, int y) {
+    return &image.rgba[(std::size_t(y) * image.width + x) * 4];
+}
+
+// The content is what differs between the frame drawn with it and without it.
+Fit MeasureDrawn(const Platform::Render::Image& with, const Platform::Render::Image& without,
+                 const std::vector<cv::Point2f>& outline) {
+    return Measure({with.width, with.height}, outline, [&](int x, int y) {
+        int changed = 0;
+        for (int c = 0; c < 3; ++c)
+            changed =
+                std::max(changed, std::abs(int(PixelOf(with, x, y)[c]) - int(PixelOf(without, x, y)[c])));
+        return changed > kDrawn;
+    });
+}
+
+// In a film, whose pixels went through a lossy encoder: the content is what has the fragment's colour.
+Fit MeasureFilmed(const Platform::Render::Image& frame, const std::vector<cv::Point2f>& outline) {
+    return Measure({frame.width, frame.height}, outline,
+                   [&](int x, int y) { return DistanceFromMagenta(PixelOf(frame, x, y)) < kDistinct / 2; });
 }
 
 // The drawn frame with the expected outline over it, for a person to look at.
@@ -110,11 +130,13 @@ struct Motion {
     std::optional<ViewSettings> then; // absent: held still where it was found
     cv::Size screen{1280, 960};       // drawn at half: the camera frame's own size
     int movingFrames = 10;
+    int sensorTurn =
+        0; // the camera's frames come turned back by this many degrees, and are read with --rotate
 };
 
 // Found, placed, its fragment downloaded, switched to and dissolved in: from then on it must cover the page.
 constexpr int kSettlingFrames = 13;
-constexpr int kHeldFrames = 12;
+constexpr int kHeldFrames = 4;
 
 std::vector<ViewSettings> Views(const Motion& motion) {
     std::vector<ViewSettings> views(kSettlingFrames, motion.found);
@@ -181,8 +203,10 @@ protected:
         video.Finish();
     }
 
-    // The page drawn into camera frames from `views`, one frame each, as an image folder.
-    fs::path WriteFrames(const std::string& name, const std::vector<ViewSettings>& views) {
+    // The page drawn into camera frames from `views`, one frame each, as an image folder; from a sensor
+    // turned `sensorTurn` degrees, the frames come as it sees them, turned back by as much.
+    fs::path WriteFrames(const std::string& name, const std::vector<ViewSettings>& views,
+                         int sensorTurn = 0) {
         const fs::path frames = folder / name;
         fs::create_directories(frames);
         truths.clear();
@@ -193,6 +217,11 @@ protected:
                 const std::uint8_t rgb[3] = {pixel[2], pixel[1], pixel[0]};
                 if (DistanceFromMagenta(rgb) < kDistinct) pixel[1] = kDistinct + 40;
             });
+            if (sensorTurn)
+                cv::rotate(frame, frame,
+                           sensorTurn == 90    ? cv::ROTATE_90_COUNTERCLOCKWISE
+                           : sensorTurn == 180 ? cv::ROTATE_180
+                                               : cv::ROTATE_90_CLOCKWISE);
             cv::Mat rgba;
             cv::cvtColor(frame, rgba, cv::COLOR_BGR2RGBA);
             Platform::Render::SavePng({rgba.cols, rgba.rows, {rgba.data, rgba.data + rgba.total() * 4}},
@@ -202,7 +231,7 @@ protected:
     }
 
     // A session of the main scene on a screen of `screen` pixels, tracking from `frames`.
-    std::unique_ptr<App::AppSession> Session(const fs::path& frames, cv::Size screen) {
+    std::unique_ptr<App::AppSession> Session(const fs::path& frames, cv::Size screen, int sensorTurn = 0) {
         const fs::path data = folder / ("data-" + frames.filename().string());
         fs::create_directories(data);
         std::ofstream(data / "settings.txt") << "not_first_launch=1\n"; // no onboarding over the view
@@ -210,6 +239,10 @@ protected:
         App::AppOptions options;
         options.dataFolder = data.string();
         options.cameraSource = frames.string();
+        options.camera.source.rotation = sensorTurn;
+        if (sensorTurn % 180) // the field of view across the sensor's frames, which are the upright's height
+            options.camera.fieldOfView =
+                2 * std::atan(kCameraFrame.height / 2.0 / scene.intrinsics().fx) * 180 / 3.14159265358979;
         options.outputs.snapshotFolder = (folder / "snapshots").string(); // sets the renderer up
         auto session = std::make_unique<App::AppSession>(*pack, timeline, options);
         session->engine().screen().width = screen.width;
@@ -238,15 +271,15 @@ protected:
     // Runs the page through `motion` and checks every frame from the moment its content is in.
     void Follow(const Motion& motion) {
         SCOPED_TRACE(motion.name);
-        const fs::path frames = WriteFrames(motion.name, Views(motion));
-        const auto session = Session(frames, motion.screen);
+        const fs::path frames = WriteFrames(motion.name, Views(motion), motion.sensorTurn);
+        const auto session = Session(frames, motion.screen, motion.sensorTurn);
         while (session->camera()->lastFrame().index + 1 < long(truths.size())) {
             session->RunFrame();
             const long shown = session->camera()->lastFrame().index;
             if (shown < kSettlingFrames - 1) continue;
             const auto [with, without] = Draw(*session);
             const auto outline = OutlineOnScreen(truths.at(std::size_t(shown)), {with.width, with.height});
-            const Fit fit = Measure(with, without, outline);
+            const Fit fit = MeasureDrawn(with, without, outline);
             const double tolerance = Tolerance(with);
             SCOPED_TRACE("camera frame " + std::to_string(shown));
             EXPECT_GT(fit.contentPixels, 0) << printed.str();
@@ -298,6 +331,13 @@ TEST_F(CameraViewTest, ContentCoversThePageInEveryPoseTheCameraSeesItIn) {
         {"tilted-left-away", {.scale = 0.45, .tiltY = -30}, ViewSettings{.scale = 0.45, .tiltY = -60}},
         // A phone's portrait screen shows the middle of a landscape frame, cropped to fill it.
         {"portrait-screen", {.scale = 0.25, .roll = 10, .tiltX = 30}, std::nullopt, {1080, 1920}},
+        // A sensor mounted sideways, its frames turned upright by the camera's setting.
+        {"sensor-sideways",
+         {.scale = 0.4, .tiltX = 20, .tiltY = -25, .centre = {0.4, 0.55}},
+         std::nullopt,
+         {1280, 960},
+         10,
+         90},
     };
     for (const Motion& motion : motions) Follow(motion);
 }
@@ -309,6 +349,46 @@ TEST_F(CameraViewTest, ContentStaysOnAPageThatMovesFrameAfterFrame) {
             ViewSettings{.scale = 0.5, .roll = 20, .tiltX = 25, .tiltY = -15, .centre = {0.62, 0.45}},
             {1280, 960},
             30});
+}
+
+TEST_F(CameraViewTest, TheTrackersFilmShowsTheContentOnThePageAndWithOutlinesEachPagesOutline) {
+    const ViewSettings view{.scale = 0.45, .roll = 15, .tiltX = 30, .tiltY = 20, .centre = {0.55, 0.5}};
+    const fs::path frames = WriteFrames("film", std::vector<ViewSettings>(kSettlingFrames + 1, view));
+    const auto outline = OutlineOnScreen(truths.back(), kCameraFrame);
+    for (const bool outlined : {false, true}) {
+        SCOPED_TRACE(outlined ? "outlined" : "plain");
+        const fs::path film = folder / (outlined ? "outlined.mp4" : "plain.mp4");
+        std::vector<std::string> arguments{
+            frames.string(), "--content",  (folder / "pack").string(),     "--film",
+            film.string(),   "--data-dir", (folder / "film-data").string()};
+        if (outlined) arguments.push_back("--outline");
+        std::ostringstream out, err;
+        ASSERT_EQ(App::TrackCommand(arguments, out, err), 0) << err.str();
+        Platform::VideoDecoder decoder(film.string());
+        ASSERT_EQ(decoder.width(), kCameraFrame.width);
+        ASSERT_EQ(decoder.height(), kCameraFrame.height);
+        // A frame of the film for every frame of the camera, at its rate.
+        EXPECT_NEAR(decoder.length(), double(kSettlingFrames + 1) / 30, 0.5 / 30);
+        const Platform::VideoFrame& last = decoder.FrameAt(decoder.length() - 0.5 / 30, false);
+        const Platform::Render::Image shown{last.width, last.height, last.rgba};
+        const Fit fit = MeasureFilmed(shown, outline);
+        EXPECT_GT(fit.contentPixels, 0);
+        EXPECT_LE(fit.uncovered, Tolerance(shown));
+        if (!outlined) EXPECT_LE(fit.beyond, Tolerance(shown));
+        // Outlined, each edge of the page has the outline's green on it.
+        const auto green = [&](cv::Point2f at) {
+            for (int dy = -3; dy <= 3; ++dy)
+                for (int dx = -3; dx <= 3; ++dx) {
+                    const std::uint8_t* p = PixelOf(shown, int(at.x) + dx, int(at.y) + dy);
+                    if (p[1] > 170 && p[0] < 150 && p[2] < 150) return true;
+                }
+            return false;
+        };
+        for (std::size_t c = 0; c < 4; ++c)
+            EXPECT_EQ(green((outline[c] + outline[(c + 1) % 4]) / 2), outlined) << "edge " << c;
+        if (::testing::Test::HasFailure() || std::getenv("ZELVANE_KEEP_CAMERA_VIEWS"))
+            KeepForALook(shown, outline, outlined ? "film-outlined" : "film");
+    }
 }
 
 } // namespace

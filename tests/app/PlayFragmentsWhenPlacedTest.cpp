@@ -49,7 +49,8 @@ TEST(PlayFragmentsWhenPlacedTest, AFirstFragmentThatLandsAfterThePlaylistsOwnTur
         for (int i = 0; i < 20; ++i) session.RunFrame();
         session.frameTime = 0.016f;
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-        while (!fs::exists(data / "Video/embankment-dawn.mp4") && std::chrono::steady_clock::now() < deadline) {
+        while (!fs::exists(data / "Video/embankment-dawn.mp4") &&
+               std::chrono::steady_clock::now() < deadline) {
             session.RunFrame();
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }

@@ -80,13 +80,15 @@ TEST(RunCommandTest, FragmentsAreDownloadedOnceRotatedWithADissolveAndTakenFromT
     EXPECT_THAT(started[0], HasSubstr("Surface A\",\"detail\":\"$DATA/Video/embankment-dawn.mp4"));
     EXPECT_GE(time(started[0]), time(written[0]));
     EXPECT_LE(time(started[0]) - time(written[0]), 0.2);
-    const auto dissolving = Containing(Events(first.out, "tween"), "Surface A _DissolveAmount1 to 0 over 2 s after 1 s");
+    const auto dissolving =
+        Containing(Events(first.out, "tween"), "Surface A _DissolveAmount1 to 0 over 2 s after 1 s");
     ASSERT_FALSE(dissolving.empty());
     EXPECT_DOUBLE_EQ(time(dissolving[0]), time(started[0]));
     // ...then every 8 seconds the next one starts in front and dissolves in after a second, while the one
     // before restarts behind it a second later.
-    const auto next = std::find_if(started.begin(), started.end(),
-                                   [](const std::string& line) { return line.find("Surface B") != std::string::npos; });
+    const auto next = std::find_if(started.begin(), started.end(), [](const std::string& line) {
+        return line.find("Surface B") != std::string::npos;
+    });
     ASSERT_NE(next, started.end());
     EXPECT_NEAR(time(*next) - time(started[0]), 8.0, 0.05);
     ASSERT_NE(next + 1, started.end());
