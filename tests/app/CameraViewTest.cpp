@@ -207,7 +207,7 @@ protected:
     // turned `sensorTurn` degrees, the frames come as it sees them, turned back by as much.
     fs::path WriteFrames(const std::string& name, const std::vector<ViewSettings>& views,
                          int sensorTurn = 0) {
-        const fs::path frames = folder / name;
+        fs::path frames = folder / name;
         fs::create_directories(frames);
         truths.clear();
         for (std::size_t i = 0; i < views.size(); ++i) {
