@@ -102,7 +102,9 @@ bool VideoStream::Read(const BgrTarget& into, double& seconds) {
             throw MediaException(_source + ": cannot decode: " + ErrorText(received));
         if (s.ended) return false;
         const int read = av_read_frame(s.format.get(), s.packet.get());
-        if (read == AVERROR_EXIT) throw MediaException(_source + ": sent nothing for too long");
+        if (read == AVERROR_EXIT)
+            throw MediaException(_source + ": sent no picture for " +
+                                 std::to_string(s.timeout.count() / 1000) + " s");
         if (read < 0) {
             if (read != AVERROR_EOF) throw MediaException(_source + ": broke off: " + ErrorText(read));
             s.ended = true;

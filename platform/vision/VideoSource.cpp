@@ -70,9 +70,12 @@ bool VideoSource::Read(Frame& frame) {
         return true;
     }
     // In real time: a stream of a recording (a file on a web server) arrives faster than it plays.
-    const auto due = _start + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                                  std::chrono::duration<double>(_seconds - _firstSeconds));
-    std::this_thread::sleep_until(due);
+    const auto played = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+        std::chrono::duration<double>(_seconds - _firstSeconds));
+    const auto now = std::chrono::steady_clock::now();
+    if (_start + played > now + std::chrono::seconds(1))
+        _start = now - played; // the stream's times jumped ahead: they start again from here
+    std::this_thread::sleep_until(_start + played);
     frame.timestamp = std::chrono::duration<double>(std::chrono::steady_clock::now() - _start).count();
     return true;
 }
