@@ -6,6 +6,7 @@
 // of the frame's diagonal of the page's edges, with nothing drawn beyond them.
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -42,9 +43,8 @@ namespace fs = std::filesystem;
 constexpr double kPageWidth = 0.30; // metres, as the test pack's target says
 const cv::Size kCameraFrame{640, 480};
 
-// The fragment's colour, and how far (largest channel difference) any pixel of the
-// camera's view stays from it, so that the fragment shows wherever it is drawn.
-const cv::Vec3b kMagenta{255, 0, 255};
+// The fragment is magenta; every pixel of the camera's view stays this far from it
+// (largest channel difference), so that the fragment shows wherever it is drawn.
 constexpr int kDistinct = 120;
 constexpr int kDrawn = 40; // a pixel whose colour the content changed by more than this shows the content
 
