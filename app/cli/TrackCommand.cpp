@@ -120,13 +120,13 @@ private:
 // backend tracking the source.
 class Film {
 public:
-    Film(ContentPack& pack, const std::string& source, const CameraOptions& camera,
-         const std::optional<std::string>& dataDir, const std::string& file, bool outlines, std::ostream& err)
+    // The app's data (its fragments downloaded) goes in a temporary folder, removed afterwards.
+    Film(ContentPack& pack, const std::string& source, const CameraOptions& camera, const std::string& file,
+         bool outlines, std::ostream& err)
         : _printed(nullptr), _timeline(_printed, TimelineStyle{TimelineFormat::Text, false, true}),
           _warnings(err) {
         _timeline.AddListener(_warnings);
         AppOptions options;
-        options.dataFolder = dataDir;
         options.cameraSource = source;
         options.camera = camera;
         options.outputs.recordFile = file;
@@ -183,8 +183,6 @@ public:
         app.add_flag("--outline", _outline, "in the film, outline each page with its name and state")
             ->needs(film);
         AddCameraOptions(app, _camera);
-        app.add_option("--data-dir", _dataDir, "persistent data folder; reference features are cached in it")
-            ->type_name("DIR");
         app.add_flag("--json", _json, "one JSON object per frame, then one with the summary");
         app.footer("Exit codes: 0 the source was tracked to its end; 1 the source, the content pack,\n"
                    "a reference image or the film cannot be read, drawn or written; 2 bad options.");
@@ -197,7 +195,6 @@ private:
     std::optional<std::string> _content;
     std::optional<std::string> _film;
     bool _outline = false;
-    std::optional<std::string> _dataDir;
     CameraOptions _camera;
     bool _json = false;
 };
@@ -220,12 +217,10 @@ int Track::Execute(std::ostream& out, std::ostream& err) {
         std::unique_ptr<Film> film;
         std::shared_ptr<CameraTrackingBackend> own;
         if (_film) {
-            film = std::make_unique<Film>(*pack, _source, camera, _dataDir, *_film, _outline, err);
+            film = std::make_unique<Film>(*pack, _source, camera, *_film, _outline, err);
         } else {
-            std::optional<std::filesystem::path> cache;
-            if (_dataDir) cache = std::filesystem::path(*_dataDir) / "vision-features";
             const auto library = LoadReferencePictures(
-                *pack, cache, [&err](const std::string& warning) { err << "warning: " << warning << "\n"; });
+                *pack, [&err](const std::string& warning) { err << "warning: " << warning << "\n"; });
             if (library->pictures().empty())
                 throw VisionException("The content pack has no target images to track");
             own = std::make_shared<CameraTrackingBackend>(

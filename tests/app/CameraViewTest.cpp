@@ -358,9 +358,8 @@ TEST_F(CameraViewTest, TheTrackersFilmShowsTheContentOnThePageAndWithOutlinesEac
     for (const bool outlined : {false, true}) {
         SCOPED_TRACE(outlined ? "outlined" : "plain");
         const fs::path film = folder / (outlined ? "outlined.mp4" : "plain.mp4");
-        std::vector<std::string> arguments{
-            frames.string(), "--content",  (folder / "pack").string(),     "--film",
-            film.string(),   "--data-dir", (folder / "film-data").string()};
+        std::vector<std::string> arguments{frames.string(), "--content", (folder / "pack").string(), "--film",
+                                           film.string()};
         if (outlined) arguments.push_back("--outline");
         std::ostringstream out, err;
         ASSERT_EQ(App::TrackCommand(arguments, out, err), 0) << err.str();
