@@ -36,8 +36,9 @@ void AddSessionOptions(CLI::App& app, SessionOptions& options, const std::string
     CLI::Option* camera = app.add_option("--camera", options.app.cameraSource,
                                          "the tracking service recognises the pack's printed pictures\n"
                                          "in camera frames instead of following `track` lines: a\n"
-                                         "video file, a folder of numbered images, camera:N or\n"
-                                         "/dev/videoN; one frame of the source per frame of the app")
+                                         "video file, a folder of numbered images, an rtsp:// or\n"
+                                         "http:// stream, camera:N or /dev/videoN; one frame of the\n"
+                                         "source per frame of the app")
                               ->type_name("SOURCE");
     for (CLI::Option* setting : AddCameraOptions(app, options.app.camera)) {
         if (setting->check_name("--fov")) {

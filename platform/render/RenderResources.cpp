@@ -211,4 +211,21 @@ void RenderResources::BindMaterial(const ShaderProgram& program, const Material*
     glActiveTexture(GL_TEXTURE0);
 }
 
+const UI::RichTextContent& PlainContent(const std::string& text, UI::RichTextContent& content) {
+    content.characters.clear();
+    content.styles.clear();
+    for (std::size_t i = 0; i < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        const std::size_t length = std::min<std::size_t>(lead >= 0xF0   ? 4
+                                                         : lead >= 0xE0 ? 3
+                                                         : lead >= 0xC0 ? 2
+                                                                        : 1,
+                                                         text.size() - i);
+        content.characters.push_back(text.substr(i, length));
+        content.styles.emplace_back();
+        i += length;
+    }
+    return content;
+}
+
 } // namespace Zelvane::Platform::Render

@@ -17,6 +17,8 @@
 #include "app/cli/TrackCommand.h"
 #include "app/content/ContentPackLoader.h"
 #include "app/content/PackCache.h"
+#include "app/services/EmbeddedServices.h"
+#include "platform/media/Mp4Recorder.h"
 
 using namespace Zelvane::App;
 using ::testing::HasSubstr;
@@ -308,24 +310,60 @@ TEST_F(CameraRunTest, TrackSkipsUnreadableFolderFramesWithAWarningAndCountsThem)
         << json.out;
 }
 
-TEST_F(CameraRunTest, TrackOverlayOntoAFileIsAClearErrorWithExit1) {
+TEST_F(CameraRunTest, TrackFilmOptionsThatCannotWorkAreClearErrors) {
     const fs::path frames = WritePageSequence();
-    const fs::path file = folder / "notes.txt";
-    std::ofstream(file) << "taken";
+    std::ofstream(folder / "notes.txt") << "taken";
     const struct {
-        fs::path overlay;
+        std::vector<std::string> options;
+        int code;
         std::string message;
     } cases[] = {
-        {file, "zelvane track: Cannot write overlay images into '" + file.string() +
-                   "': it is a file, not a folder (a video needs .avi or .mp4)\n"},
-        {file / "frames", "zelvane track: Cannot make overlay folder '" + (file / "frames").string() + "': "},
+        {{"--film", (folder / "film.avi").string()}, 2, "--film: needs a file name ending in .mp4"},
+        {{"--outline"}, 2, "--outline requires --film"},
+        {{"--rotate", "45"}, 2, "--rotate: needs 0, 90, 180 or 270 (degrees clockwise), got '45'"},
+        {{"--film", (folder / "notes.txt" / "film.mp4").string()},
+         1,
+         "zelvane track: " + (folder / "notes.txt" / "film.mp4").string() + ": cannot write"},
     };
     for (const auto& c : cases) {
-        const Result result = Track({frames.string(), "--overlay", c.overlay.string()});
-        EXPECT_EQ(result.code, 1);
-        EXPECT_THAT(result.err, ::testing::StartsWith(c.message));
-        EXPECT_EQ(result.out, "");
+        SCOPED_TRACE(c.options.front());
+        std::vector<std::string> arguments{frames.string()};
+        arguments.insert(arguments.end(), c.options.begin(), c.options.end());
+        const Result result = Track(arguments);
+        EXPECT_EQ(result.code, c.code);
+        EXPECT_THAT(result.err, HasSubstr(c.message));
     }
+}
+
+TEST_F(CameraRunTest, ANetworkStreamIsTrackedAsACameraIsAndOneThatIsNotThereIsNamed) {
+    // The page in view, a second and a half of it, as a video file on a web server.
+    constexpr int kStreamed = 45;
+    const fs::path pack = folder / "served";
+    fs::create_directories(pack / "videos");
+    {
+        Zelvane::Platform::Mp4Recorder video({(pack / "videos/page.mp4").string(), 640, 480, 30, false});
+        const fs::path frames = WritePageSequence();
+        for (int i = 0; i < kStreamed; ++i) {
+            cv::Mat rgba;
+            cv::cvtColor(
+                cv::imread((frames / ("frame-" + std::to_string(i % kFramesInView) + ".png")).string()), rgba,
+                cv::COLOR_BGR2RGBA);
+            video.AddPicture(rgba.data, i / 30.0);
+        }
+        video.Finish();
+    }
+    EmbeddedServices server(pack);
+    const std::string address = server.VideoStoreUrl() + "page.mp4";
+    const Result result = Track({address, "--json"});
+    ASSERT_EQ(result.code, 0) << result.err;
+    EXPECT_THAT(result.out, HasSubstr("\"recognitions\":1,"));
+    // Read in real time, as it plays: every frame, none waiting for a detection.
+    EXPECT_THAT(result.out, HasSubstr("{\"summary\":{\"frames\":" + std::to_string(kStreamed) + ","));
+
+    const Result missing = Track({server.VideoStoreUrl() + "none.mp4"});
+    EXPECT_EQ(missing.code, 1);
+    EXPECT_THAT(missing.err, HasSubstr("zelvane track: Cannot read stream '" + server.VideoStoreUrl() +
+                                       "none.mp4': cannot open"));
 }
 
 } // namespace
