@@ -39,7 +39,15 @@ struct ContentPack {
     PackTexts texts;                                    // what the scenes show, per language
     // The legacy menu's tables and the poems (menu.yaml, poems.yaml), when the pack has them.
     std::optional<LegacyContent> legacy;
+    // The build index of the scene named `sceneName`, or none.
+    std::optional<int> SceneIndex(const std::string& sceneName) const {
+        for (std::size_t index = 0; index < scenes.size(); ++index)
+            if (scenes[index].name == sceneName) return static_cast<int>(index);
+        return std::nullopt;
+    }
+
     // Materials shared by the surfaces that name them, made on first mention.
+
     mutable std::map<std::string, std::shared_ptr<Platform::Material>> materials;
 };
 

@@ -16,6 +16,7 @@
 #include "platform/core/Scene.h"
 #include "platform/image/ImageDecoder.h"
 #include "platform/input/SystemLanguage.h"
+#include "platform/vision/ReferenceLibrary.h"
 
 namespace Zelvane::App {
 
@@ -231,6 +232,14 @@ public:
             Recorded([&] {
                 Calendar::Data::Target target;
                 ReadEntry(TargetFields(), item, _recordContext, target);
+                if (target.Image && std::min(target.Image->width, target.Image->height) <
+                                        Platform::Vision::ReferenceLibrary::kSmallestSide)
+                    item.Fail("image", "'" + item.Text("image") + "' is " +
+                                           std::to_string(target.Image->width) + "x" +
+                                           std::to_string(target.Image->height) +
+                                           " pixels, too small to track (a printed target needs " +
+                                           std::to_string(Platform::Vision::ReferenceLibrary::kSmallestSide) +
+                                           " on each side)");
                 // The printed width places the page in metres: a page with an image needs one.
                 if (target.Image && !item.Has("size"))
                     item.Fail("size", "is required (the printed width in metres)");

@@ -128,7 +128,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "'loadin' in texts.yaml, did you mean 'loading'?"},
         SceneSlip{"texts.yaml", "film: {ru: Фильм, eng: Film}", "film: {eng: Film}",
                   ":12: field 'texts.film': has no 'ru' text, and a phone may be shown that language"},
-        SceneSlip{"pack.yaml", "scenes/legacy.yaml]", "scenes/legasy.yaml]",
-                  ":4: field 'scenes[2]': scene file 'scenes/legasy.yaml' not found"}));
+        SceneSlip{"pack.yaml", "scenes/camera-view.yaml]", "scenes/camera-veiw.yaml]",
+                  ":5: field 'scenes[3]': scene file 'scenes/camera-veiw.yaml' not found"}));
 
 } // namespace

@@ -57,7 +57,8 @@ TEST_F(PackReloaderTest, ASavedSceneFileReopensTheSceneOnceTheFilesStandStill) {
     EXPECT_FALSE(reload->fault);
     EXPECT_NE(&session->engine().scene(), before);
     EXPECT_EQ(session->engine().scene().name(), "Main");
-    EXPECT_EQ(session->pack().scenes.size(), 3u);
+    EXPECT_EQ(session->pack().scenes.size(), 4u);
+
     EXPECT_FALSE(Look(3)) << "loaded once";
 }
 
