@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "Scripts/Deployment.h"
+#include "platform/core/ComponentType.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Errors.h"
 #include "platform/core/SceneObject.h"
@@ -39,8 +40,9 @@ void CachedVideo::Awake() {
 
 void CachedVideo::PrepareVideoDirectory() {
     if (BaseURL.empty()) BaseURL = engine().GetService<Deployment>().videoStoreUrl;
-    _videoDirectory = Path::Join(engine().GetService<Storage>().dataFolder(), "Video");
-    if (!FileSystem::DirectoryExists(_videoDirectory)) FileSystem::CreateDirectory(_videoDirectory);
+    Storage& storage = engine().GetService<Storage>();
+    _videoDirectory = Path::Join(storage.dataFolder(), "Video");
+    storage.PrepareFolder(_videoDirectory);
 }
 
 AsyncTask<> CachedVideo::CacheVideo() {
@@ -77,7 +79,7 @@ AsyncTask<> CachedVideo::CacheFileIfNeed(std::string url) {
 AsyncTask<> CachedVideo::DownloadVideo(std::string url, std::string savePath) {
     // Streamed into a partial file beside the cache file, which goes if the download
     // fails or is abandoned midway.
-    PartialFile partial(savePath);
+    PartialFile partial = engine().GetService<Storage>().BeginFile(savePath);
     HttpRequestOptions options;
     options.bodyFile = partial.path();
     const std::shared_ptr<HttpRequest> request = engine().GetService<HttpService>().Get(url, options);
@@ -89,9 +91,14 @@ AsyncTask<> CachedVideo::DownloadVideo(std::string url, std::string savePath) {
         engine().log().Exception(error, this);
         failed = true;
     }
-    // An error reply is no video, however long its body; nor is a body the demuxer cannot open.
-    if (failed || partial.size() <= kLargestRejectedBody || !IsOpenableVideoFile(partial.path()))
+    // An error reply is no video, however long its body; nor is one too short to be one.
+    if (failed || partial.size() <= kLargestRejectedBody)
         throw ArgumentException("No video found with url: " + url);
+    // Nor is a body that is no whole video a player shows: a later run tries again.
+    if (const std::string why = WhyNotPlayableFile(partial.path()); !why.empty()) {
+        engine().log().Warning("The reply from " + url + " " + why + ": it is not kept", this);
+        throw ArgumentException("No video found with url: " + url);
+    }
     engine().GetService<Storage>().Keep(partial);
 }
 
@@ -151,6 +158,43 @@ VideoPlayer& CachedVideo::Player(int index) const { return At(_videoPlayers, ind
 
 DissolveHandler& CachedVideo::Handler(int index) const {
     return At(_dissolveHandlers, index, "dissolve handler");
+}
+
+Platform::ComponentType CachedVideo::Describe() {
+    Platform::ComponentTable<CachedVideo> table(
+        "CachedVideo", "downloads its fragments once and plays them on its surfaces in turn");
+    table.Add("urls", &CachedVideo::_urls);
+    table.AddField(
+        {"surfaces",
+         [](const Platform::TypeNamer&) {
+             return std::string("list of objects with a VideoPlayer and a DissolveHandler");
+         },
+         "required",
+         {},
+         [](CachedVideo& video, Platform::FieldReader& reader) {
+             // Playlist position i plays on surface i, and finding a picture uses surface 1.
+             const std::size_t count = reader.Size();
+             if (count < 2) reader.Fail("needs at least two surfaces");
+             if (count < video._urls.size())
+                 reader.Fail("has " + std::to_string(count) + " surfaces for " +
+                             std::to_string(video._urls.size()) +
+                             " fragments: the playlist could outgrow them");
+             reader.Each([&video](Platform::FieldReader& element) {
+                 Platform::SceneObject& surface = element.Object();
+                 auto* player = surface.GetComponent<Platform::VideoPlayer>();
+                 auto* dissolve = surface.GetComponent<DissolveHandler>();
+                 if (!player || !dissolve)
+                     element.Fail("object '" + surface.name() +
+                                  "' is no video surface (it needs a VideoPlayer and a DissolveHandler)");
+                 video._videoPlayers.emplace_back(player);
+                 video._dissolveHandlers.emplace_back(dissolve);
+             });
+         },
+         [](const CachedVideo& video) { return std::to_string(video._videoPlayers.size()) + " surfaces"; },
+         true,
+         false});
+    table.Add("BaseURL", &CachedVideo::BaseURL);
+    return table;
 }
 
 } // namespace Zelvane::Calendar

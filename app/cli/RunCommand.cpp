@@ -8,7 +8,7 @@
 
 #include "app/cli/CommandLine.h"
 #include "app/cli/SessionOptions.h"
-#include "app/scenario/ControlOperations.h"
+#include "app/content/AppComponentTypes.h"
 #include "app/scenario/ScenarioCommands.h"
 #include "app/scenario/ScenarioRun.h"
 
@@ -24,7 +24,7 @@ void ListScenarioCommands(std::ostream& out) {
         for (std::string line; std::getline(lines, line);) out << "  " << line << "\n";
     }
     out << "\nOperations for call OBJECT COMPONENT.OPERATION (see `zelvane scene tree` for the objects):\n";
-    for (const std::string& operation : ControlOperations::Standard().Names())
+    for (const std::string& operation : AppComponentTypes().OperationUsages())
         out << "  " << operation << "\n";
 }
 
@@ -49,6 +49,10 @@ public:
             ->type_name("DIR");
         app.add_option("--audio-out", _session.app.outputs.audioFile, "write the run's mixed sound")
             ->type_name("OUT.wav");
+        app.add_flag("--outline", _session.app.outputs.outlines,
+                     "in what --record and --snapshots draw of a camera run, outline each\n"
+                     "page the camera's tracker sees, with its name and state")
+            ->needs(app.get_option("--camera"));
         AddTimelineOptions(app, _session);
         app.add_flag("--strict", _strict,
                      "a warning, error or exception in the log fails the run (exit\n"
@@ -91,6 +95,7 @@ public:
             break;
         case ScenarioFault::Camera:
         case ScenarioFault::Output:
+        case ScenarioFault::Busy:
         case ScenarioFault::Expected: {
             std::istringstream lines(result.message);
             for (std::string line; std::getline(lines, line);) err << "zelvane run: " << line << "\n";

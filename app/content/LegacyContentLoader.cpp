@@ -1,5 +1,7 @@
 #include "app/content/LegacyContentLoader.h"
 
+#include <algorithm>
+#include <cctype>
 #include <set>
 
 #include "app/content/SpriteFile.h"
@@ -47,8 +49,7 @@ public:
 
     void ReadMenu(LegacyContent& content) {
         const YamlFields file = Open(kMenuFile);
-        file.RejectUnknown({"labels", "pictures"});
-        ReadLabels(file.Mapping("labels"), content);
+        file.RejectUnknown({"pictures"});
 
         Tables& menu = content.menu;
         for (auto* table : {&menu.titlesRu, &menu.titlesEng, &menu.authorNamesRu, &menu.authorNamesEng})
@@ -105,20 +106,26 @@ public:
         RequireAll(file, "poems", LegacyContent::kPoems, seen, "poem");
     }
 
-private:
-    void ReadLabels(const YamlFields& labels, LegacyContent& content) const {
-        labels.RejectUnknown({"Page1", "Page2", "Page3", "menu", "menu1", "menu2", "menu3"});
-        for (const char* group : LegacyContent::kLabelGroups) {
-            if (!labels.Has(group)) continue;
-            LegacyContent::LabelTexts& texts = content.labels[group];
-            for (const YamlFields& label : labels.Sequence(group)) {
-                label.RejectUnknown({"ru", "eng"});
-                texts.ru.push_back(label.RequiredText("ru"));
-                texts.eng.push_back(label.RequiredText("eng"));
+    // The menu fetches its pictures from the assets folder by name while it runs: a file
+    // there that is no image (or, for a check, a damaged one) is a fault of the pack, found now.
+    void CheckAssetPictures() const {
+        std::error_code failed;
+        for (std::filesystem::directory_iterator entry(_root / "assets", failed);
+             !failed && entry != std::filesystem::directory_iterator(); entry.increment(failed)) {
+            const std::string name = entry->path().filename().string();
+            if (name.size() < 6 || !name.starts_with('m') || !name.ends_with(".jpg") ||
+                !std::all_of(name.begin() + 1, name.end() - 4,
+                             [](unsigned char c) { return std::isdigit(c); }))
+                continue;
+            try {
+                ReadSpriteFile(entry->path(), name, _images);
+            } catch (const Platform::ImageDecodeError& error) {
+                throw ContentError(entry->path().string(), 0, "", "cannot be decoded: " + error.reason());
             }
         }
     }
 
+private:
     static int Number(const YamlFields& item, int last, std::set<int>& seen) {
         if (!item.Has("number")) item.Fail("number", "is required");
         const int number = item.Integer("number", 0);
@@ -191,6 +198,7 @@ std::optional<LegacyContent> LegacyContentLoader::Load(const std::filesystem::pa
     LegacyReader reader(folder, images);
     reader.ReadMenu(content);
     reader.ReadPoems(content);
+    reader.CheckAssetPictures();
     return content;
 }
 

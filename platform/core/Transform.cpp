@@ -8,6 +8,16 @@ namespace {
 float SafeDivide(float value, float by) { return by == 0 ? 0 : value / by; }
 } // namespace
 
+LocalPositionKeeper::~LocalPositionKeeper() {
+    if (_keptFor && _keptFor->_keeper == this) _keptFor->_keeper = nullptr;
+}
+
+void Transform::setLocalPositionKeeper(LocalPositionKeeper* keeper) {
+    if (_keeper) _keeper->_keptFor = nullptr;
+    _keeper = keeper;
+    if (keeper) keeper->_keptFor = this;
+}
+
 Transform* Transform::parent() const {
     SceneObject* parentObject = _owner.parent();
     return parentObject ? &parentObject->transform() : nullptr;

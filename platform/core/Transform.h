@@ -10,14 +10,24 @@ namespace Zelvane::Platform {
 
 class SceneObject;
 
-// Keeps an object's local position in a form of its own.
+class Transform;
+
+// Keeps an object's local position in a form of its own. Gone, it gives the
+// local position back to the transform it kept it for.
 class LocalPositionKeeper {
 public:
     virtual Vector3 KeptLocalPosition() const = 0;
     virtual void KeepLocalPosition(Vector3 value) = 0;
 
 protected:
-    ~LocalPositionKeeper() = default;
+    LocalPositionKeeper() = default;
+    LocalPositionKeeper(const LocalPositionKeeper&) = delete;
+    LocalPositionKeeper& operator=(const LocalPositionKeeper&) = delete;
+    ~LocalPositionKeeper();
+
+private:
+    friend class Transform;
+    Transform* _keptFor = nullptr;
 };
 
 class Transform {
@@ -54,10 +64,12 @@ public:
     Vector3 InverseTransformPoint(Vector3 world) const;
 
     // Null gives the local position back to the transform, as it was before.
-    void setLocalPositionKeeper(LocalPositionKeeper* keeper) { _keeper = keeper; }
+    void setLocalPositionKeeper(LocalPositionKeeper* keeper);
     const LocalPositionKeeper* localPositionKeeper() const { return _keeper; }
 
 private:
+    friend class LocalPositionKeeper;
+
     SceneObject& _owner;
     Vector3 _localPosition;
     Quaternion _localRotation;

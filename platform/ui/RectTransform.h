@@ -32,8 +32,7 @@ namespace Zelvane::Platform::UI {
 
 class RectTransform : public Component, public LocalPositionKeeper {
 public:
-    ~RectTransform() override;
-
+    static ComponentType Describe();
     Vector2 anchorMin() const { return _anchorMin; }
     Vector2 anchorMax() const { return _anchorMax; }
     Vector2 pivot() const { return _pivot; }

@@ -84,6 +84,15 @@ cv::Mat DecodeGray(std::string_view bytes, const std::string& name) {
     }
 }
 
+// Before any OpenCV call, which would assert on a picture a pixel or two wide.
+const cv::Mat& RequireTrackableSize(const cv::Mat& gray, const std::string& name) {
+    if (std::min(gray.cols, gray.rows) < ReferenceLibrary::kSmallestSide)
+        throw VisionException("Reference image '" + name + "' is " + std::to_string(gray.cols) + "x" +
+                              std::to_string(gray.rows) + " pixels, too small to track (at least " +
+                              std::to_string(ReferenceLibrary::kSmallestSide) + " on each side)");
+    return gray;
+}
+
 std::span<const std::uint8_t> AsBytes(const std::string& text) {
     return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
 }
@@ -138,12 +147,13 @@ std::vector<cv::Point2f> ReferencePicture::Corners() const {
 }
 
 std::vector<int> ReferencePicture::FeatureCells(int grid) const {
-    std::vector<int> cells(std::size_t(grid * grid), 0);
+    const auto side = static_cast<std::size_t>(grid);
+    std::vector<int> cells(side * side, 0);
     for (std::size_t i = 0; i < features(); ++i) {
         const cv::Point2f at = Point(i);
         const int x = std::clamp(int(at.x * grid / size.width), 0, grid - 1);
         const int y = std::clamp(int(at.y * grid / size.height), 0, grid - 1);
-        ++cells[std::size_t(y * grid + x)];
+        ++cells[static_cast<std::size_t>(y) * side + static_cast<std::size_t>(x)];
     }
     return cells;
 }
@@ -201,7 +211,8 @@ ReferenceLibrary::Load(const std::vector<ReferenceSource>& sources,
                         .clone();
             picture.fromCache = true;
         } else {
-            built = Build(DecodeGray(ReadBytes(source.file), source.file.string()));
+            built = Build(RequireTrackableSize(DecodeGray(ReadBytes(source.file), source.file.string()),
+                                               source.file.string()));
             // A file small enough is decoded again when its alignment image is needed.
             if (std::max(built.size.width, built.size.height) <= kDecodedAgainUpTo * kWorkingSide)
                 built.alignment = cv::Mat();
@@ -303,7 +314,7 @@ const ReferencePicture& ReferenceLibrary::Add(const std::string& name, const cv:
     ReferencePicture picture;
     picture.name = name;
     picture.widthMetres = widthMetres;
-    Append(Build(Gray(image)), std::move(picture));
+    Append(Build(RequireTrackableSize(Gray(image), name)), std::move(picture));
     return _pictures.back();
 }
 

@@ -125,11 +125,11 @@ double CrossingSpread(const AudioSamples& sound) {
 }
 
 TEST(DemoContent, TheSoundsAreLongerThanTheirFadeInAndAreNoSteadyTones) {
-    const auto tracks =
-        YAML::LoadFile((kPack / "pack.yaml").string())["audioTracks"].as<std::vector<std::string>>();
-    ASSERT_EQ(tracks.size(), 3u);
-    for (const std::string& track : tracks) {
-        const AudioSamples sound = DecodeAudioFile((kPack / track).string());
+    std::vector<fs::path> tracks;
+    for (const auto& file : fs::directory_iterator(kPack / "sounds")) tracks.push_back(file.path());
+    ASSERT_EQ(tracks.size(), 3u); // the sound player's tracks, one of them a picture's too
+    for (const fs::path& track : tracks) {
+        const AudioSamples sound = DecodeAudioFile(track.string());
         EXPECT_GT(sound.seconds(), 2 * 2.0) << track; // the sound player fades a track in over 2 s
         EXPECT_GT(CrossingSpread(sound), 0.5) << track;
     }

@@ -71,6 +71,17 @@ TEST_F(ReferenceLibraryTest, FeaturesAreBuiltOnceAndReadBackFromTheCacheFileByCo
     EXPECT_TRUE(Load()->pictures()[0].fromCache);
 }
 
+// Each write goes through a partial file of its own: what another run left half written
+// beside the cache (or is writing there now) neither blocks the write nor gets into it.
+TEST_F(ReferenceLibraryTest, TheCacheFileIsWrittenThroughAPartialFileOfItsOwn) {
+    std::filesystem::create_directories(cache.string() + ".partial"); // a name a fixed scheme would take
+    Load();
+    EXPECT_TRUE(Load()->pictures()[0].fromCache);
+    for (const auto& entry : std::filesystem::directory_iterator(cache.parent_path()))
+        EXPECT_TRUE(entry.path() == cache || entry.path().string() == cache.string() + ".partial")
+            << entry.path() << " left behind";
+}
+
 TEST_F(ReferenceLibraryTest, ADamagedCacheFileIsRebuiltNotTrusted) {
     // Built in memory to compare with: a mapped library would see the damage done to its file.
     const auto good = ReferenceLibrary::Load({{"page", image, 0.3f}}, std::nullopt);
@@ -100,7 +111,9 @@ TEST_F(ReferenceLibraryTest, ADamagedCacheFileIsRebuiltNotTrusted) {
 
 TEST_F(ReferenceLibraryTest, UnreadableImagesFailNamingTheFile) {
     std::ofstream(folder / "broken.png") << "not a png";
-    for (const auto& file : {folder / "missing.png", folder / "broken.png", folder}) {
+    cv::imwrite((folder / "sliver.png").string(),
+                cv::Mat(1, 200, CV_8UC1, cv::Scalar(90))); // no room for a feature
+    for (const auto& file : {folder / "missing.png", folder / "broken.png", folder, folder / "sliver.png"}) {
         try {
             ReferenceLibrary::Load({{"page", file, 0.3f}}, cache);
             ADD_FAILURE() << file;
@@ -108,6 +121,14 @@ TEST_F(ReferenceLibraryTest, UnreadableImagesFailNamingTheFile) {
             EXPECT_NE(std::string(error.what()).find(file.string()), std::string::npos) << error.what();
         }
     }
+}
+
+TEST_F(ReferenceLibraryTest, APictureTooSmallToTrackIsRefusedBeforeOpenCvSeesIt) {
+    for (const cv::Size size : {cv::Size(1, 1), cv::Size(2, 1), cv::Size(64, 63)})
+        EXPECT_THROW(ReferenceLibrary().Add("tiny", cv::Mat(size, CV_8UC1, cv::Scalar(90)), 0.3f),
+                     VisionException)
+            << size;
+    EXPECT_NO_THROW(ReferenceLibrary().Add("least", Testing::MakePicture({64, 64}, 5), 0.3f));
 }
 
 // The alignment image is made from the file when first asked for, at the working size.
