@@ -5,6 +5,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Screen.h"
+#include "platform/render/FrameReadback.h"
 #include "platform/render/RenderException.h"
 #include "platform/render/RenderResources.h"
 
@@ -23,10 +24,11 @@ constexpr float kFarPlane = 20;
 // The horizontal field of view of the screen when it shows a camera frame of
 // `cameraFieldOfView` filling it (as DrawCameraView places it): content drawn
 // with it lands where the camera saw the page.
-float ScreenFieldOfView(float cameraFieldOfView, const Image& frame, int width, int height) {
-    const float focal = static_cast<float>(frame.width) / 2 / std::tan(cameraFieldOfView * 3.14159265f / 360);
-    const float scale = std::max(static_cast<float>(width) / static_cast<float>(frame.width),
-                                 static_cast<float>(height) / static_cast<float>(frame.height));
+float ScreenFieldOfView(float cameraFieldOfView, const GlTexture& frame, int width, int height) {
+    const float focal =
+        static_cast<float>(frame.width()) / 2 / std::tan(cameraFieldOfView * 3.14159265f / 360);
+    const float scale = std::max(static_cast<float>(width) / static_cast<float>(frame.width()),
+                                 static_cast<float>(height) / static_cast<float>(frame.height()));
     const float halfShown = static_cast<float>(width) / scale / 2; // frame pixels
     return 2 * std::atan(halfShown / focal) * 180 / 3.14159265f;
 }
@@ -38,6 +40,7 @@ struct FrameRenderer::State {
     GraphicsContext& context;
     RenderResources resources;
     std::unique_ptr<RenderTarget> target;
+    std::unique_ptr<FrameReadback> readback; // made for the first frame read so
 
     State(Engine& e, GraphicsContext& c, RenderSettings settings, ShaderLibrary shaders)
         : engine(e), context((c.MakeCurrent(), c)), resources(e, std::move(settings), std::move(shaders)) {}
@@ -69,6 +72,20 @@ Image FrameRenderer::Read() const {
     if (!_state->target) throw RenderException("no frame has been drawn yet");
     _state->context.MakeCurrent();
     return _state->target->Read();
+}
+
+const ReadPicture* FrameRenderer::DrawAndRead(double stamp) {
+    Draw();
+    State& s = *_state;
+    if (!s.readback) s.readback = std::make_unique<FrameReadback>(s.resources);
+    return s.readback->Read(*s.target, stamp);
+}
+
+const ReadPicture* FrameRenderer::DrainPictures() {
+    State& s = *_state;
+    if (!s.readback) return nullptr;
+    s.context.MakeCurrent();
+    return s.readback->Drain();
 }
 
 void FrameRenderer::Present(int width, int height) {
@@ -103,7 +120,7 @@ void FrameRenderer::Draw() {
     const bool cameraRun = static_cast<bool>(settings.cameraFrame);
     float fieldOfView = settings.fieldOfView;
     if (cameraRun)
-        if (const Image* frame = settings.cameraFrame(); frame && !frame->empty())
+        if (const GlTexture* frame = s.resources.CameraTexture())
             fieldOfView = ScreenFieldOfView(settings.fieldOfView, *frame, width, height);
     Vector3 eye{}, right{1, 0, 0}, up{0, 1, 0}, forward{0, 0, 1};
     if (!cameraRun) {

@@ -25,6 +25,7 @@
 #include "platform/core/Screen.h"
 #include "platform/render/GraphicsContext.h"
 #include "platform/render/Image.h"
+#include "platform/render/PixelRows.h"
 #include "platform/render/ShaderLibrary.h"
 
 namespace Zelvane::Platform {
@@ -34,10 +35,19 @@ class Scene;
 
 namespace Zelvane::Platform::Render {
 
+struct ReadPicture;
+
 // How a recognised page looks: its target image and printed width in metres.
 struct PageArt {
     std::string imagePath;
     float printedWidth = 0.3f;
+};
+
+// A camera run's newest frame: its pixels, and a number that changes with every new frame, so
+// each is uploaded once however often it is drawn.
+struct CameraFrame {
+    PixelRows rows;
+    long serial = 0;
 };
 
 struct RenderSettings {
@@ -45,7 +55,7 @@ struct RenderSettings {
     // The art of a tracked page by its reference image name; empty for a page without one.
     std::function<const PageArt*(const std::string& referenceName)> pageArt;
     // The camera's current frame in a camera run; unset (or null) for the virtual camera.
-    std::function<const Image*()> cameraFrame;
+    std::function<const CameraFrame*()> cameraFrame;
     // A scene of another engine whose canvases are drawn over the frame, laid out on
     // that engine's screen; unset (or null) for none.
     std::function<const Scene*()> overlay;
@@ -65,6 +75,12 @@ public:
     void Draw();
     // The pixels of the last frame drawn.
     Image Read() const;
+    // A recording's frame: draws the screen now and starts reading it back as a YUV 4:2:0 picture (odd
+    // sizes one pixel smaller). The read takes a few frames, so this returns the picture of a frame drawn
+    // earlier once one is ready, in order, else null; it stays valid until the next call of either.
+    const ReadPicture* DrawAndRead(double stamp);
+    // After the last frame: the pictures still being read, oldest first, one a call; null when none is left.
+    const ReadPicture* DrainPictures();
     // Shows the last frame drawn in the current context's own framebuffer of
     // `width` x `height` pixels (a window's), fitted inside it on a dark margin.
     void Present(int width, int height);

@@ -83,6 +83,15 @@ void main() {
 }
 )glsl";
 
+// The table as baked for the view: each pixel copied from the picture drawn once, so the table's look
+// stays exactly as drawn while it costs a texel read a frame.
+const char* const kBakedTableFragment = R"glsl(#version 300 es
+precision mediump float;
+out vec4 fragColour;
+uniform sampler2D table;
+void main() { fragColour = texelFetch(table, ivec2(gl_FragCoord.xy), 0); }
+)glsl";
+
 } // namespace
 
 RenderResources::RenderResources(Engine& engine, RenderSettings settings, ShaderLibrary shaders)
@@ -102,6 +111,8 @@ RenderResources::RenderResources(Engine& engine, RenderSettings settings, Shader
     _table = std::make_unique<ShaderProgram>("table", ShaderLibrary::VertexSource(),
                                              std::string(kTableHead) + ShaderLibrary::ValueNoiseSource() +
                                                  kTableMain);
+    _bakedTable.program =
+        std::make_unique<ShaderProgram>("baked table", ShaderLibrary::VertexSource(), kBakedTableFragment);
     const std::uint8_t white[4] = {255, 255, 255, 255};
     _white.Upload(1, 1, white);
     MaterialProgram(ShaderLibrary::kUnlitTexture); // a broken built-in fails here, not mid-run
@@ -173,9 +184,14 @@ const GlTexture* RenderResources::MovieTexture(const std::string& path, double s
     return &_movie;
 }
 
-const GlTexture& RenderResources::Uploaded(GlTexture& texture, const Image& image) {
-    texture.Upload(image.width, image.height, image.rgba.data());
-    return texture;
+const GlTexture* RenderResources::CameraTexture() {
+    const CameraFrame* frame = _settings.cameraFrame ? _settings.cameraFrame() : nullptr;
+    if (!frame || frame->rows.empty()) return nullptr;
+    if (!_camera || frame->serial != _cameraSerial) {
+        _camera.UploadRows(frame->rows);
+        _cameraSerial = frame->serial;
+    }
+    return &_camera;
 }
 
 void RenderResources::BindMaterial(const ShaderProgram& program, const Material* material,

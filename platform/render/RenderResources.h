@@ -39,6 +39,13 @@ struct Vertex {
 
 // The lists the passes fill anew every frame, kept between frames so that a
 // frame in steady state allocates nothing.
+// The table under the pages as the virtual camera sees it, drawn once for a view and a size.
+struct BakedTable {
+    std::unique_ptr<RenderTarget> image;
+    Matrix4 viewProjection;
+    std::unique_ptr<ShaderProgram> program; // draws the table's quad in its baked colours
+};
+
 struct FrameLists {
     struct Item {
         const Renderer* renderer;
@@ -77,6 +84,7 @@ public:
     const ShaderProgram& MaterialProgram(const std::string& shaderName);
     const ShaderProgram& UiProgram() const { return *_ui; }
     const ShaderProgram& TableProgram() const { return *_table; }
+    BakedTable& bakedTable() { return _bakedTable; }
 
     // Null when the file cannot be read (written to the log once).
     const GlTexture* FileTexture(const std::string& path, const Object* context = nullptr);
@@ -84,9 +92,8 @@ public:
     const GlTexture* PlayerTexture(const VideoPlayer& player);
     const GlTexture* MovieTexture(const std::string& path, double seconds);
     const GlTexture& White() const { return _white; }
-    // The texture the camera frame of a camera run is uploaded to.
-    GlTexture& CameraTexture() { return _camera; }
-    const GlTexture& Uploaded(GlTexture& texture, const Image& image);
+    // The camera's newest frame (rows top first), uploaded when it is new; null without one.
+    const GlTexture* CameraTexture();
 
     // Binds a material's properties (and `mainTexture` over its _MainTex when given) to `program`.
     void BindMaterial(const ShaderProgram& program, const Material* material, const GlTexture* mainTexture,
@@ -98,6 +105,7 @@ private:
     ShaderLibrary _shaders;
     GLuint _vertexArray = 0, _buffer = 0;
     std::unique_ptr<ShaderProgram> _ui, _table;
+    BakedTable _bakedTable;
     std::map<std::string, std::unique_ptr<ShaderProgram>> _materials;
     std::map<std::string, GlTexture> _files;
     std::set<std::string> _unreadable;
@@ -111,12 +119,14 @@ private:
     std::uint64_t _movieSerial = 0;
     GlTexture _white;
     GlTexture _camera;
+    long _cameraSerial = 0;
     TextRenderer _text;
     FrameLists _lists;
 };
 
-// Two triangles over the NDC box, textured over the whole texture.
-void AddScreenQuad(std::vector<Vertex>& out, float left, float bottom, float right, float top, Color colour);
+// Two triangles over the NDC box, textured over the whole texture (upside down when `flipped`).
+void AddScreenQuad(std::vector<Vertex>& out, float left, float bottom, float right, float top, Color colour,
+                   bool flipped = false);
 // Where a picture of `imageWidth × imageHeight` goes on a `width × height` target: fitted inside, or filling
 // it.
 void FitBox(int imageWidth, int imageHeight, int width, int height, bool fill, float& left, float& bottom,
@@ -125,7 +135,7 @@ void FitBox(int imageWidth, int imageHeight, int width, int height, bool fill, f
 void SetMatrices(const ShaderProgram& program, const Matrix4& viewProjection, const Matrix4& model);
 // Draws a texture (or a colour) over the NDC box with the UI program.
 void DrawScreenImage(RenderResources& resources, const GlTexture* texture, float left, float bottom,
-                     float right, float top, Color colour);
+                     float right, float top, Color colour, bool flipped = false);
 
 // The passes, in drawing order.
 void DrawCameraView(RenderResources& resources, const Matrix4& viewProjection, bool cameraRun, int width,
