@@ -4,8 +4,8 @@
 //                              with ffmpeg encoding the same frames at the recorder's settings (libx264,
 //                              veryfast, CRF 22, the film's frames decoded to raw YUV 4:2:0 beforehand):
 //                              seconds of each and their ratio. Choose the cores with `taskset -c`.
-//   BM_RenderFrame             one frame of the main scene (a page followed, fragments rotating, the panel
-//                              up) drawn and read back as RGBA, as a snapshot takes it
+//   BM_RenderFrame             one frame of the main scene (the onboarding done, a page in view, fragments
+//                              rotating, the panel up) drawn and read back as RGBA, as a snapshot takes it
 //   BM_RecordFrame             the same frame drawn, read back as YUV and handed to the encoder with its
 //                              sound: a recorded frame in steady state, with the heap allocations it makes
 //                              on the drawing thread
@@ -29,7 +29,7 @@
 #include "app/AppSession.h"
 #include "app/cli/RunCommand.h"
 #include "app/content/ContentPackLoader.h"
-#include "app/scenes/MainScene.h"
+#include "app/scenario/ScenarioRunner.h"
 #include "platform/core/Engine.h"
 #include "platform/media/AudioSamples.h"
 #include "platform/media/Mp4Recorder.h"
@@ -125,20 +125,16 @@ BENCHMARK(BM_RecordFirstLaunch)
     ->Iterations(1)
     ->UseRealTime();
 
-// The main scene after a page was found, its fragments cached and rotating, drawn each frame.
+// The main scene as the first launch leaves it once a page is found: the onboarding done, the page in
+// view with its fragments cached and rotating, the panel up on the picture's page.
 class DrawnMainScene {
 public:
     DrawnMainScene()
         : _pack(App::ContentPackLoader().Load(kSource / "content/demo")), _timeline(_discarded, {}),
           _session(*_pack, _timeline, Options(_data.path())) {
-        _session.Start(App::kMainSceneBuildIndex);
-        Platform::AR::TrackingObservation found;
-        found.kind = Platform::AR::TrackingObservation::Kind::Added;
-        found.name = "page-01-embankment";
-        found.state = Platform::AR::TrackingState::Tracking;
-        found.position = {0, 0, 0.5f};
-        _session.tracking().Queue(found);
-        for (int i = 0; i < 1000; ++i) _session.RunFrame(); // past the first fragment switch at 8 s
+        App::ScenarioParseState state;
+        state.hasScene = [this](int index) { return _session.engine().HasScene(index); };
+        App::ScenarioRunner::Run(App::ScenarioRunner::Parse(kScenario, "the benchmark's scene", state), _session);
     }
     App::AppSession& session() { return _session; }
     Platform::Render::RenderService& renderer() {
@@ -146,6 +142,21 @@ public:
     }
 
 private:
+    static constexpr const char* kScenario = R"(start
+wait 3.5
+swipe 900 1000 150 1000 0.3
+wait 0.8
+swipe 900 1000 150 1000 0.3
+wait 0.8
+press "Start Button"
+wait 1.5
+track added page-01-embankment Tracking at 0 0 0.5 rot 0 0 0 1
+wait 1
+press "Main Button"
+wait 0.5
+press "Picture Tab"
+wait 9
+)";
     static App::AppOptions Options(const std::string& data) {
         App::AppOptions options;
         options.dataFolder = data;
@@ -199,7 +210,7 @@ void BM_RecordFrame(benchmark::State& state) {
     state.counters["frames_per_second"] = benchmark::Counter(frames, benchmark::Counter::kIsRate);
     state.counters["allocs_per_frame"] = static_cast<double>(AllocationCounter::Count()) / frames;
 }
-BENCHMARK(BM_RecordFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(600);
+BENCHMARK(BM_RecordFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(40);
 
 void BM_EncodeFrame(benchmark::State& state) {
     DrawnMainScene scene;

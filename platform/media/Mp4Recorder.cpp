@@ -225,7 +225,7 @@ Mp4Recorder::Mp4Recorder(Settings settings)
     s.video = s.OpenEncoder("libx264", AV_CODEC_ID_H264);
     s.video->width = width();
     s.video->height = height();
-    s.video->pix_fmt = AV_PIX_FMT_YUV420P;
+    s.video->pix_fmt = AV_PIX_FMT_NV12; // the encoder's own layout, so it takes pictures as they come
     s.video->time_base = kVideoTimeBase;
     s.video->framerate = av_d2q(_settings.frameRate, 100000);
     s.video->gop_size = static_cast<int>(std::lround(_settings.frameRate * 2));
@@ -272,7 +272,7 @@ Mp4Recorder::Mp4Recorder(Settings settings)
     for (FramePtr& picture : s.pictures) {
         picture.reset(av_frame_alloc());
         if (!picture) throw MediaException(s.path + ": out of memory for a picture");
-        picture->format = AV_PIX_FMT_YUV420P;
+        picture->format = AV_PIX_FMT_NV12;
         picture->width = width();
         picture->height = height();
         s.Check(av_frame_get_buffer(picture.get(), 0), "cannot encode");
@@ -292,11 +292,9 @@ void Mp4Recorder::AddPicture(const YuvPicture& picture, double seconds) {
                              std::to_string(picture.height) + " in a recording of " + std::to_string(width()) +
                              "x" + std::to_string(height()));
     AVFrame& frame = s.FreePicture();
-    for (std::size_t plane = 0; plane < 3; ++plane) {
-        const int shift = plane == 0 ? 0 : 1;
-        av_image_copy_plane(frame.data[plane], frame.linesize[plane], picture.planes[plane],
-                            picture.strides[plane], width() >> shift, height() >> shift);
-    }
+    av_image_copy_plane(frame.data[0], frame.linesize[0], picture.luma, picture.lumaStride, width(), height());
+    av_image_copy_plane(frame.data[1], frame.linesize[1], picture.chroma, picture.chromaStride, width(),
+                        height() / 2);
     s.Queue(frame, seconds);
 }
 
@@ -305,7 +303,7 @@ void Mp4Recorder::AddPicture(const std::uint8_t* rgba, double seconds) {
     if (s.finished) return;
     if (!s.scaler) {
         s.scaler = sws_getContext(_settings.width, _settings.height, AV_PIX_FMT_RGBA, width(), height(),
-                                  AV_PIX_FMT_YUV420P, SWS_BILINEAR, nullptr, nullptr, nullptr);
+                                  AV_PIX_FMT_NV12, SWS_BILINEAR, nullptr, nullptr, nullptr);
         if (!s.scaler) throw MediaException(s.path + ": cannot convert the pictures");
     }
     AVFrame& frame = s.FreePicture();

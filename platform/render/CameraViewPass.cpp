@@ -48,12 +48,8 @@ void FitBox(int imageWidth, int imageHeight, int width, int height, bool fill, f
 
 void DrawScreenImage(RenderResources& resources, const GlTexture* texture, float left, float bottom,
                      float right, float top, Color colour, bool flipped) {
-    const ShaderProgram& program = resources.UiProgram();
+    const ShaderProgram& program = resources.UiProgram(texture ? UiPaint::Texture : UiPaint::Colour);
     program.Use();
-    glUniform1i(program.Uniform("mode"), texture ? 1 : 0);
-    glUniform1f(program.Uniform("radius"), 0);
-    glUniform1f(program.Uniform("border"), 0);
-    glUniform1f(program.Uniform("fillAmount"), 1);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, texture ? texture->id() : resources.White().id());
     glUniform1i(program.Uniform("image"), 0);
@@ -90,7 +86,10 @@ const RenderTarget& BakedTableImage(RenderResources& resources, const Matrix4& v
     baked.viewProjection = viewProjection;
     baked.image->Bind();
     glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_TRUE);
     const ShaderProgram& table = resources.TableProgram();
     table.Use();
     SetMatrices(table, viewProjection, Matrix4{});
@@ -124,20 +123,13 @@ void DrawCameraView(RenderResources& resources, const Matrix4& viewProjection, b
         return;
     }
 
+    GLint drawing = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &drawing);
     const RenderTarget& baked = BakedTableImage(resources, viewProjection, width, height);
+    // The table's picture and depth copied in whole: a page tipped into the table is still hidden where it dips.
+    baked.CopyOnto(static_cast<GLuint>(drawing));
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
-    glDepthMask(GL_TRUE);
-    // The table's quad still draws its depth, so a page tipped into the table is hidden where it dips.
-    const ShaderProgram& table = *resources.bakedTable().program;
-    table.Use();
-    SetMatrices(table, viewProjection, Matrix4{});
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, baked.colour());
-    glUniform1i(table.Uniform("table"), 0);
-    std::vector<Vertex>& vertices = lists.vertices;
-    AddTable(vertices);
-    resources.DrawTriangles(vertices);
 
     if (!resources.settings().pageArt) return;
     const ShaderProgram& program = resources.MaterialProgram(ShaderLibrary::kUnlitTexture);
@@ -162,6 +154,7 @@ void DrawCameraView(RenderResources& resources, const Matrix4& viewProjection, b
                                 {halfWidth, 0, -halfHeight, 1, 0, 1, 1, 1, 1},
                                 {halfWidth, 0, halfHeight, 1, 1, 1, 1, 1, 1},
                                 {-halfWidth, 0, halfHeight, 0, 1, 1, 1, 1, 1}};
+        std::vector<Vertex>& vertices = lists.vertices;
         vertices.clear();
         for (const int i : {0, 1, 2, 0, 2, 3}) vertices.push_back(quad[i]);
         resources.DrawTriangles(vertices);

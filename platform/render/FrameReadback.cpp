@@ -7,20 +7,16 @@ namespace Zelvane::Platform::Render {
 
 namespace {
 
-// The planes' layout in the read-back buffer: each luma row `lumaStride` bytes (a multiple of 8, so a
-// chroma row of half of it is whole texels), then each chroma plane with two of its rows to a texel row.
+// The planes in the read-back buffer: rows of `stride` bytes (the width rounded up to whole texels), the
+// picture's rows of luma, then its half as many rows of chroma pairs, which take the same bytes a row.
 struct PlaneLayout {
-    int width, height;  // of the picture, even
-    int lumaStride;     // bytes
-    int chromaRows;     // texel rows per chroma plane
-    int texelsWide() const { return lumaStride / 4; }
-    int texelsHigh() const { return height + 2 * chromaRows; }
-    GLsizeiptr bytes() const { return static_cast<GLsizeiptr>(lumaStride) * texelsHigh(); }
+    int width, height; // of the picture, even
+    int texelsWide() const { return (width + 3) / 4; }
+    int stride() const { return texelsWide() * 4; }
+    int texelsHigh() const { return height + height / 2; }
+    GLsizeiptr bytes() const { return static_cast<GLsizeiptr>(stride()) * texelsHigh(); }
 
-    static PlaneLayout Of(int frameWidth, int frameHeight) {
-        const int width = frameWidth & ~1, height = frameHeight & ~1;
-        return {width, height, (width + 7) & ~7, (height / 2 + 1) / 2};
-    }
+    static PlaneLayout Of(int frameWidth, int frameHeight) { return {frameWidth & ~1, frameHeight & ~1}; }
 };
 
 const char* const kVertex = R"glsl(#version 300 es
@@ -28,58 +24,56 @@ in vec3 position;
 void main() { gl_Position = vec4(position.xy, 0.0, 1.0); }
 )glsl";
 
-// Each texel is four bytes of the planes. The frame's bottom row is at v = 0, so picture row y (from the
-// top) is frame row frameHeight - 1 - y; a chroma sample is the mean of its 2 x 2 pixels, read with one
-// bilinear fetch at their shared corner. BT.601, limited range, as the encoder's default expects.
-const char* const kFragment = R"glsl(#version 300 es
+// Each texel is four bytes of a plane. The frame's bottom row is at v = 0, so picture row y (from the top)
+// is frame row frameHeight - 1 - y. BT.601, limited range, as the encoder's default expects.
+const char* const kLuma = R"glsl(#version 300 es
 precision highp float;
 precision highp int;
 uniform sampler2D frame;
-uniform ivec2 size;        // of the picture, even
+uniform int width;
 uniform int frameHeight;
-uniform int lumaTexels;    // texels a row
-uniform int chromaRows;    // texel rows per chroma plane
 out vec4 bytes;
-
-const vec3 kY = vec3(65.481, 128.553, 24.966);
-const vec3 kU = vec3(-37.797, -74.203, 112.0);
-const vec3 kV = vec3(112.0, -93.786, -18.214);
-
-float luma(int x, int y) {
-    if (x >= size.x) return 0.0;
-    return 16.0 + dot(kY, texelFetch(frame, ivec2(x, frameHeight - 1 - y), 0).rgb);
+const vec3 kY = vec3(65.481, 128.553, 24.966) / 255.0;
+float luma(int x, int row) {
+    return x < width ? 16.0 / 255.0 + dot(kY, texelFetch(frame, ivec2(x, row), 0).rgb) : 0.0;
 }
-
-float chroma(vec3 weights, int x, int y) {
-    if (x >= size.x / 2 || y >= size.y / 2) return 0.0;
-    vec2 corner = vec2(float(2 * x + 1), float(frameHeight - 1 - 2 * y)) / vec2(textureSize(frame, 0));
-    return 128.0 + dot(weights, texture(frame, corner).rgb);
-}
-
 void main() {
     ivec2 texel = ivec2(gl_FragCoord.xy);
-    vec4 value;
-    if (texel.y < size.y) {
-        int x = texel.x * 4;
-        value = vec4(luma(x, texel.y), luma(x + 1, texel.y), luma(x + 2, texel.y), luma(x + 3, texel.y));
-    } else {
-        int row = texel.y - size.y;
-        vec3 weights = row < chromaRows ? kU : kV;
-        row = row < chromaRows ? row : row - chromaRows;
-        int half_ = lumaTexels / 2;
-        int y = 2 * row + (texel.x >= half_ ? 1 : 0);
-        int x = (texel.x >= half_ ? texel.x - half_ : texel.x) * 4;
-        value = vec4(chroma(weights, x, y), chroma(weights, x + 1, y), chroma(weights, x + 2, y),
-                     chroma(weights, x + 3, y));
-    }
-    bytes = clamp(value, 0.0, 255.0) / 255.0;
+    int x = texel.x * 4, row = frameHeight - 1 - texel.y;
+    bytes = vec4(luma(x, row), luma(x + 1, row), luma(x + 2, row), luma(x + 3, row));
+}
+)glsl";
+
+// Two chroma samples a texel, each the mean of its 2 x 2 pixels, read with one bilinear fetch at their
+// shared corner.
+const char* const kChroma = R"glsl(#version 300 es
+precision highp float;
+precision highp int;
+uniform sampler2D frame;
+uniform int width;
+uniform int height;
+uniform int frameHeight;
+out vec4 bytes;
+const vec3 kU = vec3(-37.797, -74.203, 112.0) / 255.0;
+const vec3 kV = vec3(112.0, -93.786, -18.214) / 255.0;
+vec2 chroma(int x, int y) {
+    if (x >= width / 2) return vec2(0.0);
+    vec2 corner = vec2(float(2 * x + 1), float(frameHeight - 1 - 2 * y)) / vec2(textureSize(frame, 0));
+    vec3 rgb = texture(frame, corner).rgb;
+    return vec2(128.0 / 255.0) + vec2(dot(kU, rgb), dot(kV, rgb));
+}
+void main() {
+    ivec2 texel = ivec2(gl_FragCoord.xy);
+    int y = texel.y - height;
+    bytes = clamp(vec4(chroma(2 * texel.x, y), chroma(2 * texel.x + 1, y)), 0.0, 1.0);
 }
 )glsl";
 
 } // namespace
 
 FrameReadback::FrameReadback(RenderResources& resources)
-    : _resources(resources), _program(std::make_unique<ShaderProgram>("frame read-back", kVertex, kFragment)) {
+    : _resources(resources), _luma(std::make_unique<ShaderProgram>("frame read-back luma", kVertex, kLuma)),
+      _chroma(std::make_unique<ShaderProgram>("frame read-back chroma", kVertex, kChroma)) {
     glGenFramebuffers(1, &_framebuffer);
     for (Slot& slot : _slots) glGenBuffers(1, &slot.buffer);
 }
@@ -124,18 +118,24 @@ void FrameReadback::Convert(const RenderTarget& frame, Slot& slot, double stamp)
     glViewport(0, 0, _planesWidth, _planesHeight);
     glDisable(GL_BLEND);
     glDisable(GL_DEPTH_TEST);
-    _program->Use();
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, frame.colour());
-    glUniform1i(_program->Uniform("frame"), 0);
-    glUniform2i(_program->Uniform("size"), layout.width, layout.height);
-    glUniform1i(_program->Uniform("frameHeight"), frame.height());
-    glUniform1i(_program->Uniform("lumaTexels"), layout.texelsWide());
-    glUniform1i(_program->Uniform("chromaRows"), layout.chromaRows);
+    // The luma's rows, then the chroma's, each a quad over its part of the planes.
+    const float boundary = -1 + 2 * static_cast<float>(layout.height) / static_cast<float>(_planesHeight);
     std::vector<Vertex>& vertices = _resources.lists().vertices;
-    vertices.clear();
-    AddScreenQuad(vertices, -1, -1, 1, 1, {1, 1, 1, 1});
-    _resources.DrawTriangles(vertices);
+    for (const ShaderProgram* program : {_luma.get(), _chroma.get()}) {
+        program->Use();
+        glUniform1i(program->Uniform("frame"), 0);
+        glUniform1i(program->Uniform("width"), layout.width);
+        glUniform1i(program->Uniform("height"), layout.height);
+        glUniform1i(program->Uniform("frameHeight"), frame.height());
+        vertices.clear();
+        if (program == _luma.get())
+            AddScreenQuad(vertices, -1, -1, 1, boundary, {1, 1, 1, 1});
+        else
+            AddScreenQuad(vertices, -1, boundary, 1, 1, {1, 1, 1, 1});
+        _resources.DrawTriangles(vertices);
+    }
     glEnable(GL_BLEND);
 
     glBindBuffer(GL_PIXEL_PACK_BUFFER, slot.buffer);
@@ -149,12 +149,8 @@ void FrameReadback::Convert(const RenderTarget& frame, Slot& slot, double stamp)
     slot.fence = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
     glFlush(); // the drawing and the read start now, while the caller goes on
 
-    const auto lumaBytes = static_cast<std::size_t>(layout.lumaStride) * static_cast<std::size_t>(layout.height);
-    const auto chromaBytes = static_cast<std::size_t>(layout.lumaStride) * static_cast<std::size_t>(layout.chromaRows);
-    slot.layout.width = layout.width;
-    slot.layout.height = layout.height;
-    slot.layout.strides = {layout.lumaStride, layout.lumaStride / 2, layout.lumaStride / 2};
-    slot.offsets = {0, lumaBytes, lumaBytes + chromaBytes};
+    slot.layout = {layout.width, layout.height, nullptr, layout.stride(), nullptr, layout.stride()};
+    slot.chromaOffset = static_cast<std::size_t>(layout.stride()) * static_cast<std::size_t>(layout.height);
     slot.stamp = stamp;
 }
 
@@ -173,7 +169,8 @@ const ReadPicture* FrameReadback::MapOldest() {
     _oldest = (_oldest + 1) % kInFlight;
     --_reading;
     _handed.picture = slot.layout;
-    for (std::size_t plane = 0; plane < 3; ++plane) _handed.picture.planes[plane] = start + slot.offsets[plane];
+    _handed.picture.luma = start;
+    _handed.picture.chroma = start + slot.chromaOffset;
     _handed.stamp = slot.stamp;
     return &_handed;
 }

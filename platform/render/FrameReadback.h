@@ -1,10 +1,10 @@
 #pragma once
 // Reads drawn frames back as YUV 4:2:0 pictures without waiting for them. A
 // last pass on the GPU converts the frame (turning it top row first on the way,
-// odd sizes one pixel smaller) into the three planes laid end to end, and the
-// read goes into one of a few pixel buffers; a picture is handed out when the
-// frames after it are on their way, so drawing, reading and whatever the caller
-// does with a picture overlap. Nothing is allocated per frame.
+// odd sizes one pixel smaller) into its two planes laid end to end, four bytes a
+// texel, and the read goes into one of a few pixel buffers; a picture is handed
+// out when the frames after it are on their way, so drawing, reading and what
+// the caller does with a picture overlap. Nothing is allocated per frame.
 
 #include <array>
 #include <memory>
@@ -44,8 +44,8 @@ private:
         GLuint buffer = 0;
         GLsizeiptr bytes = 0;
         GLsync fence = nullptr;
-        YuvPicture layout;                      // its planes' pointers unset until it is mapped
-        std::array<std::size_t, 3> offsets{}; // of the planes in the buffer
+        YuvPicture layout;          // its planes' pointers unset until it is mapped
+        std::size_t chromaOffset = 0; // in the buffer, after the luma
         double stamp = 0;
     };
 
@@ -54,7 +54,7 @@ private:
     void GiveBack();
 
     RenderResources& _resources;
-    std::unique_ptr<ShaderProgram> _program;
+    std::unique_ptr<ShaderProgram> _luma, _chroma;
     GLuint _framebuffer = 0;
     GLuint _planes = 0; // the planes end to end, four bytes a texel
     int _planesWidth = 0, _planesHeight = 0;

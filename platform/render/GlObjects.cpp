@@ -84,6 +84,16 @@ void GlTexture::UploadRows(const PixelRows& rows) {
     _internalFormat = format.internal;
 }
 
+void GlTexture::Allocate(int width, int height, GLenum internalFormat) {
+    if (_id) glDeleteTextures(1, &_id);
+    _id = 0;
+    Make();
+    glTexStorage2D(GL_TEXTURE_2D, 1, internalFormat, width, height);
+    _width = width;
+    _height = height;
+    _internalFormat = static_cast<GLint>(internalFormat);
+}
+
 void GlTexture::UploadAlpha(int width, int height, const std::uint8_t* alpha) {
     Make();
     glBindTexture(GL_TEXTURE_2D, _id);
@@ -203,6 +213,14 @@ Image RenderTarget::Read() const {
         std::swap_ranges(top, top + row, image.rgba.data() + row * static_cast<std::size_t>(_height - 1 - y));
     }
     return image;
+}
+
+void RenderTarget::CopyOnto(GLuint framebuffer) const {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, _framebuffer);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffer);
+    glBlitFramebuffer(0, 0, _width, _height, 0, 0, _width, _height, GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT,
+                      GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
 }
 
 void RenderTarget::BlitToDefault(int left, int bottom, int width, int height) const {

@@ -27,6 +27,8 @@ public:
     // flipped texture coordinates. Blue-first and grey pictures are read as they are, the texture's
     // swizzle giving red, green and blue their places.
     void UploadRows(const PixelRows& rows);
+    // Room for `width` x `height` texels of `internalFormat`, to be drawn into.
+    void Allocate(int width, int height, GLenum internalFormat);
     // One byte per texel, for glyph masks.
     void UploadAlpha(int width, int height, const std::uint8_t* alpha);
     void UpdateAlpha(int x, int y, int width, int height, const std::uint8_t* alpha);
@@ -77,6 +79,8 @@ public:
     GLuint colour() const { return _colour; }
     // The pixels, rows top to bottom.
     Image Read() const;
+    // Copies the picture and its depth onto `framebuffer`, bound for drawing after, of the same size.
+    void CopyOnto(GLuint framebuffer) const;
     // Copies the picture, scaled, into the box (left, bottom, width, height) of the
     // current context's own framebuffer: a window shows it so, with no read back.
     void BlitToDefault(int left, int bottom, int width, int height) const;

@@ -2,6 +2,7 @@
 // What the passes of one FrameRenderer share: the vertex stream, the programs,
 // the textures of files and players, the text renderer.
 
+#include <array>
 #include <map>
 #include <memory>
 #include <set>
@@ -30,6 +31,9 @@ class TrackedImageManager;
 } // namespace Zelvane::Platform::AR
 
 namespace Zelvane::Platform::Render {
+
+// What a UI drawing paints with: its colour, a texture times its colour, or glyph masks in its colour.
+enum class UiPaint { Colour, Texture, Glyphs };
 
 struct Vertex {
     float x, y, z;
@@ -82,7 +86,9 @@ public:
 
     // The program of a material shader (falling back to Unlit/Texture), built on first use.
     const ShaderProgram& MaterialProgram(const std::string& shaderName);
-    const ShaderProgram& UiProgram() const { return *_ui; }
+    // The UI program for drawing of one kind: `shaped` for a rounded or bordered rectangle, `fillMethod`
+    // (UI::FillMethod) for a partial fill, -1 for none. Built on first use.
+    const ShaderProgram& UiProgram(UiPaint paint, bool shaped = false, int fillMethod = -1);
     const ShaderProgram& TableProgram() const { return *_table; }
     BakedTable& bakedTable() { return _bakedTable; }
 
@@ -95,7 +101,10 @@ public:
     // The camera's newest frame (rows top first), uploaded when it is new; null without one.
     const GlTexture* CameraTexture();
 
-    // Binds a material's properties (and `mainTexture` over its _MainTex when given) to `program`.
+    // A pattern of the shader library, drawn on first use; null when there is none of that name.
+    const GlTexture* PatternTexture(const std::string& name);
+    // Binds a material's properties (and `mainTexture` over its _MainTex when given), and the library's
+    // patterns the program reads, to `program`.
     void BindMaterial(const ShaderProgram& program, const Material* material, const GlTexture* mainTexture,
                       Color tint);
 
@@ -104,10 +113,12 @@ private:
     RenderSettings _settings;
     ShaderLibrary _shaders;
     GLuint _vertexArray = 0, _buffer = 0;
-    std::unique_ptr<ShaderProgram> _ui, _table;
+    std::array<std::array<std::array<std::unique_ptr<ShaderProgram>, 4>, 2>, 3> _ui; // paint, shaped, fill
+    std::unique_ptr<ShaderProgram> _table;
     BakedTable _bakedTable;
     std::map<std::string, std::unique_ptr<ShaderProgram>> _materials;
     std::map<std::string, GlTexture> _files;
+    std::map<std::string, GlTexture> _patterns;
     std::set<std::string> _unreadable;
     struct PlayerPicture {
         Ref<const VideoPlayer> player;

@@ -69,19 +69,19 @@ void DrawImage(UiFrame& frame, const UI::RectTransform& rect, const UI::Image& i
     const GlTexture* texture =
         image.sprite ? resources.FileTexture(image.sprite->path, &image.gameObject()) : nullptr;
     const UI::Rect local = rect.rect();
-    const ShaderProgram& program = resources.UiProgram();
-    program.Use();
-    glUniform1i(program.Uniform("mode"), texture ? 1 : 0);
-    glUniform2f(program.Uniform("size"), local.width * frame.scaleX, local.height * frame.scaleY);
     float radius = 0, border = 0;
     if (const auto* rounded = dynamic_cast<const UI::RoundedImage*>(&image)) {
         const float largest = std::min(local.width, local.height) / 2;
         radius = std::clamp(rounded->cornerRadius, 0.0f, largest) * frame.scaleX;
         border = std::max(rounded->borderWidth, 0.0f) * frame.scaleX;
     }
+    const ShaderProgram& program =
+        resources.UiProgram(texture ? UiPaint::Texture : UiPaint::Colour, radius > 0 || border > 0,
+                            image.fillAmount() < 1 ? static_cast<int>(image.fillMethod) : -1);
+    program.Use();
+    glUniform2f(program.Uniform("size"), local.width * frame.scaleX, local.height * frame.scaleY);
     glUniform1f(program.Uniform("radius"), radius);
     glUniform1f(program.Uniform("border"), border);
-    glUniform1i(program.Uniform("fillMethod"), static_cast<int>(image.fillMethod));
     glUniform1f(program.Uniform("fillAmount"), image.fillAmount());
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, texture ? texture->id() : resources.White().id());
@@ -113,9 +113,8 @@ void DrawText(UiFrame& frame, const UI::RectTransform& rect, const UI::RichTextC
             (glyph.right - glyph.left) / frame.scaleX, (glyph.bottom - glyph.top) / frame.scaleY};
         AddRect(frame, rect, box, glyph.u0, glyph.v1, glyph.u1, glyph.v0, glyph.colour, vertices);
     }
-    const ShaderProgram& program = resources.UiProgram();
+    const ShaderProgram& program = resources.UiProgram(UiPaint::Glyphs);
     program.Use();
-    glUniform1i(program.Uniform("mode"), 2);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, resources.text().atlas().id());
     glUniform1i(program.Uniform("image"), 0);

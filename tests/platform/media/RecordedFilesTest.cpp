@@ -66,13 +66,12 @@ public:
     static constexpr int kWidth = 160, kHeight = 120;
     explicit Mp4Writer(const std::string& path) : _recorder({path, kWidth, kHeight, 1 / kFrameSeconds, true}) {
         _luma.resize(kWidth * kHeight);
-        _chroma.resize(kWidth * kHeight / 4, 128);
+        _chroma.resize(kWidth * kHeight / 2, 128);
     }
     void AddSecond(int second) override {
         for (int frame = 0; frame < static_cast<int>(1 / kFrameSeconds); ++frame) {
             for (auto& byte : _luma) byte = static_cast<std::uint8_t>(_random() % 220 + 16);
-            const YuvPicture picture{
-                kWidth, kHeight, {_luma.data(), _chroma.data(), _chroma.data()}, {kWidth, kWidth / 2, kWidth / 2}};
+            const YuvPicture picture{kWidth, kHeight, _luma.data(), kWidth, _chroma.data(), kWidth};
             _recorder.AddPicture(picture, second + frame * kFrameSeconds);
         }
         _recorder.AddSound(Tone(second));
