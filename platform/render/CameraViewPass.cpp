@@ -106,6 +106,8 @@ void DrawCameraView(RenderResources& resources, const Matrix4& viewProjection, b
                     int height) {
     glDisable(GL_DEPTH_TEST);
     if (cameraRun) {
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         const GlTexture* texture = resources.CameraTexture();
         if (!texture) return;
         float left, bottom, right, top;
@@ -119,7 +121,7 @@ void DrawCameraView(RenderResources& resources, const Matrix4& viewProjection, b
     FrameLists& lists = resources.lists();
     if (resources.Collect(lists.trackers).empty()) {
         glClearColor(kBackground.r, kBackground.g, kBackground.b, 1);
-        glClear(GL_COLOR_BUFFER_BIT);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         return;
     }
 

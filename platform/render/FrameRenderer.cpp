@@ -1,6 +1,7 @@
 #include "platform/render/FrameRenderer.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "platform/core/Engine.h"
@@ -39,7 +40,11 @@ struct FrameRenderer::State {
     Engine& engine;
     GraphicsContext& context;
     RenderResources resources;
-    std::unique_ptr<RenderTarget> target;
+    // Frames go to the two targets in turn: a software renderer still drawing (or reading) the last
+    // frame in one need not be waited for before the next frame starts in the other.
+    std::array<std::unique_ptr<RenderTarget>, 2> targets;
+    std::size_t drawn = 0; // the target of the last frame
+    RenderTarget* target = nullptr;
     std::unique_ptr<FrameReadback> readback; // made for the first frame read so
 
     State(Engine& e, GraphicsContext& c, RenderSettings settings, ShaderLibrary shaders)
@@ -108,11 +113,12 @@ void FrameRenderer::Draw() {
     State& s = *_state;
     s.context.MakeCurrent();
     const auto [width, height] = RenderSize(s.engine.screen());
-    if (!s.target || s.target->width() != width || s.target->height() != height)
-        s.target = std::make_unique<RenderTarget>(width, height);
-    s.target->Bind();
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    s.drawn = (s.drawn + 1) % s.targets.size();
+    std::unique_ptr<RenderTarget>& next = s.targets[s.drawn];
+    if (!next || next->width() != width || next->height() != height)
+        next = std::make_unique<RenderTarget>(width, height);
+    s.target = next.get();
+    s.target->Bind(); // the camera's view fills it first
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
 

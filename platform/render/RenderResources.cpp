@@ -186,34 +186,27 @@ const GlTexture* RenderResources::PlayerTexture(const VideoPlayer& player) {
     auto found = std::find_if(_players.begin(), _players.end(),
                               [&](const PlayerPicture& entry) { return entry.player.get() == &player; });
     if (found == _players.end()) {
-        _players.push_back({Ref<const VideoPlayer>(player), 0, {}});
+        _players.push_back({Ref<const VideoPlayer>(player), {}});
         found = _players.end() - 1;
     }
-    if (found->serial != frame->serial || !found->texture) {
-        found->texture.Upload(frame->width, frame->height, frame->rgba.data());
-        found->serial = frame->serial;
-    }
-    return &found->texture;
+    return &found->picture.Show(frame->serial, [frame](GlTexture& texture) {
+        texture.Upload(frame->width, frame->height, frame->rgba.data());
+    });
 }
 
 const GlTexture* RenderResources::MovieTexture(const std::string& path, double seconds) {
     const VideoFrame* frame = _engine.GetService<VideoFrames>().MovieFrame(path, seconds);
     if (!frame) return nullptr;
-    if (_movieSerial != frame->serial || !_movie) {
-        _movie.Upload(frame->width, frame->height, frame->rgba.data());
-        _movieSerial = frame->serial;
-    }
-    return &_movie;
+    return &_movie.Show(frame->serial, [frame](GlTexture& texture) {
+        texture.Upload(frame->width, frame->height, frame->rgba.data());
+    });
 }
 
 const GlTexture* RenderResources::CameraTexture() {
     const CameraFrame* frame = _settings.cameraFrame ? _settings.cameraFrame() : nullptr;
     if (!frame || frame->rows.empty()) return nullptr;
-    if (!_camera || frame->serial != _cameraSerial) {
-        _camera.UploadRows(frame->rows);
-        _cameraSerial = frame->serial;
-    }
-    return &_camera;
+    return &_camera.Show(static_cast<std::uint64_t>(frame->serial),
+                         [frame](GlTexture& texture) { texture.UploadRows(frame->rows); });
 }
 
 const GlTexture* RenderResources::PatternTexture(const std::string& name) {

@@ -120,17 +120,30 @@ private:
     std::map<std::string, GlTexture> _files;
     std::map<std::string, GlTexture> _patterns;
     std::set<std::string> _unreadable;
+    // A picture that changes while frames are drawn, uploaded into two textures in turn: a software
+    // renderer still drawing the last frame with one need not be waited for before the other is written.
+    struct ChangingPicture {
+        std::array<GlTexture, 2> textures;
+        std::size_t shown = 0;
+        std::uint64_t serial = 0;
+        // The texture with the picture of `serial`, after `upload` puts it into the other one when it is new.
+        template <class Upload> const GlTexture& Show(std::uint64_t next, Upload upload) {
+            if (next != serial || !textures[shown]) {
+                shown = 1 - shown;
+                upload(textures[shown]);
+                serial = next;
+            }
+            return textures[shown];
+        }
+    };
     struct PlayerPicture {
         Ref<const VideoPlayer> player;
-        std::uint64_t serial = 0;
-        GlTexture texture;
+        ChangingPicture picture;
     };
     std::vector<PlayerPicture> _players;
-    GlTexture _movie;
-    std::uint64_t _movieSerial = 0;
+    ChangingPicture _movie;
     GlTexture _white;
-    GlTexture _camera;
-    long _cameraSerial = 0;
+    ChangingPicture _camera;
     TextRenderer _text;
     FrameLists _lists;
 };
@@ -148,7 +161,7 @@ void SetMatrices(const ShaderProgram& program, const Matrix4& viewProjection, co
 void DrawScreenImage(RenderResources& resources, const GlTexture* texture, float left, float bottom,
                      float right, float top, Color colour, bool flipped = false);
 
-// The passes, in drawing order.
+// The passes, in drawing order. The camera's view covers the whole frame, colour and depth, so it starts it.
 void DrawCameraView(RenderResources& resources, const Matrix4& viewProjection, bool cameraRun, int width,
                     int height);
 void DrawContent(RenderResources& resources, const Matrix4& viewProjection, Vector3 eye);

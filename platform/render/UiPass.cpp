@@ -88,8 +88,13 @@ void DrawImage(UiFrame& frame, const UI::RectTransform& rect, const UI::Image& i
     glUniform1i(program.Uniform("image"), 0);
     std::vector<Vertex>& vertices = resources.lists().vertices;
     vertices.clear();
-    AddRect(frame, rect, local, 0, 0, 1, 1, Faded(image.color(), alpha), vertices);
+    const Color colour = Faded(image.color(), alpha);
+    AddRect(frame, rect, local, 0, 0, 1, 1, colour, vertices);
+    // A plain opaque rectangle covers what is under it: blending would read it only to give it back.
+    const bool opaque = !texture && colour.a >= 1 && radius <= 0 && border <= 0 && image.fillAmount() >= 1;
+    if (opaque) glDisable(GL_BLEND);
     resources.DrawTriangles(vertices);
+    if (opaque) glEnable(GL_BLEND);
 }
 
 void DrawText(UiFrame& frame, const UI::RectTransform& rect, const UI::RichTextContent& content,
