@@ -1,6 +1,6 @@
 #pragma once
 // Pixels in memory as a camera or a decoder leaves them, viewed, not owned:
-// rows top to bottom, `stride` bytes apart.
+// rows top to bottom, `stride` bytes apart (a whole number of pixels).
 
 #include <cstdint>
 

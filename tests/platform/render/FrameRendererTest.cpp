@@ -2,6 +2,7 @@
 // layout puts them, and the full-screen movie over everything while it lasts.
 #include "platform/render/FrameRenderer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <memory>
@@ -14,6 +15,7 @@
 #include "platform/core/SceneObject.h"
 #include "platform/media/FullScreenMoviePlayer.h"
 #include "platform/media/Renderer.h"
+#include "platform/render/FrameReadback.h"
 #include "platform/render/HeadlessContext.h"
 #include "platform/ui/GroupFader.h"
 #include "platform/ui/RectMask.h"
@@ -176,6 +178,103 @@ TEST_F(FrameRendererTest, MaterialsShowTheirTexturesAndAnObjectsOwnCopyChangesOn
     EXPECT_EQ(shared->GetTexture(mainTex)->name, "zelvane-red.png"); // drawing changed no material
     for (const char* name : {"zelvane-red.png", "zelvane-green.png"})
         std::filesystem::remove(std::filesystem::temp_directory_path() / name);
+}
+
+// RGB of a read-back picture's pixel (BT.601, limited range), rounded.
+Pixel FromYuv(const YuvPicture& picture, int x, int y) {
+    const double luma = 1.164 * (picture.luma[y * picture.lumaStride + x] - 16);
+    const std::uint8_t* pair = picture.chroma + (y / 2) * picture.chromaStride + (x / 2) * 2;
+    const double u = pair[0] - 128, v = pair[1] - 128;
+    const auto clamped = [](double value) { return int(std::lround(std::clamp(value, 0.0, 255.0))); };
+    return {clamped(luma + 1.596 * v), clamped(luma - 0.392 * u - 0.813 * v), clamped(luma + 2.017 * u)};
+}
+
+class FrameReadbackTest : public FrameRendererTest, public ::testing::WithParamInterface<std::pair<int, int>> {};
+
+// Sizes whose rows are not whole texels, whose height or width is odd, whose chroma has an odd row count.
+INSTANTIATE_TEST_SUITE_P(Sizes, FrameReadbackTest,
+                         ::testing::Values(std::pair{200, 200}, std::pair{203, 117}, std::pair{66, 34},
+                                           std::pair{90, 62}),
+                         [](const auto& info) {
+                             return std::to_string(info.param.first) + "x" + std::to_string(info.param.second);
+                         });
+
+TEST_P(FrameReadbackTest, RecordedFramesComeBackInOrderAsTheScreenInYuv) {
+    const auto [width, height] = GetParam();
+    engine.screen().width = width;
+    engine.screen().height = height;
+    // Blocks on even rows and columns of the picture (counted from its top), so every chroma sample has one
+    // colour under it.
+    Widget({0, 0}, {float(width), float(height)}, {0.2f, 0.6f, 0.9f, 1});
+    Widget({2, float(height) - 24}, {40, 20}, {1, 0, 0, 1});
+    Widget({float(width & ~1) - 24, float(height) - 24}, {24, 16}, {0.1f, 0.9f, 0.2f, 1});
+
+    std::vector<double> stamps;
+    const auto keep = [&](const Render::ReadPicture* read) {
+        if (!read) return false;
+        stamps.push_back(read->stamp);
+        EXPECT_EQ(read->picture.width, width & ~1);
+        EXPECT_EQ(read->picture.height, height & ~1);
+        const Render::Image screen = renderer->Read(); // the same picture every frame
+        int checked = 0, wrong = 0;
+        for (int y = 0; y < read->picture.height; ++y)
+            for (int x = 0; x < read->picture.width; ++x) {
+                const std::size_t at = (static_cast<std::size_t>(y) * screen.width + x) * 4;
+                if (!Near(FromYuv(read->picture, x, y), {screen.rgba[at], screen.rgba[at + 1], screen.rgba[at + 2]}))
+                    ++wrong;
+                ++checked;
+            }
+        EXPECT_EQ(wrong, 0) << "of " << checked << " pixels";
+        return true;
+    };
+    for (int frame = 0; frame < 5; ++frame) keep(renderer->DrawAndRead(frame * 0.25));
+    while (keep(renderer->DrainPictures())) {
+    }
+    EXPECT_EQ(stamps, (std::vector<double>{0, 0.25, 0.5, 0.75, 1.0}));
+}
+
+TEST_F(FrameRendererTest, TheCameraFrameFillsTheScreenUprightInItsColoursAndIsUploadedOncePerFrame) {
+    engine.screen().width = 64;
+    engine.screen().height = 48;
+    struct Case {
+        const char* layout;
+        Render::PixelRows::Layout rows;
+        int channels;
+        Pixel top, bottom; // of the picture as a camera leaves it, top row first
+    };
+    for (const Case& c : {Case{"blue-first", Render::PixelRows::Layout::Bgr, 3, kRed, {0, 0, 255}},
+                          Case{"grey", Render::PixelRows::Layout::Grey, 1, {200, 200, 200}, {40, 40, 40}}}) {
+        SCOPED_TRACE(c.layout);
+        // 64 x 48 with two pixels of padding a row: the top half one colour, the bottom the other.
+        const int stride = (64 + 2) * c.channels;
+        std::vector<std::uint8_t> pixels(static_cast<std::size_t>(stride) * 48, 0);
+        const auto paint = [&](Pixel top, Pixel bottom) {
+            for (int y = 0; y < 48; ++y)
+                for (int x = 0; x < 64; ++x) {
+                    const Pixel p = y < 24 ? top : bottom;
+                    std::uint8_t* at = &pixels[static_cast<std::size_t>(y * stride + x * c.channels)];
+                    if (c.channels == 3) at[0] = std::uint8_t(p.b), at[1] = std::uint8_t(p.g), at[2] = std::uint8_t(p.r);
+                    else at[0] = std::uint8_t(p.r);
+                }
+        };
+        paint(c.top, c.bottom);
+        Render::CameraFrame camera{{64, 48, stride, c.rows, pixels.data()}, 1};
+        Render::RenderSettings settings;
+        settings.cameraFrame = [&camera] { return &camera; };
+        Render::FrameRenderer cameraRenderer(engine, *context, settings, {});
+
+        Render::Image frame = cameraRenderer.Render();
+        EXPECT_TRUE(Near(At(frame, 32, 40), c.top)) << At(frame, 32, 40).r << "," << At(frame, 32, 40).g;
+        EXPECT_TRUE(Near(At(frame, 32, 8), c.bottom)) << At(frame, 32, 8).r << "," << At(frame, 32, 8).g;
+        // The same frame number is the same picture: drawn again, it is not read anew.
+        paint(c.bottom, c.top);
+        frame = cameraRenderer.Render();
+        EXPECT_TRUE(Near(At(frame, 32, 40), c.top));
+        ++camera.serial;
+        frame = cameraRenderer.Render();
+        EXPECT_TRUE(Near(At(frame, 32, 40), c.bottom));
+        EXPECT_TRUE(Near(At(frame, 32, 8), c.top));
+    }
 }
 
 } // namespace
