@@ -58,9 +58,9 @@ void main() {
 
 void AddDissolveShader(Zelvane::Platform::Render::ShaderLibrary& library) {
     // Finer than the surface ever shows at the render size, for its finest octave's 64 x 48 cells.
-    library.AddPattern(kPattern,
-                       std::string(Zelvane::Platform::Render::ShaderLibrary::ValueNoiseSource()) + kPatternMain,
-                       1024, 768);
+    library.AddPattern(
+        kPattern, std::string(Zelvane::Platform::Render::ShaderLibrary::ValueNoiseSource()) + kPatternMain,
+        1024, 768);
     library.Add(kDissolveShader, kShader);
 }
 

@@ -56,7 +56,8 @@ void RunOutputs::RecordFrame() {
         _recorder = std::make_unique<Platform::Mp4Recorder>(Platform::Mp4Recorder::Settings{
             *_options.recordFile, width, height, _frameTime > 0 ? 1.0 / _frameTime : 60, true});
     }
-    if (const auto* read = _engine.GetService<Platform::Render::RenderService>().DrawAndRead(now)) Record(*read);
+    if (const auto* read = _engine.GetService<Platform::Render::RenderService>().DrawAndRead(now))
+        Record(*read);
     _recorder->AddSound(sound);
     if (_progress && ++_recordedFrames % kProgressEvery == 0)
         *_progress << "\rrecording " << *_options.recordFile << ": " << _recordedFrames << " frames, "

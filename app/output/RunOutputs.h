@@ -81,7 +81,7 @@ private:
     double _firstFrameTime = -1;
     long _recordedFrames = 0;
     std::optional<std::string> _failure; // why recording stopped, reported by Finish
-    bool _done = false;                   // finished or abandoned
+    bool _done = false;                  // finished or abandoned
 };
 
 } // namespace Zelvane::App

@@ -98,16 +98,36 @@ void BM_RecordFirstLaunch(benchmark::State& state) {
     // ffmpeg alone on the same frames, from raw pictures it need not decode or convert.
     const std::string raw = (std::filesystem::path(folder.path()) / "frames.yuv").string();
     const std::string size = large ? "1080x1920" : "540x960";
-    if (!RunProgram({"ffmpeg", "-v", "error", "-i", film, "-f", "rawvideo", "-pix_fmt", "yuv420p", "-y", raw})) {
+    if (!RunProgram(
+            {"ffmpeg", "-v", "error", "-i", film, "-f", "rawvideo", "-pix_fmt", "yuv420p", "-y", raw})) {
         state.SkipWithError("the ffmpeg command is missing or cannot decode the film");
         return;
     }
     const auto start = Clock::now();
-    const bool encoded =
-        RunProgram({"ffmpeg", "-v", "error", "-f", "rawvideo", "-pix_fmt", "yuv420p", "-s", size, "-r",
-                    std::to_string(kFirstLaunchFrameRate), "-i", raw, "-c:v", "libx264", "-preset", "veryfast",
-                    "-crf", "22", "-g", std::to_string(static_cast<int>(kFirstLaunchFrameRate * 2)), "-an",
-                    "-y", (std::filesystem::path(folder.path()) / "ffmpeg.mp4").string()});
+    const bool encoded = RunProgram({"ffmpeg",
+                                     "-v",
+                                     "error",
+                                     "-f",
+                                     "rawvideo",
+                                     "-pix_fmt",
+                                     "yuv420p",
+                                     "-s",
+                                     size,
+                                     "-r",
+                                     std::to_string(kFirstLaunchFrameRate),
+                                     "-i",
+                                     raw,
+                                     "-c:v",
+                                     "libx264",
+                                     "-preset",
+                                     "veryfast",
+                                     "-crf",
+                                     "22",
+                                     "-g",
+                                     std::to_string(static_cast<int>(kFirstLaunchFrameRate * 2)),
+                                     "-an",
+                                     "-y",
+                                     (std::filesystem::path(folder.path()) / "ffmpeg.mp4").string()});
     const double ffmpegSeconds = SecondsSince(start);
     std::filesystem::remove(raw);
     if (!encoded) {
@@ -125,8 +145,7 @@ BENCHMARK(BM_RecordFirstLaunch)
     ->Iterations(1)
     ->UseRealTime();
 
-// The main scene as the first launch leaves it once a page is found: the onboarding done, the page in
-// view with its fragments cached and rotating, the panel up on the picture's page.
+// The main scene as the first launch leaves it once a page is found (bench/main-scene-with-page.scn).
 class DrawnMainScene {
 public:
     DrawnMainScene()
@@ -134,7 +153,9 @@ public:
           _session(*_pack, _timeline, Options(_data.path())) {
         App::ScenarioParseState state;
         state.hasScene = [this](int index) { return _session.engine().HasScene(index); };
-        App::ScenarioRunner::Run(App::ScenarioRunner::Parse(kScenario, "the benchmark's scene", state), _session);
+        App::ScenarioRunner::Run(
+            App::ScenarioRunner::ParseFile((kSource / "bench/main-scene-with-page.scn").string(), state),
+            _session);
     }
     App::AppSession& session() { return _session; }
     Platform::Render::RenderService& renderer() {
@@ -142,21 +163,6 @@ public:
     }
 
 private:
-    static constexpr const char* kScenario = R"(start
-wait 3.5
-swipe 900 1000 150 1000 0.3
-wait 0.8
-swipe 900 1000 150 1000 0.3
-wait 0.8
-press "Start Button"
-wait 1.5
-track added page-01-embankment Tracking at 0 0 0.5 rot 0 0 0 1
-wait 1
-press "Main Button"
-wait 0.5
-press "Picture Tab"
-wait 9
-)";
     static App::AppOptions Options(const std::string& data) {
         App::AppOptions options;
         options.dataFolder = data;
@@ -186,14 +192,16 @@ BENCHMARK(BM_RenderFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterati
 void BM_RecordFrame(benchmark::State& state) {
     DrawnMainScene scene;
     Platform::TemporaryFolder folder{"zelvane-render-bench"};
-    const auto [width, height] = Platform::Render::FrameRenderer::RenderSize(scene.session().engine().screen());
+    const auto [width, height] =
+        Platform::Render::FrameRenderer::RenderSize(scene.session().engine().screen());
     Platform::Mp4Recorder recorder(
         {(std::filesystem::path(folder.path()) / "frames.mp4").string(), width, height, 62.5, true});
     const std::vector<float> sound(768 * Platform::AudioFormat::kChannels, 0.1f); // one 16 ms frame of sound
     double seconds = 0;
     const auto record = [&] {
         scene.session().RunFrame();
-        if (const auto* read = scene.renderer().DrawAndRead(seconds)) recorder.AddPicture(read->picture, read->stamp);
+        if (const auto* read = scene.renderer().DrawAndRead(seconds))
+            recorder.AddPicture(read->picture, read->stamp);
         recorder.AddSound(sound);
         seconds += 0.016;
     };
@@ -204,7 +212,8 @@ void BM_RecordFrame(benchmark::State& state) {
         record();
         AllocationCounter::Close();
     }
-    while (const auto* read = scene.renderer().DrainPictures()) recorder.AddPicture(read->picture, read->stamp);
+    while (const auto* read = scene.renderer().DrainPictures())
+        recorder.AddPicture(read->picture, read->stamp);
     recorder.Finish();
     const auto frames = static_cast<double>(state.iterations());
     state.counters["frames_per_second"] = benchmark::Counter(frames, benchmark::Counter::kIsRate);
@@ -235,9 +244,8 @@ void BM_CameraFrame(benchmark::State& state) {
     constexpr int kWidth = 1280, kHeight = 720;
     std::vector<std::uint8_t> bgr(static_cast<std::size_t>(kWidth) * kHeight * 3);
     for (std::size_t i = 0; i < bgr.size(); ++i) bgr[i] = static_cast<std::uint8_t>(i * 7 / 5);
-    Platform::Render::CameraFrame camera{{kWidth, kHeight, kWidth * 3, Platform::Render::PixelRows::Layout::Bgr,
-                                          bgr.data()},
-                                         0};
+    Platform::Render::CameraFrame camera{
+        {kWidth, kHeight, kWidth * 3, Platform::Render::PixelRows::Layout::Bgr, bgr.data()}, 0};
     Platform::Engine engine;
     engine.log().setEchoToStderr(false);
     engine.screen().width = 540;

@@ -109,9 +109,10 @@ struct Mp4Recorder::State {
             for (int c = 0; c < AudioFormat::kChannels; ++c) {
                 auto* plane = reinterpret_cast<float*>(sound->data[c]);
                 for (std::size_t i = 0; i < frameSize; ++i)
-                    plane[i] = i < take ? pendingSound[used + i * AudioFormat::kChannels +
-                                                       static_cast<std::size_t>(c)]
-                                        : 0.0f;
+                    plane[i] =
+                        i < take
+                            ? pendingSound[used + i * AudioFormat::kChannels + static_cast<std::size_t>(c)]
+                            : 0.0f;
             }
             sound->pts = soundPts;
             soundPts += static_cast<std::int64_t>(frameSize);
@@ -289,10 +290,11 @@ void Mp4Recorder::AddPicture(const YuvPicture& picture, double seconds) {
     if (s.finished) return;
     if (picture.width != width() || picture.height != height())
         throw MediaException(s.path + ": a picture of " + std::to_string(picture.width) + "x" +
-                             std::to_string(picture.height) + " in a recording of " + std::to_string(width()) +
-                             "x" + std::to_string(height()));
+                             std::to_string(picture.height) + " in a recording of " +
+                             std::to_string(width()) + "x" + std::to_string(height()));
     AVFrame& frame = s.FreePicture();
-    av_image_copy_plane(frame.data[0], frame.linesize[0], picture.luma, picture.lumaStride, width(), height());
+    av_image_copy_plane(frame.data[0], frame.linesize[0], picture.luma, picture.lumaStride, width(),
+                        height());
     av_image_copy_plane(frame.data[1], frame.linesize[1], picture.chroma, picture.chromaStride, width(),
                         height() / 2);
     s.Queue(frame, seconds);
@@ -307,8 +309,10 @@ void Mp4Recorder::AddPicture(const std::uint8_t* rgba, double seconds) {
         if (!s.scaler) throw MediaException(s.path + ": cannot convert the pictures");
     }
     AVFrame& frame = s.FreePicture();
-    const int stride = _settings.width * 4;
-    sws_scale(s.scaler, &rgba, &stride, 0, _settings.height, frame.data, frame.linesize);
+    // The scaler reads four planes' pointers and strides, whatever the format.
+    const std::uint8_t* const planes[4] = {rgba, nullptr, nullptr, nullptr};
+    const int strides[4] = {_settings.width * 4, 0, 0, 0};
+    sws_scale(s.scaler, planes, strides, 0, _settings.height, frame.data, frame.linesize);
     s.Queue(frame, seconds);
 }
 

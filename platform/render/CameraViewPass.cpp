@@ -128,7 +128,8 @@ void DrawCameraView(RenderResources& resources, const Matrix4& viewProjection, b
     GLint drawing = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &drawing);
     const RenderTarget& baked = BakedTableImage(resources, viewProjection, width, height);
-    // The table's picture and depth copied in whole: a page tipped into the table is still hidden where it dips.
+    // The table's picture and depth copied in whole: a page tipped into the table is still hidden where it
+    // dips.
     baked.CopyOnto(static_cast<GLuint>(drawing));
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);

@@ -162,7 +162,8 @@ const ReadPicture* FrameReadback::MapOldest() {
     glDeleteSync(slot.fence);
     slot.fence = nullptr;
     glBindBuffer(GL_PIXEL_PACK_BUFFER, slot.buffer);
-    const auto* start = static_cast<const std::uint8_t*>(glMapBufferRange(GL_PIXEL_PACK_BUFFER, 0, slot.bytes, GL_MAP_READ_BIT));
+    const auto* start = static_cast<const std::uint8_t*>(
+        glMapBufferRange(GL_PIXEL_PACK_BUFFER, 0, slot.bytes, GL_MAP_READ_BIT));
     glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);
     if (!start) throw RenderException("cannot read the frame back (mapping its buffer failed)");
     _mapped = _oldest;

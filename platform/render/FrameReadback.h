@@ -44,7 +44,7 @@ private:
         GLuint buffer = 0;
         GLsizeiptr bytes = 0;
         GLsync fence = nullptr;
-        YuvPicture layout;          // its planes' pointers unset until it is mapped
+        YuvPicture layout;            // its planes' pointers unset until it is mapped
         std::size_t chromaOffset = 0; // in the buffer, after the luma
         double stamp = 0;
     };

@@ -247,7 +247,8 @@ const GlTexture* RenderResources::PatternTexture(const std::string& name) {
 void RenderResources::BindMaterial(const ShaderProgram& program, const Material* material,
                                    const GlTexture* mainTexture, Color tint) {
     for (const auto& [name, pattern] : _shaders.patterns())
-        if (program.Uniform(name) >= 0) PatternTexture(name); // drawn, on first use, before the program is in use
+        if (program.Uniform(name) >= 0)
+            PatternTexture(name); // drawn, on first use, before the program is in use
     program.Use();
     static const int mainTex = Material::PropertyId("_MainTex");
     int unit = 0;

@@ -135,7 +135,8 @@ TEST_F(RenderedRunTest, AFileThatCannotBeWrittenFailsTheRunNamingIt) {
 TEST_F(RenderedRunTest, AFullDiskFailsTheRunNamingTheFileAndKeepsTheOneThere) {
     for (const char* option : {"--record", "--audio-out"}) {
         SCOPED_TRACE(option);
-        const std::string file = In(std::string("kept") + (option == std::string("--record") ? ".mp4" : ".wav"));
+        const std::string file =
+            In(std::string("kept") + (option == std::string("--record") ? ".mp4" : ".wav"));
         std::ofstream(file) << "a good file from an earlier run";
         RunResult run{};
         {
@@ -147,7 +148,8 @@ TEST_F(RenderedRunTest, AFullDiskFailsTheRunNamingTheFileAndKeepsTheOneThere) {
         std::ifstream in(file);
         EXPECT_TRUE(std::string(std::istreambuf_iterator<char>(in), {}) == "a good file from an earlier run");
         std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+        for (const auto& entry : fs::directory_iterator(folder))
+            names.push_back(entry.path().filename().string());
         EXPECT_EQ(names.size(), 1u) << ::testing::PrintToString(names);
         fs::remove(file);
     }

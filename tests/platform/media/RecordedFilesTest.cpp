@@ -34,7 +34,8 @@ constexpr double kFrameSeconds = 0.04;
 std::vector<float> Tone(int second) {
     std::vector<float> samples;
     for (int i = 0; i < AudioFormat::kSampleRate; ++i) {
-        const float value = 0.4f * std::sin(static_cast<float>(second * AudioFormat::kSampleRate + i) * 0.05f);
+        const float value =
+            0.4f * std::sin(static_cast<float>(second * AudioFormat::kSampleRate + i) * 0.05f);
         samples.insert(samples.end(), {value, -value});
     }
     return samples;
@@ -64,7 +65,8 @@ private:
 class Mp4Writer final : public Writer {
 public:
     static constexpr int kWidth = 160, kHeight = 120;
-    explicit Mp4Writer(const std::string& path) : _recorder({path, kWidth, kHeight, 1 / kFrameSeconds, true}) {
+    explicit Mp4Writer(const std::string& path)
+        : _recorder({path, kWidth, kHeight, 1 / kFrameSeconds, true}) {
         _luma.resize(kWidth * kHeight);
         _chroma.resize(kWidth * kHeight / 2, 128);
     }
@@ -178,6 +180,51 @@ TEST_P(RecordedFilesTest, AnAbandonedOrUnfinishedFileLeavesTheOldOne) {
         writer->AddSecond(0);
     } // gone unfinished, as a run that failed midway leaves it
     ExpectOldFileAlone();
+}
+
+// Orange on the left half, sky blue on the right, given as RGBA rows or as the encoder's own YUV planes
+// (BT.601, limited range: the same colours), play back in their colours.
+TEST(Mp4RecorderPictures, PicturesGivenAsRgbaOrYuvPlayBackInTheirColours) {
+    constexpr int kWidth = 64, kHeight = 48;
+    struct Colour {
+        int r, g, b, y, u, v;
+    };
+    constexpr Colour kOrange{240, 140, 40, 152, 69, 179}, kSky{80, 170, 230, 145, 168, 84};
+    const TemporaryFolder folder{"zelvane-recorder-colours"};
+    for (const bool rgba : {true, false}) {
+        SCOPED_TRACE(rgba ? "RGBA" : "YUV");
+        std::vector<std::uint8_t> pixels(kWidth * kHeight * 4), luma(kWidth * kHeight),
+            chroma(kWidth * kHeight / 2);
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x) {
+                const Colour& c = x < kWidth / 2 ? kOrange : kSky;
+                std::uint8_t* at = &pixels[static_cast<std::size_t>((y * kWidth + x) * 4)];
+                at[0] = std::uint8_t(c.r), at[1] = std::uint8_t(c.g), at[2] = std::uint8_t(c.b), at[3] = 255;
+                luma[static_cast<std::size_t>(y * kWidth + x)] = std::uint8_t(c.y);
+                if (y % 2 == 0 && x % 2 == 0) {
+                    std::uint8_t* pair = &chroma[static_cast<std::size_t>(y / 2 * kWidth + x)];
+                    pair[0] = std::uint8_t(c.u), pair[1] = std::uint8_t(c.v);
+                }
+            }
+        const std::string path = (fs::path(folder.path()) / (rgba ? "rgba.mp4" : "yuv.mp4")).string();
+        Mp4Recorder recorder({path, kWidth, kHeight, 25, false});
+        for (int frame = 0; frame < 10; ++frame) {
+            if (rgba)
+                recorder.AddPicture(pixels.data(), frame * 0.04);
+            else
+                recorder.AddPicture({kWidth, kHeight, luma.data(), kWidth, chroma.data(), kWidth},
+                                    frame * 0.04);
+        }
+        recorder.Finish();
+        VideoDecoder film(path);
+        const VideoFrame& shown = film.FrameAt(0.2, false);
+        for (const auto& [x, colour] : {std::pair{16, kOrange}, std::pair{48, kSky}}) {
+            const std::uint8_t* at = &shown.rgba[static_cast<std::size_t>((24 * kWidth + x) * 4)];
+            EXPECT_NEAR(at[0], colour.r, 6) << "x " << x;
+            EXPECT_NEAR(at[1], colour.g, 6) << "x " << x;
+            EXPECT_NEAR(at[2], colour.b, 6) << "x " << x;
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Writers, RecordedFilesTest, ::testing::ValuesIn(kKinds),

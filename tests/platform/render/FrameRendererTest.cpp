@@ -189,14 +189,16 @@ Pixel FromYuv(const YuvPicture& picture, int x, int y) {
     return {clamped(luma + 1.596 * v), clamped(luma - 0.392 * u - 0.813 * v), clamped(luma + 2.017 * u)};
 }
 
-class FrameReadbackTest : public FrameRendererTest, public ::testing::WithParamInterface<std::pair<int, int>> {};
+class FrameReadbackTest : public FrameRendererTest,
+                          public ::testing::WithParamInterface<std::pair<int, int>> {};
 
 // Sizes whose rows are not whole texels, whose height or width is odd, whose chroma has an odd row count.
 INSTANTIATE_TEST_SUITE_P(Sizes, FrameReadbackTest,
                          ::testing::Values(std::pair{200, 200}, std::pair{203, 117}, std::pair{66, 34},
                                            std::pair{90, 62}),
                          [](const auto& info) {
-                             return std::to_string(info.param.first) + "x" + std::to_string(info.param.second);
+                             return std::to_string(info.param.first) + "x" +
+                                    std::to_string(info.param.second);
                          });
 
 TEST_P(FrameReadbackTest, RecordedFramesComeBackInOrderAsTheScreenInYuv) {
@@ -220,7 +222,8 @@ TEST_P(FrameReadbackTest, RecordedFramesComeBackInOrderAsTheScreenInYuv) {
         for (int y = 0; y < read->picture.height; ++y)
             for (int x = 0; x < read->picture.width; ++x) {
                 const std::size_t at = (static_cast<std::size_t>(y) * screen.width + x) * 4;
-                if (!Near(FromYuv(read->picture, x, y), {screen.rgba[at], screen.rgba[at + 1], screen.rgba[at + 2]}))
+                if (!Near(FromYuv(read->picture, x, y),
+                          {screen.rgba[at], screen.rgba[at + 1], screen.rgba[at + 2]}))
                     ++wrong;
                 ++checked;
             }
@@ -253,8 +256,10 @@ TEST_F(FrameRendererTest, TheCameraFrameFillsTheScreenUprightInItsColoursAndIsUp
                 for (int x = 0; x < 64; ++x) {
                     const Pixel p = y < 24 ? top : bottom;
                     std::uint8_t* at = &pixels[static_cast<std::size_t>(y * stride + x * c.channels)];
-                    if (c.channels == 3) at[0] = std::uint8_t(p.b), at[1] = std::uint8_t(p.g), at[2] = std::uint8_t(p.r);
-                    else at[0] = std::uint8_t(p.r);
+                    if (c.channels == 3)
+                        at[0] = std::uint8_t(p.b), at[1] = std::uint8_t(p.g), at[2] = std::uint8_t(p.r);
+                    else
+                        at[0] = std::uint8_t(p.r);
                 }
         };
         paint(c.top, c.bottom);
