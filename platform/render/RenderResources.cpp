@@ -144,7 +144,7 @@ void RenderResources::DrawTriangles(const std::vector<Vertex>& vertices) {
 const ShaderProgram& RenderResources::UiProgram(UiPaint paint, bool shaped, int fillMethod) {
     if (fillMethod < -1 || fillMethod > 2) fillMethod = -1;
     std::unique_ptr<ShaderProgram>& program =
-        _ui[static_cast<std::size_t>(paint)][shaped ? 1 : 0][static_cast<std::size_t>(fillMethod + 1)];
+        _ui[static_cast<std::size_t>(paint)][shaped ? 1 : 0][static_cast<std::size_t>(fillMethod) + 1];
     if (!program) {
         const std::string kind = "#version 300 es\n#define PAINT " + std::to_string(static_cast<int>(paint)) +
                                  "\n#define SHAPED " + (shaped ? "1" : "0") + "\n#define FILL " +

@@ -185,7 +185,7 @@ TEST_P(RecordedFilesTest, AnAbandonedOrUnfinishedFileLeavesTheOldOne) {
 // Orange on the left half, sky blue on the right, given as RGBA rows or as the encoder's own YUV planes
 // (BT.601, limited range: the same colours), play back in their colours.
 TEST(Mp4RecorderPictures, PicturesGivenAsRgbaOrYuvPlayBackInTheirColours) {
-    constexpr int kWidth = 64, kHeight = 48;
+    constexpr std::size_t kWidth = 64, kHeight = 48;
     struct Colour {
         int r, g, b, y, u, v;
     };
@@ -195,31 +195,33 @@ TEST(Mp4RecorderPictures, PicturesGivenAsRgbaOrYuvPlayBackInTheirColours) {
         SCOPED_TRACE(rgba ? "RGBA" : "YUV");
         std::vector<std::uint8_t> pixels(kWidth * kHeight * 4), luma(kWidth * kHeight),
             chroma(kWidth * kHeight / 2);
-        for (int y = 0; y < kHeight; ++y)
-            for (int x = 0; x < kWidth; ++x) {
+        for (std::size_t y = 0; y < kHeight; ++y)
+            for (std::size_t x = 0; x < kWidth; ++x) {
                 const Colour& c = x < kWidth / 2 ? kOrange : kSky;
-                std::uint8_t* at = &pixels[static_cast<std::size_t>((y * kWidth + x) * 4)];
+                std::uint8_t* at = &pixels[(y * kWidth + x) * 4];
                 at[0] = std::uint8_t(c.r), at[1] = std::uint8_t(c.g), at[2] = std::uint8_t(c.b), at[3] = 255;
-                luma[static_cast<std::size_t>(y * kWidth + x)] = std::uint8_t(c.y);
+                luma[y * kWidth + x] = std::uint8_t(c.y);
                 if (y % 2 == 0 && x % 2 == 0) {
-                    std::uint8_t* pair = &chroma[static_cast<std::size_t>(y / 2 * kWidth + x)];
+                    std::uint8_t* pair = &chroma[y / 2 * kWidth + x];
                     pair[0] = std::uint8_t(c.u), pair[1] = std::uint8_t(c.v);
                 }
             }
         const std::string path = (fs::path(folder.path()) / (rgba ? "rgba.mp4" : "yuv.mp4")).string();
-        Mp4Recorder recorder({path, kWidth, kHeight, 25, false});
+        Mp4Recorder recorder({path, int(kWidth), int(kHeight), 25, false});
         for (int frame = 0; frame < 10; ++frame) {
             if (rgba)
                 recorder.AddPicture(pixels.data(), frame * 0.04);
             else
-                recorder.AddPicture({kWidth, kHeight, luma.data(), kWidth, chroma.data(), kWidth},
-                                    frame * 0.04);
+                recorder.AddPicture(
+                    {int(kWidth), int(kHeight), luma.data(), int(kWidth), chroma.data(), int(kWidth)},
+                    frame * 0.04);
         }
         recorder.Finish();
         VideoDecoder film(path);
         const VideoFrame& shown = film.FrameAt(0.2, false);
-        for (const auto& [x, colour] : {std::pair{16, kOrange}, std::pair{48, kSky}}) {
-            const std::uint8_t* at = &shown.rgba[static_cast<std::size_t>((24 * kWidth + x) * 4)];
+        for (const auto& [x, colour] :
+             {std::pair{std::size_t{16}, kOrange}, std::pair{std::size_t{48}, kSky}}) {
+            const std::uint8_t* at = &shown.rgba[(24 * kWidth + x) * 4];
             EXPECT_NEAR(at[0], colour.r, 6) << "x " << x;
             EXPECT_NEAR(at[1], colour.g, 6) << "x " << x;
             EXPECT_NEAR(at[2], colour.b, 6) << "x " << x;

@@ -202,7 +202,7 @@ INSTANTIATE_TEST_SUITE_P(Sizes, FrameReadbackTest,
                          });
 
 TEST_P(FrameReadbackTest, RecordedFramesComeBackInOrderAsTheScreenInYuv) {
-    const auto [width, height] = GetParam();
+    const int width = GetParam().first, height = GetParam().second;
     engine.screen().width = width;
     engine.screen().height = height;
     // Blocks on even rows and columns of the picture (counted from its top), so every chroma sample has one
@@ -255,7 +255,9 @@ TEST_F(FrameRendererTest, TheCameraFrameFillsTheScreenUprightInItsColoursAndIsUp
             for (int y = 0; y < 48; ++y)
                 for (int x = 0; x < 64; ++x) {
                     const Pixel p = y < 24 ? top : bottom;
-                    std::uint8_t* at = &pixels[static_cast<std::size_t>(y * stride + x * c.channels)];
+                    std::uint8_t* at =
+                        &pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(stride) +
+                                static_cast<std::size_t>(x * c.channels)];
                     if (c.channels == 3)
                         at[0] = std::uint8_t(p.b), at[1] = std::uint8_t(p.g), at[2] = std::uint8_t(p.r);
                     else
