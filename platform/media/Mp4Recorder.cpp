@@ -219,8 +219,16 @@ Mp4Recorder::Mp4Recorder(Settings settings)
     QuietLog();
     if (width() <= 0 || height() <= 0) throw MediaException(s.path + ": cannot record a picture of no size");
 
+    try {
+        s.file.emplace(s.path);
+    } catch (const IOException& error) {
+        throw MediaException(error.what());
+    }
+    // The muxer writes (and, to put the index at the front, reads back) the partial file. "file:" so that
+    // no part of the name ("clip:1.mp4") is taken for a protocol.
     AVFormatContext* raw = nullptr;
-    s.Check(avformat_alloc_output_context2(&raw, nullptr, "mp4", s.path.c_str()), "cannot make an MP4 file");
+    s.Check(avformat_alloc_output_context2(&raw, nullptr, "mp4", ("file:" + s.file->path()).c_str()),
+            "cannot make an MP4 file");
     s.format.reset(raw);
 
     s.video = s.OpenEncoder("libx264", AV_CODEC_ID_H264);
@@ -261,14 +269,13 @@ Mp4Recorder::Mp4Recorder(Settings settings)
         s.Check(av_frame_get_buffer(s.sound.get(), 0), "cannot encode");
     }
 
-    try {
-        s.file.emplace(s.path);
-    } catch (const IOException& error) {
-        throw MediaException(error.what());
-    }
-    // "file:" keeps a colon in the name from reading as a protocol.
-    s.Check(avio_open(&s.format->pb, ("file:" + s.file->path()).c_str(), AVIO_FLAG_WRITE), "cannot write");
-    s.Check(avformat_write_header(s.format.get(), nullptr), "cannot write");
+    s.Check(avio_open(&s.format->pb, s.format->url, AVIO_FLAG_WRITE), "cannot write");
+    // The index at the front, so a browser plays the film while it is still arriving.
+    AVDictionary* muxing = nullptr;
+    av_dict_set(&muxing, "movflags", "+faststart", 0);
+    const int written = avformat_write_header(s.format.get(), &muxing);
+    av_dict_free(&muxing);
+    s.Check(written, "cannot write");
 
     for (FramePtr& picture : s.pictures) {
         picture.reset(av_frame_alloc());

@@ -180,6 +180,40 @@ TEST_F(FrameRendererTest, MaterialsShowTheirTexturesAndAnObjectsOwnCopyChangesOn
         std::filesystem::remove(std::filesystem::temp_directory_path() / name);
 }
 
+// A pattern drawn once and read by a material: its value at each point of the surface, the first frame
+// too, and the surface where its quad is.
+TEST_F(FrameRendererTest, AMaterialReadsItsPatternDrawnOnceOverItsSurface) {
+    engine.scene().CreateObject("AR Session Origin").AddComponent<AR::TrackedImageManager>();
+    Render::ShaderLibrary shaders;
+    shaders.AddPattern("_Ramp", "float pattern(vec2 uv) { return uv.x; }", 64, 8);
+    shaders.Add("Test/Ramp", R"glsl(#version 300 es
+precision highp float;
+in vec2 vUv;
+out vec4 fragColour;
+uniform sampler2D _Ramp;
+void main() { fragColour = vec4(texture(_Ramp, vUv).r, 0.0, 0.0, 1.0); }
+)glsl");
+    renderer = std::make_unique<Render::FrameRenderer>(engine, *context, Render::RenderSettings{}, shaders);
+    SceneObject& object = engine.scene().CreateObject("Ramp");
+    object.transform().setLocalPosition({0, 0, 0.5f});
+    object.transform().setLocalEulerAngles({90, 0, 0}); // flat on the table
+    object.transform().setLocalScale({0.16f, 0.08f, 1});
+    auto material = std::make_shared<Material>("Ramp");
+    material->setShader("Test/Ramp");
+    object.AddComponent<Renderer>().setSharedMaterial(material);
+
+    const Render::Image frame = renderer->Render();
+    // The quad spans about x 67 to 133 of the frame.
+    const Pixel left = At(frame, 75, 100), middle = At(frame, 100, 100), right = At(frame, 125, 100);
+    EXPECT_LT(left.r, 60);
+    EXPECT_NEAR(middle.r, 128, 12);
+    EXPECT_GT(right.r, 196);
+    EXPECT_EQ(middle.g, 0);
+    // Beyond the quad, the table: neither red ramp nor black.
+    for (const Pixel outside : {At(frame, 100, 160), At(frame, 10, 100), At(frame, 190, 100)})
+        EXPECT_GT(outside.g, 60) << outside.r << "," << outside.g << "," << outside.b;
+}
+
 // RGB of a read-back picture's pixel (BT.601, limited range), rounded.
 Pixel FromYuv(const YuvPicture& picture, int x, int y) {
     const double luma = 1.164 * (picture.luma[y * picture.lumaStride + x] - 16);
@@ -282,6 +316,39 @@ TEST_F(FrameRendererTest, TheCameraFrameFillsTheScreenUprightInItsColoursAndIsUp
         EXPECT_TRUE(Near(At(frame, 32, 40), c.bottom));
         EXPECT_TRUE(Near(At(frame, 32, 8), c.top));
     }
+}
+
+TEST_F(FrameRendererTest, ACameraRunsOutlinesAreSolidWhileTrackingDashedWhileLimitedAndLabelled) {
+    // A grey camera frame as large as the screen, so its pixels are the screen's.
+    const std::vector<std::uint8_t> pixels(200 * 200, 90);
+    const Render::CameraFrame grey{{200, 200, 200, Render::PixelRows::Layout::Grey, pixels.data()}, 1};
+    std::vector<Render::PageOutline> outlines{
+        {"tracked", AR::TrackingState::Tracking, {Vector2{20, 60}, {90, 60}, {90, 110}, {20, 110}}},
+        {"followed", AR::TrackingState::Limited, {Vector2{110, 140}, {190, 140}, {190, 190}, {110, 190}}},
+    };
+    Render::RenderSettings settings;
+    settings.cameraFrame = [&grey] { return &grey; };
+    settings.outlines = [&outlines]() -> const std::vector<Render::PageOutline>& { return outlines; };
+    renderer.reset();
+    renderer = std::make_unique<Render::FrameRenderer>(engine, *context, std::move(settings),
+                                                       Render::ShaderLibrary{});
+    const Render::Image frame = renderer->Render();
+    // Frame pixels count rows down, as the outlines' corners do.
+    const auto pixel = [&](int x, int row) { return At(frame, x, frame.height - 1 - row); };
+    const auto green = [](Pixel p) { return p.g > 180 && p.r < 120 && p.b < 140; };
+    const auto amber = [](Pixel p) { return p.r > 200 && p.g > 120 && p.b < 80; };
+    int solid = 0, dashes = 0, gaps = 0;
+    for (int x = 25; x <= 85; ++x) solid += green(pixel(x, 60));
+    for (int x = 115; x <= 185; ++x) (amber(pixel(x, 140)) ? dashes : gaps) += 1;
+    EXPECT_EQ(solid, 61);
+    EXPECT_GT(dashes, 20);
+    EXPECT_GT(gaps, 15);
+    EXPECT_TRUE(Near(pixel(55, 85), {90, 90, 90})); // inside an outline, the camera's frame as it was
+    // Each label stands above its outline's top-left corner: the tracked one in green on a dark band.
+    int lettering = 0;
+    for (int row = 40; row < 60; ++row)
+        for (int x = 20; x < 90; ++x) lettering += green(pixel(x, row));
+    EXPECT_GT(lettering, 10);
 }
 
 } // namespace
