@@ -24,6 +24,7 @@
 #include <benchmark/benchmark.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include "../app/AllocationCounter.h"
 #include "app/AppSession.h"
@@ -95,8 +96,14 @@ void BM_RecordFirstLaunch(benchmark::State& state) {
     state.counters["times_real_time"] = appSeconds / recordSeconds;
     state.counters["record_s"] = recordSeconds;
 
-    // ffmpeg alone on the same frames, from raw pictures it need not decode or convert.
-    const std::string raw = (std::filesystem::path(folder.path()) / "frames.yuv").string();
+    // ffmpeg alone on the same frames, from raw pictures it need not decode or convert: 1.4 GB of them at
+    // 540x960, 5.7 GB at 1080x1920, kept in memory (/dev/shm) where there is room, else beside the film.
+    const std::uintmax_t rawBytes =
+        static_cast<std::uintmax_t>(frames) * (large ? 1080 * 1920 : 540 * 960) * 3 / 2;
+    std::error_code noShm;
+    const bool inMemory = std::filesystem::space("/dev/shm", noShm).available > rawBytes * 2 && !noShm;
+    const std::string raw = inMemory ? "/dev/shm/zelvane-render-bench-" + std::to_string(::getpid()) + ".yuv"
+                                     : (std::filesystem::path(folder.path()) / "frames.yuv").string();
     const std::string size = large ? "1080x1920" : "540x960";
     if (!RunProgram(
             {"ffmpeg", "-v", "error", "-i", film, "-f", "rawvideo", "-pix_fmt", "yuv420p", "-y", raw})) {
@@ -187,7 +194,7 @@ void BM_RenderFrame(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.SetLabel(scene.renderer().ContextDescription());
 }
-BENCHMARK(BM_RenderFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(40);
+BENCHMARK(BM_RenderFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(300);
 
 void BM_RecordFrame(benchmark::State& state) {
     DrawnMainScene scene;
@@ -219,7 +226,7 @@ void BM_RecordFrame(benchmark::State& state) {
     state.counters["frames_per_second"] = benchmark::Counter(frames, benchmark::Counter::kIsRate);
     state.counters["allocs_per_frame"] = static_cast<double>(AllocationCounter::Count()) / frames;
 }
-BENCHMARK(BM_RecordFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(40);
+BENCHMARK(BM_RecordFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(600);
 
 void BM_EncodeFrame(benchmark::State& state) {
     DrawnMainScene scene;

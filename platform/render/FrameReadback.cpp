@@ -84,7 +84,6 @@ FrameReadback::~FrameReadback() {
         if (slot.fence) glDeleteSync(slot.fence);
         glDeleteBuffers(1, &slot.buffer);
     }
-    glDeleteTextures(1, &_planes);
     glDeleteFramebuffers(1, &_framebuffer);
 }
 
@@ -103,25 +102,20 @@ const ReadPicture* FrameReadback::Drain() {
 void FrameReadback::Convert(const RenderTarget& frame, Slot& slot, double stamp) {
     const PlaneLayout layout = PlaneLayout::Of(frame.width(), frame.height());
     glBindFramebuffer(GL_FRAMEBUFFER, _framebuffer);
-    if (!_planes || layout.texelsWide() != _planesWidth || layout.texelsHigh() != _planesHeight) {
-        glDeleteTextures(1, &_planes);
-        glGenTextures(1, &_planes);
-        glBindTexture(GL_TEXTURE_2D, _planes);
-        glTexStorage2D(GL_TEXTURE_2D, 1, GL_RGBA8, layout.texelsWide(), layout.texelsHigh());
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, _planes, 0);
-        _planesWidth = layout.texelsWide();
-        _planesHeight = layout.texelsHigh();
+    if (!_planes || layout.texelsWide() != _planes.width() || layout.texelsHigh() != _planes.height()) {
+        _planes.Allocate(layout.texelsWide(), layout.texelsHigh(), GL_RGBA8);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, _planes.id(), 0);
         if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
-            throw RenderException("cannot make the " + std::to_string(_planesWidth) + "x" +
-                                  std::to_string(_planesHeight) + " target of the frame's read-back");
+            throw RenderException("cannot make the " + std::to_string(_planes.width()) + "x" +
+                                  std::to_string(_planes.height()) + " target of the frame's read-back");
     }
-    glViewport(0, 0, _planesWidth, _planesHeight);
+    glViewport(0, 0, _planes.width(), _planes.height());
     glDisable(GL_BLEND);
     glDisable(GL_DEPTH_TEST);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, frame.colour());
     // The luma's rows, then the chroma's, each a quad over its part of the planes.
-    const float boundary = -1 + 2 * static_cast<float>(layout.height) / static_cast<float>(_planesHeight);
+    const float boundary = -1 + 2 * static_cast<float>(layout.height) / static_cast<float>(_planes.height());
     std::vector<Vertex>& vertices = _resources.lists().vertices;
     for (const ShaderProgram* program : {_luma.get(), _chroma.get()}) {
         program->Use();
@@ -144,7 +138,7 @@ void FrameReadback::Convert(const RenderTarget& frame, Slot& slot, double stamp)
         slot.bytes = layout.bytes();
     }
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
-    glReadPixels(0, 0, _planesWidth, _planesHeight, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glReadPixels(0, 0, _planes.width(), _planes.height(), GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
     glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);
     slot.fence = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
     glFlush(); // the drawing and the read start now, while the caller goes on
@@ -156,7 +150,7 @@ void FrameReadback::Convert(const RenderTarget& frame, Slot& slot, double stamp)
 
 const ReadPicture* FrameReadback::MapOldest() {
     Slot& slot = _slots[static_cast<std::size_t>(_oldest)];
-    // Three frames of room: by now the read is done, or nearly.
+    // Two frames were started after it: by now its read is done, or nearly.
     while (glClientWaitSync(slot.fence, GL_SYNC_FLUSH_COMMANDS_BIT, 1'000'000'000) == GL_TIMEOUT_EXPIRED) {
     }
     glDeleteSync(slot.fence);

@@ -4,7 +4,9 @@
 // odd sizes one pixel smaller) into its two planes laid end to end, four bytes a
 // texel, and the read goes into one of a few pixel buffers; a picture is handed
 // out when the frames after it are on their way, so drawing, reading and what
-// the caller does with a picture overlap. Nothing is allocated per frame.
+// the caller does with a picture overlap. (Mesa's software renderer does the
+// read itself at the call, after the frame's drawing; the conversion still runs
+// on its threads.) Nothing is allocated per frame.
 
 #include <array>
 #include <memory>
@@ -56,8 +58,7 @@ private:
     RenderResources& _resources;
     std::unique_ptr<ShaderProgram> _luma, _chroma;
     GLuint _framebuffer = 0;
-    GLuint _planes = 0; // the planes end to end, four bytes a texel
-    int _planesWidth = 0, _planesHeight = 0;
+    GlTexture _planes; // the planes end to end, four bytes a texel
     std::array<Slot, kInFlight> _slots;
     int _oldest = 0;
     int _reading = 0;
