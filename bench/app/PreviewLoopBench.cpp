@@ -25,10 +25,10 @@
 #include <benchmark/benchmark.h>
 
 #include "AllocationCounter.h"
-#include "app/AppSession.h"
 #include "app/content/ContentPackLoader.h"
 #include "app/preview/PreviewWindow.h"
 #include "app/scenario/ScenarioRunner.h"
+#include "app/session/AppSession.h"
 #include "platform/input/TouchService.h"
 #include "platform/storage/TemporaryFolder.h"
 

@@ -27,10 +27,10 @@
 #include <unistd.h>
 
 #include "../app/AllocationCounter.h"
-#include "app/AppSession.h"
 #include "app/cli/RunCommand.h"
 #include "app/content/ContentPackLoader.h"
 #include "app/scenario/ScenarioRunner.h"
+#include "app/session/AppSession.h"
 #include "platform/core/Engine.h"
 #include "platform/media/AudioSamples.h"
 #include "platform/media/Mp4Recorder.h"
