@@ -57,12 +57,8 @@ void DrawMovie(RenderResources& resources, int width, int height) {
     };
     const Vertex corners[4] = {corner(left, bottom, 0, 0), corner(right, bottom, 1, 0),
                                corner(right, top, 1, 1), corner(left, top, 0, 1)};
-    const ShaderProgram& program = resources.UiProgram();
+    const ShaderProgram& program = resources.UiProgram(UiPaint::Texture);
     program.Use();
-    glUniform1i(program.Uniform("mode"), 1);
-    glUniform1f(program.Uniform("radius"), 0);
-    glUniform1f(program.Uniform("border"), 0);
-    glUniform1f(program.Uniform("fillAmount"), 1);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, picture->id());
     glUniform1i(program.Uniform("image"), 0);

@@ -115,7 +115,7 @@ struct FadeInSoundTest : ::testing::Test {
             WavFileWriter writer(path.string());
             writer.Write(
                 std::vector<float>(static_cast<std::size_t>(10 * kRate) * AudioFormat::kChannels, kLevel));
-            writer.Close();
+            writer.Finish();
             files.push_back(path);
             manager.Tracks.push_back(std::make_shared<AudioClip>(AudioClip{name, path.string(), 10}));
         }
