@@ -16,7 +16,9 @@
 #include "platform/media/MediaException.h"
 #include "platform/media/VideoDecoder.h"
 #include "platform/render/Image.h"
+#include "support/RenderTesting.h"
 
+using namespace Zelvane;
 using namespace Zelvane::Platform;
 
 namespace {
@@ -25,26 +27,11 @@ namespace fs = std::filesystem;
 
 const fs::path kPack = fs::path(ZELVANE_SOURCE_DIR) / "content/demo";
 
-// Mean difference per channel, and the share of pixels off by more than 24 in some channel.
-struct Difference {
-    double mean = 255, share = 1;
-};
-
-Difference Compare(const VideoFrame& frame, const Render::Image& picture) {
-    if (frame.width != picture.width || frame.height != picture.height) return {};
-    double total = 0;
-    std::size_t off = 0;
-    for (std::size_t i = 0; i < picture.rgba.size(); i += 4) {
-        int worst = 0;
-        for (std::size_t c = 0; c < 3; ++c) {
-            const int d = std::abs(int(frame.rgba[i + c]) - int(picture.rgba[i + c]));
-            total += d;
-            worst = std::max(worst, d);
-        }
-        off += worst > 24;
-    }
-    const double pixels = double(picture.rgba.size() / 4);
-    return {total / (pixels * 3), double(off) / pixels};
+// How far a fragment's picture lies from the print (its mean difference and the share of pixels off by
+// more than 24); as far as can be when their sizes differ.
+Testing::PictureDifference Compare(const VideoFrame& frame, const Render::Image& picture) {
+    if (frame.width != picture.width || frame.height != picture.height) return {255, 1};
+    return Testing::Compare(frame.rgba, picture.rgba, 24);
 }
 
 // Page name -> its fragment names, from the content map, the templates and the targets.
@@ -87,17 +74,18 @@ TEST(DemoContent, EveryFragmentStartsAndEndsOnItsPrintedPictureAndEveryPageHasTw
             VideoDecoder fragment(file.string());
             ++playing;
             const VideoFrame start = fragment.FrameAt(0, false);
-            const Difference first = Compare(start, picture);
-            const Difference last = Compare(fragment.FrameAt(fragment.length(), false), picture);
+            const Testing::PictureDifference first = Compare(start, picture);
+            const Testing::PictureDifference last =
+                Compare(fragment.FrameAt(fragment.length(), false), picture);
             // What H.264 at this size leaves of the print (colour is kept at half the
             // resolution, so small lit windows blur), no more.
             EXPECT_LT(first.mean, 4) << name;
-            EXPECT_LT(first.share, 0.08) << name;
+            EXPECT_LT(first.outlierShare, 0.08) << name;
             EXPECT_LT(last.mean, 4) << name;
-            EXPECT_LT(last.share, 0.08) << name;
+            EXPECT_LT(last.outlierShare, 0.08) << name;
             // And in between, something moves.
             Render::Image startImage{start.width, start.height, start.rgba};
-            EXPECT_GT(Compare(fragment.FrameAt(fragment.length() / 2, false), startImage).share, 0.003)
+            EXPECT_GT(Compare(fragment.FrameAt(fragment.length() / 2, false), startImage).outlierShare, 0.003)
                 << name;
         }
         EXPECT_GE(playing, 2) << page;

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "DrawnCanvas.h"
 #include "platform/ar/TrackedImageManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
@@ -33,20 +34,7 @@ struct Pixel {
     int r, g, b;
 };
 
-struct FrameRendererTest : ::testing::Test {
-    void SetUp() override {
-        ZELVANE_SKIP_WITHOUT_RENDERING();
-        engine.log().setEchoToStderr(false);
-        engine.screen().width = 200;
-        engine.screen().height = 200;
-        context = std::make_unique<Render::HeadlessContext>();
-        renderer = std::make_unique<Render::FrameRenderer>(engine, *context, Render::RenderSettings{},
-                                                           Render::ShaderLibrary{});
-        canvas = &engine.scene().CreateObject("Canvas");
-        auto& rect = canvas->AddComponent<UI::RectTransform>();
-        rect.setAnchors({0, 0}, {1, 1});
-        rect.setSizeDelta({0, 0});
-    }
+struct FrameRendererTest : Zelvane::Testing::DrawnCanvas<200, 200> {
     // An image of `size` whose lower-left corner is at `corner` (screen pixels, y up).
     template <class T = UI::Image>
     T& Widget(Vector2 corner, Vector2 size, Color colour, SceneObject* parent = nullptr) {
@@ -68,11 +56,6 @@ struct FrameRendererTest : ::testing::Test {
     static bool Near(Pixel p, Pixel q) {
         return std::abs(p.r - q.r) <= 3 && std::abs(p.g - q.g) <= 3 && std::abs(p.b - q.b) <= 3;
     }
-
-    Engine engine;
-    std::unique_ptr<Render::HeadlessContext> context;
-    std::unique_ptr<Render::FrameRenderer> renderer;
-    SceneObject* canvas = nullptr;
 };
 
 constexpr Pixel kBackground{18, 20, 31}; // a scene without image tracking

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "DrawnCanvas.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
@@ -28,20 +29,9 @@ const std::vector<std::string> kIcons{"picture-o", "paint-brush", "chevron-up", 
                                       "venus",     "instagram",   "times",      "music",
                                       "stop",      "volume-up",   "film",       "chevron-up"};
 
-struct IconTest : ::testing::Test {
-    void SetUp() override {
-        ZELVANE_SKIP_WITHOUT_RENDERING();
-        engine.log().setEchoToStderr(false);
+struct IconTest : Zelvane::Testing::DrawnCanvas<6 * kCell, 2 * kCell> {
+    IconTest() {
         engine.log().lineWritten.Subscribe([this](const LogEntry& entry) { log.push_back(entry.message); });
-        engine.screen().width = 6 * kCell;
-        engine.screen().height = 2 * kCell;
-        context = std::make_unique<Render::HeadlessContext>();
-        renderer = std::make_unique<Render::FrameRenderer>(engine, *context, Render::RenderSettings{},
-                                                           Render::ShaderLibrary{});
-        canvas = &engine.scene().CreateObject("Canvas");
-        auto& rect = canvas->AddComponent<UI::RectTransform>();
-        rect.setAnchors({0, 0}, {1, 1});
-        rect.setSizeDelta({0, 0});
     }
     // A label filling the cell (column, row from the top), its text centred.
     UI::RichTextLabel& Label(int column, int row, const std::string& markup, float fontSize = 80) {
@@ -75,11 +65,7 @@ struct IconTest : ::testing::Test {
         return static_cast<double>(differing) / static_cast<double>(a.size());
     }
 
-    Engine engine;
     std::vector<std::string> log;
-    std::unique_ptr<Render::HeadlessContext> context;
-    std::unique_ptr<Render::FrameRenderer> renderer;
-    SceneObject* canvas = nullptr;
 };
 
 TEST_F(IconTest, EachIconTheAppNeedsIsDrawnAndTheirShapesTellThemApart) {
