@@ -57,7 +57,8 @@ double ShareDiffering(const VideoFrame& frame, const Render::Image& image, int b
                 ++differing;
                 break;
             }
-    return static_cast<double>(differing) / static_cast<double>(frame.rgba.size() / 4);
+    const std::size_t pixels = frame.rgba.size() / 4;
+    return static_cast<double>(differing) / static_cast<double>(pixels);
 }
 
 // The colour in the middle of a frame, as 'r', 'g', 'b' for the colours clip.

@@ -113,7 +113,7 @@ TEST_F(IconTest, AnIconIsDrawnSharpAtTheSizeItIsShownAndSitsInLineWithText) {
     int lastLitColumn = 0;
     for (int y = 0; y < kCell; ++y)
         for (int x = 0; x < kCell; ++x)
-            if (line[static_cast<std::size_t>(y * kCell + x)] > 128)
+            if (line[static_cast<std::size_t>(y) * kCell + static_cast<std::size_t>(x)] > 128)
                 lastLitColumn = std::max(lastLitColumn, x);
     EXPECT_GT(lastLitColumn, 95); // "Звук " alone ends near x 85 at this size
     const std::size_t at = (static_cast<std::size_t>(kCell + 60) * frame.width + lastLitColumn - 4) * 4;
