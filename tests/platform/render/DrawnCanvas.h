@@ -1,5 +1,5 @@
 #pragma once
-// The render tests' stage: an engine on a screen of Width × Height whose scene
+// The render tests' stage: an engine on a screen of the size given whose scene
 // holds one full-screen canvas, and a headless renderer drawing it. Skipped,
 // saying why, where no OpenGL ES context can be made.
 
@@ -17,12 +17,15 @@
 
 namespace Zelvane::Testing {
 
-template <int Width, int Height> struct DrawnCanvas : ::testing::Test {
+class DrawnCanvas : public ::testing::Test {
+protected:
+    DrawnCanvas(int width, int height) {
+        engine.screen().width = width;
+        engine.screen().height = height;
+    }
     void SetUp() override {
         ZELVANE_SKIP_WITHOUT_RENDERING();
         engine.log().setEchoToStderr(false);
-        engine.screen().width = Width;
-        engine.screen().height = Height;
         context = std::make_unique<Platform::Render::HeadlessContext>();
         renderer = std::make_unique<Platform::Render::FrameRenderer>(
             engine, *context, Platform::Render::RenderSettings{}, Platform::Render::ShaderLibrary{});

@@ -34,7 +34,8 @@ struct Pixel {
     int r, g, b;
 };
 
-struct FrameRendererTest : Zelvane::Testing::DrawnCanvas<200, 200> {
+struct FrameRendererTest : Zelvane::Testing::DrawnCanvas {
+    FrameRendererTest() : DrawnCanvas(200, 200) {}
     // An image of `size` whose lower-left corner is at `corner` (screen pixels, y up).
     template <class T = UI::Image>
     T& Widget(Vector2 corner, Vector2 size, Color colour, SceneObject* parent = nullptr) {

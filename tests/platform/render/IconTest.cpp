@@ -29,8 +29,8 @@ const std::vector<std::string> kIcons{"picture-o", "paint-brush", "chevron-up", 
                                       "venus",     "instagram",   "times",      "music",
                                       "stop",      "volume-up",   "film",       "chevron-up"};
 
-struct IconTest : Zelvane::Testing::DrawnCanvas<6 * kCell, 2 * kCell> {
-    IconTest() {
+struct IconTest : Zelvane::Testing::DrawnCanvas {
+    IconTest() : DrawnCanvas(6 * kCell, 2 * kCell) {
         engine.log().lineWritten.Subscribe([this](const LogEntry& entry) { log.push_back(entry.message); });
     }
     // A label filling the cell (column, row from the top), its text centred.
