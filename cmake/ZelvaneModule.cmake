@@ -3,6 +3,11 @@
 # cannot be found: an include against the layering fails to build.
 
 set(ZELVANE_INCLUDE_ROOT "${CMAKE_BINARY_DIR}/include")
+# Libraries in the multiarch folder (lib/x86_64-linux-gnu) where the compiler has one, as Debian's are,
+# whatever the prefix.
+if(CMAKE_LIBRARY_ARCHITECTURE AND NOT DEFINED CACHE{CMAKE_INSTALL_LIBDIR})
+    set(CMAKE_INSTALL_LIBDIR "lib/${CMAKE_LIBRARY_ARCHITECTURE}" CACHE PATH "Object code libraries (lib)")
+endif()
 include(GNUInstallDirs)
 # Installed headers keep their include paths under a folder of their own, so
 # "json/JsonReader.h" cannot collide with another library's json/ folder.

@@ -1,9 +1,11 @@
 #pragma once
 // The app live on the desktop: a window showing the phone's screen, every frame
 // drawn in real time (the engine's frame time is the wall clock's, scaled by the
-// engine's time scale), the mouse as the fingers, the keyboard as the phone
-// (orientation, pause, a frame at a time, screenshots, pages before the virtual
-// camera; PreviewKeys.h lists them), and the sound on the desktop's sound device.
+// engine's time scale), the mouse and a touch screen's fingers as the fingers,
+// the keyboard as the phone (orientation, pause, a frame at a time, screenshots,
+// pages before the virtual camera; PreviewKeys.h lists them), and the sound on
+// the desktop's sound device. Full screen, as on a phone, the display is the
+// phone's screen: its size, its orientation, and kept on while the app asks.
 //
 // It runs the session's frames itself: a scenario given to the preview plays
 // through the same frames, in real time, while the window stays interactive.
@@ -18,8 +20,10 @@
 
 #include "app/AppSession.h"
 #include "app/preview/HelpOverlay.h"
-#include "app/preview/MouseFingers.h"
+#include "app/preview/KeepAwake.h"
 #include "app/preview/TablePages.h"
+#include "app/preview/WindowFingers.h"
+#include "app/preview/WindowInput.h"
 #include "platform/media/SdlAudioOutput.h"
 #include "platform/render/SdlWindowContext.h"
 
@@ -28,6 +32,8 @@ namespace Zelvane::App {
 struct PreviewSettings {
     // Window pixels per screen pixel; when absent, the largest (up to 1) that fits the desktop.
     std::optional<float> scale;
+    // The whole display is the phone's screen: its size and orientation, one pixel for a pixel.
+    bool fullscreen = false;
     std::filesystem::path screenshotFolder = ".";
     float fieldOfView = 60; // of the camera, horizontal degrees
 };
@@ -65,6 +71,7 @@ public:
     const Platform::Render::SdlWindowContext& window() const { return *_window; }
 
 private:
+    void GoFullscreen();
     void HandleEvents();
     void HandleKey(int key, bool repeat);
     void Resized(int width, int height);
@@ -83,12 +90,15 @@ private:
     float _scale = 1;
     std::unique_ptr<Platform::Render::SdlWindowContext> _window;
     std::unique_ptr<Platform::SdlAudioOutput> _sound;
-    MouseFingers _fingers;
+    WindowFingers _fingers;
+    WindowInput _input;
+    std::unique_ptr<KeepAwake> _keepAwake;
     TablePages _pages;
     HelpOverlay _overlay;
     Platform::Engine::HookId _fingerHook = 0;
     std::chrono::steady_clock::time_point _started, _lastFrame;
     std::pair<int, int> _shownScreen; // the screen size the window is sized for
+    int _display = 0;                 // SDL's index of the display the window is on
     double _lastWorkSeconds = 0;
     bool _closed = false;
     bool _paused = false;

@@ -86,8 +86,12 @@ int HorizontalShift(const Image& before, const Image& after, int top, int bottom
     return best;
 }
 
-class PreviewWindowTest : public ::testing::Test {
+// `zelvane preview` on a virtual display of its own, shown as `windowArguments` say.
+class PreviewRun : public ::testing::Test {
 protected:
+    PreviewRun(int displayWidth, int displayHeight, std::vector<std::string> windowArguments)
+        : display(displayWidth, displayHeight), windowArguments(std::move(windowArguments)) {}
+
     void SetUp() override {
         if (display.failure()) GTEST_SKIP() << "no X server can be started here: " << *display.failure();
         folder =
@@ -105,12 +109,11 @@ protected:
         std::vector<std::string> arguments = {ZELVANE_PROGRAM,
                                               "preview",
                                               "--json",
-                                              "--scale",
-                                              "0.5",
                                               "--screenshots",
                                               (folder / "shots").string(),
                                               "--data-dir",
                                               (folder / "data").string()};
+        arguments.insert(arguments.end(), windowArguments.begin(), windowArguments.end());
         arguments.insert(arguments.end(), extra.begin(), extra.end());
         app = std::make_unique<ChildProcess>(
             arguments,
@@ -173,10 +176,21 @@ protected:
         return std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     }
 
-    VirtualDisplay display{1280, 1024};
+    VirtualDisplay display;
+    std::vector<std::string> windowArguments;
     fs::path folder;
     std::unique_ptr<ChildProcess> app;
     std::chrono::steady_clock::time_point started;
+};
+
+struct PreviewWindowTest : PreviewRun {
+    PreviewWindowTest() : PreviewRun(1280, 1024, {"--scale", "0.5"}) {}
+};
+
+// A phone's display held sideways.
+struct PreviewFullscreenTest : PreviewRun {
+    static constexpr int kDisplayWidth = 960, kDisplayHeight = 540;
+    PreviewFullscreenTest() : PreviewRun(kDisplayWidth, kDisplayHeight, {"--fullscreen"}) {}
 };
 
 TEST_F(PreviewWindowTest, TheMouseDragsTheOnboardingAndANumberKeyPutsAPageBeforeTheCamera) {
@@ -276,6 +290,25 @@ TEST_F(PreviewWindowTest, AScenarioPlaysFirstInRealTimeAndTheWindowStaysInteract
     ::kill(app->pid(), SIGTERM);
     EXPECT_EQ(app->WaitFor(kEventSeconds), 0) << Err();
     EXPECT_NE(Out().find("{\"summary\":{\"frames\":"), std::string::npos);
+}
+
+TEST_F(PreviewFullscreenTest, TheDisplayIsThePhonesScreenWithItsSizeAndOrientation) {
+    Start();
+    ASSERT_TRUE(WaitForEvent("device", "\"orientation\":\"LandscapeLeft\"", kStartSeconds)) << Out() << Err();
+    const std::string window = Window();
+    ASSERT_FALSE(window.empty()) << "no window titled " << kTitle;
+    EXPECT_NE(Shell("xdotool getwindowgeometry " + window)
+                  .find("Geometry: " + std::to_string(kDisplayWidth) + "x" + std::to_string(kDisplayHeight)),
+              std::string::npos);
+    ASSERT_TRUE(WaitForEvent("pager", "\"shown\"", kStartSeconds)) << Out();
+    // The whole display shows the app: no margin of the window's background at its edges.
+    const Image shown = Grab(window, "fullscreen");
+    ASSERT_EQ(shown.width, kDisplayWidth);
+    ASSERT_EQ(shown.height, kDisplayHeight);
+    EXPECT_GT(Grey(shown, 2, kDisplayHeight / 2), 200) << "the onboarding's light page reaches the edge";
+
+    Xdo("key --window " + window + " Escape");
+    EXPECT_EQ(app->WaitFor(kEventSeconds), 0) << Err();
 }
 
 TEST(PreviewWithoutDisplay, SaysThereIsNoDisplayAndExitsWithOne) {
