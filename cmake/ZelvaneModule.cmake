@@ -109,8 +109,15 @@ endfunction()
 # zelvane_test(NAME <executable> FOLDER <tests/...> DEPENDS <targets>... [LABELS <ctest labels>...])
 # TSAN: the gtest filter of the tests that also run under ThreadSanitizer (ctest
 # label "tsan"), "*" for all of the program's.
+# EMULATION_BREAKS: the gtest filter of the tests that only an emulator breaks,
+# which the arm64 tests under qemu-user leave out (ctest label "emulation_breaks"):
+# those that keep pace with the wall clock, and those that start a missing program,
+# which qemu's posix_spawnp reports as started.
 function(zelvane_test)
-    cmake_parse_arguments(ARG "" "NAME;FOLDER;TSAN" "DEPENDS;LABELS" ${ARGN})
+    cmake_parse_arguments(ARG "" "NAME;FOLDER;TSAN;EMULATION_BREAKS" "DEPENDS;LABELS" ${ARGN})
+    if(ARG_TSAN AND ARG_EMULATION_BREAKS)
+        message(FATAL_ERROR "${ARG_NAME}: TSAN and EMULATION_BREAKS split one program two ways; give one")
+    endif()
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/${ARG_FOLDER}/*.cpp")
     add_executable(${ARG_NAME} ${sources})
     target_link_libraries(${ARG_NAME} PRIVATE ${ARG_DEPENDS} GTest::gmock GTest::gtest_main)
@@ -122,20 +129,25 @@ function(zelvane_test)
     target_compile_options(${ARG_NAME} PRIVATE $<$<CONFIG:RelWithDebInfo,Release>:-O1>)
     include(GoogleTest)
     set(properties ENVIRONMENT "ZELVANE_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
-    set(tsan_labels tsan ${ARG_LABELS})
-    set(tsan_properties ${properties} LABELS "${tsan_labels}")
+    set(split_filter "${ARG_TSAN}${ARG_EMULATION_BREAKS}")
+    if(ARG_TSAN)
+        set(split_labels tsan ${ARG_LABELS})
+    else()
+        set(split_labels emulation_breaks ${ARG_LABELS})
+    endif()
+    set(split_properties ${properties} LABELS "${split_labels}")
     if(ARG_LABELS)
         list(APPEND properties LABELS "${ARG_LABELS}")
     endif()
-    if(NOT ARG_TSAN)
+    if(NOT split_filter)
         gtest_discover_tests(${ARG_NAME} DISCOVERY_TIMEOUT 60 PROPERTIES ${properties})
         return()
     endif()
     # The program's tests in two halves, so each is discovered once with its labels.
-    gtest_discover_tests(${ARG_NAME} DISCOVERY_TIMEOUT 60 TEST_FILTER "${ARG_TSAN}"
-        PROPERTIES ${tsan_properties})
-    if(NOT ARG_TSAN STREQUAL "*")
-        gtest_discover_tests(${ARG_NAME} DISCOVERY_TIMEOUT 60 TEST_FILTER "-${ARG_TSAN}"
+    gtest_discover_tests(${ARG_NAME} DISCOVERY_TIMEOUT 60 TEST_FILTER "${split_filter}"
+        PROPERTIES ${split_properties})
+    if(NOT split_filter STREQUAL "*")
+        gtest_discover_tests(${ARG_NAME} DISCOVERY_TIMEOUT 60 TEST_FILTER "-${split_filter}"
             PROPERTIES ${properties})
     endif()
 endfunction()

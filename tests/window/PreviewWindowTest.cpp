@@ -301,11 +301,16 @@ TEST_F(PreviewFullscreenTest, TheDisplayIsThePhonesScreenWithItsSizeAndOrientati
                   .find("Geometry: " + std::to_string(kDisplayWidth) + "x" + std::to_string(kDisplayHeight)),
               std::string::npos);
     ASSERT_TRUE(WaitForEvent("pager", "\"shown\"", kStartSeconds)) << Out();
-    // The whole display shows the app: no margin of the window's background at its edges.
-    const Image shown = Grab(window, "fullscreen");
-    ASSERT_EQ(shown.width, kDisplayWidth);
-    ASSERT_EQ(shown.height, kDisplayHeight);
-    EXPECT_GT(Grey(shown, 2, kDisplayHeight / 2), 200) << "the onboarding's light page reaches the edge";
+    // The whole display shows the app: once the onboarding has faded in, its light page reaches the
+    // display's edge, where a window smaller than the display would leave the dark desktop.
+    Image shown;
+    const bool light = WaitFor([&] {
+        shown = Grab(window, "fullscreen");
+        return shown.width == kDisplayWidth && shown.height == kDisplayHeight &&
+               Grey(shown, 2, kDisplayHeight / 2) > 200;
+    });
+    EXPECT_TRUE(light) << shown.width << " x " << shown.height << ", grey "
+                       << (shown.width > 2 ? Grey(shown, 2, shown.height / 2) : -1);
 
     Xdo("key --window " + window + " Escape");
     EXPECT_EQ(app->WaitFor(kEventSeconds), 0) << Err();
