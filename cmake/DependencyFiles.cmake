@@ -6,12 +6,15 @@
 # choose the arm64 root's packages, so that list follows the build files.
 
 # A path the build reads from the system: absolute, existing, outside the source
-# and build trees, in a library or data folder (not a program, not /usr/include,
-# whose folders many packages share).
+# and build trees, not a program; a file, or a folder of a library or data folder
+# (not one of /usr/include's, which many packages share).
 function(zelvane_is_dependency_file out path)
     set(${out} FALSE PARENT_SCOPE)
-    if(IS_ABSOLUTE "${path}" AND EXISTS "${path}" AND path MATCHES "/(lib|lib64|share)/"
-       AND NOT path MATCHES "^(${PROJECT_SOURCE_DIR}|${PROJECT_BINARY_DIR})/")
+    if(NOT IS_ABSOLUTE "${path}" OR NOT EXISTS "${path}" OR path MATCHES "/s?bin/"
+       OR path MATCHES "^(${PROJECT_SOURCE_DIR}|${PROJECT_BINARY_DIR})/")
+        return()
+    endif()
+    if(NOT IS_DIRECTORY "${path}" OR path MATCHES "/(lib|lib64|share)/")
         set(${out} TRUE PARENT_SCOPE)
     endif()
 endfunction()
