@@ -117,5 +117,5 @@ Zelvane app and of its scene engine: scenes and components, tweens, tasks, user
 interface, media, drawing, HTTP, storage and image tracking. A program links
 Zelvane::app to embed the whole app, or Zelvane::platform for the engine only.")
 set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_DEPENDS
-    "zelvane (= ${PROJECT_VERSION}), pkg-config, libsdl2-dev, libyaml-cpp-dev, libcurl4-openssl-dev, libopencv-dev, libboost-stacktrace-dev, libstb-dev, libcpp-httplib-dev, libegl-dev, libgles-dev, libharfbuzz-dev, libfreetype-dev, libavformat-dev, libavcodec-dev, libswscale-dev, libswresample-dev, libavutil-dev")
+    "zelvane (= ${PROJECT_VERSION}), pkg-config, libsdl2-dev, libyaml-cpp-dev, libcurl4-openssl-dev, libopencv-dev, libboost-stacktrace-dev, libstb-dev, libcpp-httplib-dev, libre2-dev, libegl-dev, libgles-dev, libharfbuzz-dev, libfreetype-dev, libavformat-dev, libavcodec-dev, libswscale-dev, libswresample-dev, libavutil-dev")
 include(CPack)

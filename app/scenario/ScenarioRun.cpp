@@ -11,6 +11,7 @@
 #include "platform/core/Errors.h"
 #include "platform/media/MediaException.h"
 #include "platform/render/RenderException.h"
+#include "platform/storage/DataFolderLock.h"
 #include "platform/vision/CameraTrackingBackend.h"
 #include "platform/vision/VisionException.h"
 
@@ -100,6 +101,8 @@ ScenarioRunResult RunScenarioFile(const std::string& path, const ScenarioRunOpti
         return result;
     } catch (const AppSettingError& error) {
         return failed(ScenarioFault::Setting, error.what());
+    } catch (const Platform::DataFolderInUse& error) {
+        return failed(ScenarioFault::Busy, error.what());
     } catch (const ContentError& error) {
         return failed(ScenarioFault::Content, error.what());
     } catch (const ScenarioError& error) {
