@@ -127,7 +127,7 @@ TEST_F(IconTest, AnIconTheFontLacksDrawsNothingAndIsReportedOnce) {
     const Render::Image frame = renderer->Render();
     EXPECT_EQ(Lit(Cell(frame, 0, 0)), 0);
     ASSERT_EQ(log.size(), 1u);
-    EXPECT_EQ(log[0], "no icon named 'no-such-icon' in the icon font (Fork Awesome)");
+    EXPECT_EQ(log[0], "no icon named 'no-such-icon' in the icon font (Fork Awesome), in Canvas/Icon");
 }
 
 } // namespace
