@@ -13,6 +13,7 @@
 #include "Scripts/CalendarManager.h"
 #include "Scripts/Experimental/Picture.h"
 #include "Scripts/Experimental/Target.h"
+#include "app/content/IconCheck.h"
 #include "app/content/LegacyContentLoader.h"
 #include "app/content/PackTexts.h"
 #include "app/content/SceneFile.h"
@@ -54,8 +55,10 @@ struct ContentPack {
         return std::nullopt;
     }
 
-    // Materials shared by the surfaces that name them, made on first mention.
+    // The icons its texts and images name, checked against the icon font's.
+    IconCheck icons;
 
+    // Materials shared by the surfaces that name them, made on first mention.
     mutable std::map<std::string, std::shared_ptr<Platform::Material>> materials;
 };
 

@@ -88,6 +88,7 @@ std::shared_ptr<const AuthoringContext> TemplateContext(ContentPack& pack, Image
     auto assets = std::make_shared<PackAssets>(pack, nullptr, images);
     auto context = std::make_shared<AuthoringContext>();
     context->types = &AppComponentTypes();
+    context->icons = &pack.icons;
     context->asset = [assets](std::type_index type, YamlFieldReader& reader) {
         return assets->Find(type, reader);
     };
@@ -109,6 +110,7 @@ public:
               pack, [this](const std::string& record) { return _faulty.contains(record); }, images),
           _templateContext(TemplateContext(pack, images)) {
         _recordContext.types = &AppComponentTypes();
+        _recordContext.icons = &pack.icons;
         _recordContext.asset = [this](std::type_index type, YamlFieldReader& reader) {
             return _assets.Find(type, reader);
         };
@@ -183,8 +185,11 @@ public:
                 const BadUntilRead mark(_faulty, "text:" + key);
                 const YamlFields translations = all.Mapping(key);
                 std::map<std::string, std::string> text;
-                for (const std::string& language : translations.Keys())
+                for (const std::string& language : translations.Keys()) {
                     text[language] = translations.RequiredText(language);
+                    if (auto problem = _pack.icons.ProblemIn(text[language]))
+                        translations.Fail(language, *problem);
+                }
                 for (const std::string& language : shown)
                     if (!text.contains(language))
                         all.Fail(key,

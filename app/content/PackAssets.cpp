@@ -70,6 +70,14 @@ std::any PackAssets::Find(std::type_index type, YamlFieldReader& reader) const {
     using Platform::SpriteRef;
     if (type == typeid(SpriteRef)) {
         if (reader.IsNull()) return SpriteRef();
+        // {icon: NAME}: an icon of the icon font, drawn in its image's colour.
+        if (reader.node().IsMap() && reader.node()["icon"]) {
+            const YamlFields fields(reader.node(), reader.file(), reader.path());
+            fields.RejectUnknown({"icon"});
+            const std::string icon = fields.RequiredText("icon");
+            if (auto problem = _pack.icons.Problem(icon)) fields.Fail("icon", *problem);
+            return SpriteRef(std::make_shared<Platform::Sprite>(Platform::Sprite{icon, "", 0, 0, icon}));
+        }
         // {name: NAME, size: [W, H]}: a picture without a file, drawn in its image's colour.
         if (reader.node().IsMap()) {
             const YamlFields fields(reader.node(), reader.file(), reader.path());

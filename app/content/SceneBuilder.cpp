@@ -11,6 +11,7 @@ void BuildScene(const SceneFile& file, ContentPack& pack, Platform::Scene& scene
     const PackAssets assets(pack, build.faulty);
     AuthoringContext context;
     context.types = &AppComponentTypes();
+    context.icons = &pack.icons;
     context.asset = [&](std::type_index type, YamlFieldReader& reader) -> std::any {
         // The scene's own templates first.
         if (type == typeid(Platform::TemplateRef) && !reader.IsNull())

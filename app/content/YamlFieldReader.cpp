@@ -81,6 +81,8 @@ float YamlFieldReader::Number() {
 
 std::string YamlFieldReader::Word() {
     if (!_node.IsScalar() || _node.IsNull()) Fail("must be a text");
+    if (_context.icons)
+        if (auto problem = _context.icons->ProblemIn(_node.Scalar())) Fail(*problem);
     return _node.Scalar();
 }
 

@@ -9,6 +9,7 @@
 
 #include <yaml-cpp/yaml.h>
 
+#include "app/content/IconCheck.h"
 #include "app/content/YamlFields.h"
 #include "platform/core/ComponentTypes.h"
 #include "platform/core/FieldTable.h"
@@ -27,6 +28,8 @@ struct AuthoringContext {
     std::function<std::string(const std::string& name, Platform::SceneObject& from)> missingObject;
     // A shown text written as {key: NAME}; none when the file may not name texts.
     std::function<std::string(const std::string& key, YamlFieldReader& reader)> text;
+    // Checks the icons a text names (<icon=NAME>); none where nothing checks them.
+    const IconCheck* icons = nullptr;
 };
 
 class YamlFieldReader final : public Platform::FieldReader {

@@ -12,6 +12,9 @@ struct Sprite {
     std::string path; // file it was read from, empty when made in code
     int width = 0;
     int height = 0;
+    // An icon of the icon font by its name, drawn in the image's colour as large as its
+    // rectangle holds, in place of a file.
+    std::string icon;
 };
 
 struct Texture {

@@ -104,8 +104,10 @@ template <class V, class = void> struct FieldTraits {
 };
 
 template <> struct AssetLabel<SpriteRef> {
-    static constexpr const char* kLabel = "image (a file of the pack, or {name: NAME, size: [W, H]})";
+    static constexpr const char* kLabel =
+        "image (a file of the pack, {icon: NAME} of the icon font, or {name: NAME, size: [W, H]})";
     static std::string Name(const SpriteRef& sprite) {
+        if (!sprite->icon.empty()) return "{icon: " + sprite->icon + "}";
         return sprite->path.empty() ? sprite->name : sprite->path;
     }
 };

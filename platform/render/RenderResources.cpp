@@ -33,6 +33,7 @@ out vec4 fragColour;
 uniform sampler2D image;
 uniform vec2 size;
 uniform float radius;
+uniform vec2 rounded; // whether the top and the bottom corners are rounded, 1 or 0
 uniform float border;
 uniform float fillAmount;
 void main() {
@@ -45,8 +46,9 @@ void main() {
 #else
 #if SHAPED
     vec2 half_ = size * 0.5;
-    vec2 q = abs(vUv * size - half_) - (half_ - vec2(radius));
-    float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - radius;
+    float r = radius * (vUv.y > 0.5 ? rounded.x : rounded.y);
+    vec2 q = abs(vUv * size - half_) - (half_ - vec2(r));
+    float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
     float coverage = clamp(0.5 - d, 0.0, 1.0);
     if (border > 0.0) coverage *= clamp(0.5 + d + border, 0.0, 1.0);
     c.a *= coverage;
@@ -282,9 +284,20 @@ void RenderResources::BindMaterial(const ShaderProgram& program, const Material*
     glActiveTexture(GL_TEXTURE0);
 }
 
+const UI::RichTextContent& IconContent(const std::string& icon, UI::RichTextContent& content) {
+    content.characters.assign(1, std::string(UI::kIconCharacter));
+    content.styles.assign(1, UI::RichTextStyle{});
+    content.styles[0].icon = 0;
+    content.icons.assign(1, icon);
+    content.links.clear();
+    return content;
+}
+
 const UI::RichTextContent& PlainContent(const std::string& text, UI::RichTextContent& content) {
     content.characters.clear();
     content.styles.clear();
+    content.icons.clear();
+    content.links.clear();
     for (std::size_t i = 0; i < text.size();) {
         const auto lead = static_cast<unsigned char>(text[i]);
         const std::size_t length = std::min<std::size_t>(lead >= 0xF0   ? 4

@@ -169,6 +169,8 @@ void DrawScreenImage(RenderResources& resources, const GlTexture* texture, float
 
 // A plain text, one character per code point, with no markup, into `content`.
 const UI::RichTextContent& PlainContent(const std::string& text, UI::RichTextContent& content);
+// One icon of the icon font, by its name, laid out as a text of its own, in `content`.
+const UI::RichTextContent& IconContent(const std::string& icon, UI::RichTextContent& content);
 
 // The passes, in drawing order. The camera's view covers the whole frame, colour and depth, so it starts it.
 void DrawCameraView(RenderResources& resources, const Matrix4& viewProjection, bool cameraRun, int width,

@@ -26,29 +26,8 @@ int FaceIndex(const UI::RichTextStyle& style) {
 }
 
 std::string FontPath(int face) {
-    return face == kIconFace ? std::string(ZELVANE_ICON_FONT)
+    return face == kIconFace ? std::string(IconFont::Path())
                              : std::string(ZELVANE_FONT_FOLDER) + "/" + kFontFiles[face];
-}
-
-// One code point as UTF-8.
-std::string Utf8(unsigned long code) {
-    std::string text;
-    if (code < 0x80) {
-        text += static_cast<char>(code);
-    } else if (code < 0x800) {
-        text += static_cast<char>(0xC0 | (code >> 6));
-        text += static_cast<char>(0x80 | (code & 0x3F));
-    } else if (code < 0x10000) {
-        text += static_cast<char>(0xE0 | (code >> 12));
-        text += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        text += static_cast<char>(0x80 | (code & 0x3F));
-    } else {
-        text += static_cast<char>(0xF0 | (code >> 18));
-        text += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-        text += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-        text += static_cast<char>(0x80 | (code & 0x3F));
-    }
-    return text;
 }
 
 } // namespace
@@ -89,18 +68,11 @@ struct TextRenderer::Fonts {
 TextRenderer::TextRenderer() : _fonts(std::make_unique<Fonts>()) {
     if (FT_Init_FreeType(&_fonts->library)) throw RenderException("FreeType cannot start");
     _fonts->Get(0, 16); // fails here, not mid-frame, when the fonts are missing
-    // The icon font names its glyphs: each name's text is the code point the font maps to it.
-    FT_Face icons = _fonts->Get(kIconFace, 16).face;
-    FT_UInt glyph = 0;
-    char name[128];
-    for (FT_ULong code = FT_Get_First_Char(icons, &glyph); glyph != 0;
-         code = FT_Get_Next_Char(icons, code, &glyph))
-        if (FT_Get_Glyph_Name(icons, glyph, name, sizeof name) == 0 && name[0])
-            _icons.emplace(name, Utf8(code));
+    _fonts->Get(kIconFace, 16);
     ClearAtlas();
 }
 
-bool TextRenderer::HasIcon(const std::string& name) const { return _icons.contains(name); }
+bool TextRenderer::HasIcon(const std::string& name) const { return _icons.Find(name) != nullptr; }
 
 bool TextRenderer::FirstMissing(const std::string& icon) {
     return !HasIcon(icon) && _missingReported.insert(icon).second;
@@ -219,8 +191,8 @@ const std::vector<GlyphQuad>& TextRenderer::Layout(const TextRequest& request) {
         }
         // An icon is its glyph's code point in the icon font (nothing for a name the font lacks).
         if (style.icon >= 0 && static_cast<std::size_t>(style.icon) < content.icons.size()) {
-            const auto icon = _icons.find(content.icons[static_cast<std::size_t>(style.icon)]);
-            text = icon == _icons.end() ? std::string() : icon->second;
+            const std::string* icon = _icons.Find(content.icons[static_cast<std::size_t>(style.icon)]);
+            text = icon ? *icon : std::string();
         }
         const int face = FaceIndex(style);
         const int pixelSize = std::max(1, static_cast<int>(std::lround(request.pixelSize * style.sizeScale)));

@@ -17,6 +17,7 @@
 
 #include "platform/core/Math.h"
 #include "platform/render/GlObjects.h"
+#include "platform/render/IconFont.h"
 #include "platform/ui/RichTextMarkup.h"
 #include "platform/ui/TextAlignment.h"
 
@@ -71,7 +72,7 @@ private:
     std::map<std::tuple<int, int, unsigned>, Glyph> _glyphs;
     std::unordered_map<std::string, std::vector<GlyphQuad>> _layouts;
     std::string _key; // of the request being laid out, kept so that finding a layout allocates nothing
-    std::unordered_map<std::string, std::string> _icons; // icon name -> its code point as UTF-8
+    IconFont _icons;
     std::set<std::string> _missingReported;
 };
 

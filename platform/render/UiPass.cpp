@@ -64,16 +64,40 @@ float StateAlpha(const SceneObject& object) {
     return 1;
 }
 
+void DrawText(UiFrame& frame, const UI::RectTransform& rect, const UI::Rect& local,
+              const UI::RichTextContent& content, float fontSize, UI::TextAlignment alignment, Color colour);
+
+// The largest part of `area` with the picture's proportions, centred in it.
+UI::Rect Fitted(const UI::Rect& area, float pictureWidth, float pictureHeight) {
+    if (pictureWidth <= 0 || pictureHeight <= 0 || area.width <= 0 || area.height <= 0) return area;
+    const float scale = std::min(area.width / pictureWidth, area.height / pictureHeight);
+    const float width = pictureWidth * scale, height = pictureHeight * scale;
+    return {area.x + (area.width - width) / 2, area.y + (area.height - height) / 2, width, height};
+}
+
 void DrawImage(UiFrame& frame, const UI::RectTransform& rect, const UI::Image& image, float alpha) {
     RenderResources& resources = frame.resources;
+    UI::Rect local = rect.rect();
+    // An icon of the icon font: its glyph, as large as the rectangle holds, in the image's colour.
+    if (image.sprite && !image.sprite->icon.empty()) {
+        const UI::RichTextContent& icon = IconContent(image.sprite->icon, resources.lists().plainText);
+        const float size = std::min(local.width, local.height);
+        DrawText(frame, rect, local, icon, size,
+                 {UI::HorizontalAlignment::Center, UI::VerticalAlignment::Middle},
+                 Faded(image.color(), alpha));
+        return;
+    }
     const GlTexture* texture =
         image.sprite ? resources.FileTexture(image.sprite->path, &image.gameObject()) : nullptr;
-    const UI::Rect local = rect.rect();
-    float radius = 0, border = 0;
+    if (texture && image.preserveAspect)
+        local = Fitted(local, static_cast<float>(texture->width()), static_cast<float>(texture->height()));
+    float radius = 0, border = 0, roundTop = 1, roundBottom = 1;
     if (const auto* rounded = dynamic_cast<const UI::RoundedImage*>(&image)) {
         const float largest = std::min(local.width, local.height) / 2;
         radius = std::clamp(rounded->cornerRadius, 0.0f, largest) * frame.scaleX;
         border = std::max(rounded->borderWidth, 0.0f) * frame.scaleX;
+        roundTop = rounded->roundedCorners == UI::RoundedCorners::Bottom ? 0 : 1;
+        roundBottom = rounded->roundedCorners == UI::RoundedCorners::Top ? 0 : 1;
     }
     const ShaderProgram& program =
         resources.UiProgram(texture ? UiPaint::Texture : UiPaint::Colour, radius > 0 || border > 0,
@@ -81,6 +105,7 @@ void DrawImage(UiFrame& frame, const UI::RectTransform& rect, const UI::Image& i
     program.Use();
     glUniform2f(program.Uniform("size"), local.width * frame.scaleX, local.height * frame.scaleY);
     glUniform1f(program.Uniform("radius"), radius);
+    glUniform2f(program.Uniform("rounded"), roundTop, roundBottom);
     glUniform1f(program.Uniform("border"), border);
     glUniform1f(program.Uniform("fillAmount"), image.fillAmount());
     glActiveTexture(GL_TEXTURE0);
@@ -97,11 +122,10 @@ void DrawImage(UiFrame& frame, const UI::RectTransform& rect, const UI::Image& i
     if (opaque) glEnable(GL_BLEND);
 }
 
-void DrawText(UiFrame& frame, const UI::RectTransform& rect, const UI::RichTextContent& content,
-              float fontSize, UI::TextAlignment alignment, Color colour) {
+void DrawText(UiFrame& frame, const UI::RectTransform& rect, const UI::Rect& local,
+              const UI::RichTextContent& content, float fontSize, UI::TextAlignment alignment, Color colour) {
     if (content.characters.empty()) return;
     RenderResources& resources = frame.resources;
-    const UI::Rect local = rect.rect();
     TextRequest request;
     request.content = &content;
     request.pixelSize = fontSize * frame.scaleY;
@@ -162,11 +186,12 @@ void Visit(UiFrame& frame, const SceneObject& object, float groupAlpha) {
                                                                    "' in the icon font (Fork Awesome), in " +
                                                                    label->gameObject().Path(),
                                                                label);
-                DrawText(frame, *rect, label->content(), label->fontSize, label->alignment,
+                DrawText(frame, *rect, rect->rect(), label->content(), label->fontSize, label->alignment,
                          Faded(label->color(), alpha));
             } else if (const auto* plain = dynamic_cast<const UI::TextLabel*>(graphic)) {
-                DrawText(frame, *rect, PlainContent(plain->text(), frame.resources.lists().plainText),
-                         plain->fontSize, plain->alignment, Faded(plain->color(), alpha));
+                DrawText(frame, *rect, rect->rect(),
+                         PlainContent(plain->text(), frame.resources.lists().plainText), plain->fontSize,
+                         plain->alignment, Faded(plain->color(), alpha));
             }
         }
     }

@@ -1,6 +1,8 @@
 #pragma once
 // An image widget: a sprite tinted by the colour, drawn up to its fill amount:
 // from the left, from the bottom, or clockwise from the top (a progress ring).
+// With preserveAspect the sprite keeps its proportions: it is drawn as large as
+// fits, centred in the rectangle.
 
 #include "platform/core/Assets.h"
 #include "platform/ui/Graphic.h"
@@ -14,6 +16,7 @@ public:
     static ComponentType Describe();
     SpriteRef sprite;
     FillMethod fillMethod = FillMethod::Horizontal;
+    bool preserveAspect = false;
 
     // Kept within 0..1, as the drawing uses it.
     float fillAmount() const { return _fillAmount; }

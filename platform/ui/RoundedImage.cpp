@@ -10,7 +10,8 @@ ComponentType RoundedImage::Describe() {
                                        "an image with rounded corners, or a ring with a border");
     ImageFields(table)
         .Add("cornerRadius", &RoundedImage::cornerRadius, FieldRange::AtLeast(0))
-        .Add("borderWidth", &RoundedImage::borderWidth, FieldRange::AtLeast(0));
+        .Add("borderWidth", &RoundedImage::borderWidth, FieldRange::AtLeast(0))
+        .Add("roundedCorners", &RoundedImage::roundedCorners);
     return table;
 }
 

@@ -6,6 +6,7 @@
 #include "platform/ui/Graphic.h"
 #include "platform/ui/HookList.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RoundedImage.h"
 #include "platform/ui/TextAlignment.h"
 
 namespace Zelvane::Platform {
@@ -16,6 +17,16 @@ template <> struct ChoiceNames<UI::FillMethod> {
             {"Horizontal", UI::FillMethod::Horizontal},
             {"Vertical", UI::FillMethod::Vertical},
             {"Radial360", UI::FillMethod::Radial360}};
+        return names;
+    }
+};
+
+template <> struct ChoiceNames<UI::RoundedCorners> {
+    static const std::vector<std::pair<std::string_view, UI::RoundedCorners>>& All() {
+        static const std::vector<std::pair<std::string_view, UI::RoundedCorners>> names = {
+            {"All", UI::RoundedCorners::All},
+            {"Top", UI::RoundedCorners::Top},
+            {"Bottom", UI::RoundedCorners::Bottom}};
         return names;
     }
 };
@@ -65,7 +76,8 @@ template <class Table> Table& ImageFields(Table& table) {
     return GraphicFields(table)
         .Add("sprite", &UI::Image::sprite)
         .Add("fillMethod", &UI::Image::fillMethod)
-        .Add("fillAmount", &UI::Image::fillAmount, &UI::Image::setFillAmount, FieldRange::Between(0, 1));
+        .Add("fillAmount", &UI::Image::fillAmount, &UI::Image::setFillAmount, FieldRange::Between(0, 1))
+        .Add("preserveAspect", &UI::Image::preserveAspect);
 }
 
 // The alignment fields of a label of type T.

@@ -49,9 +49,10 @@ INSTANTIATE_TEST_SUITE_P(
     Table, ContentFieldsOfAType,
     ::testing::Values(
         // A widget's fields include those of what it is made from, with the default of a fresh one.
-        FieldLine{"RoundedImage", "\n  color          colour [r, g, b, a] (0 to 1) (default [1, 1, 1, 1])\n"},
-        FieldLine{"RoundedImage", "\n  fillAmount     number, 0 to 1 (default 1)\n"},
-        FieldLine{"RoundedImage", "\n  cornerRadius   number, 0 or more (default 0)\n"},
+        FieldLine{"RoundedImage",
+                  "\n  color           colour [r, g, b, a] (0 to 1) (default [1, 1, 1, 1])\n"},
+        FieldLine{"RoundedImage", "\n  fillAmount      number, 0 to 1 (default 1)\n"},
+        FieldLine{"RoundedImage", "\n  cornerRadius    number, 0 or more (default 0)\n"},
         FieldLine{"BlendshapeAnimator", "\n  cycleDuration  number, above 0 (default 1)\n"},
         FieldLine{"UITweener", "\n  operation UITweener.TurnPanelState TRIGGER\n"},
         FieldLine{"Button",

@@ -32,7 +32,7 @@ const std::vector<Case> kCases = {
     {"expect event http /succeeded.*videos.*[(]200,/", nullptr},
     {"expect event setting", nullptr},
     {"expect no event warning", nullptr},
-    {"expect widget {artist} text \"Анна\" alpha 1 at 40 422", nullptr},
+    {"expect widget {artist} text \"Анна\" alpha 1 at 40 230", nullptr},
     {"expect no widget \"Canvas/Bottom Panel/Picture Title/Picture Name\"", nullptr}, // off the screen
     {"expect setting not_first_launch = 1", nullptr},
     {"expect no setting never_written", nullptr},
@@ -48,7 +48,7 @@ const std::vector<Case> kCases = {
     {"expect event file \"embankment-gulls.mp3\"", "saw file \"written $DATA/Video/embankment-gulls.mp4\""},
     {"expect no event file \"Video/\"", "expected no event file \"Video/\", saw file \"written $DATA/Video/"},
     {"expect widget {artist} text \"Пётр\"", "saw widget \"Canvas/Bottom Panel/Artist Title/Artist Name\" "
-                                             "text \"Анна Лебедева\" alpha 1.00 at 40 422"},
+                                             "text \"Анна Лебедева\" alpha 1.00 at 40 230"},
     {"expect widget {artist} alpha 0.5", "alpha 0.50, saw widget"},
     {"expect widget \"Canvas/Bottom Panel/Artist Title/Artist Nme\"",
      "on the screen, did you mean 'Canvas/Bottom Panel/Artist Title/Artist Name'?"},

@@ -1,5 +1,6 @@
-// A content pack names an icon in any of its rich texts (<icon=NAME>): the run
-// draws it on the screen, and a name the icon font lacks is reported on the log.
+// A content pack names an icon in any of its rich texts (<icon=NAME>) or as an
+// image ({icon: NAME}): the run draws it, and a name the icon font lacks stops the
+// pack's loading at the line that writes it.
 #include <filesystem>
 #include <string>
 
@@ -25,7 +26,8 @@ struct Drawn {
 
 Drawn FilmButton(const std::string& caption) {
     const DemoPackCopy pack("icon");
-    pack.Replace("texts.yaml", "film: {ru: Фильм, eng: Film}", "film: {ru: \"" + caption + "\", eng: Film}");
+    pack.Replace("texts.yaml", "film: {ru: \"<icon=film> Фильм\", eng: \"<icon=film> Film\"}",
+                 "film: {ru: \"" + caption + "\", eng: Film}");
     const fs::path frames = pack.root() / "frames";
     const std::string scenario =
         WriteScenario("start 1\nframes 2\ncall Onboarding CustomSlider.hide\nframes 2\nsnapshot screen\n");
@@ -44,23 +46,52 @@ Drawn FilmButton(const std::string& caption) {
     return drawn;
 }
 
-TEST(PackIcon, AnIconATextNamesIsDrawnAndOneTheFontLacksIsReported) {
+TEST(PackIcon, AnIconATextNamesIsDrawn) {
     ZELVANE_SKIP_WITHOUT_RENDERING();
     const Drawn plain = FilmButton("Фильм");
     const Drawn icon = FilmButton("<icon=film> Фильм");
-    const Drawn misspelt = FilmButton("<icon=flim> Фильм");
-    const Drawn spaced = FilmButton(" Фильм"); // the misspelt caption without its icon
-    for (const Drawn* drawn : {&plain, &icon, &misspelt, &spaced})
-        ASSERT_EQ(drawn->run.code, 0) << drawn->run.err;
-
+    for (const Drawn* drawn : {&plain, &icon}) ASSERT_EQ(drawn->run.code, 0) << drawn->run.err;
     EXPECT_TRUE(Events(icon.run.out, "warning").empty()) << icon.run.out;
-    const auto warnings = Events(misspelt.run.out, "warning");
-    ASSERT_EQ(warnings.size(), 1u) << misspelt.run.out;
-    EXPECT_THAT(warnings[0], HasSubstr("no icon named 'flim' in the icon font (Fork Awesome)"));
-    EXPECT_THAT(warnings[0], HasSubstr("in Controls Canvas/Watch Film/Caption"));
-    // The icon stands before the word: the caption's pixels change; the missing one draws nothing.
+    // The icon stands before the word: the caption's pixels change.
     EXPECT_GT(Zelvane::Testing::Compare(icon.button.rgba, plain.button.rgba, 48).outlierShare, 0.03);
-    EXPECT_LT(Zelvane::Testing::Compare(misspelt.button.rgba, spaced.button.rgba, 48).outlierShare, 0.001);
 }
+
+struct MisspeltIcon {
+    const char* label;
+    const char* file;
+    const char* from;
+    const char* to;
+    const char* expected; // after the file's path
+};
+
+void PrintTo(const MisspeltIcon& slip, std::ostream* out) { *out << slip.label; }
+
+class PackIconSlip : public ::testing::TestWithParam<MisspeltIcon> {};
+
+// A name the font lacks stops the pack's loading where it is written, with the closest name.
+TEST_P(PackIconSlip, NamesTheFileLineAndTheClosestIcon) {
+    const DemoPackCopy pack("icon-slip");
+    pack.Replace(GetParam().file, GetParam().from, GetParam().to);
+    const RunResult run =
+        RunZelvane({WriteScenario("start 1\nframes 2\n"), "--content", pack.root().string()});
+    EXPECT_EQ(run.code, 1);
+    EXPECT_THAT(run.err, HasSubstr((pack.root() / GetParam().file).string() + GetParam().expected))
+        << run.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, PackIconSlip,
+    ::testing::Values(
+        MisspeltIcon{"InAText", "texts.yaml", "<icon=film> Фильм", "<icon=flim> Фильм",
+                     ":12: field 'texts.film.ru': no icon named 'flim' in the icon font (Fork Awesome), "
+                     "did you mean 'film'?"},
+        MisspeltIcon{
+            "InASceneText", "scenes/main.yaml", "<icon=stop>", "<icon=stpo>",
+            ":265: field 'objects[11].objects[3].objects[0].components[1].text': no icon named 'stpo' in the "
+            "icon font (Fork Awesome), did you mean 'stop'?"},
+        MisspeltIcon{
+            "AsAnImage", "scenes/main.yaml", "{icon: chevron-up}", "{icon: chevron-upp}",
+            ":61: field 'objects[4].objects[0].objects[0].objects[0].components[1].sprite.icon': no icon "
+            "named 'chevron-upp' in the icon font (Fork Awesome), did you mean 'chevron-up'?"}));
 
 } // namespace

@@ -121,12 +121,13 @@ INSTANTIATE_TEST_SUITE_P(
                   "AsyncSceneLoader.SetComplete takes 0 arguments"},
         SceneSlip{
             "scenes/main.yaml", "args: [2]}", "args: [two]}",
-            ":238: field 'objects[11].objects[1].components[2].onClick[0].args[0]': TRACK must be a whole "
+            ":240: field 'objects[11].objects[1].components[2].onClick[0].args[0]': TRACK must be a whole "
             "number, not 'two'"},
         SceneSlip{"scenes/loading.yaml", "text: {key: loading}", "text: {key: loadin}",
                   ":50: field 'objects[1].objects[0].objects[0].objects[4].components[1].text.key': no text "
                   "'loadin' in texts.yaml, did you mean 'loading'?"},
-        SceneSlip{"texts.yaml", "film: {ru: Фильм, eng: Film}", "film: {eng: Film}",
+        SceneSlip{"texts.yaml", "film: {ru: \"<icon=film> Фильм\", eng: \"<icon=film> Film\"}",
+                  "film: {eng: Film}",
                   ":12: field 'texts.film': has no 'ru' text, and a phone may be shown that language"},
         SceneSlip{"pack.yaml", "scenes/camera-view.yaml]", "scenes/camera-veiw.yaml]",
                   ":5: field 'scenes[3]': scene file 'scenes/camera-veiw.yaml' not found"}));

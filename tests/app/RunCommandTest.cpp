@@ -221,11 +221,11 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(PanelTap{"ArtistTab",
                                "press \"Canvas/Bottom Panel/Main Button\"\nwait 1\n"
                                "call \"Information Panel\" UITweener.ShowPictureInfo\nwait 1\n",
-                               "tap 450 1360", "Artist Page anchoredPosition.x to 0 over"},
+                               "tap 450 1258", "Artist Page anchoredPosition.x to 0 over"},
                       PanelTap{"LinkInTheMiddleOfTheFirstLine",
                                "press \"Canvas/Bottom Panel/Main Button\"\nwait 1\n"
                                "call \"Information Panel\" UITweener.ShowPictureInfo\nwait 1\n",
-                               "tap 540 1150", "\"url\":\"https://example.com/first-line\""},
+                               "tap 540 1048", "\"url\":\"https://example.com/first-line\""},
                       PanelTap{"SurfaceAboveTheCollapsedPanel", "", "tap 540 1300",
                                "sizeDelta to (0.000, 1400.000)"}));
 

@@ -29,8 +29,9 @@ TEST(SceneTreeCommandTest, ListsObjectsWithTheirComponentsAndOperations) {
     const Printed main = Zelvane({"scene", "tree", "1"});
     ASSERT_EQ(main.code, 0) << main.err;
     EXPECT_THAT(main.out, ::testing::StartsWith("scene 1 Main\n"));
-    EXPECT_THAT(main.out,
-                HasSubstr("\n      Canvas/Bottom Panel/Main Button  [RectTransform, Image, Button]\n"));
+    EXPECT_THAT(
+        main.out,
+        HasSubstr("\n      Canvas/Bottom Panel/Main Button  [RectTransform, RoundedImage, Button]\n"));
     EXPECT_THAT(main.out, HasSubstr("\n  Full-Screen Film (inactive)  [VideoCaching]\n"));
     EXPECT_THAT(main.out, HasSubstr("\n  Information Panel  [UITweener, ContentManager]\n      call: "));
     EXPECT_THAT(main.out, HasSubstr("UITweener.TurnPanelState TRIGGER"));

@@ -225,7 +225,7 @@ TEST_F(PreviewWindowTest, TheMouseDragsTheOnboardingAndANumberKeyPutsAPageBefore
     ASSERT_TRUE(WaitForEvent("pager", "\"closed\"")) << Out();
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     const Image table = Grab(window, "3-table");
-    EXPECT_LT(PanelShare(table, 0.72, 0.80), 0.05) << "the panel shows before any page was found";
+    EXPECT_LT(PanelShare(table, 0.80, 0.88), 0.05) << "the panel shows before any page was found";
 
     // Page 1 in front of the camera: found, placed, and the panel rises with its artist.
     Xdo("key --window " + window + " 1");
@@ -238,7 +238,7 @@ TEST_F(PreviewWindowTest, TheMouseDragsTheOnboardingAndANumberKeyPutsAPageBefore
     EXPECT_EQ(Events(timeline, "placed", "[0.000000,0.000000,0.500000]").size(), 1u);
     EXPECT_FALSE(Events(timeline, "text", "Анна Лебедева").empty());
     const Image panel = Grab(window, "4-panel");
-    EXPECT_GT(PanelShare(panel, 0.72, 0.80), 0.5) << "the panel did not rise";
+    EXPECT_GT(PanelShare(panel, 0.80, 0.88), 0.5) << "the panel did not rise";
 
     // The screenshot key writes what the window shows.
     Xdo("key --window " + window + " s");
@@ -248,7 +248,7 @@ TEST_F(PreviewWindowTest, TheMouseDragsTheOnboardingAndANumberKeyPutsAPageBefore
     const Image screenshot = Zelvane::Platform::Render::LoadImageFile(said.substr(0, said.find('\n')));
     EXPECT_EQ(screenshot.width, kWidth);
     EXPECT_EQ(screenshot.height, kHeight);
-    EXPECT_GT(PanelShare(screenshot, 0.72, 0.80), 0.5);
+    EXPECT_GT(PanelShare(screenshot, 0.80, 0.88), 0.5);
 
     Xdo("key --window " + window + " Escape");
     EXPECT_EQ(app->WaitFor(kEventSeconds), 0) << Err();
