@@ -46,8 +46,8 @@ std::vector<double> PictureBottoms(const std::string& timeline) {
 }
 
 // The first row, from the top, where a column of the frame stops being the menu's
-// dark background: the top edge of the panel's picture, below the screen's labels
-// and between two columns of buttons.
+// dark background (or the panel's, as dark): the top edge of the panel's picture,
+// below the screen's labels and between two columns of buttons.
 int TopEdgeRow(const Zelvane::Platform::Render::Image& frame, int column) {
     for (int row = 200; row < frame.height; ++row) {
         const std::size_t at = (static_cast<std::size_t>(row) * frame.width + column) * 4;
@@ -62,11 +62,11 @@ TEST(LegacyPanelSlide, ThePanelRisesAndDropsFrameByFrameOnTheScreenAndInTheFrame
     const std::vector<double> bottoms = PictureBottoms(run.out);
     ASSERT_EQ(bottoms.size(), 2u * kFrames);
 
-    // The panel (1,100 px tall, its picture the top 400) starts at local y −1300,
-    // 340 px below the screen's bottom, and rises 200 px; closing drops it 400.
-    EXPECT_NEAR(bottoms.front(), 360, 1e-3);
-    EXPECT_NEAR(bottoms[kFrames - 1], 560, 1e-3);
-    EXPECT_NEAR(bottoms.back(), 160, 1e-3);
+    // The panel (1,700 px tall, its picture 400 px tall 20 below its top) starts at local
+    // y −1300, its bottom 340 px below the screen's, and rises 200 px; closing drops it 400.
+    EXPECT_NEAR(bottoms.front(), 940, 1e-3);
+    EXPECT_NEAR(bottoms[kFrames - 1], 1140, 1e-3);
+    EXPECT_NEAR(bottoms.back(), 740, 1e-3);
     int risingSteps = 0, droppingSteps = 0;
     for (int k = 1; k < kFrames; ++k) {
         EXPECT_GE(bottoms[k], bottoms[k - 1]) << "frame " << k << " of the rise";

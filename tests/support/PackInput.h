@@ -22,13 +22,16 @@ inline constexpr std::array<const char*, 14> kPackFiles = {"pack.yaml",         
                                                            "scenes/loading.yaml", "scenes/main.yaml",
                                                            "scenes/legacy.yaml",  "scenes/camera-view.yaml"};
 
-// Links the demo pack's images, sounds and portraits into `folder`, once (not the menu's
-// pictures of assets/, which every load would decode).
+// Links the demo pack's images, sounds, portraits and the menu's pictures (its scene
+// shows them in the picture list) into `folder`, once.
 inline void LinkDemoMedia(const std::filesystem::path& folder, const std::filesystem::path& demo) {
     std::filesystem::create_directories(folder / "assets");
     for (const char* media : {"images", "sounds", "assets/portraits"})
         if (!std::filesystem::exists(folder / media))
             std::filesystem::create_directory_symlink(demo / media, folder / media);
+    for (const auto& entry : std::filesystem::directory_iterator(demo / "assets"))
+        if (entry.is_regular_file() && !std::filesystem::exists(folder / "assets" / entry.path().filename()))
+            std::filesystem::create_symlink(entry.path(), folder / "assets" / entry.path().filename());
 }
 
 // Writes the files of `input` into `folder`, removing those it has no part for.
