@@ -14,7 +14,12 @@ void LinkHandler::OnPointerDown(const UI::PointerEventData& eventData) {
     if (!_text) return;
     const int link = _text->FindIntersectingLink(eventData.position);
     if (link == -1) return;
+    _text->pressedLink = link;
     engine().GetService<Browser>().OpenUrl(_text->links()[static_cast<std::size_t>(link)].id);
+}
+
+void LinkHandler::OnPointerUp(const UI::PointerEventData&) {
+    if (_text) _text->pressedLink = -1;
 }
 
 Zelvane::Platform::ComponentType LinkHandler::Describe() {

@@ -16,6 +16,11 @@ namespace Zelvane::Platform::Render {
 namespace {
 
 constexpr int kAtlasSize = 2048;
+// A solid block at the atlas's corner that underlines sample, and the glyphs' shelves start after.
+constexpr int kSolidSize = 4;
+constexpr float kPressedShade = 0.6f;        // of a pressed link's colour
+constexpr float kUnderlineOffset = 0.12f;    // below the baseline, of the font size
+constexpr float kUnderlineThickness = 0.07f; // of the font size
 constexpr float kLineSpacing = 1.2f;
 constexpr const char* kFontFiles[] = {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf", "DejaVuSans-Oblique.ttf",
                                       "DejaVuSans-BoldOblique.ttf"};
@@ -81,9 +86,12 @@ bool TextRenderer::FirstMissing(const std::string& icon) {
 TextRenderer::~TextRenderer() = default;
 
 void TextRenderer::ClearAtlas() {
-    const std::vector<std::uint8_t> empty(static_cast<std::size_t>(kAtlasSize) * kAtlasSize, 0);
+    std::vector<std::uint8_t> empty(static_cast<std::size_t>(kAtlasSize) * kAtlasSize, 0);
+    for (int y = 0; y < kSolidSize; ++y)
+        std::fill_n(empty.begin() + static_cast<std::ptrdiff_t>(y) * kAtlasSize, kSolidSize, 255);
     _atlas.UploadAlpha(kAtlasSize, kAtlasSize, empty.data());
-    _shelfX = _shelfY = _shelfHeight = 0;
+    _shelfX = kSolidSize + 1;
+    _shelfY = _shelfHeight = 0;
     ++_atlasGeneration;
     _glyphs.clear();
     _layouts.clear();
@@ -134,10 +142,11 @@ const std::vector<GlyphQuad>& TextRenderer::Layout(const TextRequest& request) {
     key.clear();
     for (const std::string& character : content.characters) key += character;
     char settings[160];
-    std::snprintf(settings, sizeof settings, "|%g|%g|%g|%d|%d|%g,%g,%g,%g", request.pixelSize,
+    std::snprintf(settings, sizeof settings, "|%g|%g|%g|%d|%d|%g,%g,%g,%g|%g,%g,%g,%g|%d", request.pixelSize,
                   request.boxWidth, request.boxHeight, static_cast<int>(request.alignment.horizontal),
                   static_cast<int>(request.alignment.vertical), request.colour.r, request.colour.g,
-                  request.colour.b, request.colour.a);
+                  request.colour.b, request.colour.a, request.linkColour.r, request.linkColour.g,
+                  request.linkColour.b, request.linkColour.a, request.pressedLink);
     key += settings;
     for (const std::string& icon : content.icons) (key += '|') += icon;
     // Where the style changes, and to what.
@@ -162,8 +171,15 @@ const std::vector<GlyphQuad>& TextRenderer::Layout(const TextRequest& request) {
         float x, y; // pen position, line-relative
         Color colour;
     };
+    struct Underline {
+        float x0, x1; // pen positions, line-relative
+        int pixelSize;
+        int link;
+        Color colour;
+    };
     struct Line {
         std::vector<Placed> glyphs;
+        std::vector<Underline> underlines;
         float width = 0;
         float height = 0;
         float ascent = 0;
@@ -217,9 +233,19 @@ const std::vector<GlyphQuad>& TextRenderer::Layout(const TextRequest& request) {
         const float ascent = static_cast<float>(sized.face->size->metrics.ascender) / 64;
         line.ascent = std::max(line.ascent, ascent);
         line.height = std::max(line.height, static_cast<float>(pixelSize) * kLineSpacing);
-        const Color colour = style.color ? Color{style.color->r, style.color->g, style.color->b,
-                                                 style.color->a * request.colour.a}
-                                         : request.colour;
+        const bool link = style.link >= 0;
+        const float shade = link && style.link == request.pressedLink ? kPressedShade : 1;
+        const Color colour =
+            style.color
+                ? Color{style.color->r, style.color->g, style.color->b, style.color->a * request.colour.a}
+            : link ? Color{request.linkColour.r * shade, request.linkColour.g * shade,
+                           request.linkColour.b * shade, request.linkColour.a * request.colour.a}
+                   : request.colour;
+        // One line under a link's words and the spaces between them.
+        if (link && !line.underlines.empty() && line.underlines.back().link == style.link)
+            line.underlines.back().x1 = penX + width - trailing;
+        else if (link)
+            line.underlines.push_back({penX, penX + width - trailing, pixelSize, style.link, colour});
         for (unsigned i = 0; i < glyphCount; ++i) {
             line.glyphs.push_back({infos[i].codepoint, face, pixelSize,
                                    penX + static_cast<float>(positions[i].x_offset) / 64,
@@ -257,6 +283,14 @@ const std::vector<GlyphQuad>& TextRenderer::Layout(const TextRequest& request) {
                 quads.push_back({left, glyphTop, left + static_cast<float>(glyph.width),
                                  glyphTop + static_cast<float>(glyph.height), glyph.u0, glyph.v0, glyph.u1,
                                  glyph.v1, placed.colour});
+            }
+            constexpr float kSolidMiddle = (kSolidSize / 2.0f) / kAtlasSize;
+            for (const Underline& underline : line.underlines) {
+                const float y = baseline + static_cast<float>(underline.pixelSize) * kUnderlineOffset;
+                const float thickness =
+                    std::max(1.0f, std::round(static_cast<float>(underline.pixelSize) * kUnderlineThickness));
+                quads.push_back({shift + underline.x0, y, shift + underline.x1, y + thickness, kSolidMiddle,
+                                 kSolidMiddle, kSolidMiddle, kSolidMiddle, underline.colour});
             }
             top += line.height;
         }

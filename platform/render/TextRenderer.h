@@ -37,6 +37,10 @@ struct TextRequest {
     float boxWidth = 0, boxHeight = 0; // render pixels
     UI::TextAlignment alignment;
     Color colour;
+    // Links without a colour of their own are drawn in this one, underlined; the one
+    // pressed (an index into the content's links) darker.
+    Color linkColour{0.16f, 0.45f, 0.85f, 1};
+    int pressedLink = -1;
 };
 
 class TextRenderer {

@@ -65,7 +65,8 @@ float StateAlpha(const SceneObject& object) {
 }
 
 void DrawText(UiFrame& frame, const UI::RectTransform& rect, const UI::Rect& local,
-              const UI::RichTextContent& content, float fontSize, UI::TextAlignment alignment, Color colour);
+              const UI::RichTextContent& content, float fontSize, UI::TextAlignment alignment, Color colour,
+              const UI::RichTextLabel* links = nullptr);
 
 // The largest part of `area` with the picture's proportions, centred in it.
 UI::Rect Fitted(const UI::Rect& area, float pictureWidth, float pictureHeight) {
@@ -123,7 +124,8 @@ void DrawImage(UiFrame& frame, const UI::RectTransform& rect, const UI::Image& i
 }
 
 void DrawText(UiFrame& frame, const UI::RectTransform& rect, const UI::Rect& local,
-              const UI::RichTextContent& content, float fontSize, UI::TextAlignment alignment, Color colour) {
+              const UI::RichTextContent& content, float fontSize, UI::TextAlignment alignment, Color colour,
+              const UI::RichTextLabel* links) {
     if (content.characters.empty()) return;
     RenderResources& resources = frame.resources;
     TextRequest request;
@@ -133,6 +135,10 @@ void DrawText(UiFrame& frame, const UI::RectTransform& rect, const UI::Rect& loc
     request.boxHeight = local.height * frame.scaleY;
     request.alignment = alignment;
     request.colour = colour;
+    if (links) {
+        request.linkColour = links->linkColor;
+        request.pressedLink = links->pressedLink;
+    }
     const std::vector<GlyphQuad>& glyphs = resources.text().Layout(request);
     std::vector<Vertex>& vertices = resources.lists().vertices;
     vertices.clear();
@@ -187,7 +193,7 @@ void Visit(UiFrame& frame, const SceneObject& object, float groupAlpha) {
                                                                    label->gameObject().Path(),
                                                                label);
                 DrawText(frame, *rect, rect->rect(), label->content(), label->fontSize, label->alignment,
-                         Faded(label->color(), alpha));
+                         Faded(label->color(), alpha), label);
             } else if (const auto* plain = dynamic_cast<const UI::TextLabel*>(graphic)) {
                 DrawText(frame, *rect, rect->rect(),
                          PlainContent(plain->text(), frame.resources.lists().plainText), plain->fontSize,

@@ -62,7 +62,8 @@ ComponentType RichTextLabel::Describe() {
     ComponentTable<RichTextLabel> table("RichTextLabel", "text with bold, italic, colour, size and links");
     GraphicFields(table)
         .ShownText("text", &RichTextLabel::text, &RichTextLabel::setText)
-        .Add("fontSize", &RichTextLabel::fontSize, FieldRange::Above(0));
+        .Add("fontSize", &RichTextLabel::fontSize, FieldRange::Above(0))
+        .Add("linkColor", &RichTextLabel::linkColor);
     AlignmentFields(table);
     return table;
 }

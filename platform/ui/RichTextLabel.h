@@ -20,6 +20,10 @@ class RichTextLabel : public Graphic {
 public:
     static ComponentType Describe();
     float fontSize = 36;
+    // Links without a colour of their own are drawn in it, underlined.
+    Color linkColor{0.16f, 0.45f, 0.85f, 1};
+    // The link a finger holds down (an index into links()), drawn darker; −1 for none.
+    int pressedLink = -1;
     // Drawing only: the link lookup keeps the top-left layout above.
     TextAlignment alignment;
     const RichTextContent& content() const { return _content; }
