@@ -36,6 +36,7 @@
 #include "platform/media/VideoPlayer.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/GroupFader.h"
+#include "platform/ui/HorizontalLayout.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectMask.h"
 #include "platform/ui/RectTransform.h"
@@ -90,6 +91,7 @@ Platform::ComponentTypes Make() {
                                          Platform::UI::Button::Describe(),
                                          Platform::UI::Toggle::Describe(),
                                          Platform::UI::GroupFader::Describe(),
+                                         Platform::UI::HorizontalLayout::Describe(),
                                          Platform::UI::RectMask::Describe(),
                                          Platform::VideoPlayer::Describe(),
                                          Platform::AudioSource::Describe(),
