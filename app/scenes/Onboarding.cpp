@@ -6,6 +6,7 @@
 #include "Scripts/Pagemanager.h"
 #include "Scripts/Paralax.h"
 #include "Scripts/SliderWatcher.h"
+#include "app/launch/FirstLaunchOnly.h"
 #include "app/scenes/UiBuilder.h"
 #include "platform/ui/RoundedImage.h"
 #include "platform/ui/Toggle.h"
@@ -28,6 +29,7 @@ void BuildOnboarding(Platform::Scene& scene, const ContentPack& pack, Platform::
     auto& remoteConfig = configObject.AddComponent<Experimental::RemoteConfig>();
 
     auto& canvas = ui.Rect(nullptr, "Onboarding Canvas", Stretch(), false);
+    canvas.gameObject().AddComponent<FirstLaunchOnly>();
     auto& pagerRect = ui.Rect(&canvas.gameObject(), "Onboarding", Stretch());
     SceneObject* pagerObject = &pagerRect.gameObject();
     pagerObject->AddComponent<Platform::UI::GroupFader>();

@@ -2,7 +2,7 @@
 // The first-launch onboarding of the main scene, as the editor shows it:
 //
 //   Remote Config                 Experimental::RemoteConfig
-//   Onboarding Canvas
+//   Onboarding Canvas             FirstLaunchOnly (a later launch switches it all off)
 //     Onboarding                  CustomSlider (shown on start-up, asks the configuration)
 //       Background, Background 2  the parallax layers (Paralax)
 //       Page Welcome, ...         one page per onboarding.yaml entry: Title, Text (links tappable)
@@ -10,8 +10,8 @@
 //       Start Button/Label        Pagemanager: "Далее" on the way, "Начать" on the last page
 //       Swipe Hint                SliderWatcher: shown only on the first page
 //
-// Every launch shows it; "not_first_launch" is written when it closes and left
-// for a launcher to act on.
+// The first launch shows it and writes "not_first_launch" when it closes; a later
+// launch opens the main scene without it.
 
 #include <vector>
 

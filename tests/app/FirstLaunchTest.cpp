@@ -31,9 +31,10 @@ struct Outcome {
     }
 };
 
-Outcome Demo() {
+Outcome Demo(std::vector<std::string> options = {}) {
+    options.emplace_back("--json");
     std::ostringstream out, err;
-    const int code = DemoCommand({"--json"}, out, err);
+    const int code = DemoCommand(options, out, err);
     return {code, out.str(), err.str()};
 }
 
@@ -81,6 +82,31 @@ TEST(FirstLaunchTest, TheDemoRunsTheWholeStartUpRoadAndARecognition) {
     EXPECT_EQ(run.Events("media", "full-screen movie played").size(), 1u);
     EXPECT_TRUE(run.Events("warning").empty());
     EXPECT_TRUE(run.Events("exception").empty());
+}
+
+// `zelvane demo` twice with one data folder: the second launch is a later one, as a
+// phone's second start of the app is.
+TEST(FirstLaunchTest, ASecondDemoInTheSameDataFolderOpensWithoutTheOnboardingAndDownloadsNothing) {
+    const auto data =
+        std::filesystem::temp_directory_path() / ("zelvane-demo-twice-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(data);
+    const Outcome first = Demo({"--data-dir", data.string()});
+    const Outcome second = Demo({"--data-dir", data.string()});
+    std::filesystem::remove_all(data);
+
+    ASSERT_EQ(first.code, 0) << first.err;
+    EXPECT_FALSE(first.Events("pager", "\"state\":\"shown\"").empty());
+    ASSERT_EQ(second.code, 0) << second.err;
+    EXPECT_EQ(second.err, "");
+    EXPECT_EQ(second.Events("scene", "\"scene\":\"Main\"").size(), 1u);
+    EXPECT_TRUE(second.Events("pager").empty()) << second.out;
+    // Not even the configuration is asked for: only the onboarding needs it.
+    EXPECT_TRUE(second.Events("http").empty()) << second.out;
+    EXPECT_TRUE(second.Events("file").empty()) << second.out;
+    // The page is recognised, its fragments and the film play from the cache.
+    EXPECT_EQ(second.Events("picture").size(), 1u);
+    EXPECT_FALSE(second.Events("media", "player started").empty());
+    EXPECT_EQ(second.Events("media", "full-screen movie played").size(), 1u);
 }
 
 TEST(FirstLaunchTest, WithTheConfigurationServiceOfflineTheLinksPageStays) {
