@@ -133,6 +133,7 @@ void AppSession::Start(int buildIndex) {
 }
 
 void AppSession::RunFrame() {
+    StopWhenInterrupted();
     if (liveFrame)
         liveFrame();
     else
@@ -142,9 +143,19 @@ void AppSession::RunFrame() {
 void AppSession::Tick(float seconds) {
     _engine.Tick(seconds);
     // The embedded services answer within a frame unless made slow, so timelines repeat exactly.
-    if (_waitForReplies)
-        _engine.GetService<Platform::HttpService>().WaitForReplies(
-            std::chrono::duration<double>(kRequestWaitLimitSeconds));
+    if (!_waitForReplies) return;
+    auto& http = _engine.GetService<Platform::HttpService>();
+    // In short waits, so a run asked to stop does not first sit out a slow reply.
+    constexpr std::chrono::duration<double> kLook{0.1};
+    for (double waited = 0; waited < kRequestWaitLimitSeconds; waited += kLook.count()) {
+        if (http.WaitForReplies(kLook)) return;
+        StopWhenInterrupted();
+    }
+}
+
+void AppSession::StopWhenInterrupted() const {
+    if (!interruption) return;
+    if (const int signal = interruption()) throw RunInterrupted{signal};
 }
 
 } // namespace Zelvane::App

@@ -78,6 +78,11 @@ struct AppOptions {
     std::ostream* progress = nullptr; // hears how far a recording got (a terminal)
 };
 
+// Thrown by a frame of a session asked to stop from outside (see AppSession::interruption).
+struct RunInterrupted {
+    int signal;
+};
+
 class AppSession {
 public:
     AppSession(ContentPack& pack, Timeline& timeline, const AppOptions& options = {});
@@ -106,6 +111,9 @@ public:
     // Set by a live window, which runs each frame itself (its events, the wall clock's time
     // through Tick, drawing), so a scenario plays in it in real time.
     std::function<void()> liveFrame;
+    // Asked before each frame and while a frame waits for replies: a signal number other than 0
+    // stops the run there with RunInterrupted, so it can end cleanly between frames.
+    std::function<int()> interruption;
 
     float frameTime = 0.016f;
     // The scenario's finger on the touch screen, while it is down.
@@ -115,6 +123,8 @@ public:
     static constexpr double kRequestWaitLimitSeconds = 35;
 
 private:
+    void StopWhenInterrupted() const;
+
     ContentPack& _pack;
     Timeline& _timeline;
     bool _waitForReplies;

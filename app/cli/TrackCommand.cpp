@@ -15,6 +15,7 @@
 #include <opencv2/videoio.hpp>
 #include <unistd.h>
 
+#include "app/InterruptSignals.h"
 #include "app/cli/CommandLine.h"
 #include "app/cli/OptionChecks.h"
 #include "app/content/ContentError.h"
@@ -183,7 +184,8 @@ public:
             ->type_name("DIR");
         app.add_flag("--json", _json, "one JSON object per frame, then one with the summary");
         app.footer("Exit codes: 0 the source was tracked to its end; 1 the source, the content pack\n"
-                   "or a reference image cannot be read; 2 bad options.");
+                   "or a reference image cannot be read; 2 bad options; 130 and 143 stopped by\n"
+                   "SIGINT or SIGTERM (the overlay complete up to the last frame tracked).");
     }
 
     int Execute(std::ostream& out, std::ostream& err) override;
@@ -222,8 +224,9 @@ int Track::Execute(std::ostream& out, std::ostream& err) {
         std::map<std::string, long> framesInView;
         std::vector<double> costs;
         long detections = 0, recognitions = 0, skipped = 0;
+        const InterruptSignals signals;
         Frame frame;
-        for (;;) {
+        while (InterruptSignals::received() == 0) {
             try {
                 if (!source->Read(frame)) break;
             } catch (const UnreadableFrame& error) {
@@ -254,6 +257,13 @@ int Track::Execute(std::ostream& out, std::ostream& err) {
             if (progress) progress->Update(long(costs.size()) + skipped);
         }
         progress.reset();
+        overlay.reset(); // its film complete up to the last frame tracked
+        if (const int signal = InterruptSignals::received()) {
+            err << "zelvane track: " << InterruptSignals::Name(signal) << ": stopped after frame "
+                << costs.size() + skipped << (_overlay ? ", " + *_overlay + " complete up to it" : "")
+                << "\n";
+            return InterruptSignals::ExitCode(signal);
+        }
 
         std::vector<double> sorted = costs;
         std::sort(sorted.begin(), sorted.end());
