@@ -2,8 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/input/TouchService.h"
-#include "platform/ui/PointerDispatcher.h"
+#include "app/TouchScreen.h"
 
 namespace Zelvane::App {
 
@@ -51,28 +50,23 @@ int MouseFingers::fingersDown() const {
 }
 
 bool MouseFingers::Apply(const Happening& happening) {
-    auto& touches = _engine.GetService<Platform::TouchService>();
-    auto& pointers = _engine.GetService<Platform::UI::PointerDispatcher>();
+    TouchScreen screen(_engine);
     // A scenario's `touches 0` may have lifted the mouse's fingers too.
     for (std::optional<int>& down : _fingers)
-        if (down &&
-            std::ranges::none_of(touches.touches(), [&](const auto& t) { return t.touchId == *down; }))
-            down.reset();
+        if (down && !screen.IsDown(*down)) down.reset();
     std::optional<int>& finger = _fingers[static_cast<int>(happening.button)];
     switch (happening.kind) {
     case Kind::Move:
         for (const std::optional<int>& down : _fingers)
-            if (down) touches.TouchMove(*down, happening.position);
+            if (down) screen.Move(*down, happening.position);
         return false;
     case Kind::Press:
         if (finger) return false;
-        finger = touches.TouchDown(happening.position);
-        pointers.PointerDown(happening.position, *finger);
+        finger = screen.Down(happening.position);
         return true;
     case Kind::Release:
         if (!finger) return false;
-        pointers.PointerUp(happening.position, *finger);
-        touches.TouchUp(*finger);
+        screen.Up(*finger, happening.position);
         finger.reset();
         return true;
     }

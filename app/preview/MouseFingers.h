@@ -1,9 +1,7 @@
 #pragma once
 // The mouse as the phone's fingers. The first button held is a finger that comes
 // down, follows the pointer and lifts; the second button held is a second finger
-// at the pointer. Each finger reaches the touch service (which the pager follows)
-// and the pointer dispatcher (buttons, links, image targets), as a finger on the
-// phone's screen does.
+// at the pointer. Each finger goes through the TouchScreen, as a scenario's does.
 //
 // Presses and releases are queued and delivered at most one a frame, so a click
 // quicker than a frame is still a finger down in one frame and up in the next.
