@@ -22,6 +22,10 @@ Platform::Vision::CameraIntrinsics CameraOptions::Intrinsics(int width, int heig
                           : Platform::Vision::CameraIntrinsics::FromFieldOfView(frame, fieldOfView);
 }
 
+void CheckServiceUrl(const std::string& url) {
+    if (!Platform::IsHttpUrl(url)) throw AppSettingError("Bad url: " + url);
+}
+
 std::shared_ptr<Platform::Vision::ReferenceLibrary>
 LoadReferencePictures(const ContentPack& pack, std::optional<std::filesystem::path> cacheFolder,
                       const std::function<void(const std::string& warning)>& warn) {
@@ -57,8 +61,8 @@ AppSession::AppSession(ContentPack& pack, Timeline& timeline, const AppOptions& 
     try {
         if (options.dataFolder)
             storage.setDataFolder(std::filesystem::absolute(*options.dataFolder).string());
-        if (options.videoUrl && !Platform::IsHttpUrl(*options.videoUrl))
-            throw Platform::InvalidOperationException("Bad url: " + *options.videoUrl);
+        if (options.videoUrl) CheckServiceUrl(*options.videoUrl);
+        if (options.configUrl) CheckServiceUrl(*options.configUrl);
         deployment.videoStoreUrl = options.videoUrl.value_or(_services->VideoStoreUrl());
         deployment.videoUrl = deployment.videoStoreUrl + deployment.videoName;
         deployment.SetConfigService(options.configUrl.value_or(_services->ConfigServiceUrl()),

@@ -61,6 +61,9 @@ public:
     const char* KindName() const noexcept override { return "AppSettingError"; }
 };
 
+// An address of a service the app fetches from: http or https, else AppSettingError "Bad url: URL".
+void CheckServiceUrl(const std::string& url);
+
 struct AppOptions {
     std::optional<std::string> dataFolder;  // persistent data; a fresh temporary folder when absent
     std::optional<std::string> videoUrl;    // video store folder; the embedded service when absent

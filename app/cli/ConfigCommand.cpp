@@ -8,6 +8,7 @@
 
 #include "Scripts/Deployment.h"
 #include "Scripts/Experimental/RemoteConfig.h"
+#include "app/AppSession.h"
 #include "app/cli/CommandLine.h"
 #include "app/timeline/TextEscapes.h"
 #include "platform/core/Engine.h"
@@ -46,6 +47,8 @@ public:
         Platform::Engine engine;
         auto& deployment = engine.GetService<Calendar::Deployment>();
         try {
+            // Checked as `zelvane run` checks --config-url, in the same words.
+            if (_url) CheckServiceUrl(*_url);
             deployment.SetConfigService(_url.value_or(deployment.configServerUrl()),
                                         _state.value_or(deployment.configStateId()));
         } catch (const Platform::Exception& error) {

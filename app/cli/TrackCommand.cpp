@@ -10,6 +10,7 @@
 #include <set>
 
 #include <CLI/CLI.hpp>
+#include <opencv2/core/utils/logger.hpp>
 #include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
 #include <opencv2/videoio.hpp>
@@ -36,8 +37,18 @@ public:
     explicit Overlay(std::filesystem::path out) : _out(std::move(out)) {
         const std::string extension = _out.extension().string();
         _video = extension == ".avi" || extension == ".mp4";
-        if (_video) return;
         std::error_code error;
+        if (_video) {
+            // Said here in one line: the video writer's own attempts say it in many.
+            const std::filesystem::path folder = _out.parent_path().empty() ? "." : _out.parent_path();
+            if (!std::filesystem::is_directory(folder, error))
+                throw VisionException("Cannot write overlay video '" + _out.string() + "': no folder '" +
+                                      folder.string() + "'");
+            if (::access(folder.c_str(), W_OK) != 0)
+                throw VisionException("Cannot write overlay video '" + _out.string() + "': folder '" +
+                                      folder.string() + "' is not writable");
+            return;
+        }
         if (std::filesystem::exists(_out, error) && !std::filesystem::is_directory(_out, error))
             throw VisionException("Cannot write overlay images into '" + _out.string() +
                                   "': it is a file, not a folder (a video needs .avi or .mp4)");
@@ -200,6 +211,8 @@ private:
 };
 
 int Track::Execute(std::ostream& out, std::ostream& err) {
+    // OpenCV's own log lines are no part of what this command says: its faults come back as errors.
+    cv::utils::logging::setLogLevel(cv::utils::logging::LOG_LEVEL_SILENT);
     CameraOptions camera = _camera;
     // A live camera does not wait for the tracker, so neither may its frames wait for a
     // detection; files and folders are tracked in step, so their runs are reproducible.

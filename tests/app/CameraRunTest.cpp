@@ -1,6 +1,7 @@
 // `zelvane run --camera` and `zelvane track` on camera sources written by the test:
 // a printed page that comes into view and leaves it, and sources that cannot be read.
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -280,11 +281,18 @@ TEST_F(CameraRunTest, TrackOverlayOntoAFileIsAClearErrorWithExit1) {
         {file, "zelvane track: Cannot write overlay images into '" + file.string() +
                    "': it is a file, not a folder (a video needs .avi or .mp4)\n"},
         {file / "frames", "zelvane track: Cannot make overlay folder '" + (file / "frames").string() + "': "},
+        {folder / "missing" / "outlines.mp4", "zelvane track: Cannot write overlay video '" +
+                                                  (folder / "missing" / "outlines.mp4").string() +
+                                                  "': no folder '" + (folder / "missing").string() + "'\n"},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.overlay);
+        ::testing::internal::CaptureStderr();
         const Result result = Track({frames.string(), "--overlay", c.overlay.string()});
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(), ""); // no library's own lines either
         EXPECT_EQ(result.code, 1);
         EXPECT_THAT(result.err, ::testing::StartsWith(c.message));
+        EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1);
         EXPECT_EQ(result.out, "");
     }
 }
