@@ -5,13 +5,16 @@
 //   FrameOverInactive/N    a frame of a scene that also holds N inactive objects
 //                          (the pages an onboarding pager is not showing)
 
+#include <memory>
 #include <string>
+#include <vector>
 
 #include <benchmark/benchmark.h>
 
 #include "platform/ar/ScriptedTrackingBackend.h"
 #include "platform/ar/TrackedImageManager.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
