@@ -5,6 +5,7 @@
 #include "app/scenes/LoadingScene.h"
 #include "app/scenes/MainScene.h"
 #include "platform/core/Errors.h"
+#include "platform/core/WallClock.h"
 #include "platform/net/HttpService.h"
 #include "platform/net/Url.h"
 #include "platform/storage/Storage.h"
@@ -70,6 +71,12 @@ AppSession::AppSession(ContentPack& pack, Timeline& timeline, const AppOptions& 
     } catch (const Platform::Exception& error) {
         throw AppSettingError(error.what());
     }
+
+    // A run that waits for every reply gives the configuration's time-out only the delays its
+    // scenario gave the embedded services (`slow`) as time passed: a loaded machine times out nothing.
+    if (_waitForReplies && !options.configUrl)
+        _engine.GetService<Platform::WallClock>().SetSource(
+            [services = _services.get()] { return Platform::WallClock::TimePoint(services->heldBack()); });
 
     // Named by placeholders in the timeline, so two runs print the same one.
     _timeline.AddPlaceholder("$DATA", storage.dataFolder());

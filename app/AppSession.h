@@ -74,8 +74,10 @@ struct AppOptions {
     CameraOptions camera;
     bool observe = true; // the timeline's observers; off to measure the app alone
     // After each frame, wait (up to AppSession::kRequestWaitLimitSeconds) for the replies
-    // in flight, so they reach the app in the next frame whatever the machine's speed:
-    // on for scenario runs and tests, off for a live window that must not stall.
+    // in flight, so they reach the app in the next frame whatever the machine's speed, and
+    // (with the embedded configuration service) time the configuration's time-out only by
+    // the delays the scenario gave the services: on for scenario runs and tests, off for a
+    // live window that must not stall.
     bool waitForReplies = true;
     OutputOptions outputs;            // recording, snapshots, sound file
     std::ostream* progress = nullptr; // hears how far a recording got (a terminal)

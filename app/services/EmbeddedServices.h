@@ -6,6 +6,8 @@
 // same port, or make them slow.
 
 #include <atomic>
+#include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -33,17 +35,22 @@ public:
     bool online() const { return _server != nullptr; }
     // Seconds every reply waits before it is sent; 0 turns it off.
     void SetDelay(float seconds) { _delaySeconds = seconds; }
+    // How long the replies begun so far were told to wait, all together: the time a run's
+    // time-outs count when only what the scenario scripted may take time (see AppSession).
+    std::chrono::microseconds heldBack() const { return std::chrono::microseconds(_heldBack.load()); }
 
 private:
     void Start();
     void Stop();
-    void Wait() const;
+    void Wait();
 
     std::filesystem::path _pack;
     int _port = 0;
     std::unique_ptr<httplib::Server> _server;
     std::thread _thread;
     std::atomic<float> _delaySeconds = 0;
+    std::atomic<std::int64_t> _heldBack = 0; // microseconds
+    std::atomic<bool> _closing = false;
 };
 
 } // namespace Zelvane::App

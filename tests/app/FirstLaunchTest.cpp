@@ -118,13 +118,23 @@ TEST(FirstLaunchTest, WithTheConfigurationServiceOfflineTheLinksPageStays) {
     EXPECT_THAT(shown.back(), HasSubstr("Page Links"));
 }
 
-TEST(FirstLaunchTest, ASlowConfigurationServiceIsGivenUpAfterItsTimeLimit) {
-    const Outcome run = StartUp("slow 1.5\n");
-    ASSERT_EQ(run.code, 0) << run.err;
-    EXPECT_EQ(run.Events("info", "Timeout!").size(), 1u);
-    const auto shown = run.Events("pager", "\"state\":\"shown\"");
-    ASSERT_FALSE(shown.empty());
-    EXPECT_THAT(shown.back(), HasSubstr("Page Links"));
+// The configuration's 700 ms are weighed against the delay the scenario gave the services,
+// not against how long a loaded machine took: a millisecond either side decides, on any machine.
+TEST(FirstLaunchTest, TheConfigurationsTimeLimitWeighsTheScriptedDelayNotTheMachinesSpeed) {
+    struct Case {
+        const char* slow;
+        bool answered;
+    };
+    for (const Case c : {Case{"0.699", true}, Case{"0.701", false}, Case{"1.5", false}}) {
+        SCOPED_TRACE(c.slow);
+        const Outcome run = StartUp(std::string("slow ") + c.slow + "\n");
+        ASSERT_EQ(run.code, 0) << run.err;
+        EXPECT_EQ(run.Events("info", "Timeout!").size(), c.answered ? 0u : 1u);
+        const auto shown = run.Events("pager", "\"state\":\"shown\"");
+        ASSERT_FALSE(shown.empty());
+        // Answered, the configuration switches the links page off; else it stays.
+        EXPECT_EQ(shown.back().find("Page Links") == std::string::npos, c.answered) << shown.back();
+    }
 }
 
 } // namespace

@@ -200,14 +200,13 @@ TEST_F(CachedVideoTest, CachedFragmentsAreUsedOnTheNextRunWithoutARequestAndAnEa
 }
 
 TEST_F(CachedVideoTest, ContentDestroyedDuringADownloadAbandonsItAndWritesNothing) {
-    VideoStore store({{"/Resources/slow.mp4", {200, VideoBytes("slow", 5000), 300}}});
+    VideoStore store({{"/Resources/slow.mp4", {200, VideoBytes("slow", 5000), true}}});
     AppRun run(data.path(), 2, {"slow", "never"}, store.Folder());
     AsyncTask<> caching = run.video->CacheVideo();
     run.engine.Tick(0.016f);
     run.engine.scene().Destroy(run.video->gameObject());
     run.engine.Tick(0.016f);
     EXPECT_TRUE(caching.IsCanceled());
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
     run.engine.Tick(0.016f);
     EXPECT_THAT(FilesIn(VideoFolder()), IsEmpty());
     EXPECT_THAT(store.server.Paths(), Not(Contains("/Resources/never.mp4")));
