@@ -27,6 +27,8 @@ public:
     bool Toggle(int number);
     // Slides the page shown along the table (x to the right, z away from the camera).
     void Move(float dx, float dz);
+    // What the window says for a number the pack has no page for: which numbers it has.
+    std::string NoSuchPage(int number) const;
 
     const std::optional<std::string>& shown() const { return _shown; }
     Platform::Vector3 position() const { return _position; }
