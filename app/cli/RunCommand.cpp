@@ -12,6 +12,7 @@
 #include "app/scenario/ControlOperations.h"
 #include "app/scenario/ScenarioCommands.h"
 #include "app/scenario/ScenarioRun.h"
+#include "app/timeline/TextEscapes.h"
 
 namespace Zelvane::App {
 
@@ -105,14 +106,17 @@ int RunScenarioCommand(const std::string& command, const std::string& scenario, 
         throw UsageError(result.message);
     case ScenarioFault::Content:
     case ScenarioFault::Scenario:
-        err << result.message << "\n";
-        break;
     case ScenarioFault::Camera:
     case ScenarioFault::Output:
     case ScenarioFault::Expected:
     case ScenarioFault::Interrupted: {
+        // A line each, escaped as the timeline escapes text (a pack's or a scenario's words act on
+        // nothing); faults that name their file and line stand alone, the others name the command.
+        const bool located =
+            result.fault == ScenarioFault::Content || result.fault == ScenarioFault::Scenario;
         std::istringstream lines(result.message);
-        for (std::string line; std::getline(lines, line);) err << command << ": " << line << "\n";
+        for (std::string line; std::getline(lines, line);)
+            err << (located ? "" : command + ": ") << TerminalText(line) << "\n";
         break;
     }
     }

@@ -28,6 +28,14 @@ struct OnboardingPage {
     bool links = false; // the links page, which the remote configuration may switch off
 };
 
+// A fragment a template plays: its name on the video store and where the pack names it.
+struct FragmentName {
+    std::string name;  // without ".mp4"
+    std::string file;  // the templates file
+    int line = 0;      // of the list that names it
+    std::string field; // "templates[0].components[0].urls[1]"
+};
+
 struct ContentPack {
     std::filesystem::path root;
     std::string name;
@@ -47,6 +55,8 @@ struct ContentPack {
     std::optional<LegacyContent> legacy;
     // Materials shared by the surfaces that name them, made on first mention.
     mutable std::map<std::string, std::shared_ptr<Platform::Material>> materials;
+    // Every fragment the templates name, as they are read (for `zelvane content check`).
+    mutable std::vector<FragmentName> fragments;
 };
 
 } // namespace Zelvane::App

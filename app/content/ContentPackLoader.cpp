@@ -1,8 +1,12 @@
 #include "app/content/ContentPackLoader.h"
 
+#include <fstream>
 #include <functional>
+#include <iterator>
+#include <map>
 #include <set>
 
+#include "app/ClosestNames.h"
 #include "app/content/AudioFile.h"
 #include "app/content/SpriteFile.h"
 #include "app/content/YamlFields.h"
@@ -47,6 +51,17 @@ const std::vector<std::pair<const char*, Enums::Month>> kMonths = {
     {"August", Enums::Month::August},     {"September", Enums::Month::September},
     {"October", Enums::Month::October},   {"November", Enums::Month::November},
     {"December", Enums::Month::December}};
+
+std::string FileBytes(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+template <class Map> std::vector<std::string> KeysOf(const Map& records) {
+    std::vector<std::string> keys;
+    for (const auto& [key, record] : records) keys.push_back(key);
+    return keys;
+}
 
 // A reference to a record whose own fault was reported: the referring item is skipped quietly.
 struct AlreadyReported {};
@@ -188,7 +203,7 @@ public:
         const auto found = _pack.artistsById.find(*id);
         if (found == _pack.artistsById.end()) {
             if (_faulty.contains(*id) || _faulty.contains("file:artists")) throw AlreadyReported{};
-            item.Fail(field, "unknown artist '" + *id + "'");
+            item.Fail(field, "unknown artist '" + *id + "'" + DidYouMean(*id, KeysOf(_pack.artistsById)));
         }
         return found->second;
     }
@@ -225,6 +240,13 @@ public:
     void ReadTargets() {
         const YamlFields file = Open("targets.yaml", false);
         file.RejectUnknown({"targets"});
+        // Each page's image by a digest of its bytes: two pages alike could not be told apart.
+        struct Page {
+            std::string name;
+            int line;
+            std::string file;
+        };
+        std::multimap<std::size_t, Page> images;
         for (const YamlFields& item : Items(file, "targets"))
             Recorded([&] {
                 item.RejectUnknown({"name", "image", "size"});
@@ -236,6 +258,16 @@ public:
                 if (target.TargetSize <= 0 && (target.Image || item.Has("size")))
                     item.Fail("size", item.Has("size") ? "must be above 0 (the printed width in metres)"
                                                        : "is required (the printed width in metres)");
+                if (!target.Image) return;
+                const std::string bytes = FileBytes(target.Image->path);
+                const std::size_t digest = std::hash<std::string>{}(bytes);
+                for (auto [at, end] = images.equal_range(digest); at != end; ++at)
+                    if (FileBytes(at->second.file) == bytes)
+                        item.Fail("image", "'" + item.Text("image") + "' is the image of page '" +
+                                               at->second.name + "' (line " +
+                                               std::to_string(at->second.line) +
+                                               ") too: the camera could not tell the two pages apart");
+                images.emplace(digest, Page{target.TargetName, item.line(), target.Image->path});
             });
     }
 
@@ -325,7 +357,8 @@ public:
                     if (found == _pack.templates.end()) {
                         if (_faulty.contains("template:" + *name) || _faulty.contains("file:templates"))
                             throw AlreadyReported{};
-                        item.Fail("template", "unknown template '" + *name + "'");
+                        item.Fail("template", "unknown template '" + *name + "'" +
+                                                  DidYouMean(*name, KeysOf(_pack.templates)));
                     }
                     entry.ContentTemplate = found->second;
                 }
@@ -334,7 +367,8 @@ public:
                     if (found == _pack.picturesById.end()) {
                         if (_faulty.contains("picture:" + *id) || _faulty.contains("file:pictures"))
                             throw AlreadyReported{};
-                        item.Fail("picture", "unknown picture '" + *id + "'");
+                        item.Fail("picture", "unknown picture '" + *id + "'" +
+                                                 DidYouMean(*id, KeysOf(_pack.picturesById)));
                     }
                     entry.Picture = found->second;
                 }
@@ -403,8 +437,7 @@ public:
             // The record it refers to failed, and that fault is reported already.
         } catch (const YAML::Exception& error) {
             // A shape the field readers do not expect (a list as a key, say).
-            _problems.emplace_back(_currentFile, error.mark.line >= 0 ? error.mark.line + 1 : 0, "",
-                                   error.msg);
+            _problems.push_back(YamlSyntaxError(_currentFile, error));
         } catch (const std::exception& error) {
             // Whatever else reading met (a file system failure, say) is a fault of the pack too.
             _problems.emplace_back(_currentFile, 0, "", error.what());
@@ -421,8 +454,7 @@ public:
             _problems.push_back(error);
             failed = true;
         } catch (const YAML::Exception& error) {
-            _problems.emplace_back(_currentFile, error.mark.line >= 0 ? error.mark.line + 1 : 0, "",
-                                   error.msg);
+            _problems.push_back(YamlSyntaxError(_currentFile, error));
             failed = true;
         } catch (const std::exception& error) {
             _problems.emplace_back(_currentFile, 0, "", error.what());

@@ -40,9 +40,12 @@ ComponentBuilder VideoSurface(const YamlFields& fields, const ContentPack& pack)
     };
 }
 
-ComponentBuilder CachedVideoFactory(const YamlFields& fields, const ContentPack&) {
+ComponentBuilder CachedVideoFactory(const YamlFields& fields, const ContentPack& pack) {
     fields.RejectUnknown({"type", "urls", "surfaces"});
     const std::vector<std::string> urls = fields.TextList("urls");
+    for (std::size_t i = 0; i < urls.size(); ++i)
+        pack.fragments.push_back({urls[i], fields.file(), fields.FieldLine("urls"),
+                                  fields.FieldPath("urls") + "[" + std::to_string(i) + "]"});
     const std::vector<std::string> surfaces = fields.TextList("surfaces");
     // Playlist position i plays on surface i, and finding a picture uses surface 1.
     if (surfaces.size() < 2) fields.Fail("surfaces", "needs at least two surfaces");

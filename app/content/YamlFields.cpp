@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/ClosestNames.h"
 #include "app/TextFile.h"
 
 namespace Zelvane::App {
@@ -17,14 +18,17 @@ int YamlFields::LineOf(const YAML::Node& node) const {
 
 int YamlFields::line() const { return LineOf(_node); }
 
+int YamlFields::FieldLine(const std::string& field) const {
+    const YAML::Node value = Field(field);
+    return value.IsDefined() ? LineOf(value) : line();
+}
+
 std::string YamlFields::Qualified(const std::string& field) const {
     return _path.empty() ? field : field.empty() ? _path : _path + "." + field;
 }
 
 void YamlFields::Fail(const std::string& field, const std::string& problem) const {
-    const YAML::Node value = field.empty() ? YAML::Node(YAML::NodeType::Undefined) : Field(field);
-    const int at = value.IsDefined() ? LineOf(value) : line();
-    throw ContentError(_file, at, Qualified(field), problem);
+    throw ContentError(_file, field.empty() ? line() : FieldLine(field), Qualified(field), problem);
 }
 
 std::string YamlFields::KeyText(const YAML::Node& key) const {
@@ -153,9 +157,19 @@ void YamlFields::RejectUnknown(std::initializer_list<const char*> known) const {
     if (!_node.IsMap()) return;
     for (const auto& pair : _node) {
         const std::string key = KeyText(pair.first);
-        if (std::none_of(known.begin(), known.end(), [&](const char* name) { return key == name; }))
-            throw ContentError(_file, LineOf(pair.first), Qualified(key), "unknown field");
+        if (std::none_of(known.begin(), known.end(), [&](const char* name) { return key == name; })) {
+            const std::vector<std::string> names(known.begin(), known.end());
+            std::string list;
+            for (const std::string& name : names) list += (list.empty() ? "" : ", ") + name;
+            throw ContentError(_file, LineOf(pair.first), Qualified(key),
+                               "unknown field" + DidYouMean(key, names) + " (known: " + list + ")");
+        }
     }
+}
+
+ContentError YamlSyntaxError(const std::string& file, const YAML::Exception& error) {
+    const bool placed = error.mark.line >= 0;
+    return {file, placed ? error.mark.line + 1 : 0, "", error.msg, placed ? error.mark.column + 1 : 0};
 }
 
 YAML::Node LoadYamlFile(const std::string& path, const std::string& displayName) {
@@ -164,7 +178,7 @@ YAML::Node LoadYamlFile(const std::string& path, const std::string& displayName)
     } catch (const TextFileError& error) {
         throw ContentError(displayName, 0, "", "cannot be read (" + error.reason() + ")");
     } catch (const YAML::Exception& error) {
-        throw ContentError(displayName, error.mark.line >= 0 ? error.mark.line + 1 : 0, "", error.msg);
+        throw YamlSyntaxError(displayName, error);
     }
 }
 

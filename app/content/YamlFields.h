@@ -19,6 +19,8 @@ public:
     const YAML::Node& node() const { return _node; }
     const std::string& file() const { return _file; }
     int line() const;
+    // The line of a field's value, or the mapping's when the field is absent.
+    int FieldLine(const std::string& field) const;
 
     bool Has(const std::string& field) const;
     // The mapping's keys in order; a key that is no plain text is a fault naming its line.
@@ -37,7 +39,8 @@ public:
     std::vector<YamlFields> Sequence(const std::string& field) const;
     YamlFields Mapping(const std::string& field) const;
 
-    // Fails for any key not in `known`, so a typo is never silently ignored.
+    // Fails for any key not in `known`, so a typo is never silently ignored; the fault names
+    // the closest known fields and lists them all.
     void RejectUnknown(std::initializer_list<const char*> known) const;
 
     [[noreturn]] void Fail(const std::string& field, const std::string& problem) const;
@@ -55,7 +58,9 @@ private:
     std::string _path;
 };
 
-// Loads one YAML file; a syntax error becomes a ContentError with its line.
+// Loads one YAML file; a syntax error becomes a ContentError with its line and column.
 YAML::Node LoadYamlFile(const std::string& path, const std::string& displayName);
+// A fault yaml-cpp found in `file`, at its line and column when it knows them.
+ContentError YamlSyntaxError(const std::string& file, const YAML::Exception& error);
 
 } // namespace Zelvane::App
