@@ -2,6 +2,7 @@
 // screen reaches at that point, no more (a covered or switched-off button is not
 // pressed, and the run says so) and no less (a touch presses what a tap presses).
 #include <filesystem>
+#include <functional>
 #include <sstream>
 
 #include <gmock/gmock.h>
@@ -75,31 +76,42 @@ TEST(FingersTest, EveryFingerCommandPressesWhatAFingerThereWould) {
     }
 }
 
-TEST(FingersTest, ACoveredObjectIsNotTappedAndTheRunSaysSo) {
-    FoundPage app;
-    // Risen, the panel covers the image target's surface.
-    app.Run("press \"Main Button\"\nwait 1\n");
-    const std::size_t mark = app.out.str().size();
-    app.Run("tap \"Video Surface\"\nwait 1\n");
-    EXPECT_THAT(app.Since(mark), Not(HasSubstr(kPicturePage)));
-    EXPECT_THAT(app.Since(mark),
-                HasSubstr("warning   f.scn:1: tap: 'Image Target/Video "
-                          "Surface' is covered by 'Canvas/Bottom Panel' at (540, 1260): not tapped"));
-}
+struct Miss {
+    const char* what;
+    std::function<void(FoundPage&)> before;
+    const char* gesture;
+    const char* unwanted; // what the gesture would have done
+    const char* said;     // the run's one line
+};
 
-TEST(FingersTest, AButtonThatIsNotInteractableIsNotPressedAndTheRunSaysSo) {
-    FoundPage app;
-    app.session.engine()
-        .scene()
-        .Find("Main Button")
-        ->GetComponent<Zelvane::Platform::UI::Button>()
-        ->interactable = false;
-    const std::size_t mark = app.out.str().size();
-    app.Run("press \"Main Button\"\nframes 2\n");
-    EXPECT_THAT(app.Since(mark), Not(HasSubstr(kPanelRises)));
-    EXPECT_THAT(app.Since(mark),
-                HasSubstr("f.scn:1: press: 'Canvas/Bottom Panel/Main Button' is not interactable: "
-                          "not pressed"));
+TEST(FingersTest, AFingerThatCannotReachItsTargetDoesNothingThereAndTheRunSaysSo) {
+    const std::vector<Miss> misses = {
+        {"a covered object",
+         // Risen, the panel covers the image target's surface.
+         [](FoundPage& app) { app.Run("press \"Main Button\"\nwait 1\n"); },
+         "tap \"Video Surface\"\nwait 1\n", kPicturePage,
+         "warning   f.scn:1: tap: 'Image Target/Video Surface' is covered by 'Canvas/Bottom Panel' at (540, "
+         "1260): not tapped"},
+        {"a button that is not interactable",
+         [](FoundPage& app) {
+             app.session.engine()
+                 .scene()
+                 .Find("Main Button")
+                 ->GetComponent<Zelvane::Platform::UI::Button>()
+                 ->interactable = false;
+         },
+         "press \"Main Button\"\nframes 2\n", kPanelRises,
+         "warning   f.scn:1: press: 'Canvas/Bottom Panel/Main Button' is not interactable: not pressed"},
+    };
+    for (const Miss& miss : misses) {
+        SCOPED_TRACE(miss.what);
+        FoundPage app;
+        miss.before(app);
+        const std::size_t mark = app.out.str().size();
+        app.Run(miss.gesture);
+        EXPECT_THAT(app.Since(mark), Not(HasSubstr(miss.unwanted)));
+        EXPECT_THAT(app.Since(mark), HasSubstr(miss.said));
+    }
 }
 
 } // namespace
