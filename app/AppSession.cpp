@@ -155,13 +155,11 @@ void AppSession::Tick(float seconds) {
     _engine.Tick(seconds);
     // The embedded services answer within a frame unless made slow, so timelines repeat exactly.
     if (!_waitForReplies) return;
-    auto& http = _engine.GetService<Platform::HttpService>();
-    // In short waits, so a run asked to stop does not first sit out a slow reply.
-    constexpr std::chrono::duration<double> kLook{0.1};
-    for (double waited = 0; waited < kRequestWaitLimitSeconds; waited += kLook.count()) {
-        if (http.WaitForReplies(kLook)) return;
-        StopWhenInterrupted();
-    }
+    // Given up when the run is asked to stop, so it does not first sit out a slow reply.
+    _engine.GetService<Platform::HttpService>().WaitForReplies(
+        std::chrono::duration<double>(kRequestWaitLimitSeconds),
+        [this] { return interruption && interruption() != 0; });
+    StopWhenInterrupted();
 }
 
 void AppSession::StopWhenInterrupted() const {

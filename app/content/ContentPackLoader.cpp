@@ -227,9 +227,11 @@ public:
                 picture.Month = ParseEnum(item, "month", Enums::Month::None, kMonths);
                 picture.Image = Sprite(item, "image");
                 picture.hideInfo = item.Boolean("hideInfo", false);
+                // A file of the pack, as its image and sound are: its player opens it as soon as it is given
+                // it.
                 if (auto video = item.NullableText("video"))
-                    picture.VideoClip =
-                        std::make_shared<Platform::VideoClip>(Platform::VideoClip{*video, *video, 0});
+                    picture.VideoClip = std::make_shared<Platform::VideoClip>(
+                        Platform::VideoClip{*video, PackFile(item, "video", *video, "video").string(), 0});
                 if (const auto audio = item.NullableText("audio"))
                     picture.AudioClip = Audio(item, "audio", *audio);
                 _pack.picturesById[id] = &picture;

@@ -120,6 +120,8 @@ INSTANTIATE_TEST_SUITE_P(
                 ":4: field 'pictures[0].month': 'Mayday' is not one of None, January, February, March, "
                 "April, May, "
                 "June, July, August, September, October, November, December"},
+        BadPack{"pictures.yaml", "pictures:\n  - id: p\n    artist: a\n    video: videos/gone.mp4\n",
+                ":4: field 'pictures[0].video': video file 'videos/gone.mp4' not found"},
         BadPack{"pictures.yaml", "pictures:\n  - id: p\n    artist: a\n    year: soon\n",
                 ":4: field 'pictures[0].year': must be a whole number, not 'soon'"},
         BadPack{

@@ -376,10 +376,13 @@ TEST_F(HttpRequestTest, WaitingForRepliesReportsThemInTheOrderSentAndStopsAtItsL
     EXPECT_TRUE(first->IsDone());
     EXPECT_EQ(quick->Text(), "hello body");
 
-    // A reply held back: the wait gives up at its limit.
+    // A reply held back: the wait gives up at its limit, or when the caller says so.
     late.Close();
     auto again = Send(server.Url("/late"));
     EXPECT_FALSE(http.WaitForReplies(50ms));
+    int asked = 0;
+    EXPECT_FALSE(http.WaitForReplies(600s, [&asked] { return ++asked == 3; }));
+    EXPECT_EQ(asked, 3);
     EXPECT_EQ(http.InFlightCount(), 1u);
     EXPECT_EQ(ended.size(), 2u);
 }
