@@ -1,6 +1,7 @@
 #include "app/AppSession.h"
 
 #include "Scripts/Deployment.h"
+#include "app/content/PackCache.h"
 #include "app/scenes/LegacyScene.h"
 #include "app/scenes/LoadingScene.h"
 #include "app/scenes/MainScene.h"
@@ -28,13 +29,14 @@ void CheckServiceUrl(const std::string& url) {
 }
 
 std::shared_ptr<Platform::Vision::ReferenceLibrary>
-LoadReferencePictures(const ContentPack& pack, std::optional<std::filesystem::path> cacheFolder,
-                      const std::function<void(const std::string& warning)>& warn) {
+LoadReferencePictures(const ContentPack& pack, const std::function<void(const std::string& warning)>& warn) {
     using Platform::Vision::ReferenceLibrary;
-    auto library = std::make_shared<ReferenceLibrary>(std::move(cacheFolder));
-    for (const auto& target : pack.targets) {
-        if (!target.Image || target.Image->path.empty()) continue;
-        const auto& picture = library->Add(target.TargetName, target.Image->path, target.TargetSize);
+    std::vector<Platform::Vision::ReferenceSource> sources;
+    for (const auto& target : pack.targets)
+        if (target.Image && !target.Image->path.empty())
+            sources.push_back({target.TargetName, target.Image->path, target.TargetSize});
+    auto library = ReferenceLibrary::Load(sources, PackCacheFile(pack.root, "vision"));
+    for (const auto& picture : library->pictures()) {
         if (picture.trackability < ReferenceLibrary::kTrackabilityWarning)
             warn("reference image '" + picture.name + "' scores " + std::to_string(picture.trackability) +
                  " for tracking (below " + std::to_string(ReferenceLibrary::kTrackabilityWarning) +
@@ -93,9 +95,8 @@ AppSession::AppSession(ContentPack& pack, Timeline& timeline, const AppOptions& 
     // After the observers, so warnings about the reference pictures reach the timeline.
     if (options.cameraSource) {
         using namespace Platform::Vision;
-        const auto library =
-            LoadReferencePictures(_pack, std::filesystem::path(storage.dataFolder()) / "vision-features",
-                                  [this](const std::string& warning) { _engine.log().Warning(warning); });
+        const auto library = LoadReferencePictures(
+            _pack, [this](const std::string& warning) { _engine.log().Warning(warning); });
         if (library->pictures().empty())
             throw VisionException("The content pack has no target images to track");
         CameraOptions camera = options.camera;

@@ -47,11 +47,10 @@ struct CameraOptions {
 };
 
 // The pack's printed targets as pictures the tracker can recognise, with their
-// features cached in `cacheFolder` when given; `warn` hears of each picture that
-// will track poorly. Targets without an image are left out.
+// features in the pack's cache file (see PackCache.h); `warn` hears of each picture
+// that will track poorly. Targets without an image are left out.
 std::shared_ptr<Platform::Vision::ReferenceLibrary>
-LoadReferencePictures(const ContentPack& pack, std::optional<std::filesystem::path> cacheFolder,
-                      const std::function<void(const std::string& warning)>& warn);
+LoadReferencePictures(const ContentPack& pack, const std::function<void(const std::string& warning)>& warn);
 
 // A malformed service address or configuration state among the options: what the
 // caller asked for is wrong, before anything ran.

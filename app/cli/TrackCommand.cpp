@@ -191,8 +191,6 @@ public:
                        "when OUT ends in .avi or .mp4, otherwise a folder of PNGs")
             ->type_name("OUT");
         AddCameraOptions(app, _camera);
-        app.add_option("--data-dir", _dataDir, "persistent data folder; reference features are cached in it")
-            ->type_name("DIR");
         app.add_flag("--json", _json, "one JSON object per frame, then one with the summary");
         app.footer("Exit codes: 0 the source was tracked to its end; 1 the source, the content pack\n"
                    "or a reference image cannot be read; 2 bad options; 130 and 143 stopped by\n"
@@ -205,7 +203,6 @@ private:
     std::string _source;
     std::optional<std::string> _content;
     std::optional<std::string> _overlay;
-    std::optional<std::string> _dataDir;
     CameraOptions _camera;
     bool _json = false;
 };
@@ -219,10 +216,8 @@ int Track::Execute(std::ostream& out, std::ostream& err) {
     camera.tracker.detectInBackground = FrameSource::IsCamera(_source);
     try {
         const auto pack = ContentPackLoader().Load(_content.value_or(DefaultContentFolder().string()));
-        std::optional<std::filesystem::path> cache;
-        if (_dataDir) cache = std::filesystem::path(*_dataDir) / "vision-features";
         const auto library = LoadReferencePictures(
-            *pack, cache, [&err](const std::string& warning) { err << "warning: " << warning << "\n"; });
+            *pack, [&err](const std::string& warning) { err << "warning: " << warning << "\n"; });
         if (library->pictures().empty())
             throw VisionException("The content pack has no target images to track");
 

@@ -34,7 +34,7 @@ bool IsBlank(const std::string& line) { return line.find_first_not_of(" \t\r") =
 
 class LegacyReader {
 public:
-    explicit LegacyReader(std::filesystem::path root) : _root(std::move(root)) {}
+    LegacyReader(std::filesystem::path root, ImageCheck images) : _root(std::move(root)), _images(images) {}
 
     YamlFields Open(const char* fileName) const {
         const std::string display = (_root / fileName).string();
@@ -160,7 +160,7 @@ private:
         if (!std::filesystem::is_regular_file(path))
             item.Fail(field, "image file '" + relative + "' not found");
         try {
-            auto sprite = ReadSpriteFile(path, inside.stem().string());
+            auto sprite = ReadSpriteFile(path, inside.stem().string(), _images);
             _sprites[inside.string()] = sprite;
             return sprite;
         } catch (const Platform::ImageDecodeError& error) {
@@ -169,12 +169,14 @@ private:
     }
 
     std::filesystem::path _root;
+    ImageCheck _images;
     std::map<std::string, Platform::SpriteRef> _sprites; // one sprite per file, shared by its pictures
 };
 
 } // namespace
 
-std::optional<LegacyContent> LegacyContentLoader::Load(const std::filesystem::path& folder) const {
+std::optional<LegacyContent> LegacyContentLoader::Load(const std::filesystem::path& folder,
+                                                       ImageCheck images) const {
     std::error_code missing;
     const bool hasMenu = std::filesystem::exists(folder / kMenuFile, missing);
     const bool hasPoems = std::filesystem::exists(folder / kPoemsFile, missing);
@@ -186,7 +188,7 @@ std::optional<LegacyContent> LegacyContentLoader::Load(const std::filesystem::pa
             "is missing from the content pack: the legacy screens need menu.yaml and poems.yaml");
     }
     LegacyContent content;
-    LegacyReader reader(folder);
+    LegacyReader reader(folder, images);
     reader.ReadMenu(content);
     reader.ReadPoems(content);
     return content;

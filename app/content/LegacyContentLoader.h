@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "Scripts/MenuManagerTables.h"
+#include "app/content/SpriteFile.h"
 #include "platform/core/Assets.h"
 
 namespace Zelvane::App {
@@ -37,7 +38,8 @@ struct LegacyContent {
 class LegacyContentLoader {
 public:
     // None when the folder has neither file; a pack with only one of them is at fault.
-    std::optional<LegacyContent> Load(const std::filesystem::path& folder) const;
+    std::optional<LegacyContent> Load(const std::filesystem::path& folder,
+                                      ImageCheck images = ImageCheck::Header) const;
 };
 
 } // namespace Zelvane::App

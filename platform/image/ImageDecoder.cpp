@@ -1,5 +1,6 @@
 #include "platform/image/ImageDecoder.h"
 
+#include <cstdio>
 #include <fstream>
 #include <limits>
 #include <memory>
@@ -8,14 +9,44 @@
 
 namespace Zelvane::Platform {
 
-DecodedImage ImageDecoder::DecodeFile(const std::filesystem::path& file) {
+namespace {
+
+std::uintmax_t CheckedFileSize(const std::filesystem::path& file) {
     const std::string name = file.string();
     std::error_code error;
     if (!std::filesystem::is_regular_file(file, error)) throw ImageDecodeError(name, "not a readable file");
     const std::uintmax_t size = std::filesystem::file_size(file, error);
     if (error) throw ImageDecodeError(name, "not a readable file");
-    if (size > kMaxFileBytes)
-        throw ImageDecodeError(name, "larger than " + std::to_string(kMaxFileBytes >> 20) + " MB");
+    if (size > ImageDecoder::kMaxFileBytes)
+        throw ImageDecodeError(name,
+                               "larger than " + std::to_string(ImageDecoder::kMaxFileBytes >> 20) + " MB");
+    return size;
+}
+
+void CheckPixels(int width, int height, const std::string& name) {
+    if (static_cast<std::int64_t>(width) * height > ImageDecoder::kMaxPixels)
+        throw ImageDecodeError(name, std::to_string(width) + "x" + std::to_string(height) + " is more than " +
+                                         std::to_string(ImageDecoder::kMaxPixels / 1'000'000) +
+                                         " megapixels");
+}
+
+} // namespace
+
+std::pair<int, int> ImageDecoder::ReadSize(const std::filesystem::path& file) {
+    const std::string name = file.string();
+    CheckedFileSize(file);
+    const std::unique_ptr<FILE, int (*)(FILE*)> in(std::fopen(name.c_str(), "rb"), std::fclose);
+    if (!in) throw ImageDecodeError(name, "cannot be read");
+    int width = 0, height = 0, channels = 0;
+    if (!stbi_info_from_file(in.get(), &width, &height, &channels))
+        throw ImageDecodeError(name, std::string("not an image (") + stbi_failure_reason() + ")");
+    CheckPixels(width, height, name);
+    return {width, height};
+}
+
+DecodedImage ImageDecoder::DecodeFile(const std::filesystem::path& file) {
+    const std::string name = file.string();
+    const std::uintmax_t size = CheckedFileSize(file);
     std::ifstream in(file, std::ios::binary);
     std::string bytes(size, '\0');
     if (!in.read(bytes.data(), static_cast<std::streamsize>(size)))
@@ -31,9 +62,7 @@ DecodedImage ImageDecoder::DecodeMemory(std::string_view bytes, const std::strin
     int width = 0, height = 0, channels = 0;
     if (!stbi_info_from_memory(data, length, &width, &height, &channels))
         throw ImageDecodeError(name, std::string("not an image (") + stbi_failure_reason() + ")");
-    if (static_cast<std::int64_t>(width) * height > kMaxPixels)
-        throw ImageDecodeError(name, std::to_string(width) + "x" + std::to_string(height) + " is more than " +
-                                         std::to_string(kMaxPixels / 1'000'000) + " megapixels");
+    CheckPixels(width, height, name);
     const std::unique_ptr<stbi_uc, void (*)(void*)> pixels(
         stbi_load_from_memory(data, length, &width, &height, &channels, 4), stbi_image_free);
     if (!pixels) throw ImageDecodeError(name, std::string("damaged (") + stbi_failure_reason() + ")");

@@ -5,7 +5,12 @@
 namespace Zelvane::Platform::Vision {
 
 struct TrackerSettings {
-    int frameFeatures = 1000;
+    // Frames wider than this are tracked on a copy scaled down to it: the cost of a
+    // frame then does not grow with the camera's resolution.
+    int workingWidth = 640;
+    int frameFeatures = 1500;
+    // While pages are followed a detection only refreshes them and looks for new ones: fewer features.
+    int followingFeatures = 750;
     float ratio = 0.85f;             // best match must be this much closer than the second
     int minInliers = 15;             // homography inliers to accept a recognition
     double ransacPixels = 4.0;       // reprojection threshold, in pixels of a 640-wide frame

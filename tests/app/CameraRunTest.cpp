@@ -15,6 +15,8 @@
 
 #include "app/cli/RunCommand.h"
 #include "app/cli/TrackCommand.h"
+#include "app/content/ContentPackLoader.h"
+#include "app/content/PackCache.h"
 
 using namespace Zelvane::App;
 using ::testing::HasSubstr;
@@ -141,8 +143,11 @@ TEST_F(CameraRunTest, ThePageSeenByTheCameraPlacesItsContentAndLeavingTheViewRem
     EXPECT_GE(cameraFrame(dropped), kFramesInView - 1 + 15);
     EXPECT_LT(cameraFrame(dropped), kFrames);
     EXPECT_TRUE(FramesOf(result.out, "placed", "page-02-bridge").empty());
-    // The reference features were kept in the persistent data folder for the next start.
-    EXPECT_FALSE(fs::is_empty(data / "vision-features"));
+    // The reference features were kept in the pack's own cache for the next start, not in the data folder.
+    const auto cache = PackCacheFile(DefaultContentFolder(), "vision");
+    ASSERT_TRUE(cache);
+    EXPECT_TRUE(fs::is_regular_file(*cache)) << *cache;
+    EXPECT_FALSE(fs::exists(data / "vision-features"));
 }
 
 TEST_F(CameraRunTest, ScriptedTrackLinesAreRejectedInACameraRun) {

@@ -10,6 +10,7 @@
 
 #include "RunSupport.h"
 #include "app/services/EmbeddedServices.h"
+#include "platform/render/Image.h"
 
 using namespace Zelvane::App;
 using ::testing::HasSubstr;
@@ -166,6 +167,49 @@ TEST(ContentCheckCommandTest, PackTextsAreEscapedAsTheTimelineEscapesThem) {
     EXPECT_EQ(ContentCheckCommand({pack.root().string()}, badOut, badErr), 1);
     EXPECT_THAT(badErr.str(), HasSubstr("unknown template 'Embankment\\x1b[2J'"));
     EXPECT_EQ(badErr.str().find('\x1b'), std::string::npos);
+}
+
+// A page's picture saved again for a new page (its bytes differ, its pixels do not): the check
+// says the two cannot be told apart, and its report shows every page with its features and rating.
+TEST(ContentCheckCommandTest, TwoPagesTooAlikeAreWarnedOfAndTheReportShowsEveryPage) {
+    const RunSupport::DemoPackCopy pack("alike");
+    namespace Render = Zelvane::Platform::Render;
+    Render::SavePng(Render::LoadImageFile((pack.root() / "images/bridge.png").string()),
+                    (pack.root() / "images/harbour.png").string());
+    std::ofstream(pack.root() / "targets.yaml", std::ios::app)
+        << "  - name: page-05-harbour\n    image: images/harbour.png\n    size: 0.30\n";
+    const std::filesystem::path report = pack.root() / "report";
+    std::ostringstream out, err;
+    ASSERT_EQ(ContentCheckCommand({pack.root().string(), "--report", report.string()}, out, err), 0)
+        << err.str();
+    EXPECT_THAT(err.str(),
+                HasSubstr("warning: reference images 'page-02-bridge' and 'page-05-harbour' are too "
+                          "alike to tell apart"));
+    EXPECT_THAT(err.str(), ::testing::Not(HasSubstr("'page-01-embankment' and")));
+    EXPECT_THAT(out.str(), HasSubstr("report written to " + (report / "index.html").string()));
+    std::ifstream html(report / "index.html");
+    const std::string index{std::istreambuf_iterator<char>(html), std::istreambuf_iterator<char>()};
+    for (int page = 1; page <= 5; ++page) {
+        const std::string png = "page-" + std::to_string(page) + ".png";
+        EXPECT_THAT(index, HasSubstr("<img src=\"" + png + "\"")) << png;
+        EXPECT_GT(std::filesystem::file_size(report / png), 1000u) << png;
+    }
+    EXPECT_THAT(index, HasSubstr("too alike to tell from page-05-harbour"));
+
+    // The same facts in JSON: each target's reasons, the pages it is confused with, its report page.
+    std::ostringstream json, jsonErr;
+    ASSERT_EQ(
+        ContentCheckCommand({pack.root().string(), "--json", "--report", report.string()}, json, jsonErr), 0);
+    const auto checked = nlohmann::json::parse(json.str());
+    const auto& bridge = checked["pack"]["targets"][1];
+    EXPECT_EQ(bridge["alike"], nlohmann::json::array({"page-05-harbour"}));
+    EXPECT_EQ(checked["pack"]["targets"][0]["alike"], nlohmann::json::array());
+    EXPECT_EQ(bridge["report"], (report / "page-2.png").string());
+    EXPECT_GT(bridge["features"], 300);
+    // 320 px printed 30 cm wide is far below a print's resolution.
+    EXPECT_THAT(bridge["reasons"].dump(),
+                HasSubstr("picture too small for its print size (320 px across 30 cm"));
+    EXPECT_THAT(checked["warnings"].dump(), HasSubstr("too alike to tell apart"));
 }
 
 TEST(ContentCheckCommandTest, ALegacyFileThatIsAFolderIsReportedWithExitCode1) {

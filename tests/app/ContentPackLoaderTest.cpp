@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "app/content/ContentError.h"
+#include "platform/image/ImageDecoder.h"
 
 using namespace Zelvane::App;
 namespace fs = std::filesystem;
@@ -293,7 +294,7 @@ TEST(ContentPackLoaderTest, AnImageThatCannotBeDecodedNamesItsFieldAndLine) {
     folder.Write("artists.yaml", "artists:\n  - id: a\n    firstName: A\n    photo: images/cut.png\n");
     folder.Write("targets.yaml", "targets:\n  - name: page\n    image: images/cut.png\n    size: 0.3\n");
     try {
-        ContentPackLoader().Load(folder.root());
+        ContentPackLoader().Load(folder.root(), ImageCheck::Decode);
         FAIL() << "the pack loaded";
     } catch (const ContentProblems& problems) {
         ASSERT_EQ(problems.problems().size(), 2u) << problems.what();
@@ -306,6 +307,32 @@ TEST(ContentPackLoaderTest, AnImageThatCannotBeDecodedNamesItsFieldAndLine) {
                     ::testing::StartsWith(folder.Path("targets.yaml") +
                                           ":3: field 'targets[0].image': 'images/cut.png' cannot be "
                                           "decoded: damaged ("));
+    }
+}
+
+// A run reads only the images' headers: the size is known without decoding a pixel,
+// and what is not an image at all is still a fault of its field.
+TEST(ContentPackLoaderTest, ARunReadsOnlyTheImagesHeaders) {
+    PackFolder folder;
+    WriteTruncatedPng(folder.root() / "images/cut.png");
+    folder.Write("targets.yaml", "targets:\n  - name: page\n    image: images/cut.png\n    size: 0.3\n");
+    const auto pack = ContentPackLoader().Load(folder.root());
+    ASSERT_EQ(pack->targets.size(), 1u);
+    const auto whole = Zelvane::Platform::ImageDecoder::DecodeFile(fs::path(ZELVANE_SOURCE_DIR) /
+                                                                   "content/demo/images/embankment.png");
+    EXPECT_EQ(pack->targets[0].Image->width, whole.width);
+    EXPECT_EQ(pack->targets[0].Image->height, whole.height);
+
+    std::ofstream(folder.root() / "images/cut.png") << "not a picture";
+    try {
+        ContentPackLoader().Load(folder.root());
+        FAIL() << "the pack loaded";
+    } catch (const ContentProblems& problems) {
+        ASSERT_EQ(problems.problems().size(), 1u) << problems.what();
+        EXPECT_THAT(problems.problems()[0].what(),
+                    ::testing::StartsWith(folder.Path("targets.yaml") +
+                                          ":3: field 'targets[0].image': 'images/cut.png' cannot be "
+                                          "decoded: not an image ("));
     }
 }
 
