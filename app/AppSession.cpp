@@ -74,11 +74,13 @@ AppSession::AppSession(ContentPack& pack, Timeline& timeline, const AppOptions& 
         throw AppSettingError(error.what());
     }
 
-    // A run that waits for every reply gives the configuration's time-out only the delays its
-    // scenario gave the embedded services (`slow`) as time passed: a loaded machine times out nothing.
-    if (_waitForReplies && !options.configUrl)
+    // A run that waits for every reply times the configuration's time-out only by the delays its
+    // scenario gave the embedded services (`slow`): a loaded machine times out nothing.
+    if (_waitForReplies && !options.configUrl) {
+        _scriptedTime = std::make_unique<ScriptedTime>(_engine, *_services);
         _engine.GetService<Platform::WallClock>().SetSource(
-            [services = _services.get()] { return Platform::WallClock::TimePoint(services->heldBack()); });
+            [time = _scriptedTime.get()] { return time->Now(); });
+    }
 
     // Named by placeholders in the timeline, so two runs print the same one.
     _timeline.AddPlaceholder("$DATA", storage.dataFolder());
@@ -126,6 +128,7 @@ AppSession::AppSession(ContentPack& pack, Timeline& timeline, const AppOptions& 
 }
 
 AppSession::~AppSession() {
+    _engine.GetService<Platform::WallClock>().SetSource({});
     _timeline.RemoveListener(*_expectations);
     _outputs.reset();
     // The scene goes while its observers still stand (its teardown still raises

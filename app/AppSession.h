@@ -14,6 +14,7 @@
 #include "app/output/RunOutputs.h"
 #include "app/scenario/ExpectationLog.h"
 #include "app/services/EmbeddedServices.h"
+#include "app/services/ScriptedTime.h"
 #include "app/timeline/DeviceObserver.h"
 #include "app/timeline/NetworkObserver.h"
 #include "app/timeline/PagerObserver.h"
@@ -135,6 +136,7 @@ private:
     bool _started = false;
     Platform::Engine _engine;
     std::unique_ptr<EmbeddedServices> _services;
+    std::unique_ptr<ScriptedTime> _scriptedTime; // the time-outs' clock of a run that waits for replies
     std::shared_ptr<Platform::AR::ScriptedTrackingBackend> _tracking;
     std::shared_ptr<Platform::Vision::CameraTrackingBackend> _camera;
     std::unique_ptr<ScriptedInput> _input;

@@ -53,7 +53,6 @@ void EmbeddedServices::Wait() {
     if (seconds <= 0) return;
     const auto delay =
         std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::duration<float>(seconds));
-    _heldBack += delay.count();
     // In short naps, so services that close (a run that ends, or is stopped) need not sit the delay out.
     const auto until = std::chrono::steady_clock::now() + delay;
     while (!_closing && std::chrono::steady_clock::now() < until)

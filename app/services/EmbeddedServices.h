@@ -6,8 +6,6 @@
 // same port, or make them slow.
 
 #include <atomic>
-#include <chrono>
-#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -35,9 +33,7 @@ public:
     bool online() const { return _server != nullptr; }
     // Seconds every reply waits before it is sent; 0 turns it off.
     void SetDelay(float seconds) { _delaySeconds = seconds; }
-    // How long the replies begun so far were told to wait, all together: the time a run's
-    // time-outs count when only what the scenario scripted may take time (see AppSession).
-    std::chrono::microseconds heldBack() const { return std::chrono::microseconds(_heldBack.load()); }
+    float delay() const { return _delaySeconds; }
 
 private:
     void Start();
@@ -49,7 +45,6 @@ private:
     std::unique_ptr<httplib::Server> _server;
     std::thread _thread;
     std::atomic<float> _delaySeconds = 0;
-    std::atomic<std::int64_t> _heldBack = 0; // microseconds
     std::atomic<bool> _closing = false;
 };
 
