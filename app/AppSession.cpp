@@ -9,6 +9,7 @@
 #include "platform/core/WallClock.h"
 #include "platform/net/HttpService.h"
 #include "platform/net/Url.h"
+#include "platform/storage/DataFolderLock.h"
 #include "platform/storage/Storage.h"
 #include "platform/vision/CameraTrackingBackend.h"
 #include "platform/vision/FrameSource.h"
@@ -19,9 +20,12 @@
 namespace Zelvane::App {
 
 Platform::Vision::CameraIntrinsics CameraOptions::Intrinsics(int width, int height) const {
-    const cv::Size frame(width, height);
-    return intrinsicsFile ? Platform::Vision::CameraIntrinsics::Load(*intrinsicsFile, frame)
-                          : Platform::Vision::CameraIntrinsics::FromFieldOfView(frame, fieldOfView);
+    // The settings describe the sensor, whose frames are turned afterwards.
+    const bool sideways = source.rotation == 90 || source.rotation == 270;
+    const cv::Size sensor = sideways ? cv::Size(height, width) : cv::Size(width, height);
+    return (intrinsicsFile ? Platform::Vision::CameraIntrinsics::Load(*intrinsicsFile, sensor)
+                           : Platform::Vision::CameraIntrinsics::FromFieldOfView(sensor, fieldOfView))
+        .Rotated(source.rotation, sensor);
 }
 
 void CheckServiceUrl(const std::string& url) {
@@ -70,6 +74,8 @@ AppSession::AppSession(ContentPack& pack, Timeline& timeline, const AppOptions& 
         deployment.videoUrl = deployment.videoStoreUrl + deployment.videoName;
         deployment.SetConfigService(options.configUrl.value_or(_services->ConfigServiceUrl()),
                                     options.configState.value_or(deployment.configStateId()));
+    } catch (const Platform::DataFolderInUse&) {
+        throw; // no setting is wrong: another run holds the folder
     } catch (const Platform::Exception& error) {
         throw AppSettingError(error.what());
     }
@@ -103,20 +109,31 @@ AppSession::AppSession(ContentPack& pack, Timeline& timeline, const AppOptions& 
             throw VisionException("The content pack has no target images to track");
         CameraOptions camera = options.camera;
         // A live camera does not wait for the app, so neither may its frames wait for a detection.
-        camera.tracker.detectInBackground = FrameSource::IsCamera(*options.cameraSource);
+        camera.tracker.detectInBackground = FrameSource::IsLive(*options.cameraSource);
+        CameraTrackingBackend::SkippedFrame skipped;
+        if (camera.onSkippedFrame)
+            skipped = [report = camera.onSkippedFrame](const UnreadableFrame& error) {
+                report(error.what());
+            };
         _camera = std::make_shared<CameraTrackingBackend>(
-            FrameSource::Open(*options.cameraSource, camera.folderFrameRate), [&](cv::Size frame) {
+            FrameSource::Open(*options.cameraSource, camera.source),
+            [&](cv::Size frame) {
                 return std::make_shared<ImageTracker>(library, camera.Intrinsics(frame.width, frame.height),
                                                       camera.tracker);
-            });
+            },
+            std::move(skipped));
     }
     _engine.RegisterScene(kLoadingSceneBuildIndex, "Loading",
                           [](Platform::Scene& scene) { BuildLoadingScene(scene); });
-    _engine.RegisterScene(kMainSceneBuildIndex, "Main", [this](Platform::Scene& scene) {
-        BuildMainScene(scene, _pack,
-                       _camera ? std::shared_ptr<Platform::AR::TrackingBackend>(_camera)
-                               : std::shared_ptr<Platform::AR::TrackingBackend>(_tracking));
+    const std::shared_ptr<Platform::AR::TrackingBackend> tracking =
+        _camera ? std::shared_ptr<Platform::AR::TrackingBackend>(_camera)
+                : std::shared_ptr<Platform::AR::TrackingBackend>(_tracking);
+    _engine.RegisterScene(kMainSceneBuildIndex, "Main", [this, tracking](Platform::Scene& scene) {
+        BuildMainScene(scene, _pack, tracking);
     });
+    _engine.RegisterScene(
+        kCameraViewSceneBuildIndex, "Camera View",
+        [this, tracking](Platform::Scene& scene) { BuildCameraViewScene(scene, _pack, tracking); });
     if (_pack.legacy)
         _engine.RegisterScene(kLegacySceneBuildIndex, "Legacy",
                               [this](Platform::Scene& scene) { BuildLegacyScene(scene, _pack); });

@@ -51,6 +51,10 @@ public:
             ->type_name("DIR");
         app.add_option("--audio-out", _session.app.outputs.audioFile, "write the run's mixed sound")
             ->type_name("OUT.wav");
+        app.add_flag("--outline", _session.app.outputs.outlines,
+                     "in what --record and --snapshots draw of a camera run, outline each\n"
+                     "page the camera's tracker sees, with its name and state")
+            ->needs(app.get_option("--camera"));
         AddTimelineOptions(app, _session);
         app.add_flag("--strict", _strict,
                      "a warning, error or exception in the log fails the run (exit\n"
@@ -108,6 +112,7 @@ int RunScenarioCommand(const std::string& command, const std::string& scenario, 
     case ScenarioFault::Scenario:
     case ScenarioFault::Camera:
     case ScenarioFault::Output:
+    case ScenarioFault::Busy:
     case ScenarioFault::Expected:
     case ScenarioFault::Interrupted: {
         // A line each, escaped as the timeline escapes text (a pack's or a scenario's words act on

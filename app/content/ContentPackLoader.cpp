@@ -13,6 +13,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
 #include "platform/image/ImageDecoder.h"
+#include "platform/vision/ReferenceLibrary.h"
 
 namespace Zelvane::App {
 
@@ -256,6 +257,14 @@ public:
                 Calendar::Data::Target& target = _pack.targets.emplace_back();
                 target.TargetName = item.RequiredText("name");
                 target.Image = Sprite(item, "image");
+                if (target.Image && std::min(target.Image->width, target.Image->height) <
+                                        Platform::Vision::ReferenceLibrary::kSmallestSide)
+                    item.Fail("image", "'" + item.Text("image") + "' is " +
+                                           std::to_string(target.Image->width) + "x" +
+                                           std::to_string(target.Image->height) +
+                                           " pixels, too small to track (a printed target needs " +
+                                           std::to_string(Platform::Vision::ReferenceLibrary::kSmallestSide) +
+                                           " on each side)");
                 target.TargetSize = item.Float("size", 0);
                 // The printed width places the page in metres: a page needs one.
                 if (target.TargetSize <= 0 && (target.Image || item.Has("size")))

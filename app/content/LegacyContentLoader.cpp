@@ -1,5 +1,7 @@
 #include "app/content/LegacyContentLoader.h"
 
+#include <algorithm>
+#include <cctype>
 #include <set>
 
 #include "app/content/SpriteFile.h"
@@ -105,6 +107,25 @@ public:
         RequireAll(file, "poems", LegacyContent::kPoems, seen, "poem");
     }
 
+    // The menu fetches its pictures from the assets folder by name while it runs: a file
+    // there that is no image (or, for a check, a damaged one) is a fault of the pack, found now.
+    void CheckAssetPictures() const {
+        std::error_code failed;
+        for (std::filesystem::directory_iterator entry(_root / "assets", failed);
+             !failed && entry != std::filesystem::directory_iterator(); entry.increment(failed)) {
+            const std::string name = entry->path().filename().string();
+            if (name.size() < 6 || !name.starts_with('m') || !name.ends_with(".jpg") ||
+                !std::all_of(name.begin() + 1, name.end() - 4,
+                             [](unsigned char c) { return std::isdigit(c); }))
+                continue;
+            try {
+                ReadSpriteFile(entry->path(), name, _images);
+            } catch (const Platform::ImageDecodeError& error) {
+                throw ContentError(entry->path().string(), 0, "", "cannot be decoded: " + error.reason());
+            }
+        }
+    }
+
 private:
     void ReadLabels(const YamlFields& labels, LegacyContent& content) const {
         labels.RejectUnknown({"Page1", "Page2", "Page3", "menu", "menu1", "menu2", "menu3"});
@@ -191,6 +212,7 @@ std::optional<LegacyContent> LegacyContentLoader::Load(const std::filesystem::pa
     LegacyReader reader(folder, images);
     reader.ReadMenu(content);
     reader.ReadPoems(content);
+    reader.CheckAssetPictures();
     return content;
 }
 

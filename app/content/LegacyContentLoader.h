@@ -4,6 +4,7 @@
 //                title and author in both languages, portrait; for 1 to 24 also
 //                the Russian description and biography and the artist's link
 //   poems.yaml   the 24 poems of the typewriter, numbers 1 to 24
+//   assets/      the menu's pictures m<N>.jpg, each checked to decode
 // Any fault is a ContentError naming file, line and field.
 
 #include <array>

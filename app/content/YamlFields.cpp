@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <yaml-cpp/depthguard.h>
+
 #include "app/ClosestNames.h"
 #include "app/TextFile.h"
 
@@ -177,6 +179,13 @@ YAML::Node LoadYamlFile(const std::string& path, const std::string& displayName)
         return YAML::Load(ReadTextFile(path));
     } catch (const TextFileError& error) {
         throw ContentError(displayName, 0, "", "cannot be read (" + error.reason() + ")");
+    } catch (const YAML::DeepRecursion& error) {
+        // The reader's own message for this is "bad file".
+        const ContentError placed = YamlSyntaxError(displayName, error);
+        throw ContentError(displayName, placed.line(), "",
+                           "nests more than " + std::to_string(error.depth() - 1) +
+                               " levels of lists and mappings, deeper than YAML is read",
+                           placed.column());
     } catch (const YAML::Exception& error) {
         throw YamlSyntaxError(displayName, error);
     }

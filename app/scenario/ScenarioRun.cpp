@@ -12,6 +12,7 @@
 #include "platform/core/Errors.h"
 #include "platform/media/MediaException.h"
 #include "platform/render/RenderException.h"
+#include "platform/storage/DataFolderLock.h"
 #include "platform/vision/CameraTrackingBackend.h"
 #include "platform/vision/VisionException.h"
 
@@ -126,6 +127,8 @@ ScenarioRunResult RunScenarioFile(const std::string& path, const ScenarioRunOpti
         return Interrupted(stop.signal, *session, timeline, options);
     } catch (const AppSettingError& error) {
         return failed(ScenarioFault::Setting, error.what());
+    } catch (const Platform::DataFolderInUse& error) {
+        return failed(ScenarioFault::Busy, error.what());
     } catch (const ContentError& error) {
         return failed(ScenarioFault::Content, error.what());
     } catch (const ScenarioError& error) {

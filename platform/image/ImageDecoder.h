@@ -46,6 +46,10 @@ public:
     static std::pair<int, int> ReadSize(const std::filesystem::path& file);
     // `name` is what errors call the image (its file, usually).
     static DecodedImage DecodeMemory(std::string_view bytes, const std::string& name);
+
+    // The image scaled down, each pixel the mean of those it covers, so its longer side
+    // is at most `longestSide`; one that fits already comes back as it is.
+    static DecodedImage FitWithin(DecodedImage image, int longestSide);
 };
 
 } // namespace Zelvane::Platform

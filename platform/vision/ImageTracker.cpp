@@ -442,24 +442,16 @@ void ImageTracker::Locate(Target& target, double timestamp) {
         picture.detected || (healthy && target.framesSinceVerified <= 2 * _settings.detectionInterval)
             ? AR::TrackingState::Tracking
             : AR::TrackingState::Limited;
-    const PlanarPose pose = PlanarPose::Estimate(picture.corners, reference.PhysicalSize(), _intrinsics);
-    const Vector3 position = pose.Position();
-    Quaternion rotation = pose.Rotation();
-    // q and -q are the same rotation; keep the sign continuous so the filter does not swing through zero.
-    if (target.located) {
-        const Quaternion& last = picture.rotation;
-        if (last.x * rotation.x + last.y * rotation.y + last.z * rotation.z + last.w * rotation.w < 0)
-            rotation = {-rotation.x, -rotation.y, -rotation.z, -rotation.w};
-    }
-    const double raw[7] = {position.x, position.y, position.z, rotation.x,
-                           rotation.y, rotation.z, rotation.w};
-    double smooth[7];
-    for (int i = 0; i < 7; ++i) smooth[i] = target.filters[i].Filter(raw[i], timestamp);
-    picture.position = {float(smooth[0]), float(smooth[1]), float(smooth[2])};
-    picture.rotation =
-        Quaternion{float(smooth[3]), float(smooth[4]), float(smooth[5]), float(smooth[6])}.Normalized();
+    // Smoothed as an outline in the frame's pixels, where jitter and speed read alike for a page near or
+    // far, turned or not; the pose comes from the smoothed outline, so what is drawn at it lies on it.
+    std::array<cv::Point2f, 4> steady;
+    for (std::size_t c = 0; c < 4; ++c)
+        steady[c] = {static_cast<float>(target.filters[2 * c].Filter(picture.corners[c].x, timestamp)),
+                     static_cast<float>(target.filters[2 * c + 1].Filter(picture.corners[c].y, timestamp))};
+    const PlanarPose pose = PlanarPose::Estimate(steady, reference.PhysicalSize(), _intrinsics);
+    picture.position = pose.Position();
+    picture.rotation = pose.Rotation();
     target.lastSeen = timestamp;
-    target.located = true;
 }
 
 } // namespace Zelvane::Platform::Vision

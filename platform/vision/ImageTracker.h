@@ -73,9 +73,8 @@ private:
         std::size_t seededPoints = 0;
         cv::Matx33d homography;
         double lastSeen = 0;
-        bool located = false; // a pose has been estimated before
         int framesSinceVerified = 0;
-        std::array<OneEuroFilter, 7> filters;
+        std::array<OneEuroFilter, 8> filters; // x and y of each corner
         TrackedPicture picture;
     };
     struct Detection {

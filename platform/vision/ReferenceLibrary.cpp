@@ -84,6 +84,15 @@ cv::Mat DecodeGray(std::string_view bytes, const std::string& name) {
     }
 }
 
+// Before any OpenCV call, which would assert on a picture a pixel or two wide.
+const cv::Mat& RequireTrackableSize(const cv::Mat& gray, const std::string& name) {
+    if (std::min(gray.cols, gray.rows) < ReferenceLibrary::kSmallestSide)
+        throw VisionException("Reference image '" + name + "' is " + std::to_string(gray.cols) + "x" +
+                              std::to_string(gray.rows) + " pixels, too small to track (at least " +
+                              std::to_string(ReferenceLibrary::kSmallestSide) + " on each side)");
+    return gray;
+}
+
 std::span<const std::uint8_t> AsBytes(const std::string& text) {
     return {reinterpret_cast<const std::uint8_t*>(text.data()), text.size()};
 }
@@ -201,7 +210,8 @@ ReferenceLibrary::Load(const std::vector<ReferenceSource>& sources,
                         .clone();
             picture.fromCache = true;
         } else {
-            built = Build(DecodeGray(ReadBytes(source.file), source.file.string()));
+            built = Build(RequireTrackableSize(DecodeGray(ReadBytes(source.file), source.file.string()),
+                                               source.file.string()));
             // A file small enough is decoded again when its alignment image is needed.
             if (std::max(built.size.width, built.size.height) <= kDecodedAgainUpTo * kWorkingSide)
                 built.alignment = cv::Mat();
@@ -303,7 +313,7 @@ const ReferencePicture& ReferenceLibrary::Add(const std::string& name, const cv:
     ReferencePicture picture;
     picture.name = name;
     picture.widthMetres = widthMetres;
-    Append(Build(Gray(image)), std::move(picture));
+    Append(Build(RequireTrackableSize(Gray(image), name)), std::move(picture));
     return _pictures.back();
 }
 

@@ -76,6 +76,8 @@ public:
     // and by a second, smaller set (kSmallFeatures) for pages far from the camera.
     static constexpr int kWorkingSide = 640;
     static constexpr int kSmallFeatures = 300;
+    // ORB keeps 31 pixels around each feature: a picture narrower than this on a side has none.
+    static constexpr int kSmallestSide = 64;
     // The search index holds this many of each picture's features, the strongest of
     // both sets: enough votes to find the picture, the rest only verify it.
     static constexpr int kIndexedFeatures = 320;
@@ -88,11 +90,11 @@ public:
 
     // Reads each source's file. What `cacheFile` holds for a file's content is used as
     // it is; the rest is built and the cache file written anew (a cache that cannot be
-    // written only costs the next start the time). Fails naming a file that is missing
-    // or not an image.
+    // written only costs the next start the time). Fails naming a file that is missing,
+    // not an image or smaller than kSmallestSide on a side.
     static std::shared_ptr<ReferenceLibrary> Load(const std::vector<ReferenceSource>& sources,
                                                   const std::optional<std::filesystem::path>& cacheFile);
-    // A picture already in memory (never cached).
+    // A picture already in memory (never cached); fails when smaller than kSmallestSide on a side.
     const ReferencePicture& Add(const std::string& name, const cv::Mat& image, float widthMetres);
 
     const std::vector<ReferencePicture>& pictures() const { return _pictures; }

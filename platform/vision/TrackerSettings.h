@@ -18,8 +18,8 @@ struct TrackerSettings {
     int minFollowPoints = 10;        // fewer followed points lose the picture
     double removeAfterSeconds = 0.5; // out of view this long: removed
     bool follow = true;              // false: detect on every frame
-    double smoothingMinCutoff = 1.5; // One Euro filter on the pose (Hz)
-    double smoothingBeta = 2.0;
+    double smoothingMinCutoff = 1.5; // One Euro filter on the outline's corners (Hz)
+    double smoothingBeta = 0.1;      // Hz more per pixel per second a corner moves
     bool detectInBackground = false; // false: each frame waits for its own detection (reproducible runs)
     int candidates = 3;              // pictures verified per detection, most index votes first
     int minVotes = 6;                // index votes for a picture to be verified at all

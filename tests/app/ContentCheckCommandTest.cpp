@@ -221,4 +221,15 @@ TEST(ContentCheckCommandTest, ALegacyFileThatIsAFolderIsReportedWithExitCode1) {
     EXPECT_EQ(err.str(), (pack.root() / "menu.yaml").string() + ": cannot be read (it is a folder)\n");
 }
 
+// The menu fetches its pictures while it runs; the check finds one that is no image before.
+TEST(ContentCheckCommandTest, AMenuPictureOfTheAssetsThatIsNoImageIsAFault) {
+    const RunSupport::DemoPackCopy pack("check-assets");
+    std::ofstream(pack.root() / "assets/m7.jpg") << "<html>404 Not Found</html>";
+    std::ofstream(pack.root() / "assets/notes.txt") << "not the menu's"; // other files are not its business
+    std::ostringstream out, err;
+    EXPECT_EQ(ContentCheckCommand({pack.root().string()}, out, err), 1);
+    EXPECT_EQ(err.str(), (pack.root() / "assets/m7.jpg").string() +
+                             ": cannot be decoded: not an image (unknown image type)\n");
+}
+
 } // namespace

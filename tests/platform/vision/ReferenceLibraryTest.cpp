@@ -100,7 +100,9 @@ TEST_F(ReferenceLibraryTest, ADamagedCacheFileIsRebuiltNotTrusted) {
 
 TEST_F(ReferenceLibraryTest, UnreadableImagesFailNamingTheFile) {
     std::ofstream(folder / "broken.png") << "not a png";
-    for (const auto& file : {folder / "missing.png", folder / "broken.png", folder}) {
+    cv::imwrite((folder / "sliver.png").string(),
+                cv::Mat(1, 200, CV_8UC1, cv::Scalar(90))); // no room for a feature
+    for (const auto& file : {folder / "missing.png", folder / "broken.png", folder, folder / "sliver.png"}) {
         try {
             ReferenceLibrary::Load({{"page", file, 0.3f}}, cache);
             ADD_FAILURE() << file;
@@ -108,6 +110,14 @@ TEST_F(ReferenceLibraryTest, UnreadableImagesFailNamingTheFile) {
             EXPECT_NE(std::string(error.what()).find(file.string()), std::string::npos) << error.what();
         }
     }
+}
+
+TEST_F(ReferenceLibraryTest, APictureTooSmallToTrackIsRefusedBeforeOpenCvSeesIt) {
+    for (const cv::Size size : {cv::Size(1, 1), cv::Size(2, 1), cv::Size(64, 63)})
+        EXPECT_THROW(ReferenceLibrary().Add("tiny", cv::Mat(size, CV_8UC1, cv::Scalar(90)), 0.3f),
+                     VisionException)
+            << size;
+    EXPECT_NO_THROW(ReferenceLibrary().Add("least", Testing::MakePicture({64, 64}, 5), 0.3f));
 }
 
 // The alignment image is made from the file when first asked for, at the working size.
