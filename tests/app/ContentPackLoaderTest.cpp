@@ -145,7 +145,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadPack{"artists.yaml", "artists:\n  - id: a\n\tfirstName: A\n",
                 ":3:1: illegal tab when looking for indentation"},
         BadPack{"artists.yaml", kDeepNesting.c_str(),
-                ":1: nests more than 499 levels of lists and mappings, deeper than YAML is read"},
+                ":1:1210: nests more than 499 levels of lists and mappings, deeper than YAML is read"},
         BadPack{"artists.yaml", "artists:\n  - id: a\n    firstName: A\n    [x, y]: 1\n",
                 ":4: field 'artists[0]': a key must be a plain text"},
         BadPack{"content-map.yaml", "entries:\n  - referenceImageName: page\n    template: Nope\n",

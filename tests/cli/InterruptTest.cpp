@@ -134,7 +134,8 @@ TEST_F(InterruptTest, ARunWithoutOutputsStopsAtOnceAndRemovesItsDataFolder) {
     EXPECT_THAT(Names(folder / "tmp"), IsEmpty());
 }
 
-TEST_F(InterruptTest, TrackingStopsWithItsOverlayFilmComplete) {
+TEST_F(InterruptTest, TrackingStopsWithItsFilmCompleteAndItsDataFolderGone) {
+    ZELVANE_SKIP_WITHOUT_RENDERING();
     // A long folder of frames: the same page, again and again.
     const fs::path frames = folder / "frames";
     fs::create_directories(frames);
@@ -143,13 +144,15 @@ TEST_F(InterruptTest, TrackingStopsWithItsOverlayFilmComplete) {
                            frames / ("frame-" + std::to_string(i) + ".png"));
     const fs::path film = folder / "film" / "run.mp4";
     const Stopped stopped = Interrupt(
-        {"track", frames.string(), "--overlay", film.string()}, [this] { return Holds(folder / "film"); },
+        {"track", frames.string(), "--film", film.string()}, [this] { return Holds(folder / "film"); },
         SIGINT);
     EXPECT_EQ(stopped.code, 130);
     EXPECT_THAT(
         stopped.err,
         MatchesRegex("zelvane track: SIGINT: stopped after frame [0-9]+, .*/film/run.mp4 complete up to "
                      "it\n"));
+    EXPECT_THAT(Names(folder / "tmp"), IsEmpty()); // the film's data folder is gone
+    EXPECT_THAT(Names(folder / "film"), ::testing::ElementsAre("run.mp4"));
     ExpectPlayable(film);
 }
 

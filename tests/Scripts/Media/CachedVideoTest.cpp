@@ -56,8 +56,10 @@ struct AppRun {
 
     AppRun(const std::string& dataFolder, int surfaces, std::vector<std::string> urls, std::string baseUrl) {
         engine.log().setEchoToStderr(false);
-        engine.log().lineWritten.Subscribe(
-            [this](const LogEntry& line) { log.push_back(line.kind + ": " + line.message); });
+        // What the app says; FFmpeg's own words, beside it in the log, are FFmpeg's to choose.
+        engine.log().lineWritten.Subscribe([this](const LogEntry& line) {
+            if (line.context != "FFmpeg") log.push_back(line.kind + ": " + line.message);
+        });
         engine.GetService<MediaLog>().eventRaised.Subscribe([this](const MediaEvent& event) {
             if (event.kind != MediaEventKind::PlayerPrepared)
                 media.push_back(std::string(ToString(event.kind)) + " " + event.object + " " +

@@ -116,7 +116,8 @@ TEST_F(VideoCachingTest, AReplyNoPlayerCanOpenIsNotKeptAndTheNextRunAsksAgain) {
             ASSERT_EQ(run.log.size(), 2u) << name;
             EXPECT_EQ(run.log[0].level, LogLevel::Warning);
             EXPECT_THAT(run.log[0].message, ::testing::HasSubstr(store.Folder() + name + " is no video"));
-            EXPECT_THAT(run.log[1].message, ::testing::StartsWith(File() + ": cannot open")); // nothing to play
+            EXPECT_THAT(run.log[1].message,
+                        ::testing::StartsWith(File() + ": cannot open")); // nothing to play
         }
         Run again(data.path(), store.Folder() + name);
         again.UntilPlayed();
