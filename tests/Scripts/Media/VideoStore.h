@@ -18,8 +18,8 @@ namespace Zelvane::Testing {
 struct StoredReply {
     int status = 200;
     std::string body;
-    bool held =
-        false; // sent only as the store goes: a download still on its way whatever the machine's speed
+    // Sent only as the store goes: a download still on its way, whatever the machine's speed.
+    bool held = false;
 };
 
 class VideoStore {
@@ -56,8 +56,6 @@ public:
     std::string Folder() const { return server.Url("/Resources/"); }
     int MostInFlight() const { return _mostInFlight; }
 
-    LoopbackHttpServer server;
-
 private:
     std::map<std::string, StoredReply> _replies;
     std::mutex _mutex;
@@ -65,6 +63,10 @@ private:
     bool _closed = false;
     std::atomic<int> _inFlight = 0;
     std::atomic<int> _mostInFlight = 0;
+
+public:
+    // Last, so it stops (waiting for the replies it is sending) before what they read goes.
+    LoopbackHttpServer server;
 };
 
 inline std::string FixtureBytes(const std::string& name) {
