@@ -8,8 +8,8 @@
 
 #include "Scripts/Deployment.h"
 #include "Scripts/Experimental/RemoteConfig.h"
-#include "app/AppSession.h"
 #include "app/cli/CommandLine.h"
+#include "app/session/AppSession.h"
 #include "app/timeline/TextEscapes.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Errors.h"

@@ -9,7 +9,7 @@
 #include "app/cli/RunCommand.h"
 #include "app/cli/SessionOptions.h"
 #include "app/content/ContentPackLoader.h"
-#include "app/launch/FirstLaunchOnly.h"
+#include "app/content/FirstLaunchOnly.h"
 #include "platform/core/Engine.h"
 #include "platform/storage/SettingsStore.h"
 #include "platform/storage/Storage.h"

@@ -6,12 +6,12 @@
 #include <CLI/CLI.hpp>
 #include <unistd.h>
 
-#include "app/InterruptSignals.h"
 #include "app/cli/CommandLine.h"
 #include "app/cli/SessionOptions.h"
-#include "app/scenario/ControlOperations.h"
+#include "app/content/AppComponentTypes.h"
 #include "app/scenario/ScenarioCommands.h"
 #include "app/scenario/ScenarioRun.h"
+#include "app/support/InterruptSignals.h"
 #include "app/timeline/TextEscapes.h"
 
 namespace Zelvane::App {
@@ -26,7 +26,7 @@ void ListScenarioCommands(std::ostream& out) {
         for (std::string line; std::getline(lines, line);) out << "  " << line << "\n";
     }
     out << "\nOperations for call OBJECT COMPONENT.OPERATION (see `zelvane scene tree` for the objects):\n";
-    for (const std::string& operation : ControlOperations::Standard().Names())
+    for (const std::string& operation : AppComponentTypes().OperationUsages())
         out << "  " << operation << "\n";
 }
 

@@ -5,8 +5,8 @@
 
 #include <yaml-cpp/depthguard.h>
 
-#include "app/ClosestNames.h"
-#include "app/TextFile.h"
+#include "app/support/ClosestNames.h"
+#include "app/support/TextFile.h"
 
 namespace Zelvane::App {
 
@@ -159,14 +159,16 @@ void YamlFields::RejectUnknown(std::initializer_list<const char*> known) const {
     if (!_node.IsMap()) return;
     for (const auto& pair : _node) {
         const std::string key = KeyText(pair.first);
-        if (std::none_of(known.begin(), known.end(), [&](const char* name) { return key == name; })) {
-            const std::vector<std::string> names(known.begin(), known.end());
-            std::string list;
-            for (const std::string& name : names) list += (list.empty() ? "" : ", ") + name;
+        if (std::none_of(known.begin(), known.end(), [&](const char* name) { return key == name; }))
             throw ContentError(_file, LineOf(pair.first), Qualified(key),
-                               "unknown field" + DidYouMean(key, names) + " (known: " + list + ")");
-        }
+                               UnknownField(key, std::vector<std::string>(known.begin(), known.end())));
     }
+}
+
+std::string UnknownField(const std::string& key, const std::vector<std::string>& known) {
+    std::string list;
+    for (const std::string& name : known) list += (list.empty() ? "" : ", ") + name;
+    return "unknown field" + DidYouMean(key, known) + " (known: " + list + ")";
 }
 
 ContentError YamlSyntaxError(const std::string& file, const YAML::Exception& error) {

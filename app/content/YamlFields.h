@@ -58,6 +58,9 @@ private:
     std::string _path;
 };
 
+// "unknown field, did you mean 'b'? (known: a, b, c)": the closest known names, then all of them.
+std::string UnknownField(const std::string& key, const std::vector<std::string>& known);
+
 // Loads one YAML file; a syntax error becomes a ContentError with its line and column.
 YAML::Node LoadYamlFile(const std::string& path, const std::string& displayName);
 // A fault yaml-cpp found in `file`, at its line and column when it knows them.

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/TouchScreen.h"
+#include "app/session/TouchScreen.h"
 
 namespace Zelvane::App {
 

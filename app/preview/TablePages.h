@@ -29,6 +29,8 @@ public:
     void Move(float dx, float dz);
     // What the window says for a number the pack has no page for: which numbers it has.
     std::string NoSuchPage(int number) const;
+    // The page shown comes into view again where it is (`added`): for a scene opened anew.
+    void ShowAgain();
 
     const std::optional<std::string>& shown() const { return _shown; }
     Platform::Vector3 position() const { return _position; }

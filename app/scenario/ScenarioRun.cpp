@@ -3,11 +3,11 @@
 #include <memory>
 #include <optional>
 
-#include "app/InterruptSignals.h"
 #include "app/content/ContentError.h"
 #include "app/content/ContentPackLoader.h"
 #include "app/scenario/ScenarioError.h"
 #include "app/scenario/ScenarioRunner.h"
+#include "app/support/InterruptSignals.h"
 #include "app/timeline/TextEscapes.h"
 #include "platform/core/Errors.h"
 #include "platform/media/MediaException.h"

@@ -1,4 +1,4 @@
-#include "app/AppSession.h"
+#include "app/session/AppSession.h"
 
 #include <filesystem>
 #include <sstream>
@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include "app/content/ContentPackLoader.h"
-#include "app/scenes/LoadingScene.h"
 #include "platform/net/HttpRequest.h"
 #include "platform/net/HttpService.h"
 
@@ -30,7 +29,7 @@ TEST(AppSessionTest, WaitingForRepliesIsTheSessionsModeNotTheObserversDoing) {
         options.waitForReplies = c.waitForReplies;
         options.observe = c.observe;
         AppSession session(*pack, timeline, options);
-        session.Start(kLoadingSceneBuildIndex);
+        session.Start(0); // the loading scene
         // Waited for, a reply may take as long as it likes; not waited for, it is held far longer than
         // any frame could take on any machine (and a session that ends does not sit it out).
         session.services().SetDelay(c.waitForReplies ? 0.2f : 60);

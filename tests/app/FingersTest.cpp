@@ -8,9 +8,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "app/AppSession.h"
 #include "app/content/ContentPackLoader.h"
 #include "app/scenario/ScenarioRunner.h"
+#include "app/session/AppSession.h"
 #include "platform/core/Scene.h"
 #include "platform/ui/Button.h"
 
