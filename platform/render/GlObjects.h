@@ -2,12 +2,14 @@
 // Owning handles of OpenGL ES objects: textures, shader programs and the offscreen target.
 // Each deletes its object when it goes; the context must be current then.
 
+#include <cstdint>
 #include <map>
 #include <string>
 
 #include <GLES3/gl3.h>
 
 #include "platform/render/Image.h"
+#include "platform/render/PixelRows.h"
 
 namespace Zelvane::Platform::Render {
 
@@ -21,6 +23,12 @@ public:
     // RGBA rows top to bottom (flipped on upload, so texture v = 0 is the bottom row);
     // the texture is made on first upload and resized when the size changes.
     void Upload(int width, int height, const std::uint8_t* rgba);
+    // Rows as they lie in memory, top row first, so texture v = 0 is the picture's top: draw it with
+    // flipped texture coordinates. Blue-first and grey pictures are read as they are, the texture's
+    // swizzle giving red, green and blue their places.
+    void UploadRows(const PixelRows& rows);
+    // Room for `width` x `height` texels of `internalFormat`, to be drawn into.
+    void Allocate(int width, int height, GLenum internalFormat);
     // One byte per texel, for glyph masks.
     void UploadAlpha(int width, int height, const std::uint8_t* alpha);
     void UpdateAlpha(int x, int y, int width, int height, const std::uint8_t* alpha);
@@ -35,6 +43,7 @@ private:
     GLuint _id = 0;
     int _width = 0;
     int _height = 0;
+    GLint _internalFormat = GL_RGBA8;
 };
 
 class ShaderProgram {
@@ -55,7 +64,8 @@ private:
     mutable std::map<std::string, GLint> _uniforms;
 };
 
-// A colour and depth framebuffer of a given size, read back as an Image or shown in a window.
+// A colour and depth framebuffer of a given size, read back as an Image, shown in a window, or
+// sampled by a later pass (its colour is a texture, bottom row at v = 0).
 class RenderTarget {
 public:
     RenderTarget(int width, int height);
@@ -66,8 +76,11 @@ public:
     void Bind() const;
     int width() const { return _width; }
     int height() const { return _height; }
+    GLuint colour() const { return _colour; }
     // The pixels, rows top to bottom.
     Image Read() const;
+    // Copies the picture and its depth onto `framebuffer`, bound for drawing after, of the same size.
+    void CopyOnto(GLuint framebuffer) const;
     // Copies the picture, scaled, into the box (left, bottom, width, height) of the
     // current context's own framebuffer: a window shows it so, with no read back.
     void BlitToDefault(int left, int bottom, int width, int height) const;
