@@ -245,7 +245,7 @@ public:
         std::multimap<std::size_t, Page> images;
         for (const YamlFields& item : Items(file, "targets"))
             Recorded([&] {
-                Calendar::Data::Target target;
+                TargetEntry target;
                 ReadEntry(TargetFields(), item, _recordContext, target);
                 if (target.Image && std::min(target.Image->width, target.Image->height) <
                                         Platform::Vision::ReferenceLibrary::kSmallestSide)
@@ -269,6 +269,9 @@ public:
                                                    ") too: the camera could not tell the two pages apart");
                     images.emplace(digest, Page{target.TargetName, item.line(), target.Image->path});
                 }
+                if (item.Has("height"))
+                    _pack.printedHeights[target.TargetName] = {
+                        target.height, item.file(), item.FieldPath("height"), item.FieldLine("height")};
                 _pack.targets.push_back(std::move(target));
             });
     }

@@ -20,17 +20,17 @@ int YamlFields::LineOf(const YAML::Node& node) const {
 
 int YamlFields::line() const { return LineOf(_node); }
 
-int YamlFields::FieldLine(const std::string& field) const {
-    const YAML::Node value = Field(field);
-    return value.IsDefined() ? LineOf(value) : line();
-}
-
 std::string YamlFields::Qualified(const std::string& field) const {
     return _path.empty() ? field : field.empty() ? _path : _path + "." + field;
 }
 
+int YamlFields::FieldLine(const std::string& field) const {
+    const YAML::Node value = field.empty() ? YAML::Node(YAML::NodeType::Undefined) : Field(field);
+    return value.IsDefined() ? LineOf(value) : line();
+}
+
 void YamlFields::Fail(const std::string& field, const std::string& problem) const {
-    throw ContentError(_file, field.empty() ? line() : FieldLine(field), Qualified(field), problem);
+    throw ContentError(_file, FieldLine(field), Qualified(field), problem);
 }
 
 std::string YamlFields::KeyText(const YAML::Node& key) const {

@@ -19,8 +19,6 @@ public:
     const YAML::Node& node() const { return _node; }
     const std::string& file() const { return _file; }
     int line() const;
-    // The line of a field's value, or the mapping's when the field is absent.
-    int FieldLine(const std::string& field) const;
 
     bool Has(const std::string& field) const;
     // The mapping's keys in order; a key that is no plain text is a fault naming its line.
@@ -44,8 +42,9 @@ public:
     void RejectUnknown(std::initializer_list<const char*> known) const;
 
     [[noreturn]] void Fail(const std::string& field, const std::string& problem) const;
-    // The full path of a field of this mapping, as errors name it.
+    // The full path of a field of this mapping, as errors name it, and its line (the mapping's when absent).
     std::string FieldPath(const std::string& field) const { return Qualified(field); }
+    int FieldLine(const std::string& field) const;
 
 private:
     YAML::Node Field(const std::string& field) const;
