@@ -7,6 +7,7 @@
 #include "app/content/ContentPackLoader.h"
 #include "app/scenario/ScenarioError.h"
 #include "app/scenario/ScenarioRunner.h"
+#include "app/support/InterruptSignals.h"
 #include "app/timeline/TextEscapes.h"
 #include "platform/core/Errors.h"
 #include "platform/media/MediaException.h"
@@ -53,6 +54,28 @@ std::string CheckedOutcome(const ScenarioRunResult& result, bool strict) {
     return message;
 }
 
+// A run stopped between two frames: its recording and sound file completed up to the last
+// frame (or, when that fails, said so), the timeline closed with its summary.
+ScenarioRunResult Interrupted(int signal, AppSession& session, Timeline& timeline,
+                              const ScenarioRunOptions& options) {
+    const Platform::Time& time = session.engine().time();
+    ScenarioRunResult result{InterruptSignals::ExitCode(signal),
+                             ScenarioFault::Interrupted,
+                             {},
+                             timeline.Summary(time.frameCount, time.time)};
+    result.message =
+        InterruptSignals::Name(signal) + ": stopped after frame " + std::to_string(time.frameCount);
+    try {
+        session.outputs().Finish();
+        if (const auto& film = options.app.outputs.recordFile)
+            result.message += ", " + *film + " complete up to it";
+    } catch (const Platform::MediaException& error) {
+        result.message += ", " + std::string(error.what());
+    }
+    if (options.timeline) timeline.PrintSummary(result.summary);
+    return result;
+}
+
 } // namespace
 
 ScenarioRunResult RunScenarioFile(const std::string& path, const ScenarioRunOptions& options,
@@ -76,6 +99,7 @@ ScenarioRunResult RunScenarioFile(const std::string& path, const ScenarioRunOpti
     try {
         pack = ContentPackLoader().Load(options.content.value_or(DefaultContentFolder().string()));
         session = std::make_unique<AppSession>(*pack, timeline, options.app);
+        session->interruption = options.interruption;
         ScenarioParseState state;
         state.hasScene = [&session](int index) { return session->engine().HasScene(index); };
         state.camera = session->camera() != nullptr;
@@ -99,6 +123,8 @@ ScenarioRunResult RunScenarioFile(const std::string& path, const ScenarioRunOpti
             result.message += "camera: " + *session->camera()->failure();
         }
         return result;
+    } catch (const RunInterrupted& stop) {
+        return Interrupted(stop.signal, *session, timeline, options);
     } catch (const AppSettingError& error) {
         return failed(ScenarioFault::Setting, error.what());
     } catch (const Platform::DataFolderInUse& error) {

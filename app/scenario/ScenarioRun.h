@@ -4,6 +4,7 @@
 // scenario checked line by line and then run, and what the app did reaches the
 // caller's listener as typed timeline events (and, when asked, a printed timeline).
 
+#include <functional>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -25,6 +26,8 @@ struct ScenarioRunOptions {
     bool strict = false;
     // Hears each failed expectation as it happens (FILE:LINE: expected ..., saw ...).
     std::ostream* expectationEcho = nullptr;
+    // Asked between frames: a signal number other than 0 stops the run there (see AppSession::interruption).
+    std::function<int()> interruption;
 };
 
 // Why a run stopped short, or None when the scenario ran to its end.
@@ -37,11 +40,13 @@ enum class ScenarioFault {
     Output,   // a recording, snapshot or sound file cannot be made, or nothing can be drawn
     Busy,     // another run holds the data folder
     Expected, // the scenario ran to its end, but an expectation failed or, when strict, the log had problems
+    Interrupted, // a signal stopped the run between two frames; what it wrote is complete up to there
 };
 
 struct ScenarioRunResult {
     // Like `zelvane run`'s exit code: 0 ran to its end with every expectation held, 1 an
-    // expectation, the pack, camera or an output failed, 2 the scenario or a setting is bad.
+    // expectation, the pack, camera or an output failed, 2 the scenario or a setting is bad,
+    // 128 + the signal's number when one stopped it (130 for SIGINT, 143 for SIGTERM).
     int status = 0;
     ScenarioFault fault = ScenarioFault::None;
     std::string message; // what went wrong, a line each, empty when nothing did

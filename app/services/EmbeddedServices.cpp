@@ -32,7 +32,10 @@ EmbeddedServices::EmbeddedServices(std::filesystem::path packFolder) : _pack(std
     Start();
 }
 
-EmbeddedServices::~EmbeddedServices() { Stop(); }
+EmbeddedServices::~EmbeddedServices() {
+    _closing = true;
+    Stop();
+}
 
 std::string EmbeddedServices::VideoStoreUrl() const {
     return "http://127.0.0.1:" + std::to_string(_port) + "/videos/";
@@ -45,9 +48,16 @@ void EmbeddedServices::SetOnline(bool online) {
     if (!online && _server) Stop();
 }
 
-void EmbeddedServices::Wait() const {
+void EmbeddedServices::Wait() {
     const float seconds = _delaySeconds;
-    if (seconds > 0) std::this_thread::sleep_for(std::chrono::duration<float>(seconds));
+    if (seconds <= 0) return;
+    const auto delay =
+        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::duration<float>(seconds));
+    // In short naps, so services that close (a run that ends, or is stopped) need not sit the delay out.
+    const auto until = std::chrono::steady_clock::now() + delay;
+    while (!_closing && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(
+            until - std::chrono::steady_clock::now(), std::chrono::milliseconds(20)));
 }
 
 void EmbeddedServices::Start() {

@@ -33,17 +33,19 @@ public:
     bool online() const { return _server != nullptr; }
     // Seconds every reply waits before it is sent; 0 turns it off.
     void SetDelay(float seconds) { _delaySeconds = seconds; }
+    float delay() const { return _delaySeconds; }
 
 private:
     void Start();
     void Stop();
-    void Wait() const;
+    void Wait();
 
     std::filesystem::path _pack;
     int _port = 0;
     std::unique_ptr<httplib::Server> _server;
     std::thread _thread;
     std::atomic<float> _delaySeconds = 0;
+    std::atomic<bool> _closing = false;
 };
 
 } // namespace Zelvane::App
