@@ -7,6 +7,7 @@
 
 #include <GLES3/gl3.h>
 
+#include "platform/media/VideoFrame.h"
 #include "platform/render/Image.h"
 
 namespace Zelvane::Platform::Render {
@@ -21,6 +22,8 @@ public:
     // RGBA rows top to bottom (flipped on upload, so texture v = 0 is the bottom row);
     // the texture is made on first upload and resized when the size changes.
     void Upload(int width, int height, const std::uint8_t* rgba);
+    // A video's picture, from its bytes or (in the browser) from the page's element holding it.
+    void Upload(const VideoFrame& picture);
     // One byte per texel, for glyph masks.
     void UploadAlpha(int width, int height, const std::uint8_t* alpha);
     void UpdateAlpha(int x, int y, int width, int height, const std::uint8_t* alpha);

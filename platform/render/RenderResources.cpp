@@ -148,7 +148,7 @@ const GlTexture* RenderResources::FileTexture(const std::string& path, const Obj
 
 const GlTexture* RenderResources::PlayerTexture(const VideoPlayer& player) {
     const VideoFrame* frame = _engine.GetService<VideoFrames>().CurrentFrame(player);
-    if (!frame) return nullptr;
+    if (!frame || frame->width == 0) return nullptr; // no picture yet
     std::erase_if(_players, [](const PlayerPicture& entry) { return !entry.player; });
     auto found = std::find_if(_players.begin(), _players.end(),
                               [&](const PlayerPicture& entry) { return entry.player.get() == &player; });
@@ -157,7 +157,7 @@ const GlTexture* RenderResources::PlayerTexture(const VideoPlayer& player) {
         found = _players.end() - 1;
     }
     if (found->serial != frame->serial || !found->texture) {
-        found->texture.Upload(frame->width, frame->height, frame->rgba.data());
+        found->texture.Upload(*frame);
         found->serial = frame->serial;
     }
     return &found->texture;
@@ -165,9 +165,9 @@ const GlTexture* RenderResources::PlayerTexture(const VideoPlayer& player) {
 
 const GlTexture* RenderResources::MovieTexture(const std::string& path, double seconds) {
     const VideoFrame* frame = _engine.GetService<VideoFrames>().MovieFrame(path, seconds);
-    if (!frame) return nullptr;
+    if (!frame || frame->width == 0) return nullptr; // no picture yet
     if (_movieSerial != frame->serial || !_movie) {
-        _movie.Upload(frame->width, frame->height, frame->rgba.data());
+        _movie.Upload(*frame);
         _movieSerial = frame->serial;
     }
     return &_movie;

@@ -32,6 +32,7 @@ std::vector<AR::TrackingObservation> CameraTrackingBackend::Poll() {
     if (_firstFrameRead) {
         _firstFrameRead = false;
     } else {
+        const long previous = _frame.index;
         bool more = false;
         try {
             more = _source->Read(_frame);
@@ -45,6 +46,8 @@ std::vector<AR::TrackingObservation> CameraTrackingBackend::Poll() {
             _running = false;
             return observations;
         }
+        // A live camera handed the frame it handed last: nothing new to track yet.
+        if (_frame.index == previous) return observations;
     }
     _tracker->Process(_frame.image, _frame.timestamp);
 

@@ -1,0 +1,94 @@
+// The page's program: the page's script (page.js) calls these once the runtime
+// is up: the data folder is mounted, then either the app starts live (after the
+// user's tap) or a scenario of the pack runs and prints its timeline.
+
+#include <iostream>
+#include <memory>
+
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include "app/web/PageScenario.h"
+#include "app/web/WebPage.h"
+#include "platform/storage/web/PersistentFolder.h"
+
+namespace {
+
+using Zelvane::App::PageFingers;
+using Zelvane::App::PageScenario;
+using Zelvane::App::WebPage;
+
+std::unique_ptr<WebPage> page;
+std::unique_ptr<PageScenario> scenario;
+
+// clang-format off
+EM_JS(void, ZelvaneTellPage, (const char* event, const char* text, int status), {
+    window.dispatchEvent(new CustomEvent(UTF8ToString(event), {detail: {text: UTF8ToString(text), status}}));
+});
+// clang-format on
+
+void PageFrame() {
+    try {
+        page->RunFrame(emscripten_get_now() / 1000.0);
+    } catch (const std::exception& error) {
+        emscripten_cancel_main_loop();
+        ZelvaneTellPage("zelvane-failed", error.what(), 1);
+    }
+}
+
+void ScenarioFrame() {
+    if (scenario->RunSlice(emscripten_get_now() / 1000.0)) return;
+    emscripten_cancel_main_loop();
+    std::cout.flush();
+    const auto& result = *scenario->result();
+    // As `zelvane run` says it on its error stream.
+    if (!result.message.empty()) std::cerr << result.message << "\n";
+    ZelvaneTellPage("zelvane-scenario-done", result.message.c_str(), result.status);
+}
+
+} // namespace
+
+extern "C" {
+
+// Mounts the data folder; the page hears zelvane-data-ready (detail.text: the problem, if any).
+EMSCRIPTEN_KEEPALIVE void ZelvaneMountData() {
+    Zelvane::Platform::PersistentFolder::Mount("/data", [](const std::string& problem) {
+        ZelvaneTellPage("zelvane-data-ready", problem.c_str(), problem.empty() ? 0 : 1);
+    });
+}
+
+// Starts the app live on the canvas; the page hears zelvane-failed when it cannot.
+EMSCRIPTEN_KEEPALIVE void ZelvaneStartApp(int camera) {
+    Zelvane::App::WebPageSettings settings;
+    settings.camera = camera != 0;
+    try {
+        page = std::make_unique<WebPage>(settings, std::cout);
+    } catch (const std::exception& error) {
+        ZelvaneTellPage("zelvane-failed", error.what(), 1);
+        return;
+    }
+    emscripten_set_main_loop(PageFrame, 0, false);
+}
+
+// A finger on the canvas: 0 down, 1 moved, 2 up; `x`, `y` in the canvas's pixels from its top-left.
+EMSCRIPTEN_KEEPALIVE void ZelvanePointer(int kind, int pointer, double x, double y) {
+    if (!page) return;
+    const float height = static_cast<float>(page->session().engine().screen().height);
+    page->fingers().Add(static_cast<PageFingers::Kind>(kind), pointer,
+                        {static_cast<float>(x), height - static_cast<float>(y)});
+}
+
+// Runs the pack's scenario `name` and prints its timeline; the page hears zelvane-scenario-done.
+EMSCRIPTEN_KEEPALIVE void ZelvaneRunScenario(const char* name) {
+    try {
+        scenario = std::make_unique<PageScenario>(std::string("/content/scenarios/") + name, std::cout);
+    } catch (const std::exception& error) {
+        ZelvaneTellPage("zelvane-scenario-done", error.what(), 1);
+        return;
+    }
+    emscripten_set_main_loop(ScenarioFrame, 0, false);
+}
+
+} // extern "C"
+
+int main() { return 0; }

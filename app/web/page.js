@@ -1,0 +1,153 @@
+'use strict';
+// The phone page around the app's program (zelvane.js): the canvas sized to the
+// screen in device pixels, the start button whose tap the browser needs before
+// it gives the camera and the sound, the rear camera in a <video> element the
+// program takes its pictures from, and the fingers on the canvas handed to the
+// program. `?scenario=NAME` runs a scenario of the pack instead and prints its
+// timeline on the console, as `zelvane run` prints it.
+
+const page = (() => {
+    const canvas = document.getElementById('canvas');
+    const start = document.getElementById('start');
+    const button = document.getElementById('open');
+    const note = document.getElementById('note');
+    const russian = (navigator.language || '').toLowerCase().startsWith('ru');
+    const words = russian
+        ? {open: 'Открыть календарь', loading: 'Загрузка…', turn: 'Поверните телефон вертикально',
+           noCamera: 'Камера недоступна: ', failed: 'Не удалось запустить: ', hint: 'Наведите камеру на страницу календаря.'}
+        : {open: 'Open the calendar', loading: 'Loading…', turn: 'Turn the phone upright',
+           noCamera: 'No camera: ', failed: 'The app could not start: ', hint: 'Point the camera at a page of the calendar.'};
+    const scenario = new URLSearchParams(location.search).get('scenario');
+
+    button.textContent = words.loading;
+    document.getElementById('turn').textContent = words.turn;
+    note.textContent = words.hint;
+
+    // The canvas's pixels are the screen's: its CSS size times the device's pixel ratio.
+    function fitCanvas() {
+        const ratio = window.devicePixelRatio || 1;
+        const width = Math.max(1, Math.round(canvas.clientWidth * ratio));
+        const height = Math.max(1, Math.round(canvas.clientHeight * ratio));
+        if (canvas.width !== width || canvas.height !== height) {
+            canvas.width = width;
+            canvas.height = height;
+        }
+    }
+    fitCanvas();
+    window.addEventListener('resize', fitCanvas);
+    if (screen.orientation) screen.orientation.addEventListener('change', fitCanvas);
+
+    // No scrolling, no zoom, no long-press menu: the canvas is the phone's screen.
+    const prevent = (event) => event.preventDefault();
+    for (const name of ['touchmove', 'gesturestart', 'contextmenu', 'dblclick']) {
+        document.addEventListener(name, prevent, {passive: false});
+    }
+
+    function pointer(kind) {
+        return (event) => {
+            event.preventDefault();
+            if (kind === 0) canvas.setPointerCapture(event.pointerId);
+            const box = canvas.getBoundingClientRect();
+            const x = (event.clientX - box.left) * canvas.width / box.width;
+            const y = (event.clientY - box.top) * canvas.height / box.height;
+            Module._ZelvanePointer(kind, event.pointerId, x, y);
+        };
+    }
+    function listenForFingers() {
+        canvas.addEventListener('pointerdown', pointer(0));
+        canvas.addEventListener('pointermove', pointer(1));
+        canvas.addEventListener('pointerup', pointer(2));
+        canvas.addEventListener('pointercancel', pointer(2));
+    }
+
+    // The rear camera, playing in a <video> element the program reads; resolves once it shows a picture.
+    async function startCamera() {
+        const stream = await navigator.mediaDevices.getUserMedia({
+            audio: false,
+            video: {facingMode: {ideal: 'environment'}, width: {ideal: 640}, height: {ideal: 480}},
+        });
+        const video = document.createElement('video');
+        video.muted = true;
+        video.playsInline = true;
+        video.srcObject = stream;
+        await video.play();
+        const camera = {video, shown: 0};
+        await new Promise((resolve) => {
+            const shown = () => {
+                camera.shown += 1;
+                if (camera.shown === 1) resolve();
+                video.requestVideoFrameCallback(shown);
+            };
+            video.requestVideoFrameCallback(shown);
+        });
+        return camera;
+    }
+
+    async function startSound() {
+        const context = new (window.AudioContext || window.webkitAudioContext)({latencyHint: 'interactive'});
+        await context.resume();
+        return {context, next: 0};
+    }
+
+    function asPhone() {
+        const root = document.documentElement;
+        if (!root.requestFullscreen) return;
+        root.requestFullscreen({navigationUI: 'hide'})
+            .then(() => screen.orientation && screen.orientation.lock ? screen.orientation.lock('portrait') : null)
+            .catch(() => {});
+    }
+
+    async function onStart() {
+        button.disabled = true;
+        asPhone();
+        Module.zelvaneAudio = await startSound().catch(() => null);
+        let camera = 0;
+        try {
+            Module.zelvaneCamera = await startCamera();
+            camera = 1;
+        } catch (error) {
+            note.textContent = words.noCamera + (error.message || error.name || error);
+            console.warn('No camera:', error);
+        }
+        fitCanvas();
+        listenForFingers();
+        start.style.display = 'none';
+        Module._ZelvaneStartApp(camera);
+    }
+
+    function runScenario(name) {
+        start.style.display = 'none';
+        const size = lengthBytesUTF8(name) + 1;
+        const text = Module._malloc(size);
+        stringToUTF8(name, text, size);
+        Module._ZelvaneRunScenario(text);
+        Module._free(text);
+    }
+
+    window.addEventListener('zelvane-failed', (event) => {
+        start.style.display = 'flex';
+        note.textContent = words.failed + event.detail.text;
+        console.error('zelvane:', event.detail.text);
+    });
+    window.addEventListener('zelvane-data-ready', (event) => {
+        if (event.detail.text) console.warn('The data folder stays in memory only:', event.detail.text);
+        if (scenario) return runScenario(scenario);
+        button.textContent = words.open;
+        button.disabled = false;
+        window.dispatchEvent(new Event('zelvane-ready'));
+    });
+    button.addEventListener('click', onStart);
+
+    return {
+        onRuntimeInitialized() {
+            Module._ZelvaneMountData();
+        },
+    };
+})();
+
+var Module = {
+    canvas: document.getElementById('canvas'),
+    print: (text) => console.log(text),
+    printErr: (text) => console.error(text),
+    onRuntimeInitialized: page.onRuntimeInitialized,
+};
