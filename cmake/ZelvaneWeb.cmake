@@ -12,8 +12,11 @@ list(APPEND CMAKE_FIND_ROOT_PATH "${ZELVANE_WEB_LIBRARIES}")
 list(APPEND CMAKE_PREFIX_PATH "${ZELVANE_WEB_LIBRARIES}")
 
 # Threads share the memory, exceptions are wasm's own (they tell `catch (...)` the type it
-# caught) and SIMD serves OpenCV's intrinsics; every object and library is built so.
-add_compile_options(-pthread -fwasm-exceptions -msimd128)
+# caught) and SIMD serves OpenCV's intrinsics; every object and library is built so. The
+# packaged clang 14 vectorises some loops into wrong SIMD code (glyphs drawn from the wrong
+# texels; a recognition figure of the vision code unlike the desktop's), so the compiler's
+# own vectorising stays off and SIMD is only where it is written out.
+add_compile_options(-pthread -fwasm-exceptions -msimd128 -fno-vectorize -fno-slp-vectorize)
 # Growing memory that threads share slows the runtime's JavaScript a little, as it warns; the
 # app's memory cannot be known in advance.
 add_link_options(-pthread -fwasm-exceptions -Wno-pthreads-mem-growth)
@@ -65,5 +68,5 @@ endfunction()
 # The test programs of the modules whose code runs in the browser as it is (no
 # backends of their own), run under node by ctest.
 set(ZELVANE_WEB_TEST_FOLDERS json platform/core platform/ar platform/tasks platform/tween platform/ui
-    platform/input platform/storage platform/image)
+    platform/input platform/storage platform/image web)
 find_program(ZELVANE_NODE node REQUIRED)

@@ -10,8 +10,9 @@ namespace Zelvane::App {
 
 namespace {
 
-ScenarioRunOptions PageRunOptions(std::ostream& timelineOut) {
+ScenarioRunOptions PageRunOptions(std::ostream& timelineOut, std::optional<std::string> snapshotFolder) {
     ScenarioRunOptions options;
+    options.app.outputs.snapshotFolder = std::move(snapshotFolder);
     options.content = "/content";
     options.timeline = &timelineOut;
     options.expectationEcho = &timelineOut;
@@ -22,8 +23,9 @@ ScenarioRunOptions PageRunOptions(std::ostream& timelineOut) {
 
 } // namespace
 
-PageScenario::PageScenario(const std::string& path, std::ostream& timelineOut)
-    : _options(PageRunOptions(timelineOut)), _run(path, _options, nullptr) {}
+PageScenario::PageScenario(const std::string& path, std::ostream& timelineOut,
+                           std::optional<std::string> snapshotFolder)
+    : _options(PageRunOptions(timelineOut, std::move(snapshotFolder))), _run(path, _options, nullptr) {}
 
 bool PageScenario::AwaitingReplies(double nowSeconds) {
     if (!_waitingSince) return false;

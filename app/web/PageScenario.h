@@ -20,7 +20,10 @@ class PageScenario {
 public:
     static constexpr double kSliceSeconds = 0.012; // of each page frame, so the page stays live
 
-    PageScenario(const std::string& path, std::ostream& timelineOut);
+    // With `snapshotFolder`, each `snapshot NAME` also writes NAME.png of the screen there, as
+    // `zelvane run --snapshots` does.
+    PageScenario(const std::string& path, std::ostream& timelineOut,
+                 std::optional<std::string> snapshotFolder);
 
     // Runs what the slice allows; false once the run has ended (its result is then there).
     bool RunSlice(double nowSeconds);

@@ -2,14 +2,22 @@
 // is up: the data folder is mounted, then either the app starts live (after the
 // user's tap) or a scenario of the pack runs and prints its timeline.
 
+#include <cstdlib>
+#include <cstring>
 #include <iostream>
 #include <memory>
+#include <optional>
+#include <string>
 
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
+#include "app/timeline/Snapshot.h"
+#include "app/timeline/TextEscapes.h"
 #include "app/web/PageScenario.h"
 #include "app/web/WebPage.h"
+#include "platform/render/Image.h"
+#include "platform/render/RenderService.h"
 #include "platform/storage/web/PersistentFolder.h"
 
 namespace {
@@ -70,7 +78,7 @@ EMSCRIPTEN_KEEPALIVE void ZelvaneStartApp(int camera) {
     emscripten_set_main_loop(PageFrame, 0, false);
 }
 
-// A finger on the canvas: 0 down, 1 moved, 2 up; `x`, `y` in the canvas's pixels from its top-left.
+// A finger on the canvas: 0 down, 1 moved, 2 up; `x`, `y` in the screen's pixels from its top-left.
 EMSCRIPTEN_KEEPALIVE void ZelvanePointer(int kind, int pointer, double x, double y) {
     if (!page) return;
     const float height = static_cast<float>(page->session().engine().screen().height);
@@ -78,10 +86,49 @@ EMSCRIPTEN_KEEPALIVE void ZelvanePointer(int kind, int pointer, double x, double
                         {static_cast<float>(x), height - static_cast<float>(y)});
 }
 
-// Runs the pack's scenario `name` and prints its timeline; the page hears zelvane-scenario-done.
-EMSCRIPTEN_KEEPALIVE void ZelvaneRunScenario(const char* name) {
+// What the screen shows now, as a scenario's `snapshot` lists it, as JSON for the page's tests:
+// [{"path":…,"x":…,"y":…,"width":…,"height":…,"alpha":…,"text":…},…] in screen pixels, origin
+// bottom-left. The caller frees it.
+EMSCRIPTEN_KEEPALIVE char* ZelvaneSnapshot() {
+    std::string json = "[";
+    if (page) {
+        for (const auto& line : Zelvane::App::TakeSnapshot(page->session().engine().scene())) {
+            if (json.size() > 1) json += ",";
+            json += "{\"path\":" + Zelvane::App::JsonQuote(line.path) + ",\"x\":" + std::to_string(line.x) +
+                    ",\"y\":" + std::to_string(line.y) + ",\"width\":" + std::to_string(line.width) +
+                    ",\"height\":" + std::to_string(line.height) +
+                    ",\"alpha\":" + std::to_string(line.alpha) +
+                    ",\"text\":" + Zelvane::App::JsonQuote(line.text) + "}";
+        }
+    }
+    json += "]";
+    char* copy = static_cast<char*>(std::malloc(json.size() + 1));
+    std::memcpy(copy, json.c_str(), json.size() + 1);
+    return copy;
+}
+
+// Writes the frame drawn last, as the canvas shows it, to `path` (PNG) in the page's file system;
+// 0 when it could not. For the page's tests, which read it once at their end.
+EMSCRIPTEN_KEEPALIVE int ZelvaneWriteFrame(const char* path) {
+    if (!page) return 0;
     try {
-        scenario = std::make_unique<PageScenario>(std::string("/content/scenarios/") + name, std::cout);
+        auto& renderer = page->session().engine().GetService<Zelvane::Platform::Render::RenderService>();
+        Zelvane::Platform::Render::SavePng(renderer.ReadFrame(), path);
+        return 1;
+    } catch (const std::exception& error) {
+        std::cerr << "zelvane: " << error.what() << "\n";
+        return 0;
+    }
+}
+
+// Runs the pack's scenario `name` and prints its timeline; the page hears zelvane-scenario-done.
+// With a `snapshots` folder (not empty), `snapshot NAME` lines write NAME.png there too.
+EMSCRIPTEN_KEEPALIVE void ZelvaneRunScenario(const char* name, const char* snapshots) {
+    std::optional<std::string> folder;
+    if (snapshots[0]) folder = snapshots;
+    try {
+        scenario =
+            std::make_unique<PageScenario>(std::string("/content/scenarios/") + name, std::cout, folder);
     } catch (const std::exception& error) {
         ZelvaneTellPage("zelvane-scenario-done", error.what(), 1);
         return;

@@ -1,8 +1,11 @@
 #include "app/web/WebPage.h"
 
 #include <algorithm>
+#include <cmath>
+#include <utility>
 
 #include <emscripten.h>
+#include <emscripten/html5.h>
 
 #include "app/content/ContentPackLoader.h"
 #include "app/output/DrawingSettings.h"
@@ -22,11 +25,11 @@ namespace {
 
 // clang-format off
 // The page keeps count of what was drawn, for itself and for tests of it.
-EM_JS(void, ZelvaneFrameDrawn, (int width, int height), {
+EM_JS(void, ZelvaneFrameDrawn, (int screenWidth, int screenHeight, int width, int height), {
     const stats = Module.zelvaneStats || (Module.zelvaneStats = {frames: 0, firstFrame: 0});
     stats.frames += 1;
-    stats.width = width;
-    stats.height = height;
+    stats.screen = [screenWidth, screenHeight];
+    stats.canvas = [width, height];
     if (stats.frames === 1) {
         stats.firstFrame = performance.now();
         window.dispatchEvent(new CustomEvent('zelvane-first-frame', {detail: stats.firstFrame}));
@@ -50,7 +53,7 @@ WebPage::WebPage(const WebPageSettings& settings, std::ostream& timelineOut)
     : _pack(ContentPackLoader().Load(settings.content)),
       _timeline(std::make_unique<Timeline>(timelineOut, TimelineStyle{})),
       _session(std::make_unique<AppSession>(*_pack, *_timeline, PageOptions(settings))),
-      _canvas(settings.canvas), _fingers(_session->engine()) {
+      _selector(settings.canvas), _canvas(settings.canvas), _fingers(_session->engine()) {
     Platform::Engine& engine = _session->engine();
     FollowScreen();
     auto& renderer = engine.GetService<Platform::Render::RenderService>();
@@ -83,11 +86,14 @@ WebPage::~WebPage() {
 }
 
 void WebPage::FollowScreen() {
+    // The screen is the canvas's place on the page in device pixels.
+    double cssWidth = 0, cssHeight = 0;
+    emscripten_get_element_css_size(_selector.c_str(), &cssWidth, &cssHeight);
+    const double ratio = emscripten_get_device_pixel_ratio();
     Platform::Screen& screen = _session->engine().screen();
-    const auto [width, height] = _canvas.size();
-    if (width > 0 && height > 0) {
-        screen.width = width;
-        screen.height = height;
+    if (cssWidth > 0 && cssHeight > 0) {
+        screen.width = static_cast<int>(std::lround(cssWidth * ratio));
+        screen.height = static_cast<int>(std::lround(cssHeight * ratio));
     }
     _session->engine().GetService<Platform::DeviceOrientationService>().SetOrientation(
         Platform::ScreenOrientationNow());
@@ -100,9 +106,13 @@ void WebPage::RunFrame(double nowSeconds) {
     _session->Tick(static_cast<float>(std::clamp(elapsed, 0.0, kLongestFrameSeconds)));
     auto& renderer = _session->engine().GetService<Platform::Render::RenderService>();
     renderer.DrawFrame();
-    const auto [width, height] = _canvas.size();
+    // The canvas holds the frame at the size it was drawn (the app's render buffers): the page
+    // stretches it over the screen, so nothing is scaled twice.
+    const auto [width, height] = Platform::Render::FrameRenderer::RenderSize(_session->engine().screen());
+    if (_canvas.size() != std::pair(width, height)) _canvas.Resize(width, height);
     renderer.PresentFrame(width, height);
-    ZelvaneFrameDrawn(width, height);
+    const Platform::Screen& screen = _session->engine().screen();
+    ZelvaneFrameDrawn(screen.width, screen.height, width, height);
     ++_framesDrawn;
     if (_sound) _sound->Feed();
     if (_unsaved) {

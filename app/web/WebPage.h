@@ -1,6 +1,7 @@
 #pragma once
 // The app live on the page, as a phone's browser opens it: the canvas is the
-// phone's screen (its size in device pixels, turned as the screen is turned),
+// phone's screen (its size on the page in device pixels, turned as the screen
+// is turned; it holds the frame at the app's render-buffer size, stretched),
 // each frame runs when the browser asks for one (requestAnimationFrame) with the
 // wall clock's time and is drawn into the canvas; fingers on the canvas are the
 // phone's fingers; the sound plays through WebAudio; links open in a new tab;
@@ -52,6 +53,7 @@ private:
     std::unique_ptr<ContentPack> _pack;
     std::unique_ptr<Timeline> _timeline;
     std::unique_ptr<AppSession> _session;
+    std::string _selector; // of the canvas
     Platform::Render::WebGlCanvasContext _canvas;
     std::unique_ptr<Platform::WebAudioOutput> _sound;
     PageFingers _fingers;

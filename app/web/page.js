@@ -1,6 +1,6 @@
 'use strict';
-// The phone page around the app's program (zelvane.js): the canvas sized to the
-// screen in device pixels, the start button whose tap the browser needs before
+// The phone page around the app's program (zelvane.js): the full-screen canvas
+// the program draws into, the start button whose tap the browser needs before
 // it gives the camera and the sound, the rear camera in a <video> element the
 // program takes its pictures from, and the fingers on the canvas handed to the
 // program. `?scenario=NAME` runs a scenario of the pack instead and prints its
@@ -17,25 +17,12 @@ const page = (() => {
            noCamera: 'Камера недоступна: ', failed: 'Не удалось запустить: ', hint: 'Наведите камеру на страницу календаря.'}
         : {open: 'Open the calendar', loading: 'Loading…', turn: 'Turn the phone upright',
            noCamera: 'No camera: ', failed: 'The app could not start: ', hint: 'Point the camera at a page of the calendar.'};
-    const scenario = new URLSearchParams(location.search).get('scenario');
+    const query = new URLSearchParams(location.search);
+    const scenario = query.get('scenario');
 
     button.textContent = words.loading;
     document.getElementById('turn').textContent = words.turn;
     note.textContent = words.hint;
-
-    // The canvas's pixels are the screen's: its CSS size times the device's pixel ratio.
-    function fitCanvas() {
-        const ratio = window.devicePixelRatio || 1;
-        const width = Math.max(1, Math.round(canvas.clientWidth * ratio));
-        const height = Math.max(1, Math.round(canvas.clientHeight * ratio));
-        if (canvas.width !== width || canvas.height !== height) {
-            canvas.width = width;
-            canvas.height = height;
-        }
-    }
-    fitCanvas();
-    window.addEventListener('resize', fitCanvas);
-    if (screen.orientation) screen.orientation.addEventListener('change', fitCanvas);
 
     // No scrolling, no zoom, no long-press menu: the canvas is the phone's screen.
     const prevent = (event) => event.preventDefault();
@@ -47,10 +34,11 @@ const page = (() => {
         return (event) => {
             event.preventDefault();
             if (kind === 0) canvas.setPointerCapture(event.pointerId);
+            // In the screen's device pixels, as the program sizes the screen.
             const box = canvas.getBoundingClientRect();
-            const x = (event.clientX - box.left) * canvas.width / box.width;
-            const y = (event.clientY - box.top) * canvas.height / box.height;
-            Module._ZelvanePointer(kind, event.pointerId, x, y);
+            const ratio = window.devicePixelRatio || 1;
+            Module._ZelvanePointer(kind, event.pointerId, (event.clientX - box.left) * ratio,
+                                   (event.clientY - box.top) * ratio);
         };
     }
     function listenForFingers() {
@@ -109,19 +97,25 @@ const page = (() => {
             note.textContent = words.noCamera + (error.message || error.name || error);
             console.warn('No camera:', error);
         }
-        fitCanvas();
         listenForFingers();
         start.style.display = 'none';
         Module._ZelvaneStartApp(camera);
     }
 
+    function newText(text) {
+        const size = lengthBytesUTF8(text) + 1;
+        const pointer = Module._malloc(size);
+        stringToUTF8(text, pointer, size);
+        return pointer;
+    }
+
+    // `&snapshots=FOLDER` also draws the scenario's snapshots into FOLDER of the page's file system.
     function runScenario(name) {
         start.style.display = 'none';
-        const size = lengthBytesUTF8(name) + 1;
-        const text = Module._malloc(size);
-        stringToUTF8(name, text, size);
-        Module._ZelvaneRunScenario(text);
-        Module._free(text);
+        const file = newText(name), snapshots = newText(query.get('snapshots') || '');
+        Module._ZelvaneRunScenario(file, snapshots);
+        Module._free(file);
+        Module._free(snapshots);
     }
 
     window.addEventListener('zelvane-failed', (event) => {

@@ -11,6 +11,7 @@
 #include <opencv2/imgproc.hpp>
 
 #include "platform/image/ImageDecoder.h"
+#include "platform/vision/OrbFeatures.h"
 #include "platform/vision/ReferenceIndex.h"
 #include "platform/vision/VisionException.h"
 
@@ -147,7 +148,7 @@ ReferencePicture ReferenceLibrary::Build(const std::string& name, const cv::Mat&
         std::vector<cv::KeyPoint> keypoints;
         cv::Mat descriptors;
         const cv::Mat resized = Resized(gray, scale);
-        cv::ORB::create(features)->detectAndCompute(resized, cv::noArray(), keypoints, descriptors);
+        DetectOrbFeatures(*cv::ORB::create(features), resized, keypoints, descriptors);
         const float sx = float(resized.cols) / gray.cols, sy = float(resized.rows) / gray.rows;
         for (cv::KeyPoint& point : keypoints) {
             point.pt = {point.pt.x / sx, point.pt.y / sy};

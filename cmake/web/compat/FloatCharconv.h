@@ -9,7 +9,6 @@
 #pragma once
 
 #include <cerrno>
-#include <cfloat>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -188,11 +187,9 @@ FromCharsResult FromChars(const char* first, const char* last, T& value, CharsFo
     const std::string text(first, at);
     errno = 0;
     const T parsed = Parse<T>(text.c_str());
-    // As the desktop build's library decides: out of range when the value overflows or underflows
-    // to zero, and for a float also when it lands among the subnormals.
-    const bool subnormalFloat = sizeof(T) == 4 && parsed != 0 && std::fabs(parsed) < FLT_MIN;
-    if ((errno == ERANGE && (std::isinf(parsed) || parsed == 0)) || subnormalFloat)
-        return {at, std::errc::result_out_of_range};
+    // Out of range, as the desktop build's library decides, when the value overflows or
+    // underflows to zero; a subnormal is a value.
+    if (errno == ERANGE && (std::isinf(parsed) || parsed == 0)) return {at, std::errc::result_out_of_range};
     value = parsed;
     return {at, std::errc{}};
 }

@@ -43,12 +43,13 @@ EM_JS(void, ZelvanePersistNow, (), {
         return;
     }
     state.running = true;
+    // A copy that fails (a file renamed while it was read) is made again a moment later.
     const copy = () => FS.syncfs(false, (error) => {
-        if (error) console.warn('The data folder could not be kept in IndexedDB:', error);
         state.finished += 1;
-        if (state.again) {
+        if (error) console.warn('The data folder could not be kept in IndexedDB, trying again:', error);
+        if (error || state.again) {
             state.again = false;
-            copy();
+            setTimeout(copy, error ? 500 : 0);
         } else {
             state.running = false;
         }
