@@ -39,8 +39,9 @@ void CachedVideo::Awake() {
 
 void CachedVideo::PrepareVideoDirectory() {
     if (BaseURL.empty()) BaseURL = engine().GetService<Deployment>().videoStoreUrl;
-    _videoDirectory = Path::Join(engine().GetService<Storage>().dataFolder(), "Video");
-    if (!FileSystem::DirectoryExists(_videoDirectory)) FileSystem::CreateDirectory(_videoDirectory);
+    Storage& storage = engine().GetService<Storage>();
+    _videoDirectory = Path::Join(storage.dataFolder(), "Video");
+    storage.PrepareFolder(_videoDirectory);
 }
 
 AsyncTask<> CachedVideo::CacheVideo() {
@@ -77,7 +78,7 @@ AsyncTask<> CachedVideo::CacheFileIfNeed(std::string url) {
 AsyncTask<> CachedVideo::DownloadVideo(std::string url, std::string savePath) {
     // Streamed into a partial file beside the cache file, which goes if the download
     // fails or is abandoned midway.
-    PartialFile partial(savePath);
+    PartialFile partial = engine().GetService<Storage>().BeginFile(savePath);
     HttpRequestOptions options;
     options.bodyFile = partial.path();
     const std::shared_ptr<HttpRequest> request = engine().GetService<HttpService>().Get(url, options);
@@ -89,9 +90,14 @@ AsyncTask<> CachedVideo::DownloadVideo(std::string url, std::string savePath) {
         engine().log().Exception(error, this);
         failed = true;
     }
-    // An error reply is no video, however long its body; nor is a body the demuxer cannot open.
-    if (failed || partial.size() <= kLargestRejectedBody || !IsOpenableVideoFile(partial.path()))
+    // An error reply is no video, however long its body; nor is one too short to be one.
+    if (failed || partial.size() <= kLargestRejectedBody)
         throw ArgumentException("No video found with url: " + url);
+    // Nor is a body that is no whole video a player shows: a later run tries again.
+    if (const std::string why = WhyNotPlayableFile(partial.path()); !why.empty()) {
+        engine().log().Warning("The reply from " + url + " " + why + ": it is not kept", this);
+        throw ArgumentException("No video found with url: " + url);
+    }
     engine().GetService<Storage>().Keep(partial);
 }
 

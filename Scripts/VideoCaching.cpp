@@ -25,18 +25,21 @@ void VideoCaching::Start() {
 ResumableTask VideoCaching::DownloadAndPlayVideo() {
     if (!FileSystem::FileExists(videoFile)) {
         // Streamed into a partial file beside the film, which goes unless it is kept.
-        PartialFile partial(videoFile);
+        PartialFile partial = engine().GetService<Storage>().BeginFile(videoFile);
         const std::shared_ptr<WebFetch> fetch = WebFetch::Start(engine(), videoUrl, partial.path());
         co_yield fetch;
         // A failed fetch, or a reply no player could open (an empty body, an error
         // page), writes nothing: the next run tries again.
         if (fetch->IsDone() && fetch->Error().empty()) {
-            if (partial.size() > Zelvane::Calendar::CachedVideo::kLargestRejectedBody &&
-                IsOpenableVideoFile(partial.path()))
+            const std::string why = partial.size() <= Zelvane::Calendar::CachedVideo::kLargestRejectedBody
+                                        ? "is too short for a video"
+                                        : WhyNotPlayableFile(partial.path());
+            if (why.empty())
                 engine().GetService<Storage>().Keep(partial);
             else
-                engine().log().Warning("The reply from " + videoUrl + " is no video a player can open (" +
-                                           std::to_string(partial.size()) + " bytes): it is not kept",
+                engine().log().Warning("The reply from " + videoUrl + " is no video a player can show (" +
+                                           std::to_string(partial.size()) + " bytes: it " + why +
+                                           "): it is not kept",
                                        this);
         }
     }

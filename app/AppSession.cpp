@@ -1,12 +1,14 @@
 #include "app/AppSession.h"
 
 #include "Scripts/Deployment.h"
+#include "app/content/PackCache.h"
 #include "app/scenes/LegacyScene.h"
 #include "app/scenes/LoadingScene.h"
 #include "app/scenes/MainScene.h"
 #include "platform/core/Errors.h"
 #include "platform/net/HttpService.h"
 #include "platform/net/Url.h"
+#include "platform/storage/DataFolderLock.h"
 #include "platform/storage/Storage.h"
 #include "platform/vision/CameraTrackingBackend.h"
 #include "platform/vision/FrameSource.h"
@@ -17,19 +19,23 @@
 namespace Zelvane::App {
 
 Platform::Vision::CameraIntrinsics CameraOptions::Intrinsics(int width, int height) const {
-    const cv::Size frame(width, height);
-    return intrinsicsFile ? Platform::Vision::CameraIntrinsics::Load(*intrinsicsFile, frame)
-                          : Platform::Vision::CameraIntrinsics::FromFieldOfView(frame, fieldOfView);
+    // The settings describe the sensor, whose frames are turned afterwards.
+    const bool sideways = source.rotation == 90 || source.rotation == 270;
+    const cv::Size sensor = sideways ? cv::Size(height, width) : cv::Size(width, height);
+    return (intrinsicsFile ? Platform::Vision::CameraIntrinsics::Load(*intrinsicsFile, sensor)
+                           : Platform::Vision::CameraIntrinsics::FromFieldOfView(sensor, fieldOfView))
+        .Rotated(source.rotation, sensor);
 }
 
 std::shared_ptr<Platform::Vision::ReferenceLibrary>
-LoadReferencePictures(const ContentPack& pack, std::optional<std::filesystem::path> cacheFolder,
-                      const std::function<void(const std::string& warning)>& warn) {
+LoadReferencePictures(const ContentPack& pack, const std::function<void(const std::string& warning)>& warn) {
     using Platform::Vision::ReferenceLibrary;
-    auto library = std::make_shared<ReferenceLibrary>(std::move(cacheFolder));
-    for (const auto& target : pack.targets) {
-        if (!target.Image || target.Image->path.empty()) continue;
-        const auto& picture = library->Add(target.TargetName, target.Image->path, target.TargetSize);
+    std::vector<Platform::Vision::ReferenceSource> sources;
+    for (const auto& target : pack.targets)
+        if (target.Image && !target.Image->path.empty())
+            sources.push_back({target.TargetName, target.Image->path, target.TargetSize});
+    auto library = ReferenceLibrary::Load(sources, PackCacheFile(pack.root, "vision"));
+    for (const auto& picture : library->pictures()) {
         if (picture.trackability < ReferenceLibrary::kTrackabilityWarning)
             warn("reference image '" + picture.name + "' scores " + std::to_string(picture.trackability) +
                  " for tracking (below " + std::to_string(ReferenceLibrary::kTrackabilityWarning) +
@@ -63,6 +69,8 @@ AppSession::AppSession(ContentPack& pack, Timeline& timeline, const AppOptions& 
         deployment.videoUrl = deployment.videoStoreUrl + deployment.videoName;
         deployment.SetConfigService(options.configUrl.value_or(_services->ConfigServiceUrl()),
                                     options.configState.value_or(deployment.configStateId()));
+    } catch (const Platform::DataFolderInUse&) {
+        throw; // no setting is wrong: another run holds the folder
     } catch (const Platform::Exception& error) {
         throw AppSettingError(error.what());
     }
@@ -82,27 +90,37 @@ AppSession::AppSession(ContentPack& pack, Timeline& timeline, const AppOptions& 
     // After the observers, so warnings about the reference pictures reach the timeline.
     if (options.cameraSource) {
         using namespace Platform::Vision;
-        const auto library =
-            LoadReferencePictures(_pack, std::filesystem::path(storage.dataFolder()) / "vision-features",
-                                  [this](const std::string& warning) { _engine.log().Warning(warning); });
+        const auto library = LoadReferencePictures(
+            _pack, [this](const std::string& warning) { _engine.log().Warning(warning); });
         if (library->pictures().empty())
             throw VisionException("The content pack has no target images to track");
         CameraOptions camera = options.camera;
         // A live camera does not wait for the app, so neither may its frames wait for a detection.
-        camera.tracker.detectInBackground = FrameSource::IsCamera(*options.cameraSource);
+        camera.tracker.detectInBackground = FrameSource::IsLive(*options.cameraSource);
+        CameraTrackingBackend::SkippedFrame skipped;
+        if (camera.onSkippedFrame)
+            skipped = [report = camera.onSkippedFrame](const UnreadableFrame& error) {
+                report(error.what());
+            };
         _camera = std::make_shared<CameraTrackingBackend>(
-            FrameSource::Open(*options.cameraSource, camera.folderFrameRate), [&](cv::Size frame) {
+            FrameSource::Open(*options.cameraSource, camera.source),
+            [&](cv::Size frame) {
                 return std::make_shared<ImageTracker>(library, camera.Intrinsics(frame.width, frame.height),
                                                       camera.tracker);
-            });
+            },
+            std::move(skipped));
     }
     _engine.RegisterScene(kLoadingSceneBuildIndex, "Loading",
                           [](Platform::Scene& scene) { BuildLoadingScene(scene); });
-    _engine.RegisterScene(kMainSceneBuildIndex, "Main", [this](Platform::Scene& scene) {
-        BuildMainScene(scene, _pack,
-                       _camera ? std::shared_ptr<Platform::AR::TrackingBackend>(_camera)
-                               : std::shared_ptr<Platform::AR::TrackingBackend>(_tracking));
+    const std::shared_ptr<Platform::AR::TrackingBackend> tracking =
+        _camera ? std::shared_ptr<Platform::AR::TrackingBackend>(_camera)
+                : std::shared_ptr<Platform::AR::TrackingBackend>(_tracking);
+    _engine.RegisterScene(kMainSceneBuildIndex, "Main", [this, tracking](Platform::Scene& scene) {
+        BuildMainScene(scene, _pack, tracking);
     });
+    _engine.RegisterScene(
+        kCameraViewSceneBuildIndex, "Camera View",
+        [this, tracking](Platform::Scene& scene) { BuildCameraViewScene(scene, _pack, tracking); });
     if (_pack.legacy)
         _engine.RegisterScene(kLegacySceneBuildIndex, "Legacy",
                               [this](Platform::Scene& scene) { BuildLegacyScene(scene, _pack); });

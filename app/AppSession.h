@@ -23,6 +23,7 @@
 #include "platform/ar/ScriptedTrackingBackend.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Errors.h"
+#include "platform/vision/SourceSettings.h"
 #include "platform/vision/TrackerSettings.h"
 
 // The camera's types stay out of this header, so a program that embeds the app
@@ -37,21 +38,22 @@ namespace Zelvane::App {
 
 // How camera frames become tracking: shared by `zelvane run --camera` and `zelvane track`.
 struct CameraOptions {
-    std::optional<std::string> intrinsicsFile; // fx, fy, cx, cy lines, or hfov alone
-    double fieldOfView = 60;                   // horizontal degrees, when no file is given
-    double folderFrameRate = 30;               // frames per second of a folder of images
+    std::optional<std::string> intrinsicsFile; // fx, fy, cx, cy lines, or hfov alone, of the sensor's frames
+    double fieldOfView = 60; // horizontal degrees of the sensor's frames, when no file is given
+    Platform::Vision::SourceSettings source; // an image folder's frame rate, the sensor's rotation
     Platform::Vision::TrackerSettings tracker;
+    // Hears why a frame of the source was passed over; unset, a frame that cannot be read stops the run.
+    std::function<void(const std::string& why)> onSkippedFrame;
 
-    // For frames of `width` x `height` pixels.
+    // For frames of `width` x `height` pixels as the source delivers them, turned.
     Platform::Vision::CameraIntrinsics Intrinsics(int width, int height) const;
 };
 
 // The pack's printed targets as pictures the tracker can recognise, with their
-// features cached in `cacheFolder` when given; `warn` hears of each picture that
-// will track poorly. Targets without an image are left out.
+// features in the pack's cache file (see PackCache.h); `warn` hears of each picture
+// that will track poorly. Targets without an image are left out.
 std::shared_ptr<Platform::Vision::ReferenceLibrary>
-LoadReferencePictures(const ContentPack& pack, std::optional<std::filesystem::path> cacheFolder,
-                      const std::function<void(const std::string& warning)>& warn);
+LoadReferencePictures(const ContentPack& pack, const std::function<void(const std::string& warning)>& warn);
 
 // A malformed service address or configuration state among the options: what the
 // caller asked for is wrong, before anything ran.

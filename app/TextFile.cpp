@@ -32,14 +32,30 @@ std::string Size(std::size_t bytes) {
                                   : std::to_string(bytes) + " bytes";
 }
 
+// Why a file of this kind is no text to read: a FIFO would block the open until some
+// writer came, a device may never end.
+void RequireRegularFile(const std::filesystem::path& file, const struct stat& status) {
+    if (S_ISREG(status.st_mode)) return;
+    if (S_ISDIR(status.st_mode)) throw TextFileError(file, "it is a folder");
+    const char* kind = S_ISFIFO(status.st_mode)   ? "a FIFO"
+                       : S_ISCHR(status.st_mode)  ? "a character device"
+                       : S_ISBLK(status.st_mode)  ? "a block device"
+                       : S_ISSOCK(status.st_mode) ? "a socket"
+                                                  : "of an unknown kind";
+    throw TextFileError(file, std::string("it is not a regular file but ") + kind);
+}
+
 } // namespace
 
 std::string ReadTextFile(const std::filesystem::path& file, std::size_t mostBytes) {
-    const Descriptor in(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
-    if (in.get() < 0) throw TextFileError(file, std::strerror(errno));
     struct stat status {};
+    if (::stat(file.c_str(), &status) != 0) throw TextFileError(file, std::strerror(errno));
+    RequireRegularFile(file, status);
+    // Never blocking, should a FIFO take the file's place meanwhile; checked again once open.
+    const Descriptor in(::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    if (in.get() < 0) throw TextFileError(file, std::strerror(errno));
     if (::fstat(in.get(), &status) != 0) throw TextFileError(file, std::strerror(errno));
-    if (S_ISDIR(status.st_mode)) throw TextFileError(file, "it is a folder");
+    RequireRegularFile(file, status);
 
     std::string text;
     char buffer[1 << 16];

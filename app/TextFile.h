@@ -1,7 +1,8 @@
 #pragma once
 // Reads a whole file the commands are given (a scenario, a JSON document, a file of
-// a content pack). What is read is capped far above any real file, so a device that
-// never ends (/dev/zero) or a stray huge file is refused instead of filling memory.
+// a content pack). Only a regular file is opened: a FIFO, which would block until a
+// writer came, or a device that never ends (/dev/zero) is refused before. What is read
+// is capped far above any real file, so a stray huge file cannot fill memory.
 
 #include <cstddef>
 #include <filesystem>
@@ -15,7 +16,8 @@ public:
     TextFileError(const std::filesystem::path& file, std::string reason)
         : std::runtime_error(file.string() + ": cannot be read (" + reason + ")"),
           _reason(std::move(reason)) {}
-    // What was wrong: "it is a folder", "it is larger than 64 MB", the system's reason.
+    // What was wrong: "it is a folder", "it is not a regular file but a FIFO", "it is larger
+    // than 64 MB", the system's reason.
     const std::string& reason() const noexcept { return _reason; }
 
 private:

@@ -158,7 +158,9 @@ function(zelvane_test)
         return()
     endif()
     include(GoogleTest)
-    set(properties ENVIRONMENT "ZELVANE_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+    # Caches the tests make stay in the build tree, never in the user's own cache folder.
+    set(properties ENVIRONMENT "ZELVANE_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
+        ENVIRONMENT_MODIFICATION "ZELVANE_CACHE_DIR=set:${CMAKE_BINARY_DIR}/test-cache")
     set(tsan_labels tsan ${ARG_LABELS})
     set(tsan_properties ${properties} LABELS "${tsan_labels}")
     if(ARG_LABELS)

@@ -43,5 +43,5 @@ set(CPACK_DEBIAN_RUNTIME_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_RUNTIME_PACKAGE_DEPENDS "fonts-dejavu-core, libegl-mesa0, libgl1-mesa-dri")
 set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_NAME zelvane-dev)
 set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_DEPENDS
-    "zelvane (= ${PROJECT_VERSION}), libyaml-cpp-dev, libcurl4-openssl-dev, libopencv-dev, libboost-stacktrace-dev, libstb-dev, libcpp-httplib-dev, libegl-dev, libgles-dev, libharfbuzz-dev, libfreetype-dev, libavformat-dev, libavcodec-dev, libswscale-dev, libswresample-dev, libavutil-dev")
+    "zelvane (= ${PROJECT_VERSION}), libyaml-cpp-dev, libcurl4-openssl-dev, libopencv-dev, libboost-stacktrace-dev, libstb-dev, libcpp-httplib-dev, libre2-dev, libegl-dev, libgles-dev, libharfbuzz-dev, libfreetype-dev, libavformat-dev, libavcodec-dev, libswscale-dev, libswresample-dev, libavutil-dev")
 include(CPack)

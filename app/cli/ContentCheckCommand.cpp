@@ -11,10 +11,13 @@
 
 #include "app/AppSession.h"
 #include "app/cli/CommandLine.h"
+#include "app/cli/ContentReport.h"
 #include "app/content/ContentError.h"
 #include "app/content/ContentPackLoader.h"
+#include "app/content/PackCache.h"
 #include "app/timeline/Timeline.h"
 #include "platform/core/Math.h"
+#include "platform/vision/PageRating.h"
 #include "platform/vision/RecognisableSize.h"
 #include "platform/vision/ReferenceLibrary.h"
 #include "platform/vision/VisionException.h"
@@ -38,50 +41,47 @@ const Platform::Vision::ReferencePicture* ReferenceOf(const Platform::Vision::Re
     return found == pictures.end() ? nullptr : &*found;
 }
 
+using Platform::Vision::PageRating;
 using Platform::Vision::RecognisableSize;
-// Each reference picture's smallest recognised size, by name; none when it is not recognised at all.
-using Reaches = std::map<std::string, std::optional<RecognisableSize>>;
-
-Reaches FindReaches(const std::shared_ptr<const Platform::Vision::ReferenceLibrary>& references,
-                    const std::function<void(const std::string&)>& warn) {
-    Reaches reaches;
-    for (std::size_t i = 0; i < references->pictures().size(); ++i) {
-        const auto& picture = references->pictures()[i];
-        auto& reach = reaches[picture.name] = RecognisableSize::Find(references, i);
-        if (!reach)
-            warn("reference image '" + picture.name + "' is not recognised even at " +
-                 std::to_string(RecognisableSize::kWidths[0]) + " px of a " +
-                 std::to_string(RecognisableSize::kFrameWidth) + " px frame");
-    }
-    return reaches;
-}
+// Each reference picture's rating, by name.
+using Ratings = std::map<std::string, const PageRating*>;
 
 // How small the printed picture may look to the camera: in frame pixels, and in print
 // width and distance at reading distance.
-std::string ReachText(const Platform::Vision::ReferencePicture& picture, const Reaches& reaches) {
-    const auto& size = reaches.at(picture.name);
+std::string ReachText(const Platform::Vision::ReferencePicture& picture, const Ratings& ratings) {
+    const auto& size = ratings.at(picture.name)->recognisedFrom;
     const std::string frame = " px of a " + std::to_string(RecognisableSize::kFrameWidth) + " px frame";
     if (!size) return ", not recognised at " + std::to_string(RecognisableSize::kWidths[0]) + frame;
-    std::ostringstream reach;
-    reach << std::fixed << ", recognised from " << size->widthPixels << frame << ": at "
-          << std::lround(100 * RecognisableSize::kTypicalDistanceMetres) << " cm a print from "
-          << std::setprecision(1) << size->PrintWidthCentimetres() << " cm wide, this one up to "
-          << std::setprecision(2) << size->FarthestMetres(picture.widthMetres) << " m away";
-    return reach.str();
+    return ", recognised from " + size->Describe(picture.widthMetres);
 }
 
-std::string ReachJson(const Platform::Vision::ReferencePicture& picture, const Reaches& reaches) {
-    const auto& size = reaches.at(picture.name);
-    if (!size) return "null";
-    std::ostringstream reach;
-    reach << std::fixed << "{\"pixels\":" << size->widthPixels
-          << ",\"printCentimetres\":" << std::setprecision(1) << size->PrintWidthCentimetres()
-          << ",\"reachMetres\":" << std::setprecision(2) << size->FarthestMetres(picture.widthMetres) << "}";
-    return reach.str();
+std::string RatingJson(const Platform::Vision::ReferencePicture& picture, const PageRating& rating,
+                       const Platform::Vision::ReferenceLibrary& references,
+                       const std::map<std::string, std::filesystem::path>& reportPages) {
+    std::ostringstream json;
+    json << std::fixed << ",\"recognisedFrom\":";
+    if (const auto& size = rating.recognisedFrom)
+        json << "{\"pixels\":" << size->widthPixels << ",\"printCentimetres\":" << std::setprecision(1)
+             << size->PrintWidthCentimetres() << ",\"reachMetres\":" << std::setprecision(2)
+             << size->FarthestMetres(picture.widthMetres) << "}";
+    else
+        json << "null";
+    json << ",\"features\":" << picture.features() << ",\"contrast\":" << std::setprecision(1)
+         << rating.contrast << ",\"dpi\":" << std::setprecision(0) << rating.dotsPerInch
+         << ",\"missingShare\":" << std::setprecision(2) << rating.missingShare << ",\"reasons\":[";
+    for (std::size_t i = 0; i < rating.reasons.size(); ++i)
+        json << (i ? "," : "") << JsonQuote(rating.reasons[i]);
+    json << "],\"alike\":[";
+    for (std::size_t i = 0; i < rating.alike.size(); ++i)
+        json << (i ? "," : "") << JsonQuote(references.pictures()[rating.alike[i]].name);
+    json << "],\"report\":";
+    const auto page = reportPages.find(picture.name);
+    json << (page == reportPages.end() ? std::string("null") : JsonQuote(page->second.string()));
+    return json.str();
 }
 
 void DescribeText(const ContentPack& pack, const Platform::Vision::ReferenceLibrary& references,
-                  const Reaches& reaches, std::ostream& out) {
+                  const Ratings& ratings, std::ostream& out) {
     out << "content pack \"" << pack.name << "\" in " << pack.root.string() << "\n";
     out << "  " << pack.artists.size() << " artists, " << pack.pictures.size() << " pictures:\n";
     for (const auto& [id, picture] : pack.picturesById) {
@@ -111,7 +111,7 @@ void DescribeText(const ContentPack& pack, const Platform::Vision::ReferenceLibr
                                    std::to_string(target.Image->height) + " image"
                              : "")
             << (reference ? ", trackability " + std::to_string(reference->trackability) +
-                                ReachText(*reference, reaches)
+                                ReachText(*reference, ratings)
                           : std::string())
             << ")\n";
     }
@@ -127,7 +127,8 @@ void DescribeText(const ContentPack& pack, const Platform::Vision::ReferenceLibr
 }
 
 void DescribeJson(const ContentPack& pack, const Platform::Vision::ReferenceLibrary& references,
-                  const Reaches& reaches, const std::vector<std::string>& warnings, std::ostream& out) {
+                  const Ratings& ratings, const std::map<std::string, std::filesystem::path>& reportPages,
+                  const std::vector<std::string>& warnings, std::ostream& out) {
     const auto quoted = [](const std::string& text) { return JsonQuote(text); };
     const auto list = [](const auto& items, const auto& write) {
         std::string text = "[";
@@ -168,7 +169,9 @@ void DescribeJson(const ContentPack& pack, const Platform::Vision::ReferenceLibr
                                          : std::string("null")) +
                            ",\"trackability\":" +
                            (reference ? std::to_string(reference->trackability) : std::string("null")) +
-                           ",\"recognisedFrom\":" + (reference ? ReachJson(*reference, reaches) : "null") +
+                           (reference ? RatingJson(*reference, *ratings.at(reference->name), references,
+                                                   reportPages)
+                                      : std::string(",\"recognisedFrom\":null")) +
                            "}";
                 })
         << ",\"legacyTable\":" << pack.calendar.Pictures.size() << ",\"legacyMenu\":";
@@ -212,6 +215,10 @@ public:
                         "problem found, one per line as FILE:LINE: field 'PATH': problem, and exit\n"
                         "code 1.");
         app.add_option("DIR", _folder, "the content pack folder")->type_name("");
+        app.add_option("--report", _report,
+                       "also write DIR/index.html and a PNG per page with its features drawn,\n"
+                       "its rating, the reasons for it and the smallest size it is recognised at")
+            ->type_name("DIR");
         app.add_flag("--json", _json,
                      "print one JSON object: what the pack holds with its warnings, or\n"
                      "its problems, each with file, line, field and message");
@@ -220,7 +227,9 @@ public:
 
     int Execute(std::ostream& out, std::ostream& err) override {
         try {
-            const auto pack = ContentPackLoader().Load(_folder.value_or(DefaultContentFolder().string()));
+            // Every picture decoded: a damaged one is found here, not when a run first draws it.
+            const auto pack = ContentPackLoader().Load(_folder.value_or(DefaultContentFolder().string()),
+                                                       ImageCheck::Decode);
             std::vector<std::string> warnings;
             const auto warn = [&](const std::string& warning) {
                 if (_json)
@@ -228,13 +237,32 @@ public:
                 else
                     err << "warning: " << warning << "\n";
             };
-            const auto references = LoadReferencePictures(*pack, std::nullopt, warn);
-            const Reaches reaches = FindReaches(references, warn);
+            const auto references = LoadReferencePictures(*pack, warn);
+            const auto rated = PageRating::Rate(references, PackCacheFile(pack->root, "ratings"));
+            Ratings ratings;
+            const auto& pictures = references->pictures();
+            for (std::size_t i = 0; i < pictures.size(); ++i) {
+                const PageRating& rating = rated[i];
+                ratings[pictures[i].name] = &rating;
+                if (!rating.recognisedFrom)
+                    warn("reference image '" + pictures[i].name + "' is not recognised even at " +
+                         std::to_string(RecognisableSize::kWidths[0]) + " px of a " +
+                         std::to_string(RecognisableSize::kFrameWidth) + " px frame");
+                for (std::size_t other : rating.alike)
+                    if (other > i)
+                        warn("reference images '" + pictures[i].name + "' and '" + pictures[other].name +
+                             "' are too alike to tell apart: the camera may take one for the other");
+            }
+            std::map<std::string, std::filesystem::path> reportPages;
+            if (_report) reportPages = WriteContentReport(*_report, pack->name, references, rated);
             if (_json) {
-                DescribeJson(*pack, *references, reaches, warnings, out);
+                DescribeJson(*pack, *references, ratings, reportPages, warnings, out);
                 return 0;
             }
-            DescribeText(*pack, *references, reaches, out);
+            DescribeText(*pack, *references, ratings, out);
+            if (_report)
+                out << "report written to " << (std::filesystem::path(*_report) / "index.html").string()
+                    << "\n";
             out << "no problems found\n";
             return 0;
         } catch (const ContentProblems& problems) {
@@ -243,6 +271,9 @@ public:
             return Fail({problem}, problem, out, err);
         } catch (const Platform::Vision::VisionException& error) {
             // An image the pack's reader accepted but the tracker cannot decode.
+            return Fail({ContentError("", 0, "", error.what())}, error, out, err);
+        } catch (const std::runtime_error& error) {
+            // The report's folder or a file in it cannot be written.
             return Fail({ContentError("", 0, "", error.what())}, error, out, err);
         }
     }
@@ -258,6 +289,7 @@ private:
     }
 
     std::optional<std::string> _folder;
+    std::optional<std::string> _report;
     bool _json = false;
 };
 

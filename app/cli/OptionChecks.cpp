@@ -35,4 +35,22 @@ CLI::Validator PositiveNumber() {
         "", "PositiveNumber");
 }
 
+CLI::Validator QuarterTurn() {
+    return CLI::Validator(
+        [](std::string& text) -> std::string {
+            if (text == "0" || text == "90" || text == "180" || text == "270") return {};
+            return "needs 0, 90, 180 or 270 (degrees clockwise), got '" + text + "'";
+        },
+        "", "QuarterTurn");
+}
+
+CLI::Validator FileEnding(const std::string& extension) {
+    return CLI::Validator(
+        [extension](std::string& text) -> std::string {
+            if (text.size() > extension.size() && text.ends_with(extension)) return {};
+            return "needs a file name ending in " + extension + ", got '" + text + "'";
+        },
+        "", "FileEnding");
+}
+
 } // namespace Zelvane::App

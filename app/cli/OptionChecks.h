@@ -2,6 +2,8 @@
 // Checks of option values, worded for the one-line usage error
 // ("--fov: needs a positive number, got 'wide'").
 
+#include <string>
+
 namespace CLI {
 class Validator;
 }
@@ -12,5 +14,9 @@ namespace Zelvane::App {
 CLI::Validator WholeNumberIn(int low, int high);
 // A number above zero.
 CLI::Validator PositiveNumber();
+// A quarter turn in degrees: 0, 90, 180 or 270.
+CLI::Validator QuarterTurn();
+// A file name ending in `extension` (".mp4").
+CLI::Validator FileEnding(const std::string& extension);
 
 } // namespace Zelvane::App

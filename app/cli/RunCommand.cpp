@@ -49,6 +49,10 @@ public:
             ->type_name("DIR");
         app.add_option("--audio-out", _session.app.outputs.audioFile, "write the run's mixed sound")
             ->type_name("OUT.wav");
+        app.add_flag("--outline", _session.app.outputs.outlines,
+                     "in what --record and --snapshots draw of a camera run, outline each\n"
+                     "page the camera's tracker sees, with its name and state")
+            ->needs(app.get_option("--camera"));
         AddTimelineOptions(app, _session);
         app.add_flag("--strict", _strict,
                      "a warning, error or exception in the log fails the run (exit\n"
@@ -91,6 +95,7 @@ public:
             break;
         case ScenarioFault::Camera:
         case ScenarioFault::Output:
+        case ScenarioFault::Busy:
         case ScenarioFault::Expected: {
             std::istringstream lines(result.message);
             for (std::string line; std::getline(lines, line);) err << "zelvane run: " << line << "\n";

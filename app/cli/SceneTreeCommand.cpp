@@ -67,7 +67,7 @@ public:
                         "it. GameObject.SetActive true|false runs on any object. Content placed on\n"
                         "recognised pages appears at run time and is not listed.");
         app.add_option("INDEX", _index,
-                       "the scene's build index (0 loading, 1 main, 2 legacy menu);\n"
+                       "the scene's build index (0 loading, 1 main, 2 legacy menu, 3 camera view);\n"
                        "default: every scene")
             ->type_name("")
             ->check(WholeNumberIn(0, 1000));

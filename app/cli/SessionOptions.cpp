@@ -11,6 +11,7 @@
 #include "platform/core/Errors.h"
 #include "platform/media/MediaException.h"
 #include "platform/render/RenderException.h"
+#include "platform/storage/DataFolderLock.h"
 #include "platform/vision/VisionException.h"
 
 namespace Zelvane::App {
@@ -35,8 +36,9 @@ void AddSessionOptions(CLI::App& app, SessionOptions& options, const std::string
     CLI::Option* camera = app.add_option("--camera", options.app.cameraSource,
                                          "the tracking service recognises the pack's printed pictures\n"
                                          "in camera frames instead of following `track` lines: a\n"
-                                         "video file, a folder of numbered images, camera:N or\n"
-                                         "/dev/videoN; one frame of the source per frame of the app")
+                                         "video file, a folder of numbered images, an rtsp:// or\n"
+                                         "http:// stream, camera:N or /dev/videoN; one frame of the\n"
+                                         "source per frame of the app")
                               ->type_name("SOURCE");
     for (CLI::Option* setting : AddCameraOptions(app, options.app.camera)) {
         if (setting->check_name("--fov")) {
@@ -87,6 +89,9 @@ int ReportSessionErrors(const std::string& command, std::ostream& err, const std
         return 1;
     } catch (const cv::Exception& error) {
         err << "zelvane " << command << ": camera: " << error.what() << "\n";
+        return 1;
+    } catch (const Platform::DataFolderInUse& error) {
+        err << "zelvane " << command << ": " << error.what() << "\n";
         return 1;
     } catch (const ScenarioError& error) {
         err << error.what() << "\n";

@@ -10,16 +10,17 @@
 #include <set>
 
 #include <CLI/CLI.hpp>
-#include <opencv2/imgcodecs.hpp>
-#include <opencv2/imgproc.hpp>
-#include <opencv2/videoio.hpp>
 #include <unistd.h>
 
 #include "app/cli/CommandLine.h"
 #include "app/cli/OptionChecks.h"
 #include "app/content/ContentError.h"
 #include "app/content/ContentPackLoader.h"
+#include "app/scenes/MainScene.h"
 #include "app/timeline/Timeline.h"
+#include "platform/media/MediaException.h"
+#include "platform/render/RenderException.h"
+#include "platform/vision/CameraTrackingBackend.h"
 #include "platform/vision/FrameSource.h"
 #include "platform/vision/ImageTracker.h"
 #include "platform/vision/VisionException.h"
@@ -29,59 +30,6 @@ namespace Zelvane::App {
 namespace {
 
 using namespace Platform::Vision;
-
-class Overlay {
-public:
-    explicit Overlay(std::filesystem::path out) : _out(std::move(out)) {
-        const std::string extension = _out.extension().string();
-        _video = extension == ".avi" || extension == ".mp4";
-        if (_video) return;
-        std::error_code error;
-        if (std::filesystem::exists(_out, error) && !std::filesystem::is_directory(_out, error))
-            throw VisionException("Cannot write overlay images into '" + _out.string() +
-                                  "': it is a file, not a folder (a video needs .avi or .mp4)");
-        std::filesystem::create_directories(_out, error);
-        if (error)
-            throw VisionException("Cannot make overlay folder '" + _out.string() + "': " + error.message());
-    }
-    void Write(const Frame& frame, const std::vector<TrackedPicture>& pictures, double fps) {
-        cv::Mat canvas;
-        if (frame.image.channels() == 1)
-            cv::cvtColor(frame.image, canvas, cv::COLOR_GRAY2BGR);
-        else
-            canvas = frame.image.clone();
-        for (const TrackedPicture& picture : pictures) {
-            if (!picture.inView) continue;
-            const cv::Scalar colour = picture.state == Platform::AR::TrackingState::Tracking
-                                          ? cv::Scalar(60, 220, 60)
-                                          : cv::Scalar(0, 200, 255);
-            std::vector<cv::Point> outline;
-            for (const cv::Point2f& corner : picture.corners) outline.emplace_back(cv::Point(corner));
-            cv::polylines(canvas, outline, true, colour, 2, cv::LINE_AA);
-            cv::putText(canvas, picture.name, outline[0] + cv::Point(4, 18), cv::FONT_HERSHEY_SIMPLEX, 0.5,
-                        colour, 1, cv::LINE_AA);
-        }
-        if (!_video) {
-            char name[32];
-            std::snprintf(name, sizeof name, "frame-%05ld.png", frame.index);
-            if (!cv::imwrite((_out / name).string(), canvas))
-                throw VisionException("Cannot write overlay image '" + (_out / name).string() + "'");
-            return;
-        }
-        if (!_writer.isOpened()) {
-            const int codec = _out.extension() == ".avi" ? cv::VideoWriter::fourcc('M', 'J', 'P', 'G')
-                                                         : cv::VideoWriter::fourcc('m', 'p', '4', 'v');
-            if (!_writer.open(_out.string(), codec, fps, canvas.size()))
-                throw VisionException("Cannot write overlay video '" + _out.string() + "'");
-        }
-        _writer.write(canvas);
-    }
-
-private:
-    std::filesystem::path _out;
-    bool _video = false;
-    cv::VideoWriter _writer;
-};
 
 // Frames done, frames per second and the time left, on one line rewritten in place.
 class Progress {
@@ -154,36 +102,90 @@ void PrintTextFrame(std::ostream& out, const Frame& frame, const ImageTracker& t
     out << "\n";
 }
 
+// The app's warnings and errors while it draws a film, as `track` words its own.
+class Warnings final : public TimelineListener {
+public:
+    explicit Warnings(std::ostream& err) : _err(err) {}
+    void OnEvent(const TimelineEvent& event) override {
+        if (event.kind == "warning" || event.kind == "error" || event.kind == "exception")
+            _err << event.kind << ": " << event.text << "\n";
+    }
+
+private:
+    std::ostream& _err;
+};
+
+// What the camera sees with the content the app places on its pages, drawn frame by
+// frame into a film: the app's camera view (no UI) at the frame's size, its camera
+// backend tracking the source.
+class Film {
+public:
+    // The app's data (its fragments downloaded) goes in a temporary folder, removed afterwards.
+    Film(ContentPack& pack, const std::string& source, const CameraOptions& camera, const std::string& file,
+         bool outlines, std::ostream& err)
+        : _printed(nullptr), _timeline(_printed, TimelineStyle{TimelineFormat::Text, false, true}),
+          _warnings(err) {
+        _timeline.AddListener(_warnings);
+        AppOptions options;
+        options.cameraSource = source;
+        options.camera = camera;
+        options.outputs.recordFile = file;
+        options.outputs.outlines = outlines;
+        _session = std::make_unique<AppSession>(pack, _timeline, options);
+        const Platform::Vision::CameraTrackingBackend& backend = *_session->camera();
+        const cv::Mat& first = backend.lastFrame().image;
+        _session->engine().screen().width = first.cols;
+        _session->engine().screen().height = first.rows;
+        _session->frameTime = static_cast<float>(1 / backend.source().FrameRate().value_or(30));
+        _session->Start(kCameraViewSceneBuildIndex);
+    }
+    ~Film() { _timeline.RemoveListener(_warnings); }
+
+    const Platform::Vision::CameraTrackingBackend& camera() const { return *_session->camera(); }
+    void NextFrame() { _session->RunFrame(); }
+    // Throws MediaException when the film could not be written.
+    void Finish() { _session->outputs().Finish(); }
+
+private:
+    std::ostream _printed; // the timeline is not printed: `track` prints what the tracker found
+    Timeline _timeline;
+    Warnings _warnings;
+    std::unique_ptr<AppSession> _session;
+};
+
 class Track final : public Command {
 public:
     std::vector<std::string> path() const override { return {"track"}; }
     std::string summary() const override {
-        return "recognise the pack's pages in a video, image folder or camera";
+        return "recognise the pack's pages in a video, image folder, stream or camera";
     }
 
     void Define(CLI::App& app) override {
         app.description("Recognises the content pack's printed pictures in camera frames and follows\n"
-                        "them. SOURCE is a video file, a folder of numbered images (frame-1.png, ...)\n"
-                        "or a camera: camera:N or /dev/videoN. Prints one line per frame with each\n"
-                        "picture found (state, outline corners in frame pixels, position in metres,\n"
-                        "rotation, inlier count), then a summary: frames, detections, recognitions,\n"
-                        "mean and 95th-percentile milliseconds per frame, and each picture's share of\n"
-                        "the frames. A frame image that cannot be read is skipped with a warning and\n"
-                        "counted. On a terminal, standard error shows the progress through a video or\n"
-                        "folder on one updating line.");
-        app.add_option("SOURCE", _source, "video file, image folder or camera")->required()->type_name("");
+                        "them. SOURCE is a video file, a folder of numbered images (frame-1.png, ...),\n"
+                        "a network stream (rtsp://, http://) or a camera: camera:N or /dev/videoN.\n"
+                        "Prints one line per frame with each picture found (state, outline corners in\n"
+                        "frame pixels, position in metres, rotation, inlier count), then a summary:\n"
+                        "frames, detections, recognitions, mean and 95th-percentile milliseconds per\n"
+                        "frame, and each picture's share of the frames. A frame image that cannot be\n"
+                        "read is skipped with a warning and counted. On a terminal, standard error\n"
+                        "shows the progress through a video or folder on one updating line.");
+        app.add_option("SOURCE", _source, "video file, image folder, stream or camera")
+            ->required()
+            ->type_name("");
         app.add_option("--content", _content, "content pack folder (default: the bundled demo calendar)")
             ->type_name("DIR");
-        app.add_option("--overlay", _overlay,
-                       "write the frames with each picture's outline drawn: a video\n"
-                       "when OUT ends in .avi or .mp4, otherwise a folder of PNGs")
-            ->type_name("OUT");
+        CLI::Option* film = app.add_option("--film", _film,
+                                           "draw what the camera sees, with the content the app places on\n"
+                                           "each page, into an H.264 film at the frames' size")
+                                ->type_name("OUT.mp4")
+                                ->check(FileEnding(".mp4"));
+        app.add_flag("--outline", _outline, "in the film, outline each page with its name and state")
+            ->needs(film);
         AddCameraOptions(app, _camera);
-        app.add_option("--data-dir", _dataDir, "persistent data folder; reference features are cached in it")
-            ->type_name("DIR");
         app.add_flag("--json", _json, "one JSON object per frame, then one with the summary");
-        app.footer("Exit codes: 0 the source was tracked to its end; 1 the source, the content pack\n"
-                   "or a reference image cannot be read; 2 bad options.");
+        app.footer("Exit codes: 0 the source was tracked to its end; 1 the source, the content pack,\n"
+                   "a reference image or the film cannot be read, drawn or written; 2 bad options.");
     }
 
     int Execute(std::ostream& out, std::ostream& err) override;
@@ -191,8 +193,8 @@ public:
 private:
     std::string _source;
     std::optional<std::string> _content;
-    std::optional<std::string> _overlay;
-    std::optional<std::string> _dataDir;
+    std::optional<std::string> _film;
+    bool _outline = false;
     CameraOptions _camera;
     bool _json = false;
 };
@@ -201,59 +203,63 @@ int Track::Execute(std::ostream& out, std::ostream& err) {
     CameraOptions camera = _camera;
     // A live camera does not wait for the tracker, so neither may its frames wait for a
     // detection; files and folders are tracked in step, so their runs are reproducible.
-    camera.tracker.detectInBackground = FrameSource::IsCamera(_source);
+    camera.tracker.detectInBackground = FrameSource::IsLive(_source);
+    std::optional<Progress> progress;
+    long skipped = 0;
+    // One bad file in a folder loses that frame, not the run.
+    camera.onSkippedFrame = [&](const std::string& why) {
+        if (progress) err << "\r\033[K";
+        err << "warning: " << why << ", skipped\n";
+        ++skipped;
+    };
     try {
         const auto pack = ContentPackLoader().Load(_content.value_or(DefaultContentFolder().string()));
-        std::optional<std::filesystem::path> cache;
-        if (_dataDir) cache = std::filesystem::path(*_dataDir) / "vision-features";
-        const auto library = LoadReferencePictures(
-            *pack, cache, [&err](const std::string& warning) { err << "warning: " << warning << "\n"; });
-        if (library->pictures().empty())
-            throw VisionException("The content pack has no target images to track");
-
-        auto source = FrameSource::Open(_source, camera.folderFrameRate);
-        std::optional<Overlay> overlay;
-        if (_overlay) overlay.emplace(*_overlay);
-        std::optional<Progress> progress;
-        if (source->FrameCount() && &err == &std::cerr && ::isatty(STDERR_FILENO))
-            progress.emplace(err, source->FrameCount());
-        std::unique_ptr<ImageTracker> tracker;
+        std::unique_ptr<Film> film;
+        std::shared_ptr<CameraTrackingBackend> own;
+        if (_film) {
+            film = std::make_unique<Film>(*pack, _source, camera, *_film, _outline, err);
+        } else {
+            const auto library = LoadReferencePictures(
+                *pack, [&err](const std::string& warning) { err << "warning: " << warning << "\n"; });
+            if (library->pictures().empty())
+                throw VisionException("The content pack has no target images to track");
+            own = std::make_shared<CameraTrackingBackend>(
+                FrameSource::Open(_source, camera.source),
+                [&](cv::Size frame) {
+                    return std::make_shared<ImageTracker>(
+                        library, camera.Intrinsics(frame.width, frame.height), camera.tracker);
+                },
+                [&](const UnreadableFrame& error) { camera.onSkippedFrame(error.what()); });
+        }
+        const CameraTrackingBackend& backend = film ? film->camera() : *own;
+        if (backend.source().FrameCount() && &err == &std::cerr && ::isatty(STDERR_FILENO))
+            progress.emplace(err, backend.source().FrameCount());
         std::set<std::string> shown;
         std::map<std::string, long> framesInView;
         std::vector<double> costs;
-        long detections = 0, recognitions = 0, skipped = 0;
-        Frame frame;
+        long detections = 0, recognitions = 0;
         for (;;) {
-            try {
-                if (!source->Read(frame)) break;
-            } catch (const UnreadableFrame& error) {
-                // One bad file in a folder loses that frame, not the run.
-                if (progress) err << "\r\033[K";
-                err << "warning: " << error.what() << ", skipped\n";
-                ++skipped;
-                continue;
-            }
-            if (!tracker)
-                tracker = std::make_unique<ImageTracker>(
-                    library, camera.Intrinsics(frame.image.cols, frame.image.rows), camera.tracker);
-            const auto start = std::chrono::steady_clock::now();
-            tracker->Process(frame.image, frame.timestamp);
-            costs.push_back(
-                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-            detections += tracker->lastFrameDetected();
-            for (const std::string& name : tracker->removed()) shown.erase(name);
-            for (const TrackedPicture& picture : tracker->pictures()) {
+            if (film)
+                film->NextFrame();
+            else
+                own->Poll();
+            if (!backend.running()) break;
+            const ImageTracker& tracker = backend.tracker();
+            costs.push_back(backend.trackingMilliseconds());
+            detections += tracker.lastFrameDetected();
+            for (const std::string& name : tracker.removed()) shown.erase(name);
+            for (const TrackedPicture& picture : tracker.pictures()) {
                 if (shown.insert(picture.name).second) ++recognitions;
                 framesInView[picture.name] += picture.inView;
             }
             if (_json)
-                PrintJsonFrame(out, frame, costs.back(), tracker->pictures());
+                PrintJsonFrame(out, backend.lastFrame(), costs.back(), tracker.pictures());
             else
-                PrintTextFrame(out, frame, *tracker);
-            if (overlay) overlay->Write(frame, tracker->pictures(), camera.folderFrameRate);
+                PrintTextFrame(out, backend.lastFrame(), tracker);
             if (progress) progress->Update(long(costs.size()) + skipped);
         }
         progress.reset();
+        if (film) film->Finish();
 
         std::vector<double> sorted = costs;
         std::sort(sorted.begin(), sorted.end());
@@ -275,13 +281,16 @@ int Track::Execute(std::ostream& out, std::ostream& err) {
             out << "  " << name << " in view in "
                 << Fixed(100.0 * frames / std::max<std::size_t>(1, costs.size()), 1) << "% of frames\n";
         return 0;
-    } catch (const VisionException& error) {
+    } catch (const Platform::Exception& error) { // the source, a reference image, the film
+        progress.reset();
         err << "zelvane track: " << error.what() << "\n";
     } catch (const ContentError& error) {
         err << "zelvane track: " << error.what() << "\n";
     } catch (const cv::Exception& error) {
+        progress.reset();
         err << "zelvane track: " << error.what() << "\n";
     } catch (const std::filesystem::filesystem_error& error) {
+        progress.reset();
         err << "zelvane track: " << error.what() << "\n";
     }
     return 1;
@@ -304,9 +313,15 @@ std::vector<CLI::Option*> AddCameraOptions(CLI::App& app, CameraOptions& options
             ->type_name("DEG")
             ->check(PositiveNumber())
             ->capture_default_str(),
-        app.add_option("--fps", options.folderFrameRate, "frame rate of an image folder")
+        app.add_option("--fps", options.source.folderFrameRate, "frame rate of an image folder")
             ->type_name("N")
             ->check(PositiveNumber())
+            ->capture_default_str(),
+        app.add_option("--rotate", options.source.rotation,
+                       "degrees clockwise the camera's frames are turned to stand upright\n"
+                       "(a sensor mounted sideways: 90 or 270)")
+            ->type_name("DEG")
+            ->check(QuarterTurn())
             ->capture_default_str(),
         app.add_option("--remove-after", options.tracker.removeAfterSeconds,
                        "seconds out of view before a picture is removed")

@@ -9,6 +9,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
 #include "platform/image/ImageDecoder.h"
+#include "platform/vision/ReferenceLibrary.h"
 
 namespace Zelvane::App {
 
@@ -94,7 +95,8 @@ private:
 
 class PackReader {
 public:
-    PackReader(ContentPack& pack, const ComponentFactories& factories) : _pack(pack), _factories(factories) {}
+    PackReader(ContentPack& pack, const ComponentFactories& factories, ImageCheck images)
+        : _pack(pack), _factories(factories), _images(images) {}
 
     YamlFields Open(const std::string& fileName, bool required) {
         const std::filesystem::path path = _pack.root / fileName;
@@ -130,7 +132,7 @@ public:
         if (auto found = _pack.sprites.find(relative); found != _pack.sprites.end()) return found->second;
         const std::filesystem::path path = PackFile(fields, field, relative, "image");
         try {
-            auto sprite = ReadSpriteFile(path, path.stem().string());
+            auto sprite = ReadSpriteFile(path, path.stem().string(), _images);
             _pack.sprites[relative] = sprite;
             return sprite;
         } catch (const Platform::ImageDecodeError& error) {
@@ -231,6 +233,14 @@ public:
                 Calendar::Data::Target& target = _pack.targets.emplace_back();
                 target.TargetName = item.RequiredText("name");
                 target.Image = Sprite(item, "image");
+                if (target.Image && std::min(target.Image->width, target.Image->height) <
+                                        Platform::Vision::ReferenceLibrary::kSmallestSide)
+                    item.Fail("image", "'" + item.Text("image") + "' is " +
+                                           std::to_string(target.Image->width) + "x" +
+                                           std::to_string(target.Image->height) +
+                                           " pixels, too small to track (a printed target needs " +
+                                           std::to_string(Platform::Vision::ReferenceLibrary::kSmallestSide) +
+                                           " on each side)");
                 target.TargetSize = item.Float("size", 0);
                 // The printed width places the page in metres: a page needs one.
                 if (target.TargetSize <= 0 && (target.Image || item.Has("size")))
@@ -389,7 +399,7 @@ public:
 
     void ReadLegacy() {
         _currentFile = (_pack.root / "menu.yaml").string();
-        _pack.legacy = LegacyContentLoader().Load(_pack.root);
+        _pack.legacy = LegacyContentLoader().Load(_pack.root, _images);
     }
 
     // Runs one step of reading; a fault is kept and the reading goes on, so a
@@ -441,6 +451,7 @@ private:
 
     ContentPack& _pack;
     const ComponentFactories& _factories;
+    ImageCheck _images;
     std::vector<ContentError> _problems;
     std::set<std::string> _faulty; // artist ids, "picture:ID" and "template:NAME" whose reading failed
     int _packPartsLeft = kMostPartsPerPack;
@@ -449,12 +460,13 @@ private:
 
 } // namespace
 
-std::unique_ptr<ContentPack> ContentPackLoader::Load(const std::filesystem::path& folder) const {
+std::unique_ptr<ContentPack> ContentPackLoader::Load(const std::filesystem::path& folder,
+                                                     ImageCheck images) const {
     if (std::error_code unreadable; !std::filesystem::is_directory(folder, unreadable))
         throw ContentError(folder.string(), 0, "", "is not a content pack folder");
     auto pack = std::make_unique<ContentPack>();
     pack->root = folder;
-    PackReader reader(*pack, _factories);
+    PackReader reader(*pack, _factories, images);
     reader.Recorded([&] { reader.ReadIndex(); });
     reader.RecordedFile("artists", [&] { reader.ReadArtists(); });
     reader.RecordedFile("pictures", [&] { reader.ReadPictures(); });

@@ -16,6 +16,7 @@
 
 #include "app/content/ComponentFactories.h"
 #include "app/content/ContentPack.h"
+#include "app/content/SpriteFile.h"
 
 namespace Zelvane::App {
 
@@ -24,7 +25,8 @@ public:
     explicit ContentPackLoader(const ComponentFactories& factories = ComponentFactories::Standard())
         : _factories(factories) {}
 
-    std::unique_ptr<ContentPack> Load(const std::filesystem::path& folder) const;
+    std::unique_ptr<ContentPack> Load(const std::filesystem::path& folder,
+                                      ImageCheck images = ImageCheck::Header) const;
 
 private:
     const ComponentFactories& _factories;

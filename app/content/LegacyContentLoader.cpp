@@ -1,5 +1,7 @@
 #include "app/content/LegacyContentLoader.h"
 
+#include <algorithm>
+#include <cctype>
 #include <set>
 
 #include "app/content/SpriteFile.h"
@@ -34,7 +36,7 @@ bool IsBlank(const std::string& line) { return line.find_first_not_of(" \t\r") =
 
 class LegacyReader {
 public:
-    explicit LegacyReader(std::filesystem::path root) : _root(std::move(root)) {}
+    LegacyReader(std::filesystem::path root, ImageCheck images) : _root(std::move(root)), _images(images) {}
 
     YamlFields Open(const char* fileName) const {
         const std::string display = (_root / fileName).string();
@@ -105,6 +107,25 @@ public:
         RequireAll(file, "poems", LegacyContent::kPoems, seen, "poem");
     }
 
+    // The menu fetches its pictures from the assets folder by name while it runs: a file
+    // there that is no image (or, for a check, a damaged one) is a fault of the pack, found now.
+    void CheckAssetPictures() const {
+        std::error_code failed;
+        for (std::filesystem::directory_iterator entry(_root / "assets", failed);
+             !failed && entry != std::filesystem::directory_iterator(); entry.increment(failed)) {
+            const std::string name = entry->path().filename().string();
+            if (name.size() < 6 || !name.starts_with('m') || !name.ends_with(".jpg") ||
+                !std::all_of(name.begin() + 1, name.end() - 4,
+                             [](unsigned char c) { return std::isdigit(c); }))
+                continue;
+            try {
+                ReadSpriteFile(entry->path(), name, _images);
+            } catch (const Platform::ImageDecodeError& error) {
+                throw ContentError(entry->path().string(), 0, "", "cannot be decoded: " + error.reason());
+            }
+        }
+    }
+
 private:
     void ReadLabels(const YamlFields& labels, LegacyContent& content) const {
         labels.RejectUnknown({"Page1", "Page2", "Page3", "menu", "menu1", "menu2", "menu3"});
@@ -160,7 +181,7 @@ private:
         if (!std::filesystem::is_regular_file(path))
             item.Fail(field, "image file '" + relative + "' not found");
         try {
-            auto sprite = ReadSpriteFile(path, inside.stem().string());
+            auto sprite = ReadSpriteFile(path, inside.stem().string(), _images);
             _sprites[inside.string()] = sprite;
             return sprite;
         } catch (const Platform::ImageDecodeError& error) {
@@ -169,12 +190,14 @@ private:
     }
 
     std::filesystem::path _root;
+    ImageCheck _images;
     std::map<std::string, Platform::SpriteRef> _sprites; // one sprite per file, shared by its pictures
 };
 
 } // namespace
 
-std::optional<LegacyContent> LegacyContentLoader::Load(const std::filesystem::path& folder) const {
+std::optional<LegacyContent> LegacyContentLoader::Load(const std::filesystem::path& folder,
+                                                       ImageCheck images) const {
     std::error_code missing;
     const bool hasMenu = std::filesystem::exists(folder / kMenuFile, missing);
     const bool hasPoems = std::filesystem::exists(folder / kPoemsFile, missing);
@@ -186,9 +209,10 @@ std::optional<LegacyContent> LegacyContentLoader::Load(const std::filesystem::pa
             "is missing from the content pack: the legacy screens need menu.yaml and poems.yaml");
     }
     LegacyContent content;
-    LegacyReader reader(folder);
+    LegacyReader reader(folder, images);
     reader.ReadMenu(content);
     reader.ReadPoems(content);
+    reader.CheckAssetPictures();
     return content;
 }
 

@@ -4,6 +4,7 @@
 //                title and author in both languages, portrait; for 1 to 24 also
 //                the Russian description and biography and the artist's link
 //   poems.yaml   the 24 poems of the typewriter, numbers 1 to 24
+//   assets/      the menu's pictures m<N>.jpg, each checked to decode
 // Any fault is a ContentError naming file, line and field.
 
 #include <array>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "Scripts/MenuManagerTables.h"
+#include "app/content/SpriteFile.h"
 #include "platform/core/Assets.h"
 
 namespace Zelvane::App {
@@ -37,7 +39,8 @@ struct LegacyContent {
 class LegacyContentLoader {
 public:
     // None when the folder has neither file; a pack with only one of them is at fault.
-    std::optional<LegacyContent> Load(const std::filesystem::path& folder) const;
+    std::optional<LegacyContent> Load(const std::filesystem::path& folder,
+                                      ImageCheck images = ImageCheck::Header) const;
 };
 
 } // namespace Zelvane::App

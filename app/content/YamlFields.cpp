@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <yaml-cpp/depthguard.h>
+
 #include "app/TextFile.h"
 
 namespace Zelvane::App {
@@ -163,6 +165,11 @@ YAML::Node LoadYamlFile(const std::string& path, const std::string& displayName)
         return YAML::Load(ReadTextFile(path));
     } catch (const TextFileError& error) {
         throw ContentError(displayName, 0, "", "cannot be read (" + error.reason() + ")");
+    } catch (const YAML::DeepRecursion& error) {
+        // The reader's own message for this is "bad file".
+        throw ContentError(displayName, error.mark.line >= 0 ? error.mark.line + 1 : 0, "",
+                           "nests more than " + std::to_string(error.depth() - 1) +
+                               " levels of lists and mappings, deeper than YAML is read");
     } catch (const YAML::Exception& error) {
         throw ContentError(displayName, error.mark.line >= 0 ? error.mark.line + 1 : 0, "", error.msg);
     }

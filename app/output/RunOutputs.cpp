@@ -8,6 +8,7 @@
 #include "platform/media/AudioMixer.h"
 #include "platform/media/MediaException.h"
 #include "platform/render/RenderService.h"
+#include "platform/vision/CameraTrackingBackend.h"
 
 namespace Zelvane::App {
 
@@ -20,10 +21,10 @@ constexpr long kProgressEvery = 30; // frames between progress lines
 RunOutputs::RunOutputs(Platform::Engine& engine, const ContentPack& pack, const OutputOptions& options,
                        const Platform::Vision::CameraTrackingBackend* camera, const float& frameTime,
                        std::ostream* progress)
-    : _engine(engine), _options(options), _frameTime(frameTime), _progress(progress) {
+    : _engine(engine), _options(options), _camera(camera), _frameTime(frameTime), _progress(progress) {
     if (!_options.any()) return;
     auto& renderer = _engine.GetService<Platform::Render::RenderService>();
-    renderer.Configure(DrawingSettings(pack, _options.fieldOfView, camera), AppShaders());
+    renderer.Configure(DrawingSettings(pack, _options.fieldOfView, camera, _options.outlines), AppShaders());
     if (_options.recordFile || _options.snapshotFolder) renderer.Prepare();
 
     if (_options.snapshotFolder) std::filesystem::create_directories(*_options.snapshotFolder);
@@ -47,6 +48,7 @@ void RunOutputs::RenderPass() {
 }
 
 void RunOutputs::RecordFrame() {
+    if (_camera && !_camera->running()) return; // a camera run's film ends with the camera's last frame
     std::span<const float> sound = _engine.GetService<Platform::AudioMixer>().MixUntilNow();
     if (_wav) _wav->Write(sound);
     if (!_options.recordFile) return;

@@ -32,6 +32,7 @@ struct OutputOptions {
     std::optional<std::string> snapshotFolder; // --snapshots DIR
     std::optional<std::string> audioFile;      // --audio-out OUT.wav
     float fieldOfView = 60;                    // of the virtual camera, horizontal degrees (--fov)
+    bool outlines = false;                     // a camera run's pages outlined with their names and states
 
     bool any() const { return recordFile || snapshotFolder || audioFile; }
 };
@@ -56,6 +57,7 @@ private:
 
     Platform::Engine& _engine;
     OutputOptions _options;
+    const Platform::Vision::CameraTrackingBackend* _camera;
     const float& _frameTime;
     std::ostream* _progress;
     Platform::FrameHookId _hook = 0;

@@ -25,6 +25,9 @@ void RegisterAppCommands(ScenarioCommands& commands) {
         "snapshot", "snapshot [NAME]      print what the screen shows: widgets, positions, texts, alphas",
         [](ScenarioArgs& args, ScenarioParseState&) {
             const std::string name = args.AtEnd() ? std::string() : args.Word("NAME");
+            // It names a file of the snapshots folder: a path could write anywhere else.
+            if (name.find('/') != std::string::npos)
+                args.Fail("NAME must be a file name, without '/', not '" + name + "'");
             return [name](AppSession& session, const ScenarioStep&) {
                 Platform::Engine& engine = session.engine();
                 const Platform::FrameStamp now = StampOf(engine.time());

@@ -12,6 +12,7 @@
 #include "platform/core/Errors.h"
 #include "platform/media/MediaException.h"
 #include "platform/render/RenderException.h"
+#include "platform/storage/DataFolderLock.h"
 #include "platform/vision/CameraTrackingBackend.h"
 #include "platform/vision/VisionException.h"
 
@@ -107,6 +108,8 @@ void ScenarioFileRun::Fail(std::exception_ptr error) {
         std::rethrow_exception(error);
     } catch (const AppSettingError& error) {
         failed(ScenarioFault::Setting, error.what());
+    } catch (const Platform::DataFolderInUse& error) {
+        failed(ScenarioFault::Busy, error.what());
     } catch (const ContentError& error) {
         failed(ScenarioFault::Content, error.what());
     } catch (const ScenarioError& error) {

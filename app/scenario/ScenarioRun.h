@@ -37,6 +37,7 @@ enum class ScenarioFault {
     Setting,  // a service address or configuration state is malformed
     Camera,   // the camera source or a reference picture cannot be read, or the camera failed
     Output,   // a recording, snapshot or sound file cannot be made, or nothing can be drawn
+    Busy,     // another run holds the data folder
     Expected, // the scenario ran to its end, but an expectation failed or, when strict, the log had problems
 };
 

@@ -1,5 +1,7 @@
 #include "app/scenario/TextPattern.h"
 
+#include <re2/re2.h>
+
 #include "app/scenario/ScenarioArgs.h"
 
 namespace Zelvane::App {
@@ -8,11 +10,11 @@ TextPattern TextPattern::Parse(const std::string& word, ScenarioArgs& args) {
     TextPattern pattern;
     if (word.size() >= 2 && word.front() == '/' && word.back() == '/') {
         pattern._source = word.substr(1, word.size() - 2);
-        try {
-            pattern._regex = std::make_shared<const std::regex>(pattern._source, std::regex::ECMAScript);
-        } catch (const std::regex_error& error) {
-            args.Fail("bad regular expression " + word + ": " + error.what());
-        }
+        RE2::Options options;
+        options.set_log_errors(false); // the fault is the scenario's, reported at its line
+        auto regex = std::make_shared<const RE2>(pattern._source, options);
+        if (!regex->ok()) args.Fail("bad regular expression " + word + ": " + regex->error());
+        pattern._regex = std::move(regex);
     } else {
         pattern._source = word;
     }
@@ -20,7 +22,7 @@ TextPattern TextPattern::Parse(const std::string& word, ScenarioArgs& args) {
 }
 
 bool TextPattern::Matches(const std::string& text) const {
-    if (_regex) return std::regex_search(text, *_regex);
+    if (_regex) return RE2::PartialMatch(text, *_regex);
     return text.find(_source) != std::string::npos;
 }
 

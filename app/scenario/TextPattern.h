@@ -1,10 +1,15 @@
 #pragma once
 // What an expectation looks for in a text: a word between slashes is a regular
 // expression searched for (`/succeeded.*200/`), any other word a text it contains.
+// Expressions are RE2's: matched in time linear in the text and without recursion,
+// so no event text, however long, can make a search run away or overflow the stack.
 
 #include <memory>
-#include <regex>
 #include <string>
+
+namespace re2 {
+class RE2;
+}
 
 namespace Zelvane::App {
 
@@ -23,7 +28,7 @@ public:
 
 private:
     std::string _source;
-    std::shared_ptr<const std::regex> _regex; // null for a plain text
+    std::shared_ptr<const re2::RE2> _regex; // null for a plain text
 };
 
 } // namespace Zelvane::App

@@ -67,6 +67,8 @@ EMSCRIPTEN_KEEPALIVE void ZelvaneMountData() {
 
 // Starts the app live on the canvas; the page hears zelvane-failed when it cannot.
 EMSCRIPTEN_KEEPALIVE void ZelvaneStartApp(int camera) {
+    // The pack's caches (the pictures' features) beside the data, so they too outlast the page.
+    setenv("ZELVANE_CACHE_DIR", "/data/cache", 0);
     Zelvane::App::WebPageSettings settings;
     settings.camera = camera != 0;
     try {

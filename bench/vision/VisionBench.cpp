@@ -93,7 +93,7 @@ void Baseline(benchmark::State& state) {
             std::vector<cv::Point2f> from, to;
             for (const auto& pair : matches) {
                 if (pair.size() < 2 || pair[0].distance >= 0.8f * pair[1].distance) continue;
-                from.push_back(reference.keypoints[pair[0].trainIdx].pt);
+                from.push_back(reference.Point(std::size_t(pair[0].trainIdx)));
                 to.push_back(keypoints[pair[0].queryIdx].pt);
             }
             if (from.size() < 15) continue;

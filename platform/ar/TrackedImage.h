@@ -1,6 +1,7 @@
 #pragma once
 // A recognised picture as the tracking service keeps it: a component on a scene
-// object placed at the picture's pose, with its reference image and state.
+// object placed at the picture's pose (as ImagePose.h has it), with its reference
+// image and state.
 
 #include "platform/ar/TrackingState.h"
 #include "platform/core/Component.h"

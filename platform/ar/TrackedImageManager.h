@@ -5,6 +5,7 @@
 // Update of the frame, while it is enabled and its object is active.
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 
@@ -26,6 +27,8 @@ public:
 
     // The tracked image of that reference name, or null when none is kept.
     TrackedImage* Find(const std::string& referenceName) const;
+    // Where the backend's camera is in the world, when it looks through one (ImagePose.h).
+    std::optional<Pose> cameraPose() const { return _backend ? _backend->CameraPose() : std::nullopt; }
 
 protected:
     void OnEnable() override;

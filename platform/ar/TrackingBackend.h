@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ar/ImagePose.h"
 #include "platform/ar/TrackingState.h"
 #include "platform/core/Math.h"
 
@@ -16,7 +17,8 @@ struct TrackingObservation {
     Kind kind = Kind::Updated;
     std::optional<std::string> name;
     TrackingState state = TrackingState::Tracking;
-    std::optional<Vector3> position;    // absent: keep the last pose
+    // The page's pose as ImagePose.h has it.
+    std::optional<Vector3> position;    // absent: keep the last position
     std::optional<Quaternion> rotation; // absent: keep the last rotation
 };
 
@@ -25,6 +27,9 @@ public:
     virtual ~TrackingBackend() = default;
     // Observations since the last call, in order; empty when nothing changed.
     virtual std::vector<TrackingObservation> Poll() = 0;
+    // Where the camera looking at the pages is in the world, as of the last Poll, for a backend
+    // that sees through one; absent for one told what is where (a scenario's, a live window's).
+    virtual std::optional<Pose> CameraPose() const { return std::nullopt; }
 };
 
 } // namespace Zelvane::Platform::AR

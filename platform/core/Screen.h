@@ -12,6 +12,10 @@ class Screen {
 public:
     static constexpr int kNeverSleep = -1;
     static constexpr int kSystemSetting = -2;
+    // The longest side of a picture (a video's, an image file's) handed to the screen; a
+    // larger one is scaled down to it. OpenGL ES 3.0 promises textures this large, and
+    // no phone screen shows more.
+    static constexpr int kLargestPictureSide = 2048;
 
     int width = 1080;
     int height = 1920;

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/core/Errors.h"
@@ -40,8 +41,15 @@ public:
     static constexpr std::uintmax_t kMaxFileBytes = 256u << 20;
 
     static DecodedImage DecodeFile(const std::filesystem::path& file);
+    // The size from the file's header alone, with the same checks as decoding makes
+    // before it decodes (a readable file, a known format, not too many pixels).
+    static std::pair<int, int> ReadSize(const std::filesystem::path& file);
     // `name` is what errors call the image (its file, usually).
     static DecodedImage DecodeMemory(std::string_view bytes, const std::string& name);
+
+    // The image scaled down, each pixel the mean of those it covers, so its longer side
+    // is at most `longestSide`; one that fits already comes back as it is.
+    static DecodedImage FitWithin(DecodedImage image, int longestSide);
 };
 
 } // namespace Zelvane::Platform

@@ -30,8 +30,12 @@ const AudioSamples* AudioMixer::Clip(const AudioSource& source) {
     } catch (const MediaException& error) {
         _reported.insert(path);
         _engine.log().Error(error.what(), &source);
-        return nullptr;
+    } catch (const std::exception& error) {
+        // Whatever else failed (memory, say) would fail again: reported once, never tried again.
+        _reported.insert(path);
+        _engine.log().Error(path + ": cannot be decoded: " + error.what(), &source);
     }
+    return nullptr;
 }
 
 AudioMixer::Voice& AudioMixer::VoiceOf(const AudioSource& source) {

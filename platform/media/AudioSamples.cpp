@@ -33,8 +33,11 @@ void Append(SwrContext& resampler, const AVFrame* frame, AudioSamples& out) {
 
 } // namespace
 
-AudioSamples DecodeAudioFile(const std::string& path) {
-    FormatPtr format = OpenInput(path);
+AudioSamples DecodeAudioFile(const std::string& path, double longestSeconds) {
+    FormatPtr format = OpenInput(path, nullptr);
+    if (format->duration != AV_NOPTS_VALUE &&
+        static_cast<double>(format->duration) / AV_TIME_BASE > longestSeconds)
+        throw MediaException(ClipTooLong(path, longestSeconds));
     const int stream = av_find_best_stream(format.get(), AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
     if (stream < 0) throw MediaException(path + ": has no audio stream");
     CodecPtr codec = OpenDecoder(*format, stream, path);
@@ -62,6 +65,8 @@ AudioSamples DecodeAudioFile(const std::string& path) {
         if (received == 0) {
             Append(*resampler, frame.get(), samples);
             av_frame_unref(frame.get());
+            // A header may say less than the file holds: the limit is kept while decoding too.
+            if (samples.seconds() > longestSeconds) throw MediaException(ClipTooLong(path, longestSeconds));
             continue;
         }
         if (received == AVERROR_EOF) break;

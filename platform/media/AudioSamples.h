@@ -17,8 +17,15 @@ struct AudioSamples {
     double seconds() const { return static_cast<double>(frames()) / AudioFormat::kSampleRate; }
 };
 
-// Decodes a whole sound file (WAV, or anything FFmpeg reads) and resamples it to
-// the mixer's format. Throws MediaException naming the file.
-AudioSamples DecodeAudioFile(const std::string& path);
+// The longest clip decoded: its samples take 230 MB already (48 kHz stereo floats).
+inline constexpr double kLongestClipSeconds = 600;
+
+// Decodes a whole sound file (WAV, or anything FFmpeg reads) and resamples it to the
+// mixer's format. Throws MediaException naming the file, also for one lasting longer
+// than `longestSeconds`: refused from what its header says when it says so, and else
+// as soon as decoding passes that length.
+AudioSamples DecodeAudioFile(const std::string& path, double longestSeconds = kLongestClipSeconds);
+// "PATH: lasts longer than 10 minutes, the longest clip played": the fault of such a clip.
+std::string ClipTooLong(const std::string& path, double longestSeconds);
 
 } // namespace Zelvane::Platform

@@ -16,11 +16,29 @@ std::string ErrorText(int code) {
     return text;
 }
 
-FormatPtr OpenInput(const std::string& path) {
+AVDictionary* InputOptions(const char* formats) {
+    AVDictionary* options = nullptr;
+    av_dict_set(&options, "protocol_whitelist", "file", 0);
+    if (formats) av_dict_set(&options, "format_whitelist", formats, 0);
+    return options;
+}
+
+int OpenLocalFile(AVFormatContext*& format, const std::string& path, const char* formats) {
     QuietLog();
+    AVDictionary* options = InputOptions(formats);
+    const std::string address = path.starts_with("file:") ? path : "file:" + path;
+    const int opened = avformat_open_input(&format, address.c_str(), nullptr, &options);
+    av_dict_free(&options);
+    return opened;
+}
+
+FormatPtr OpenInput(const std::string& path, const char* formats) {
     AVFormatContext* raw = nullptr;
-    if (const int result = avformat_open_input(&raw, path.c_str(), nullptr, nullptr); result < 0)
-        throw MediaException(path + ": cannot open: " + ErrorText(result));
+    const int opened = OpenLocalFile(raw, path, formats);
+    // A demuxer took the file, but not one of those allowed (a playlist, say).
+    if (opened == AVERROR(EINVAL) && formats)
+        throw MediaException(path + ": cannot open: not a video of the MP4 family");
+    if (opened < 0) throw MediaException(path + ": cannot open: " + ErrorText(opened));
     FormatPtr format(raw);
     if (const int result = avformat_find_stream_info(format.get(), nullptr); result < 0)
         throw MediaException(path + ": cannot read its streams: " + ErrorText(result));

@@ -36,8 +36,21 @@ using CodecPtr = std::unique_ptr<AVCodecContext, CodecCloser>;
 using FramePtr = std::unique_ptr<AVFrame, FrameFreer>;
 using PacketPtr = std::unique_ptr<AVPacket, PacketFreer>;
 
-// Opens `path` for reading with its streams read; throws MediaException naming the file.
-FormatPtr OpenInput(const std::string& path);
+// The demuxers of the MP4 family, the only videos the app plays. Downloaded files are not
+// trusted: another demuxer (a playlist's, say) could make FFmpeg open the files or
+// addresses a file names.
+inline constexpr const char* kVideoFormats = "mov,mp4,m4a,3gp,3g2,mj2";
+
+// The options every input is opened with: only the file protocol, so nothing a file
+// names reaches the network, and, given, only those demuxers. The caller frees them.
+AVDictionary* InputOptions(const char* formats);
+// Opens the local file `path` with InputOptions, as avformat_open_input does (its result);
+// "file:" goes first, so no part of a name ("clip:1.mp4") is taken for a protocol.
+int OpenLocalFile(AVFormatContext*& format, const std::string& path, const char* formats);
+
+// Opens the local file `path` for reading with its streams read, with the given demuxers
+// only (null: any); throws MediaException naming the file.
+FormatPtr OpenInput(const std::string& path, const char* formats);
 // A decoder for stream `index` of `format`, opened.
 CodecPtr OpenDecoder(const AVFormatContext& format, int index, const std::string& path);
 

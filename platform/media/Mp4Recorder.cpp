@@ -153,8 +153,14 @@ Mp4Recorder::Mp4Recorder(Settings settings)
                 "cannot set up the sound");
     }
 
-    s.Check(avio_open(&s.format->pb, s.path.c_str(), AVIO_FLAG_WRITE), "cannot write");
-    s.Check(avformat_write_header(s.format.get(), nullptr), "cannot write");
+    // "file:" so that no part of the name ("clip:1.mp4") is taken for a protocol.
+    s.Check(avio_open(&s.format->pb, ("file:" + s.path).c_str(), AVIO_FLAG_WRITE), "cannot write");
+    // The index at the front, so a browser plays the film while it is still arriving.
+    AVDictionary* muxing = nullptr;
+    av_dict_set(&muxing, "movflags", "+faststart", 0);
+    const int written = avformat_write_header(s.format.get(), &muxing);
+    av_dict_free(&muxing);
+    s.Check(written, "cannot write");
 
     s.picture->format = AV_PIX_FMT_YUV420P;
     s.picture->width = width;

@@ -1,19 +1,35 @@
 #include "platform/media/VideoDecoder.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 extern "C" {
 #include <libavutil/imgutils.h>
 #include <libswscale/swscale.h>
 }
 
+#include "platform/core/Screen.h"
 #include "platform/media/FfmpegSupport.h"
 #include "platform/media/MediaException.h"
 
 namespace Zelvane::Platform {
 
 using namespace Ffmpeg;
+
+namespace {
+
+// The size a picture is handed on at: within Screen::kLargestPictureSide, its shape kept.
+std::pair<int, int> Fitted(int width, int height) {
+    const int longest = std::max(width, height);
+    if (longest <= Screen::kLargestPictureSide) return {width, height};
+    const double scale = static_cast<double>(Screen::kLargestPictureSide) / longest;
+    return {std::max(1, static_cast<int>(std::lround(width * scale))),
+            std::max(1, static_cast<int>(std::lround(height * scale)))};
+}
+
+} // namespace
 
 struct VideoDecoder::State {
     FormatPtr format;
@@ -46,7 +62,7 @@ struct VideoDecoder::State {
         while (true) {
             const int received = avcodec_receive_frame(codec.get(), decoded.get());
             if (received == 0) {
-                Convert(out);
+                Convert(out, path);
                 return true;
             }
             if (received == AVERROR_EOF) return false;
@@ -65,11 +81,14 @@ struct VideoDecoder::State {
     }
 
     // Through a padded frame of FFmpeg's own: swscale's vector code writes past the end of a tight row.
-    void Convert(VideoFrame& out) {
-        const int width = decoded->width, height = decoded->height;
-        scaler =
-            sws_getCachedContext(scaler, width, height, static_cast<AVPixelFormat>(decoded->format), width,
-                                 height, AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr, nullptr);
+    void Convert(VideoFrame& out, const std::string& path) {
+        if (const std::string why = WhyTooLarge(decoded->width, decoded->height); !why.empty())
+            throw MediaException(path + ": " + why); // a picture larger than the stream said
+        const auto [width, height] = Fitted(decoded->width, decoded->height);
+        scaler = sws_getCachedContext(scaler, decoded->width, decoded->height,
+                                      static_cast<AVPixelFormat>(decoded->format), width, height,
+                                      AV_PIX_FMT_RGBA, width == decoded->width ? SWS_BILINEAR : SWS_AREA,
+                                      nullptr, nullptr, nullptr);
         if (converted->width != width || converted->height != height) {
             av_frame_unref(converted.get());
             converted->format = AV_PIX_FMT_RGBA;
@@ -78,7 +97,8 @@ struct VideoDecoder::State {
             if (av_frame_get_buffer(converted.get(), 0) < 0)
                 throw MediaException("out of memory for a picture");
         }
-        sws_scale(scaler, decoded->data, decoded->linesize, 0, height, converted->data, converted->linesize);
+        sws_scale(scaler, decoded->data, decoded->linesize, 0, decoded->height, converted->data,
+                  converted->linesize);
         out.width = width;
         out.height = height;
         const auto row = static_cast<std::size_t>(width) * 4;
@@ -107,11 +127,13 @@ struct VideoDecoder::State {
 
 VideoDecoder::VideoDecoder(std::string path) : _path(std::move(path)), _state(std::make_unique<State>()) {
     State& s = *_state;
-    s.format = OpenInput(_path);
+    s.format = OpenInput(_path, kVideoFormats);
     s.stream = av_find_best_stream(s.format.get(), AVMEDIA_TYPE_VIDEO, -1, -1, nullptr, 0);
     if (s.stream < 0) throw MediaException(_path + ": has no video stream");
-    s.codec = OpenDecoder(*s.format, s.stream, _path);
     const AVStream& stream = *s.format->streams[s.stream];
+    if (const std::string why = WhyTooLarge(stream.codecpar->width, stream.codecpar->height); !why.empty())
+        throw MediaException(_path + ": " + why);
+    s.codec = OpenDecoder(*s.format, s.stream, _path);
     s.timeBase = av_q2d(stream.time_base);
     s.startTime =
         stream.start_time == AV_NOPTS_VALUE ? 0 : static_cast<double>(stream.start_time) * s.timeBase;

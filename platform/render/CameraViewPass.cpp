@@ -1,6 +1,7 @@
 // The camera's view: the camera frame, or the table with the tracked pages on it.
 #include <algorithm>
 
+#include "platform/ar/ImagePose.h"
 #include "platform/ar/TrackedImage.h"
 #include "platform/ar/TrackedImageManager.h"
 #include "platform/core/Engine.h"
@@ -109,17 +110,20 @@ void DrawCameraView(RenderResources& resources, const Matrix4& viewProjection, b
         if (!art) continue;
         const GlTexture* texture = resources.FileTexture(art->imagePath, page);
         if (!texture) continue;
-        const float halfWidth = art->printedWidth / 2;
-        const float halfHeight = halfWidth * static_cast<float>(texture->height()) /
+        const float pageHeight = art->printedWidth * static_cast<float>(texture->height()) /
                                  static_cast<float>(std::max(texture->width(), 1));
         resources.BindMaterial(program, nullptr, texture, {1, 1, 1, 1});
         const Transform& transform = page->transform();
         SetMatrices(program, viewProjection,
                     Matrix4::Placement(transform.position(), transform.rotation(), {1, 1, 1}));
-        const Vertex quad[4] = {{-halfWidth, 0, -halfHeight, 0, 0, 1, 1, 1, 1},
-                                {halfWidth, 0, -halfHeight, 1, 0, 1, 1, 1, 1},
-                                {halfWidth, 0, halfHeight, 1, 1, 1, 1, 1, 1},
-                                {-halfWidth, 0, halfHeight, 0, 1, 1, 1, 1, 1}};
+        // Bottom-left, bottom-right, top-right, top-left of the picture, at (across, down) of it.
+        constexpr float kCorners[4][2] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
+        Vertex quad[4];
+        for (int c = 0; c < 4; ++c) {
+            const auto [across, down] = kCorners[c];
+            const Vector3 at = AR::PagePoint(art->printedWidth, pageHeight, across, down);
+            quad[c] = {at.x, at.y, at.z, across, 1 - down, 1, 1, 1, 1};
+        }
         vertices.clear();
         for (const int i : {0, 1, 2, 0, 2, 3}) vertices.push_back(quad[i]);
         resources.DrawTriangles(vertices);

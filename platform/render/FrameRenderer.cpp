@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/ar/TrackedImageManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Screen.h"
 #include "platform/render/RenderException.h"
@@ -20,15 +21,34 @@ constexpr float kCameraPitchDegrees = 75;
 constexpr float kNearPlane = 0.01f;
 constexpr float kFarPlane = 20;
 
-// The horizontal field of view of the screen when it shows a camera frame of
-// `cameraFieldOfView` filling it (as DrawCameraView places it): content drawn
-// with it lands where the camera saw the page.
-float ScreenFieldOfView(float cameraFieldOfView, const Image& frame, int width, int height) {
-    const float focal = static_cast<float>(frame.width) / 2 / std::tan(cameraFieldOfView * 3.14159265f / 360);
-    const float scale = std::max(static_cast<float>(width) / static_cast<float>(frame.width),
-                                 static_cast<float>(height) / static_cast<float>(frame.height));
-    const float halfShown = static_cast<float>(width) / scale / 2; // frame pixels
-    return 2 * std::atan(halfShown / focal) * 180 / 3.14159265f;
+// Camera axes to clip space for a camera run: through the camera's lens onto its
+// frame, placed on the screen as DrawCameraView places it, so content drawn with
+// it lands where the camera saw the page.
+Matrix4 CameraProjection(const RenderSettings& settings, const Image& frame, int width, int height) {
+    const float frameWidth = static_cast<float>(frame.width), frameHeight = static_cast<float>(frame.height);
+    CameraLens lens;
+    if (settings.cameraLens) {
+        lens = *settings.cameraLens;
+    } else {
+        lens.fx = lens.fy = frameWidth / 2 / std::tan(settings.fieldOfView * 3.14159265f / 360);
+        lens.cx = (frameWidth - 1) / 2;
+        lens.cy = (frameHeight - 1) / 2;
+    }
+    float left, bottom, right, top;
+    FitBox(frame.width, frame.height, width, height, true, left, bottom, right, top);
+    // A frame pixel (u, v), v down, lands at x = left + (u + 0.5) perX, y = top - (v + 0.5) perY;
+    // the lens puts a point at u = fx x / z + cx, v = cy - fy y / z (y up).
+    const float perX = (right - left) / frameWidth, perY = (top - bottom) / frameHeight;
+    return Matrix4::Pinhole(lens.fx * perX, left + (lens.cx + 0.5f) * perX, lens.fy * perY,
+                            top - (lens.cy + 0.5f) * perY, kNearPlane, kFarPlane);
+}
+
+// Where the tracking service's camera is in the world, when it looks through one.
+std::optional<AR::Pose> CameraPose(RenderResources& resources) {
+    for (const AR::TrackedImageManager* tracker : resources.Collect(resources.lists().trackers))
+        if (tracker->isActiveAndEnabled())
+            if (std::optional<AR::Pose> pose = tracker->cameraPose()) return pose;
+    return std::nullopt;
 }
 
 } // namespace
@@ -101,24 +121,30 @@ void FrameRenderer::Draw() {
 
     const RenderSettings& settings = s.resources.settings();
     const bool cameraRun = static_cast<bool>(settings.cameraFrame);
-    float fieldOfView = settings.fieldOfView;
-    if (cameraRun)
-        if (const Image* frame = settings.cameraFrame(); frame && !frame->empty())
-            fieldOfView = ScreenFieldOfView(settings.fieldOfView, *frame, width, height);
+    // A camera run looks through the camera, from where it is in the world (at first the origin, along +z).
     Vector3 eye{}, right{1, 0, 0}, up{0, 1, 0}, forward{0, 0, 1};
-    if (!cameraRun) {
+    Matrix4 projection = Matrix4::Perspective(
+        settings.fieldOfView, static_cast<float>(width) / static_cast<float>(height), kNearPlane, kFarPlane);
+    if (cameraRun) {
+        if (const Image* frame = settings.cameraFrame(); frame && !frame->empty())
+            projection = CameraProjection(settings, *frame, width, height);
+        if (const std::optional<AR::Pose> camera = CameraPose(s.resources)) {
+            eye = camera->position;
+            right = camera->rotation * right;
+            up = camera->rotation * up;
+            forward = camera->rotation * forward;
+        }
+    } else {
         const float pitch = kCameraPitchDegrees * 3.14159265f / 180;
         forward = {0, -std::sin(pitch), std::cos(pitch)};
         up = {0, std::cos(pitch), std::sin(pitch)};
         eye = kTablePoint - forward * kCameraDistance;
     }
-    const Matrix4 viewProjection =
-        Matrix4::Perspective(fieldOfView, static_cast<float>(width) / static_cast<float>(height), kNearPlane,
-                             kFarPlane) *
-        Matrix4::View(eye, right, up, forward);
+    const Matrix4 viewProjection = projection * Matrix4::View(eye, right, up, forward);
 
     DrawCameraView(s.resources, viewProjection, cameraRun, width, height);
     DrawContent(s.resources, viewProjection, eye);
+    if (cameraRun && settings.outlines) DrawOutlines(s.resources, width, height);
     DrawUi(s.resources, s.engine.scene(), width, height);
     DrawMovie(s.resources, width, height);
     if (settings.overlay)

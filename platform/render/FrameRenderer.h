@@ -5,7 +5,8 @@
 //      its tracked pose and printed size;
 //   2. the content: scene objects with renderers, in 3D under that camera —
 //      video surfaces with their player's picture through their material's
-//      shader, blend-shape meshes;
+//      shader, blend-shape meshes; then, when asked for, the pages' outlines
+//      as the camera's tracker found them;
 //   3. the UI of every active canvas (top-level objects with a RectTransform):
 //      images, rounded images, fills, group alpha, labels and rich text;
 //   4. the full-screen movie while it plays, over everything;
@@ -13,15 +14,19 @@
 // Frames are drawn at the render-buffer size (the screen size times the scale
 // the app set) into an offscreen target, so the context may come from EGL or a window.
 //
-// Axes: x right, y up, z forward. A tracked page lies in its local x–z plane,
-// facing +y, its top edge towards +z. The virtual camera looks down at the
-// table point half a metre ahead of the session origin.
+// Axes and a tracked page's pose as platform/ar/ImagePose.h has them. The virtual
+// camera looks down at the table point half a metre ahead of the session origin;
+// a camera run looks through the camera at the origin, with the camera's own lens.
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "platform/ar/TrackingState.h"
+#include "platform/core/Math.h"
 #include "platform/core/Screen.h"
 #include "platform/render/GraphicsContext.h"
 #include "platform/render/Image.h"
@@ -40,12 +45,30 @@ struct PageArt {
     float printedWidth = 0.3f;
 };
 
+// A pinhole camera in the pixels of its frames (pixel centres at whole numbers):
+// the model the camera backend estimated the pages' poses with, so that content
+// drawn through it lands where the camera saw each page.
+struct CameraLens {
+    float fx = 0, fy = 0, cx = 0, cy = 0;
+};
+
+// A page's outline as the camera's tracker found it in the camera frame: corners
+// top-left, top-right, bottom-right, bottom-left of the picture, in the frame's pixels.
+struct PageOutline {
+    std::string name;
+    AR::TrackingState state = AR::TrackingState::Tracking;
+    std::array<Vector2, 4> corners;
+};
+
 struct RenderSettings {
-    float fieldOfView = 60; // horizontal degrees of the camera
+    float fieldOfView = 60; // horizontal degrees of the virtual camera, and of a camera run's without a lens
     // The art of a tracked page by its reference image name; empty for a page without one.
     std::function<const PageArt*(const std::string& referenceName)> pageArt;
     // The camera's current frame in a camera run; unset (or null) for the virtual camera.
     std::function<const Image*()> cameraFrame;
+    std::optional<CameraLens> cameraLens; // of the camera run's frames
+    // The outlines drawn over a camera run's frame, with each page's name and state; unset for none.
+    std::function<const std::vector<PageOutline>&()> outlines;
     // A scene of another engine whose canvases are drawn over the frame, laid out on
     // that engine's screen; unset (or null) for none.
     std::function<const Scene*()> overlay;

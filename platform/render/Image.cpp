@@ -7,9 +7,9 @@
 
 namespace Zelvane::Platform::Render {
 
-Image LoadImageFile(const std::string& path) {
+Image LoadImageFile(const std::string& path, int longestSide) {
     try {
-        DecodedImage decoded = ImageDecoder::DecodeFile(path);
+        DecodedImage decoded = ImageDecoder::FitWithin(ImageDecoder::DecodeFile(path), longestSide);
         return {decoded.width, decoded.height, std::move(decoded.rgba)};
     } catch (const ImageDecodeError& error) {
         throw RenderException(error.what());

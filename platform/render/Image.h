@@ -15,8 +15,9 @@ struct Image {
     bool empty() const { return width <= 0 || height <= 0; }
 };
 
-// An image file through the app's one image decoder; throws RenderException naming the file.
-Image LoadImageFile(const std::string& path);
+// An image file through the app's one image decoder, scaled down to fit `longestSide` when
+// given; throws RenderException naming the file.
+Image LoadImageFile(const std::string& path, int longestSide = 0);
 // Writes a PNG file; throws RenderException naming the file.
 void SavePng(const Image& image, const std::string& path);
 

@@ -44,9 +44,16 @@ Matrix4 Matrix4::View(Vector3 eye, Vector3 right, Vector3 up, Vector3 forward) {
 
 Matrix4 Matrix4::Perspective(float horizontalFovDegrees, float aspect, float nearPlane, float farPlane) {
     const float fx = 1 / std::tan(horizontalFovDegrees * 3.14159265f / 360);
+    return Pinhole(fx, 0, fx * aspect, 0, nearPlane, farPlane); // aspect = width / height
+}
+
+Matrix4 Matrix4::Pinhole(float scaleX, float shiftX, float scaleY, float shiftY, float nearPlane,
+                         float farPlane) {
     Matrix4 out;
-    out.at(0, 0) = fx;
-    out.at(1, 1) = fx * aspect; // aspect = width / height
+    out.at(0, 0) = scaleX;
+    out.at(0, 2) = shiftX;
+    out.at(1, 1) = scaleY;
+    out.at(1, 2) = shiftY;
     // The camera looks along +z, so w is +z and depth grows with it.
     out.at(2, 2) = (farPlane + nearPlane) / (farPlane - nearPlane);
     out.at(2, 3) = -2 * farPlane * nearPlane / (farPlane - nearPlane);

@@ -21,6 +21,10 @@ struct Matrix4 {
     static Matrix4 View(Vector3 eye, Vector3 right, Vector3 up, Vector3 forward);
     // Camera axes (z forward) to clip space; the field of view is horizontal.
     static Matrix4 Perspective(float horizontalFovDegrees, float aspect, float nearPlane, float farPlane);
+    // Camera axes to clip space through a pinhole whose point (x, y, z) lands at
+    // (scaleX x / z + shiftX, scaleY y / z + shiftY) in normalised device coordinates.
+    static Matrix4 Pinhole(float scaleX, float shiftX, float scaleY, float shiftY, float nearPlane,
+                           float farPlane);
 
 private:
     static std::size_t Index(int row, int column) {

@@ -135,7 +135,8 @@ const GlTexture* RenderResources::FileTexture(const std::string& path, const Obj
     if (auto found = _files.find(path); found != _files.end()) return &found->second;
     if (_unreadable.contains(path)) return nullptr;
     try {
-        const Image image = LoadImageFile(path);
+        // What no screen shows is not kept: a 100-megapixel file costs 16 MB, not 400.
+        const Image image = LoadImageFile(path, Screen::kLargestPictureSide);
         GlTexture& texture = _files[path];
         texture.Upload(image.width, image.height, image.rgba.data());
         return &texture;
@@ -208,6 +209,23 @@ void RenderResources::BindMaterial(const ShaderProgram& program, const Material*
     if (const GLint location = program.Uniform("_Time"); location >= 0)
         glUniform1f(location, static_cast<float>(_engine.time().time));
     glActiveTexture(GL_TEXTURE0);
+}
+
+const UI::RichTextContent& PlainContent(const std::string& text, UI::RichTextContent& content) {
+    content.characters.clear();
+    content.styles.clear();
+    for (std::size_t i = 0; i < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        const std::size_t length = std::min<std::size_t>(lead >= 0xF0   ? 4
+                                                         : lead >= 0xE0 ? 3
+                                                         : lead >= 0xC0 ? 2
+                                                                        : 1,
+                                                         text.size() - i);
+        content.characters.push_back(text.substr(i, length));
+        content.styles.emplace_back();
+        i += length;
+    }
+    return content;
 }
 
 } // namespace Zelvane::Platform::Render

@@ -127,10 +127,15 @@ void SetMatrices(const ShaderProgram& program, const Matrix4& viewProjection, co
 void DrawScreenImage(RenderResources& resources, const GlTexture* texture, float left, float bottom,
                      float right, float top, Color colour);
 
+// A plain text, one character per code point, with no markup, into `content`.
+const UI::RichTextContent& PlainContent(const std::string& text, UI::RichTextContent& content);
+
 // The passes, in drawing order.
 void DrawCameraView(RenderResources& resources, const Matrix4& viewProjection, bool cameraRun, int width,
                     int height);
 void DrawContent(RenderResources& resources, const Matrix4& viewProjection, Vector3 eye);
+// Over a camera run's frame: the pages' outlines, names and states (RenderSettings::outlines).
+void DrawOutlines(RenderResources& resources, int width, int height);
 // The canvases of `scene`, laid out on its engine's screen.
 void DrawUi(RenderResources& resources, const Scene& scene, int width, int height);
 void DrawMovie(RenderResources& resources, int width, int height);

@@ -122,24 +122,6 @@ void DrawText(UiFrame& frame, const UI::RectTransform& rect, const UI::RichTextC
     resources.DrawTriangles(vertices);
 }
 
-// A plain label's text, one character per code point, with no markup, into `content`.
-const UI::RichTextContent& PlainContent(const std::string& text, UI::RichTextContent& content) {
-    content.characters.clear();
-    content.styles.clear();
-    for (std::size_t i = 0; i < text.size();) {
-        const auto lead = static_cast<unsigned char>(text[i]);
-        const std::size_t length = std::min<std::size_t>(lead >= 0xF0   ? 4
-                                                         : lead >= 0xE0 ? 3
-                                                         : lead >= 0xC0 ? 2
-                                                                        : 1,
-                                                         text.size() - i);
-        content.characters.push_back(text.substr(i, length));
-        content.styles.emplace_back();
-        i += length;
-    }
-    return content;
-}
-
 // Limits drawing to what the masks above `object` leave visible; false when that is nothing.
 bool Clip(const UiFrame& frame, const SceneObject& object) {
     const std::optional<UI::Rect> visible = UI::RectMask::VisibleArea(object);

@@ -63,13 +63,19 @@ void FileSystem::WriteAllBytes(const std::string& path, std::span<const std::uin
     partial.MoveIntoPlace();
 }
 
-void FileSystem::RemovePartialFiles(const std::string& folder) {
+std::vector<std::string> FileSystem::RemovePartialFiles(const std::string& folder) {
+    std::vector<std::string> removed;
     std::error_code error;
-    for (auto entry =
-             fs::recursive_directory_iterator(folder, fs::directory_options::skip_permission_denied, error);
-         !error && entry != fs::recursive_directory_iterator(); entry.increment(error))
-        if (entry->is_regular_file(error) && PartialFile::IsPartialName(entry->path().filename()))
-            fs::remove(entry->path(), error);
+    for (fs::directory_iterator entry(folder, error); !error && entry != fs::directory_iterator();
+         entry.increment(error)) {
+        std::error_code failed;
+        // A link of that name is not followed: only a file of ours goes.
+        if (entry->symlink_status(failed).type() == fs::file_type::regular &&
+            PartialFile::IsPartialName(entry->path().filename().string()) &&
+            fs::remove(entry->path(), failed))
+            removed.push_back(entry->path().string());
+    }
+    return removed;
 }
 
 void FileSystem::WriteAllText(const std::string& path, std::string_view text) {

@@ -16,7 +16,7 @@ namespace Zelvane::Platform {
 
 namespace {
 
-constexpr const char* kRandomEnding = ".XXXXXX"; // mkstemp's letters and digits
+constexpr std::string_view kRandomPart = ".XXXXXX"; // mkstemps' letters and digits
 
 [[noreturn]] void Fail(const std::string& path, int error) {
     throw IOException("Cannot write the file '" + path + "': " + std::strerror(error));
@@ -33,8 +33,9 @@ std::string FolderOf(const std::string& path) {
 PartialFile::PartialFile(std::string destination) : _destination(std::move(destination)) {
     if (_destination.empty() || _destination.ends_with('/'))
         throw IOException("Cannot write the file '" + _destination + "': no file name");
-    _path = Path::Join(FolderOf(_destination), "." + Path::LastSegment(_destination) + kRandomEnding);
-    const int descriptor = ::mkstemp(_path.data());
+    _path = Path::Join(FolderOf(_destination), "." + Path::LastSegment(_destination) +
+                                                   std::string(kRandomPart) + std::string(kEnding));
+    const int descriptor = ::mkstemps(_path.data(), static_cast<int>(kEnding.size()));
     if (descriptor < 0) Fail(_destination, errno);
     ::close(descriptor);
 }
@@ -60,11 +61,14 @@ void PartialFile::MoveIntoPlace() {
     _moved = true;
 }
 
-bool PartialFile::IsPartialName(const std::string& name) {
-    const std::size_t ending = std::strlen(kRandomEnding);
-    // "." + at least one character + "." + six letters or digits.
-    if (name.size() < ending + 2 || name.front() != '.' || name[name.size() - ending] != '.') return false;
-    return std::all_of(name.end() - static_cast<std::ptrdiff_t>(ending) + 1, name.end(),
+bool PartialFile::IsPartialName(std::string_view name) {
+    // "." + at least one character + "." + six letters or digits + the ending.
+    if (!name.ends_with(kEnding)) return false;
+    name.remove_suffix(kEnding.size());
+    if (name.size() < kRandomPart.size() + 2 || name.front() != '.' ||
+        name[name.size() - kRandomPart.size()] != '.')
+        return false;
+    return std::all_of(name.end() - static_cast<std::ptrdiff_t>(kRandomPart.size()) + 1, name.end(),
                        [](unsigned char c) { return std::isalnum(c) != 0; });
 }
 

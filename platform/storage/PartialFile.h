@@ -1,18 +1,23 @@
 #pragma once
 // A file being written next to its destination, so that a reader (or a crash)
 // only ever sees the old file or the whole new one. Its name is the destination's
-// with a leading "." and a random ".XXXXXX" ending; a run that was killed may leave
-// one behind, which FileSystem::RemovePartialFiles clears. The file is moved over
-// its destination when complete and removed otherwise, also when its owner goes
-// midway (a task that was stopped, say).
+// with a leading ".", a random ".XXXXXX" and the ending ".zelvane-partial", a
+// pattern no other program uses: a run that was killed may leave one behind, and
+// Storage::PrepareFolder removes those of the app's own folders without touching
+// anything else that lives there. The file is moved over its destination when
+// complete and removed otherwise, also when its owner goes midway (a task that was
+// stopped, say).
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace Zelvane::Platform {
 
 class PartialFile {
 public:
+    static constexpr std::string_view kEnding = ".zelvane-partial";
+
     // Creates the empty file; raises IOException when the folder takes no new file.
     explicit PartialFile(std::string destination);
     ~PartialFile();
@@ -28,7 +33,7 @@ public:
     void MoveIntoPlace();
 
     // Whether a file name is one a PartialFile gives.
-    static bool IsPartialName(const std::string& name);
+    static bool IsPartialName(std::string_view name);
 
 private:
     std::string _destination;

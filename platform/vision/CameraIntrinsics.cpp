@@ -49,4 +49,19 @@ CameraIntrinsics CameraIntrinsics::Load(const std::filesystem::path& file, cv::S
     return {values["fx"], values["fy"], values["cx"], values["cy"]};
 }
 
+CameraIntrinsics CameraIntrinsics::Rotated(int degrees, cv::Size frame) const {
+    // A pixel (u, v) goes to (h - 1 - v, u) by a quarter turn clockwise, to (w - 1 - u, h - 1 - v) by a half.
+    const double right = frame.width - 1, bottom = frame.height - 1;
+    switch (degrees) {
+    case 90:
+        return {fy, fx, bottom - cy, cx};
+    case 180:
+        return {fx, fy, right - cx, bottom - cy};
+    case 270:
+        return {fy, fx, cy, right - cx};
+    default:
+        return *this;
+    }
+}
+
 } // namespace Zelvane::Platform::Vision

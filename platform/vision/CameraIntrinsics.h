@@ -19,6 +19,9 @@ struct CameraIntrinsics {
     // A text file of `name value` lines: fx, fy, cx, cy; or hfov (degrees) alone,
     // completed from the frame size. '#' starts a comment.
     static CameraIntrinsics Load(const std::filesystem::path& file, cv::Size frame);
+
+    // The same camera's once its frames of `frame` pixels are turned `degrees` clockwise (90, 180, 270).
+    CameraIntrinsics Rotated(int degrees, cv::Size frame) const;
 };
 
 } // namespace Zelvane::Platform::Vision

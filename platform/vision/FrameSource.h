@@ -1,12 +1,15 @@
 #pragma once
-// Where camera frames come from: a video file, a folder of numbered images or a
-// camera device. Each frame carries its time in seconds from the source's start.
+// Where camera frames come from: a video file, a network stream, a folder of
+// numbered images or a camera device. Each frame carries its time in seconds from
+// the source's start.
 
 #include <memory>
 #include <optional>
 #include <string>
 
 #include <opencv2/core.hpp>
+
+#include "platform/vision/SourceSettings.h"
 
 namespace Zelvane::Platform::Vision {
 
@@ -27,13 +30,16 @@ public:
     virtual std::string Describe() const = 0;
     // How many frames the source holds, when it knows (a file or a folder, not a camera).
     virtual std::optional<long> FrameCount() const { return std::nullopt; }
+    // Frames per second of a file or a folder; absent for a live source, whose frames come as they come.
+    virtual std::optional<double> FrameRate() const { return std::nullopt; }
 
-    // True for a source that names a live camera: its frames arrive in real time.
-    static bool IsCamera(const std::string& source);
+    // True for a source whose frames arrive in real time: a camera or a network stream.
+    static bool IsLive(const std::string& source);
 
-    // "camera:N" or a /dev/video* path opens a camera device, a folder its numbered
-    // images (at folderFrameRate), anything else a video file.
-    static std::unique_ptr<FrameSource> Open(const std::string& source, double folderFrameRate = 30);
+    // "camera:N" or a /dev/video* path opens a camera device, an rtsp://, rtsps://,
+    // http:// or https:// address a network stream, a folder its numbered images,
+    // anything else a video file.
+    static std::unique_ptr<FrameSource> Open(const std::string& source, const SourceSettings& settings = {});
 };
 
 } // namespace Zelvane::Platform::Vision

@@ -14,6 +14,7 @@ public:
     bool Read(Frame& frame) override;
     std::string Describe() const override { return "image folder '" + _folder.string() + "'"; }
     std::optional<long> FrameCount() const override { return long(_files.size()); }
+    std::optional<double> FrameRate() const override { return _frameRate; }
 
 private:
     std::filesystem::path _folder;

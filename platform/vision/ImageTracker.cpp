@@ -43,6 +43,31 @@ ImageTracker::ImageTracker(std::shared_ptr<const ReferenceLibrary> library, Came
     if (_settings.detectInBackground) _worker = std::make_unique<DetectionWorker>();
 }
 
+cv::Mat ImageTracker::WorkingGray(const cv::Mat& frame) {
+    // Everything runs on a copy at most workingWidth wide, so a frame's cost does not grow
+    // with the camera's resolution; outlines are mapped back to the frame's own pixels.
+    const double scale = std::min(1.0, double(_settings.workingWidth) / std::max(1, frame.cols));
+    if (scale != _workingScale || frame.size() != _frameSize) {
+        _workingScale = scale;
+        _frameSize = frame.size();
+        _workingIntrinsics = {_intrinsics.fx * scale, _intrinsics.fy * scale, _intrinsics.cx * scale,
+                              _intrinsics.cy * scale};
+    }
+    // Gray first: the resize then moves a third of the bytes.
+    cv::Mat gray;
+    if (frame.channels() != 1)
+        cv::cvtColor(frame, gray, frame.channels() == 4 ? cv::COLOR_BGRA2GRAY : cv::COLOR_BGR2GRAY);
+    else if (scale == 1)
+        gray = frame.clone(); // kept as the previous frame: the caller may reuse its buffer
+    else
+        gray = frame;
+    if (scale == 1) return gray;
+    cv::Mat small;
+    cv::resize(gray, small, {_settings.workingWidth, std::max(1, int(std::lround(frame.rows * scale)))}, 0, 0,
+               cv::INTER_AREA);
+    return small;
+}
+
 ImageTracker::~ImageTracker() {
     // The running job writes into this tracker: it must end first.
     if (_worker) _worker->Wait();
@@ -53,11 +78,7 @@ void ImageTracker::WaitForDetection() {
 }
 
 void ImageTracker::Process(const cv::Mat& frame, double timestamp) {
-    cv::Mat gray;
-    if (frame.channels() == 1)
-        gray = frame.clone(); // kept as the previous frame: the caller may reuse its buffer
-    else
-        cv::cvtColor(frame, gray, frame.channels() == 4 ? cv::COLOR_BGRA2GRAY : cv::COLOR_BGR2GRAY);
+    const cv::Mat gray = WorkingGray(frame);
 
     bool weak = false;
     for (Target& target : _targets) {
@@ -82,10 +103,11 @@ void ImageTracker::Process(const cv::Mat& frame, double timestamp) {
         !_settings.follow || !anyInView || weak || ++_framesSinceDetection >= _settings.detectionInterval;
     if (due && !_detectionRunning) {
         _framesSinceDetection = 0;
+        const int features = anyInView && !weak ? _settings.followingFeatures : _settings.frameFeatures;
         if (_worker) {
-            StartDetection(gray);
+            StartDetection(gray, features);
         } else {
-            std::vector<Detection> found = Detect(gray);
+            std::vector<Detection> found = Detect(gray, features);
             Apply(found, gray, gray);
             _lastDetected = true;
         }
@@ -109,11 +131,11 @@ void ImageTracker::Process(const cv::Mat& frame, double timestamp) {
     _previousGray = gray;
 }
 
-void ImageTracker::StartDetection(const cv::Mat& gray) {
+void ImageTracker::StartDetection(const cv::Mat& gray, int features) {
     _detectionGray = gray; // never written again: each frame gets a fresh gray image
-    _detectionRunning = _worker->TryStart([this] {
+    _detectionRunning = _worker->TryStart([this, features] {
         try {
-            _detectionResult = Detect(_detectionGray);
+            _detectionResult = Detect(_detectionGray, features);
         } catch (...) {
             _detectionError = std::current_exception();
         }
@@ -129,7 +151,7 @@ void ImageTracker::Apply(std::vector<Detection>& detections, const cv::Mat& seen
             FollowPoints(seen, gray, detection.referencePoints, detection.framePoints, true);
             if (!Fit(detection.referencePoints, detection.framePoints, threshold,
                      static_cast<std::size_t>(_settings.minInliers), detection.homography) ||
-                !Plausible(detection.homography, _library->pictures()[detection.reference].size, gray.size()))
+                !Acceptable(detection.homography, _library->pictures()[detection.reference], gray.size()))
                 continue;
         }
         auto target = std::find_if(_targets.begin(), _targets.end(),
@@ -177,11 +199,11 @@ void ImageTracker::FollowPoints(const cv::Mat& from, const cv::Mat& to,
 }
 
 bool ImageTracker::Fit(std::vector<cv::Point2f>& referencePoints, std::vector<cv::Point2f>& framePoints,
-                       double threshold, std::size_t minimum, cv::Matx33d& homography) const {
+                       double threshold, std::size_t minimum, cv::Matx33d& homography, int method) const {
     if (framePoints.size() < std::max<std::size_t>(minimum, 4)) return false;
     std::vector<unsigned char> inlier;
     const cv::Mat h =
-        cv::findHomography(referencePoints, framePoints, cv::RANSAC, threshold, inlier, 1000, 0.995);
+        cv::findHomography(referencePoints, framePoints, method, threshold, inlier, 1000, 0.995);
     if (h.empty()) return false;
     std::size_t kept = 0;
     for (std::size_t i = 0; i < inlier.size(); ++i) {
@@ -204,12 +226,11 @@ bool ImageTracker::Follow(Target& target, const cv::Mat& gray) {
     FollowPoints(_previousGray, gray, referencePoints, framePoints, false);
     cv::Matx33d homography;
     const ReferencePicture& reference = _library->pictures()[target.reference];
-    if (!Fit(referencePoints, framePoints, _settings.ransacPixels * gray.cols / 640.0, minimum, homography) ||
-        !Plausible(homography, reference.size, gray.size()))
-        return false;
     // Too few of the detection's points left, or an outline no camera could see: the
     // outline is no longer trusted, so the picture is looked for again instead.
-    if (!Rigid(homography, reference)) return false;
+    if (!Fit(referencePoints, framePoints, _settings.ransacPixels * gray.cols / 640.0, minimum, homography) ||
+        !Acceptable(homography, reference, gray.size()))
+        return false;
     // Each frame is aligned to the reference itself, so small errors do not add up from
     // frame to frame; an outline on something that does not look like the picture is dropped.
     Detection followed{target.reference, homography, std::move(referencePoints), std::move(framePoints)};
@@ -223,10 +244,11 @@ bool ImageTracker::Follow(Target& target, const cv::Mat& gray) {
     return true;
 }
 
-std::vector<ImageTracker::Detection> ImageTracker::Detect(const cv::Mat& gray) {
+std::vector<ImageTracker::Detection> ImageTracker::Detect(const cv::Mat& gray, int features) {
     std::vector<Detection> found;
     std::vector<cv::KeyPoint> keypoints;
     cv::Mat descriptors;
+    _orb->setMaxFeatures(features); // only one detection runs at a time
     DetectOrbFeatures(*_orb, gray, keypoints, descriptors);
     if (descriptors.rows < _settings.minInliers) return found;
     const double threshold = _settings.ransacPixels * gray.cols / 640.0;
@@ -244,11 +266,11 @@ std::vector<ImageTracker::Detection> ImageTracker::Detect(const cv::Mat& gray) {
         for (const auto& candidates : matches) {
             if (candidates.size() < 2) continue;
             const cv::DMatch& best = candidates[0];
-            const cv::Point2f at = reference.keypoints[best.trainIdx].pt;
+            const cv::Point2f at = reference.Point(std::size_t(best.trainIdx));
             // The rival is the nearest other feature: the same corner at another scale is no rival.
             const cv::DMatch* rival = nullptr;
             for (std::size_t k = 1; k < candidates.size() && !rival; ++k)
-                if (cv::norm(reference.keypoints[candidates[k].trainIdx].pt - at) >= samePlace)
+                if (cv::norm(reference.Point(std::size_t(candidates[k].trainIdx)) - at) >= samePlace)
                     rival = &candidates[k];
             if (rival && best.distance >= _settings.ratio * rival->distance) continue;
             detection.referencePoints.push_back(at);
@@ -259,9 +281,12 @@ std::vector<ImageTracker::Detection> ImageTracker::Detect(const cv::Mat& gray) {
             !Plausible(detection.homography, reference.size, gray.size()))
             continue;
         // Twice: the second pass starts from the first's fit, which a rough first homography
-        // (a hand or a bar over part of the page) leaves a few pixels off.
+        // (a hand or a bar over part of the page) leaves a few pixels off. The aligned outline
+        // then passes the same test as a followed one, so what is found can be followed.
         Align(reference, gray, detection);
-        if (Align(reference, gray, detection) < kMinResemblance) continue;
+        if (Align(reference, gray, detection) < kMinResemblance ||
+            !Acceptable(detection.homography, reference, gray.size()))
+            continue;
         found.push_back(std::move(detection));
     }
     return found;
@@ -274,28 +299,30 @@ double ImageTracker::Align(const ReferencePicture& reference, const cv::Mat& gra
     const cv::Rect box = cv::boundingRect(std::vector<cv::Point2f>(outline.begin(), outline.end())) &
                          cv::Rect(0, 0, gray.cols, gray.rows);
     if (box.width < 16 || box.height < 16) return 0;
-    const double s = reference.imageScale;
+    const AlignmentImage alignment = _library->Alignment(detection.reference);
+    if (alignment.gray.empty()) return 0;
+    const double s = alignment.scale;
     const cv::Matx33d toBox = cv::Matx33d(1, 0, -box.x, 0, 1, -box.y, 0, 0, 1) * detection.homography *
                               cv::Matx33d(1 / s, 0, 0, 0, 1 / s, 0, 0, 0, 1);
     cv::Mat warped;
-    cv::warpPerspective(reference.image, warped, toBox, box.size(), cv::INTER_LINEAR, cv::BORDER_CONSTANT,
+    cv::warpPerspective(alignment.gray, warped, toBox, box.size(), cv::INTER_LINEAR, cv::BORDER_CONSTANT,
                         cv::Scalar(0));
     const cv::Mat seen = gray(box);
     const cv::Mat mask = warped > 0;
     const double resemblance = Resemblance(warped, seen, mask);
 
     // Match the frame's exposure so the flow compares like with like.
-    const double warpedMean = cv::mean(warped, mask)[0], frameMean = cv::mean(seen, mask)[0];
-    if (warpedMean > 1) warped.convertTo(warped, -1, frameMean / warpedMean);
+    warped.convertTo(warped, -1, ExposureGain(warped, seen));
     if (reference.corners.size() < static_cast<std::size_t>(_settings.minInliers)) return resemblance;
+    const std::vector<cv::Point2f> corners = reference.Corners();
     std::vector<cv::Point2f> projected;
-    cv::perspectiveTransform(reference.corners, projected, cv::Mat(detection.homography));
+    cv::perspectiveTransform(corners, projected, cv::Mat(detection.homography));
     std::vector<cv::Point2f> referencePoints, start;
     const cv::Rect2f inner(float(box.x + 8), float(box.y + 8), float(box.width - 16), float(box.height - 16));
     const cv::Point2f offset(float(box.x), float(box.y));
     for (std::size_t i = 0; i < projected.size(); ++i) {
         if (!inner.contains(projected[i])) continue;
-        referencePoints.push_back(reference.corners[i]);
+        referencePoints.push_back(corners[i]);
         start.push_back(projected[i] - offset);
     }
     if (start.size() < static_cast<std::size_t>(_settings.minInliers)) return resemblance;
@@ -311,11 +338,34 @@ double ImageTracker::Align(const ReferencePicture& reference, const cv::Mat& gra
         aligned.referencePoints.push_back(referencePoints[i]);
         aligned.framePoints.push_back(flowed[i] + offset);
     }
+    // Sub-pixel points with a blurred frame's scatter: the locally optimised fit keeps
+    // the outline within a fifth of what a plain RANSAC fit leaves under camera shake.
     if (Fit(aligned.referencePoints, aligned.framePoints, 1.5 * gray.cols / 640.0,
-            static_cast<std::size_t>(_settings.minInliers), aligned.homography) &&
+            static_cast<std::size_t>(_settings.minInliers), aligned.homography, cv::USAC_ACCURATE) &&
         Plausible(aligned.homography, reference.size, gray.size()))
         detection = std::move(aligned);
     return resemblance;
+}
+
+double ImageTracker::ExposureGain(const cv::Mat& expected, const cv::Mat& seen) {
+    // The mean of the middle half of the pixels' ratios: a hand or a bar over the page
+    // changes it little, where a ratio of means follows the cover's colour and over- or
+    // under-exposes the picture the flow compares with, pulling the outline off by pixels.
+    // Dark pixels are left out: their ratios are mostly noise.
+    constexpr int kDark = 48;
+    std::vector<float> ratios;
+    for (int y = 0; y < expected.rows; y += 2) {
+        const auto* e = expected.ptr<unsigned char>(y);
+        const auto* s = seen.ptr<unsigned char>(y);
+        for (int x = 0; x < expected.cols; x += 2)
+            if (e[x] > kDark) ratios.push_back(float(s[x]) / e[x]);
+    }
+    if (ratios.size() < 64) return 1;
+    std::sort(ratios.begin(), ratios.end());
+    double sum = 0;
+    const std::size_t from = ratios.size() / 4, to = ratios.size() * 3 / 4;
+    for (std::size_t i = from; i < to; ++i) sum += ratios[i];
+    return sum / double(to - from);
 }
 
 double ImageTracker::Resemblance(const cv::Mat& expected, const cv::Mat& seen, const cv::Mat& mask) {
@@ -363,12 +413,17 @@ bool ImageTracker::Plausible(const cv::Matx33d& h, cv::Size reference, cv::Size 
     return true;
 }
 
+bool ImageTracker::Acceptable(const cv::Matx33d& homography, const ReferencePicture& reference,
+                              cv::Size frame) const {
+    return Plausible(homography, reference.size, frame) && Rigid(homography, reference);
+}
+
 bool ImageTracker::Rigid(const cv::Matx33d& h, const ReferencePicture& reference) const {
     // Taken back through the camera, the picture's two axes must stay about as long as
     // each other and about square: an outline that shears or stretches has drifted.
     const cv::Matx33d toCentre(1, 0, -reference.size.width / 2.0, 0, 1, -reference.size.height / 2.0, 0, 0,
                                1);
-    const cv::Matx33d m = _intrinsics.Matrix().inv() * h * toCentre.inv();
+    const cv::Matx33d m = _workingIntrinsics.Matrix().inv() * h * toCentre.inv();
     const cv::Vec3d a(m(0, 0), m(1, 0), m(2, 0)), b(m(0, 1), m(1, 1), m(2, 1));
     const double na = cv::norm(a), nb = cv::norm(b);
     if (na <= 0 || nb <= 0) return false;
@@ -381,30 +436,23 @@ void ImageTracker::Locate(Target& target, double timestamp) {
     const ReferencePicture& reference = _library->pictures()[target.reference];
     TrackedPicture& picture = target.picture;
     picture.corners = Project(target.homography, reference.size);
+    for (cv::Point2f& corner : picture.corners) corner /= float(_workingScale);
     // Verified by a recent detection and still followed by most of its points: Tracking.
     const bool healthy = target.framePoints.size() * 2 >= target.seededPoints;
     picture.state =
         picture.detected || (healthy && target.framesSinceVerified <= 2 * _settings.detectionInterval)
             ? AR::TrackingState::Tracking
             : AR::TrackingState::Limited;
-    const PlanarPose pose = PlanarPose::Estimate(picture.corners, reference.PhysicalSize(), _intrinsics);
-    const Vector3 position = pose.Position();
-    Quaternion rotation = pose.Rotation();
-    // q and -q are the same rotation; keep the sign continuous so the filter does not swing through zero.
-    if (target.located) {
-        const Quaternion& last = picture.rotation;
-        if (last.x * rotation.x + last.y * rotation.y + last.z * rotation.z + last.w * rotation.w < 0)
-            rotation = {-rotation.x, -rotation.y, -rotation.z, -rotation.w};
-    }
-    const double raw[7] = {position.x, position.y, position.z, rotation.x,
-                           rotation.y, rotation.z, rotation.w};
-    double smooth[7];
-    for (int i = 0; i < 7; ++i) smooth[i] = target.filters[i].Filter(raw[i], timestamp);
-    picture.position = {float(smooth[0]), float(smooth[1]), float(smooth[2])};
-    picture.rotation =
-        Quaternion{float(smooth[3]), float(smooth[4]), float(smooth[5]), float(smooth[6])}.Normalized();
+    // Smoothed as an outline in the frame's pixels, where jitter and speed read alike for a page near or
+    // far, turned or not; the pose comes from the smoothed outline, so what is drawn at it lies on it.
+    std::array<cv::Point2f, 4> steady;
+    for (std::size_t c = 0; c < 4; ++c)
+        steady[c] = {static_cast<float>(target.filters[2 * c].Filter(picture.corners[c].x, timestamp)),
+                     static_cast<float>(target.filters[2 * c + 1].Filter(picture.corners[c].y, timestamp))};
+    const PlanarPose pose = PlanarPose::Estimate(steady, reference.PhysicalSize(), _intrinsics);
+    picture.position = pose.Position();
+    picture.rotation = pose.Rotation();
     target.lastSeen = timestamp;
-    target.located = true;
 }
 
 } // namespace Zelvane::Platform::Vision

@@ -1,15 +1,16 @@
 #pragma once
 // Recognises reference pictures in camera frames and follows them between
-// recognitions. A detection (features, a look-up in the library's index for a few
-// candidate pictures, then for each the ratio test, a homography by RANSAC and a
-// sub-pixel alignment) is due on every frame while nothing is followed, and every
-// detectionInterval frames otherwise; every frame follows the pictures' points
-// with sparse optical flow, a fraction of the cost, and aligns each outline to its
-// reference again, dropping one that no longer fits rather than showing it wrong.
-// With detectInBackground the
-// detection runs on the tracker's own worker thread and its result, carried
-// forward to the newest frame, is applied on the first frame after it is ready:
-// the frame thread never waits for it.
+// recognitions, working on a copy of each frame at most workingWidth wide (outlines
+// come back in the frame's own pixels). A detection (features, a look-up in the
+// library's index for a few candidate pictures, then for each the ratio test, a
+// homography by RANSAC and a sub-pixel alignment) is due on every frame while nothing
+// is followed, and every detectionInterval frames otherwise; every frame follows the
+// pictures' points with sparse optical flow, a fraction of the cost, and aligns each
+// outline to its reference again, dropping one that no longer fits rather than
+// showing it wrong. A detected outline and a followed one pass the same test. With
+// detectInBackground the detection runs on the tracker's own worker thread and its
+// result, carried forward to the newest frame, is applied on the first frame after it
+// is ready: the frame thread never waits for it.
 
 #include <array>
 #include <exception>
@@ -17,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include <opencv2/calib3d.hpp>
 #include <opencv2/core.hpp>
 #include <opencv2/features2d.hpp>
 
@@ -37,7 +39,7 @@ struct TrackedPicture {
     bool inView = false;                // located in this frame
     bool detected = false;              // located by a detection (not only followed)
     int inliers = 0;                    // points supporting this frame's homography
-    std::array<cv::Point2f, 4> corners; // outline in the frame: TL, TR, BR, BL
+    std::array<cv::Point2f, 4> corners; // outline in the frame's pixels: TL, TR, BR, BL
     Vector3 position;                   // smoothed pose, engine axes, metres
     Quaternion rotation;
 };
@@ -71,9 +73,8 @@ private:
         std::size_t seededPoints = 0;
         cv::Matx33d homography;
         double lastSeen = 0;
-        bool located = false; // a pose has been estimated before
         int framesSinceVerified = 0;
-        std::array<OneEuroFilter, 7> filters;
+        std::array<OneEuroFilter, 8> filters; // x and y of each corner
         TrackedPicture picture;
     };
     struct Detection {
@@ -90,9 +91,9 @@ private:
                       std::vector<cv::Point2f>& framePoints, bool checkBack) const;
     // The homography of the points by RANSAC, keeping only its inliers; false when too few agree.
     bool Fit(std::vector<cv::Point2f>& referencePoints, std::vector<cv::Point2f>& framePoints,
-             double threshold, std::size_t minimum, cv::Matx33d& homography) const;
-    std::vector<Detection> Detect(const cv::Mat& gray);
-    void StartDetection(const cv::Mat& gray);
+             double threshold, std::size_t minimum, cv::Matx33d& homography, int method = cv::RANSAC) const;
+    std::vector<Detection> Detect(const cv::Mat& gray, int features);
+    void StartDetection(const cv::Mat& gray, int features);
     // Applies detections made on `seen` to the current frame `gray`.
     void Apply(std::vector<Detection>& detections, const cv::Mat& seen, const cv::Mat& gray);
     // Re-fits a detection on the reference's corners followed from the warped reference
@@ -100,13 +101,22 @@ private:
     // the warped reference resembles the frame (correlation, -1..1).
     double Align(const ReferencePicture& reference, const cv::Mat& gray, Detection& detection) const;
     static double Resemblance(const cv::Mat& expected, const cv::Mat& seen, const cv::Mat& mask);
+    // The frame as the tracker works on it: gray, at most workingWidth wide.
+    cv::Mat WorkingGray(const cv::Mat& frame);
+    // The gain that brings `expected` to the exposure of `seen`, robust to a cover over part of it.
+    static double ExposureGain(const cv::Mat& expected, const cv::Mat& seen);
     bool Plausible(const cv::Matx33d& homography, cv::Size reference, cv::Size frame) const;
     // The outline is a view a camera can have of this flat picture.
     bool Rigid(const cv::Matx33d& homography, const ReferencePicture& reference) const;
+    // The one test an outline passes to be shown, whether detected or followed.
+    bool Acceptable(const cv::Matx33d& homography, const ReferencePicture& reference, cv::Size frame) const;
     void Locate(Target& target, double timestamp);
 
     std::shared_ptr<const ReferenceLibrary> _library;
     CameraIntrinsics _intrinsics;
+    CameraIntrinsics _workingIntrinsics; // of the working-size copy
+    double _workingScale = 0;            // working-size pixels per frame pixel
+    cv::Size _frameSize;
     TrackerSettings _settings;
     cv::Ptr<cv::ORB> _orb;
     cv::BFMatcher _matcher{cv::NORM_HAMMING};

@@ -4,6 +4,8 @@
 
 #include <opencv2/calib3d.hpp>
 
+#include "platform/ar/ImagePose.h"
+
 namespace Zelvane::Platform::Vision {
 
 Vector3 PlanarPose::Position() const {
@@ -52,8 +54,14 @@ Quaternion PlanarPose::Rotation() const {
 
 PlanarPose PlanarPose::Estimate(const std::array<cv::Point2f, 4>& corners, cv::Size2d physical,
                                 const CameraIntrinsics& intrinsics) {
-    const double hw = physical.width / 2, hh = physical.height / 2;
-    const std::vector<cv::Point3d> object{{-hw, -hh, 0}, {hw, -hh, 0}, {hw, hh, 0}, {-hw, hh, 0}};
+    // Corners in the order of `corners`, each (across, down) of the picture.
+    constexpr float kCorners[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    std::vector<cv::Point3d> object;
+    for (const auto& [across, down] : kCorners) {
+        const Vector3 point = AR::PagePoint(static_cast<float>(physical.width),
+                                            static_cast<float>(physical.height), across, down);
+        object.emplace_back(point.x, -point.y, point.z);
+    }
     const std::vector<cv::Point2d> image(corners.begin(), corners.end());
     cv::Vec3d rvec, tvec;
     cv::solvePnP(object, image, intrinsics.Matrix(), cv::noArray(), rvec, tvec, false, cv::SOLVEPNP_IPPE);

@@ -1,8 +1,10 @@
 #pragma once
 // Pose of a flat picture of known physical size from its four corners in the frame.
-// Camera frame: x right, y down, z forward (metres). The engine's frame is y-up, so
-// Position()/Rotation() flip y on both sides; the picture's own axes are then x
-// along its top edge, y up the picture, z into it, origin at its centre.
+// OpenCV's camera axes are x right, y down, z forward (metres); the engine's and a
+// page's axes (platform/ar/ImagePose.h) have y up instead. A mirror S = diag(1, -1, 1)
+// turns one into the other, so the pose is solved with the page's corners mirrored
+// by S into OpenCV's axes, and Position() and Rotation() mirror the result back:
+// the engine's rotation is S R S, a proper rotation again, and its position S t.
 
 #include <array>
 
@@ -14,8 +16,8 @@
 namespace Zelvane::Platform::Vision {
 
 struct PlanarPose {
-    cv::Matx33d rotation = cv::Matx33d::eye(); // picture axes (x right, y down) into camera axes
-    cv::Vec3d translation;                     // picture centre in camera axes
+    cv::Matx33d rotation = cv::Matx33d::eye(); // the page's axes, mirrored by S, into OpenCV's camera axes
+    cv::Vec3d translation;                     // the page's centre in OpenCV's camera axes
 
     Vector3 Position() const;
     Quaternion Rotation() const;

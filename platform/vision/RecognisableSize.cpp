@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iomanip>
 #include <numbers>
+#include <sstream>
 
 #include <opencv2/imgproc.hpp>
 
@@ -17,13 +19,12 @@ double FrameWidthMetresAt(double distance) {
 }
 
 // The picture `width` pixels wide in the middle of a gray frame, its right side turned 10 degrees away.
-cv::Mat Shown(const ReferencePicture& reference, int width, std::uint64_t seed) {
+cv::Mat Shown(const ReferencePicture& reference, const cv::Mat& image, int width, std::uint64_t seed) {
     const cv::Size frameSize(RecognisableSize::kFrameWidth, RecognisableSize::kFrameHeight);
     cv::Mat frame(frameSize, CV_8U, cv::Scalar(128));
     const double height = double(width) * reference.size.height / reference.size.width;
     cv::Mat small;
-    cv::resize(reference.image, small, {2 * width, std::max(2, int(std::lround(2 * height)))}, 0, 0,
-               cv::INTER_AREA);
+    cv::resize(image, small, {2 * width, std::max(2, int(std::lround(2 * height)))}, 0, 0, cv::INTER_AREA);
     const cv::Point2f centre(frameSize.width / 2.0f, frameSize.height / 2.0f);
     const float w = float(width) / 2, h = float(height) / 2, near = 1.04f, far = 0.96f;
     const cv::Point2f from[4] = {
@@ -52,6 +53,15 @@ double RecognisableSize::FarthestMetres(double widthMetres) const {
     return widthPixels > 0 ? kTypicalDistanceMetres * widthMetres * 100 / PrintWidthCentimetres() : 0;
 }
 
+std::string RecognisableSize::Describe(double widthMetres) const {
+    std::ostringstream text;
+    text << std::fixed << widthPixels << " px of a " << kFrameWidth << " px frame: at "
+         << std::lround(100 * kTypicalDistanceMetres) << " cm a print from " << std::setprecision(1)
+         << PrintWidthCentimetres() << " cm wide, this one up to " << std::setprecision(2)
+         << FarthestMetres(widthMetres) << " m away";
+    return text.str();
+}
+
 std::optional<RecognisableSize> RecognisableSize::Find(const std::shared_ptr<const ReferenceLibrary>& library,
                                                        std::size_t picture) {
     TrackerSettings settings;
@@ -61,16 +71,23 @@ std::optional<RecognisableSize> RecognisableSize::Find(const std::shared_ptr<con
     ImageTracker tracker(library,
                          CameraIntrinsics::FromFieldOfView({kFrameWidth, kFrameHeight}, kFieldOfViewDegrees),
                          settings);
-    std::optional<RecognisableSize> smallest;
+    const AlignmentImage image = library->Alignment(picture);
+    if (image.gray.empty()) return std::nullopt;
     int attempt = 0;
-    for (int width : kWidths) {
-        tracker.Process(Shown(reference, width, std::uint64_t(width)), attempt++);
-        const bool found = std::any_of(tracker.pictures().begin(), tracker.pictures().end(),
-                                       [&](const auto& p) { return p.inView && p.name == reference.name; });
-        if (!found) break;
-        smallest = RecognisableSize{width};
+    const auto recognised = [&](int width) {
+        tracker.Process(Shown(reference, image.gray, width, std::uint64_t(width)), attempt++);
+        return std::any_of(tracker.pictures().begin(), tracker.pictures().end(),
+                           [&](const auto& p) { return p.inView && p.name == reference.name; });
+    };
+    // Found by halving the list of widths: a picture recognised at one width is taken to
+    // be recognised at every larger one, so four tries do what eleven did.
+    if (!recognised(kWidths[0])) return std::nullopt;
+    std::size_t found = 0, missed = std::size(kWidths);
+    while (missed - found > 1) {
+        const std::size_t middle = (found + missed) / 2;
+        (recognised(kWidths[middle]) ? found : missed) = middle;
     }
-    return smallest;
+    return RecognisableSize{kWidths[found]};
 }
 
 } // namespace Zelvane::Platform::Vision

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "platform/vision/ReferenceLibrary.h"
 
@@ -18,12 +19,15 @@ struct RecognisableSize {
     // A phone held at reading distance, with a typical 60-degree field of view.
     static constexpr double kTypicalDistanceMetres = 0.4, kFieldOfViewDegrees = 60;
 
-    int widthPixels = 0; // smallest width tried at which it was recognised (and at every larger one)
+    int widthPixels =
+        0; // smallest width tried at which it was recognised, taken to hold for every larger one
 
     // The printed width in centimetres the picture needs at the typical distance.
     double PrintWidthCentimetres() const;
     // How far away a print `widthMetres` wide is still recognised.
     double FarthestMetres(double widthMetres) const;
+    // "N px of a 640 px frame: at 40 cm a print from X cm wide, this one up to Y m away".
+    std::string Describe(double widthMetres) const;
 
     // Nothing when the picture is not recognised even at the largest size.
     static std::optional<RecognisableSize> Find(const std::shared_ptr<const ReferenceLibrary>& library,

@@ -5,7 +5,12 @@
 namespace Zelvane::Platform::Vision {
 
 struct TrackerSettings {
-    int frameFeatures = 1000;
+    // Frames wider than this are tracked on a copy scaled down to it: the cost of a
+    // frame then does not grow with the camera's resolution.
+    int workingWidth = 640;
+    int frameFeatures = 1500;
+    // While pages are followed a detection only refreshes them and looks for new ones: fewer features.
+    int followingFeatures = 750;
     float ratio = 0.85f;             // best match must be this much closer than the second
     int minInliers = 15;             // homography inliers to accept a recognition
     double ransacPixels = 4.0;       // reprojection threshold, in pixels of a 640-wide frame
@@ -13,8 +18,8 @@ struct TrackerSettings {
     int minFollowPoints = 10;        // fewer followed points lose the picture
     double removeAfterSeconds = 0.5; // out of view this long: removed
     bool follow = true;              // false: detect on every frame
-    double smoothingMinCutoff = 1.5; // One Euro filter on the pose (Hz)
-    double smoothingBeta = 2.0;
+    double smoothingMinCutoff = 1.5; // One Euro filter on the outline's corners (Hz)
+    double smoothingBeta = 0.1;      // Hz more per pixel per second a corner moves
     bool detectInBackground = false; // false: each frame waits for its own detection (reproducible runs)
     int candidates = 3;              // pictures verified per detection, most index votes first
     int minVotes = 6;                // index votes for a picture to be verified at all

@@ -12,8 +12,13 @@
 #include <opencv2/imgproc.hpp>
 #include <unistd.h>
 
+#include "app/cli/ContentCheckCommand.h"
 #include "app/cli/RunCommand.h"
 #include "app/cli/TrackCommand.h"
+#include "app/content/ContentPackLoader.h"
+#include "app/content/PackCache.h"
+#include "app/services/EmbeddedServices.h"
+#include "platform/media/Mp4Recorder.h"
 
 using namespace Zelvane::App;
 using ::testing::HasSubstr;
@@ -140,8 +145,11 @@ TEST_F(CameraRunTest, ThePageSeenByTheCameraPlacesItsContentAndLeavingTheViewRem
     EXPECT_GE(cameraFrame(dropped), kFramesInView - 1 + 15);
     EXPECT_LT(cameraFrame(dropped), kFrames);
     EXPECT_TRUE(FramesOf(result.out, "placed", "page-02-bridge").empty());
-    // The reference features were kept in the persistent data folder for the next start.
-    EXPECT_FALSE(fs::is_empty(data / "vision-features"));
+    // The reference features were kept in the pack's own cache for the next start, not in the data folder.
+    const auto cache = PackCacheFile(DefaultContentFolder(), "vision");
+    ASSERT_TRUE(cache);
+    EXPECT_TRUE(fs::is_regular_file(*cache)) << *cache;
+    EXPECT_FALSE(fs::exists(data / "vision-features"));
 }
 
 TEST_F(CameraRunTest, ScriptedTrackLinesAreRejectedInACameraRun) {
@@ -192,6 +200,39 @@ TEST_F(CameraRunTest, ASourceThatCannotBeReadIsNamedAndExitsWith1) {
         EXPECT_EQ(track.code, source.trackSkipsIt ? 0 : 1);
         EXPECT_THAT(track.err, HasSubstr(source.trackSkipsIt ? "warning: " : "zelvane track: "));
         EXPECT_THAT(track.err, HasSubstr(source.message));
+    }
+}
+
+// A printed target a pixel or two wide is a fault of the pack, named by file and field,
+// wherever the pack is read: never an OpenCV assertion or an abort.
+TEST_F(CameraRunTest, ATargetPictureTooSmallToTrackIsAPackFaultEverywhere) {
+    const fs::path pack = folder / "pack";
+    fs::copy(fs::path(ZELVANE_SOURCE_DIR) / "content/demo", pack, fs::copy_options::recursive);
+    const fs::path scenario = WriteScenario("start 1\nframes 5\n");
+    const fs::path frames = WritePageSequence();
+    for (const cv::Size size :
+         {cv::Size(1, 1), cv::Size(1, 2), cv::Size(2, 1), cv::Size(200, 1), cv::Size(63, 300)}) {
+        const std::string pixels = std::to_string(size.width) + "x" + std::to_string(size.height);
+        SCOPED_TRACE(pixels);
+        ASSERT_TRUE(cv::imwrite((pack / "images/tower.png").string(), Background(size, 5)));
+        const std::string fault = (pack / "targets.yaml").string() +
+                                  ":13: field 'targets[3].image': 'images/tower.png' is " + pixels +
+                                  " pixels, too small to track (a printed target needs 64 on each side)\n";
+        std::ostringstream out, err;
+        EXPECT_EQ(ContentCheckCommand({pack.string()}, out, err), 1);
+        EXPECT_EQ(err.str(), fault);
+        std::ostringstream json, jsonErr;
+        EXPECT_EQ(ContentCheckCommand({pack.string(), "--json"}, json, jsonErr), 1);
+        EXPECT_THAT(json.str(),
+                    HasSubstr("\"field\":\"targets[3].image\",\"message\":\"'images/tower.png' is " + pixels +
+                              " pixels, too small to track"));
+        const Result run = Run({scenario.string(), "--content", pack.string(), "--camera", frames.string()});
+        EXPECT_EQ(run.code, 1);
+        EXPECT_EQ(run.err, fault);
+        const Result track = Track({frames.string(), "--content", pack.string()});
+        EXPECT_EQ(track.code, 1);
+        EXPECT_THAT(track.err, ::testing::EndsWith(fault));
+        EXPECT_THAT(track.err, ::testing::Not(HasSubstr("OpenCV")));
     }
 }
 
@@ -269,24 +310,60 @@ TEST_F(CameraRunTest, TrackSkipsUnreadableFolderFramesWithAWarningAndCountsThem)
         << json.out;
 }
 
-TEST_F(CameraRunTest, TrackOverlayOntoAFileIsAClearErrorWithExit1) {
+TEST_F(CameraRunTest, TrackFilmOptionsThatCannotWorkAreClearErrors) {
     const fs::path frames = WritePageSequence();
-    const fs::path file = folder / "notes.txt";
-    std::ofstream(file) << "taken";
+    std::ofstream(folder / "notes.txt") << "taken";
     const struct {
-        fs::path overlay;
+        std::vector<std::string> options;
+        int code;
         std::string message;
     } cases[] = {
-        {file, "zelvane track: Cannot write overlay images into '" + file.string() +
-                   "': it is a file, not a folder (a video needs .avi or .mp4)\n"},
-        {file / "frames", "zelvane track: Cannot make overlay folder '" + (file / "frames").string() + "': "},
+        {{"--film", (folder / "film.avi").string()}, 2, "--film: needs a file name ending in .mp4"},
+        {{"--outline"}, 2, "--outline requires --film"},
+        {{"--rotate", "45"}, 2, "--rotate: needs 0, 90, 180 or 270 (degrees clockwise), got '45'"},
+        {{"--film", (folder / "notes.txt" / "film.mp4").string()},
+         1,
+         "zelvane track: " + (folder / "notes.txt" / "film.mp4").string() + ": cannot write"},
     };
     for (const auto& c : cases) {
-        const Result result = Track({frames.string(), "--overlay", c.overlay.string()});
-        EXPECT_EQ(result.code, 1);
-        EXPECT_THAT(result.err, ::testing::StartsWith(c.message));
-        EXPECT_EQ(result.out, "");
+        SCOPED_TRACE(c.options.front());
+        std::vector<std::string> arguments{frames.string()};
+        arguments.insert(arguments.end(), c.options.begin(), c.options.end());
+        const Result result = Track(arguments);
+        EXPECT_EQ(result.code, c.code);
+        EXPECT_THAT(result.err, HasSubstr(c.message));
     }
+}
+
+TEST_F(CameraRunTest, ANetworkStreamIsTrackedAsACameraIsAndOneThatIsNotThereIsNamed) {
+    // The page in view, a second and a half of it, as a video file on a web server.
+    constexpr int kStreamed = 45;
+    const fs::path pack = folder / "served";
+    fs::create_directories(pack / "videos");
+    {
+        Zelvane::Platform::Mp4Recorder video({(pack / "videos/page.mp4").string(), 640, 480, 30, false});
+        const fs::path frames = WritePageSequence();
+        for (int i = 0; i < kStreamed; ++i) {
+            cv::Mat rgba;
+            cv::cvtColor(
+                cv::imread((frames / ("frame-" + std::to_string(i % kFramesInView) + ".png")).string()), rgba,
+                cv::COLOR_BGR2RGBA);
+            video.AddPicture(rgba.data, i / 30.0);
+        }
+        video.Finish();
+    }
+    EmbeddedServices server(pack);
+    const std::string address = server.VideoStoreUrl() + "page.mp4";
+    const Result result = Track({address, "--json"});
+    ASSERT_EQ(result.code, 0) << result.err;
+    EXPECT_THAT(result.out, HasSubstr("\"recognitions\":1,"));
+    // Read in real time, as it plays: every frame, none waiting for a detection.
+    EXPECT_THAT(result.out, HasSubstr("{\"summary\":{\"frames\":" + std::to_string(kStreamed) + ","));
+
+    const Result missing = Track({server.VideoStoreUrl() + "none.mp4"});
+    EXPECT_EQ(missing.code, 1);
+    EXPECT_THAT(missing.err, HasSubstr("zelvane track: Cannot read stream '" + server.VideoStoreUrl() +
+                                       "none.mp4': cannot open"));
 }
 
 } // namespace

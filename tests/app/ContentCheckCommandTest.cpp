@@ -112,6 +112,47 @@ TEST(ContentCheckCommandTest, JsonHoldsWhatThePackHoldsOrItsProblems) {
     EXPECT_EQ(bad["problems"][1]["message"], "is missing from the content pack");
 }
 
+// The guide's first step copies a page's picture for a new page: the check says the two
+// cannot be told apart, and its report shows every page with its features and rating.
+TEST(ContentCheckCommandTest, TwoPagesTooAlikeAreWarnedOfAndTheReportShowsEveryPage) {
+    const RunSupport::DemoPackCopy pack("alike");
+    std::filesystem::copy_file(pack.root() / "images/bridge.png", pack.root() / "images/harbour.png");
+    std::ofstream(pack.root() / "targets.yaml", std::ios::app)
+        << "  - name: page-05-harbour\n    image: images/harbour.png\n    size: 0.30\n";
+    const std::filesystem::path report = pack.root() / "report";
+    std::ostringstream out, err;
+    ASSERT_EQ(ContentCheckCommand({pack.root().string(), "--report", report.string()}, out, err), 0)
+        << err.str();
+    EXPECT_THAT(err.str(),
+                HasSubstr("warning: reference images 'page-02-bridge' and 'page-05-harbour' are too "
+                          "alike to tell apart"));
+    EXPECT_THAT(err.str(), ::testing::Not(HasSubstr("'page-01-embankment' and")));
+    EXPECT_THAT(out.str(), HasSubstr("report written to " + (report / "index.html").string()));
+    std::ifstream html(report / "index.html");
+    const std::string index{std::istreambuf_iterator<char>(html), std::istreambuf_iterator<char>()};
+    for (int page = 1; page <= 5; ++page) {
+        const std::string png = "page-" + std::to_string(page) + ".png";
+        EXPECT_THAT(index, HasSubstr("<img src=\"" + png + "\"")) << png;
+        EXPECT_GT(std::filesystem::file_size(report / png), 1000u) << png;
+    }
+    EXPECT_THAT(index, HasSubstr("too alike to tell from page-05-harbour"));
+
+    // The same facts in JSON: each target's reasons, the pages it is confused with, its report page.
+    std::ostringstream json, jsonErr;
+    ASSERT_EQ(
+        ContentCheckCommand({pack.root().string(), "--json", "--report", report.string()}, json, jsonErr), 0);
+    const auto checked = nlohmann::json::parse(json.str());
+    const auto& bridge = checked["pack"]["targets"][1];
+    EXPECT_EQ(bridge["alike"], nlohmann::json::array({"page-05-harbour"}));
+    EXPECT_EQ(checked["pack"]["targets"][0]["alike"], nlohmann::json::array());
+    EXPECT_EQ(bridge["report"], (report / "page-2.png").string());
+    EXPECT_GT(bridge["features"], 300);
+    // 320 px printed 30 cm wide is far below a print's resolution.
+    EXPECT_THAT(bridge["reasons"].dump(),
+                HasSubstr("picture too small for its print size (320 px across 30 cm"));
+    EXPECT_THAT(checked["warnings"].dump(), HasSubstr("too alike to tell apart"));
+}
+
 TEST(ContentCheckCommandTest, ALegacyFileThatIsAFolderIsReportedWithExitCode1) {
     const RunSupport::DemoPackCopy pack("check-folder");
     std::filesystem::remove(pack.root() / "menu.yaml");
@@ -119,6 +160,17 @@ TEST(ContentCheckCommandTest, ALegacyFileThatIsAFolderIsReportedWithExitCode1) {
     std::ostringstream out, err;
     EXPECT_EQ(ContentCheckCommand({pack.root().string()}, out, err), 1);
     EXPECT_EQ(err.str(), (pack.root() / "menu.yaml").string() + ": cannot be read (it is a folder)\n");
+}
+
+// The menu fetches its pictures while it runs; the check finds one that is no image before.
+TEST(ContentCheckCommandTest, AMenuPictureOfTheAssetsThatIsNoImageIsAFault) {
+    const RunSupport::DemoPackCopy pack("check-assets");
+    std::ofstream(pack.root() / "assets/m7.jpg") << "<html>404 Not Found</html>";
+    std::ofstream(pack.root() / "assets/notes.txt") << "not the menu's"; // other files are not its business
+    std::ostringstream out, err;
+    EXPECT_EQ(ContentCheckCommand({pack.root().string()}, out, err), 1);
+    EXPECT_EQ(err.str(), (pack.root() / "assets/m7.jpg").string() +
+                             ": cannot be decoded: not an image (unknown image type)\n");
 }
 
 } // namespace

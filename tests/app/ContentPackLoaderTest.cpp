@@ -5,8 +5,11 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "app/content/ContentError.h"
+#include "platform/image/ImageDecoder.h"
+#include "support/PackInput.h"
 
 using namespace Zelvane::App;
 namespace fs = std::filesystem;
@@ -73,6 +76,9 @@ struct BadPack {
     const char* expected; // after the pack folder
 };
 
+// Lists in lists, 600 deep.
+const std::string kDeepNesting = "artists: " + std::string(600, '[') + std::string(600, ']') + "\n";
+
 void PrintTo(const BadPack& pack, std::ostream* out) { *out << pack.file << ": " << pack.expected; }
 
 class ContentPackErrors : public ::testing::TestWithParam<BadPack> {};
@@ -109,6 +115,8 @@ INSTANTIATE_TEST_SUITE_P(
                 ":4: field 'artists[0].sex': '2' is not one of Male, Female, Arist"},
         BadPack{"artists.yaml", "artists:\n  - id: a\n", ":2: field 'artists[0].firstName': is required"},
         BadPack{"artists.yaml", "artists: [\n", ":2: end of sequence flow not found"},
+        BadPack{"artists.yaml", kDeepNesting.c_str(),
+                ":1: nests more than 499 levels of lists and mappings, deeper than YAML is read"},
         BadPack{"artists.yaml", "artists:\n  - id: a\n    firstName: A\n    [x, y]: 1\n",
                 ":4: field 'artists[0]': a key must be a plain text"},
         BadPack{"content-map.yaml", "entries:\n  - referenceImageName: page\n    template: Nope\n",
@@ -191,20 +199,27 @@ TEST(ContentPackLoaderTest, AllTemplatesTogetherMayBuildOnlySoMuch) {
     }
 }
 
-TEST(ContentPackLoaderTest, APackFileThatIsAFolderIsAFaultNotAnAbort) {
-    for (const char* file : {"pack.yaml", "artists.yaml", "templates.yaml", "onboarding.yaml"}) {
-        PackFolder folder;
-        fs::remove(folder.root() / file);
-        fs::create_directory(folder.root() / file);
-        try {
-            ContentPackLoader().Load(folder.root());
-            ADD_FAILURE() << file << ": the pack loaded";
-        } catch (const ContentError& error) {
-            EXPECT_THAT(error.what(),
-                        ::testing::HasSubstr(folder.Path(file) + ": cannot be read (it is a folder)"))
-                << file;
+// A FIFO among them would block the load for ever, waiting for a writer.
+TEST(ContentPackLoaderTest, APackFileThatIsAFolderOrAFifoIsAFaultNotAnAbortOrAWait) {
+    for (const bool fifo : {false, true})
+        for (const char* file : {"pack.yaml", "artists.yaml", "templates.yaml", "onboarding.yaml"}) {
+            PackFolder folder;
+            fs::remove(folder.root() / file);
+            if (fifo)
+                ASSERT_EQ(::mkfifo(folder.Path(file).c_str(), 0600), 0);
+            else
+                fs::create_directory(folder.root() / file);
+            try {
+                ContentPackLoader().Load(folder.root());
+                ADD_FAILURE() << file << ": the pack loaded";
+            } catch (const ContentError& error) {
+                EXPECT_THAT(error.what(),
+                            ::testing::HasSubstr(
+                                folder.Path(file) + ": cannot be read (" +
+                                (fifo ? "it is not a regular file but a FIFO" : "it is a folder") + ")"))
+                    << file;
+            }
         }
-    }
 }
 
 TEST(ContentPackLoaderTest, AMissingRequiredFileIsNamed) {
@@ -262,7 +277,7 @@ TEST(ContentPackLoaderTest, AnImageThatCannotBeDecodedNamesItsFieldAndLine) {
     folder.Write("artists.yaml", "artists:\n  - id: a\n    firstName: A\n    photo: images/cut.png\n");
     folder.Write("targets.yaml", "targets:\n  - name: page\n    image: images/cut.png\n    size: 0.3\n");
     try {
-        ContentPackLoader().Load(folder.root());
+        ContentPackLoader().Load(folder.root(), ImageCheck::Decode);
         FAIL() << "the pack loaded";
     } catch (const ContentProblems& problems) {
         ASSERT_EQ(problems.problems().size(), 2u) << problems.what();
@@ -278,10 +293,119 @@ TEST(ContentPackLoaderTest, AnImageThatCannotBeDecodedNamesItsFieldAndLine) {
     }
 }
 
+// A WAV file's header with the sound's format and length, then `held` bytes of sound.
+std::string Wav(std::uint16_t format, std::uint32_t byteRate, std::uint32_t claimed, std::size_t held) {
+    std::string bytes;
+    const auto put = [&](std::uint32_t value, int size) {
+        for (int i = 0; i < size; ++i) bytes += static_cast<char>(value >> (8 * i));
+    };
+    bytes += "RIFF";
+    put(static_cast<std::uint32_t>(36 + held), 4);
+    bytes += "WAVEfmt ";
+    put(16, 4);
+    put(format, 2);
+    put(1, 2);        // one channel
+    put(byteRate, 4); // samples a second, at a byte each
+    put(byteRate, 4);
+    put(1, 2);
+    put(8, 2);
+    bytes += "data";
+    put(claimed, 4);
+    return bytes + std::string(held, '\x80');
+}
+
+// The clip's length is what the pack states for it: a header cannot claim more sound
+// than the file holds, nor may a clip last longer than the mixer plays.
+TEST(ContentPackLoaderTest, AnAudioClipWhoseHeaderLiesOrThatLastsTooLongIsAFaultOfItsField) {
+    const struct {
+        std::string bytes;
+        const char* fault;
+    } cases[] = {
+        {Wav(1, 8000, 0x7FFFFFFF, 1000),
+         "is a WAV file whose header claims 4474 minutes of sound where it holds 0.12 s"},
+        // A compressed sound in a WAV file (MP3's format tag): 70,000 bytes at 100 a second.
+        {Wav(0x55, 100, 70000, 70000),
+         "is a WAV file of 12 minutes, longer than the 10 minutes a clip may last"},
+    };
+    for (const auto& [bytes, fault] : cases) {
+        PackFolder folder;
+        fs::create_directories(folder.root() / "sounds");
+        std::ofstream(folder.root() / "sounds/clip.wav", std::ios::binary) << bytes;
+        folder.Write("pack.yaml", "name: Test\naudioTracks: [sounds/clip.wav]\n");
+        try {
+            ContentPackLoader().Load(folder.root());
+            ADD_FAILURE() << fault << ": the pack loaded";
+        } catch (const ContentError& error) {
+            EXPECT_EQ(std::string(error.what()),
+                      folder.Path("pack.yaml") + ":2: field 'audioTracks': 'sounds/clip.wav' " + fault);
+        }
+    }
+    // Streamed without its length, the sound is the rest of the file.
+    PackFolder folder;
+    fs::create_directories(folder.root() / "sounds");
+    std::ofstream(folder.root() / "sounds/clip.wav", std::ios::binary) << Wav(1, 8000, 0xFFFFFFFF, 4000);
+    folder.Write("pack.yaml", "name: Test\naudioTracks: [sounds/clip.wav]\n");
+    EXPECT_FLOAT_EQ(ContentPackLoader().Load(folder.root())->audioTracks.at(0)->length, 0.5f);
+}
+
+// A run reads only the images' headers: the size is known without decoding a pixel,
+// and what is not an image at all is still a fault of its field.
+TEST(ContentPackLoaderTest, ARunReadsOnlyTheImagesHeaders) {
+    PackFolder folder;
+    WriteTruncatedPng(folder.root() / "images/cut.png");
+    folder.Write("targets.yaml", "targets:\n  - name: page\n    image: images/cut.png\n    size: 0.3\n");
+    const auto pack = ContentPackLoader().Load(folder.root());
+    ASSERT_EQ(pack->targets.size(), 1u);
+    const auto whole = Zelvane::Platform::ImageDecoder::DecodeFile(fs::path(ZELVANE_SOURCE_DIR) /
+                                                                   "content/demo/images/embankment.png");
+    EXPECT_EQ(pack->targets[0].Image->width, whole.width);
+    EXPECT_EQ(pack->targets[0].Image->height, whole.height);
+
+    std::ofstream(folder.root() / "images/cut.png") << "not a picture";
+    try {
+        ContentPackLoader().Load(folder.root());
+        FAIL() << "the pack loaded";
+    } catch (const ContentProblems& problems) {
+        ASSERT_EQ(problems.problems().size(), 1u) << problems.what();
+        EXPECT_THAT(problems.problems()[0].what(),
+                    ::testing::StartsWith(folder.Path("targets.yaml") +
+                                          ":3: field 'targets[0].image': 'images/cut.png' cannot be "
+                                          "decoded: not an image ("));
+    }
+}
+
 TEST(ContentPackLoaderTest, TheDemoPackLoads) {
     const auto pack = ContentPackLoader().Load(fs::path(ZELVANE_SOURCE_DIR) / "content/demo");
     EXPECT_GE(pack->pictures.size(), 3u);
     EXPECT_GE(pack->contentMap.entries->size(), 3u);
+}
+
+// The content pack fuzz target's hostile seeds, and every input it found and kept, as
+// the pack files it makes of them: each loads, or fails with faults of the pack.
+TEST(ContentPackFuzzInputs, EachLoadsOrIsAFaultOfThePack) {
+    std::vector<fs::path> inputs;
+    for (const char* folder : {"fuzz/seeds/content", "tests/fixtures/content/crashes"}) {
+        const fs::path path = fs::path(ZELVANE_SOURCE_DIR) / folder;
+        if (fs::is_directory(path))
+            for (const auto& entry : fs::directory_iterator(path)) inputs.push_back(entry.path());
+    }
+    ASSERT_FALSE(inputs.empty());
+    const fs::path pack = fs::temp_directory_path() / ("zelvane-fuzz-replay-" + std::to_string(::getpid()));
+    Zelvane::Fuzzing::LinkDemoMedia(pack, fs::path(ZELVANE_SOURCE_DIR) / "content/demo");
+    for (const auto& input : inputs) {
+        std::ifstream in(input, std::ios::binary);
+        Zelvane::Fuzzing::WritePackFiles(std::string{std::istreambuf_iterator<char>(in), {}}, pack);
+        try {
+            ContentPackLoader().Load(pack);
+        } catch (const ContentError& error) {
+            EXPECT_THAT(error.what(), ::testing::StartsWith(pack.string())) << input;
+        }
+    }
+    // The demo pack as one input loads as the demo pack does.
+    Zelvane::Fuzzing::WritePackFiles(
+        Zelvane::Fuzzing::PackInputOf(fs::path(ZELVANE_SOURCE_DIR) / "content/demo"), pack);
+    EXPECT_EQ(ContentPackLoader().Load(pack)->pictures.size(), 4u);
+    fs::remove_all(pack);
 }
 
 } // namespace

@@ -108,6 +108,17 @@ TEST(ExpectationsTest, StrictFailsARunWhoseLogHasAWarning) {
     EXPECT_EQ(strict.err, "zelvane run: --strict: the log has 1 warning and 0 errors\n");
 }
 
+// A search through a long event text takes time in step with the text, never the stack.
+TEST(ExpectationsTest, ARegularExpressionSearchesALongTextWithoutRunningAway) {
+    const std::string name(50'000, 'p');
+    const std::string path = WriteScenario("start 0\nsnapshot " + name +
+                                           "\nexpect event snapshot /^p+$/\nexpect event snapshot /p.*q/\n");
+    const RunResult run = RunZelvane({path, "-q"});
+    EXPECT_EQ(run.code, 1);
+    EXPECT_THAT(run.err, HasSubstr(path + ":4: expected event snapshot /p.*q/, saw snapshot \"ppp"));
+    EXPECT_THAT(run.err, ::testing::Not(HasSubstr(path + ":3:")));
+}
+
 int LineOf(const std::filesystem::path& file, const std::string& text) {
     std::ifstream in(file);
     int number = 0;

@@ -9,12 +9,18 @@
 #include <gtest/gtest.h>
 
 #include "RunSupport.h"
+#include "platform/core/Engine.h"
+#include "platform/storage/Storage.h"
+#include "platform/storage/TemporaryFolder.h"
 
 using namespace Zelvane::App;
 using namespace RunSupport;
 using ::testing::HasSubstr;
 
 namespace {
+
+// The scaled time of a JSON timeline line.
+double time(const std::string& line) { return std::stod(line.substr(line.find("\"t\":") + 4)); }
 
 TEST(RunCommandTest, TheDemoScenarioPlacesFollowsRemovesAndPlacesAgain) {
     const std::string demo = std::string(ZELVANE_SOURCE_DIR) + "/content/demo/scenarios/demo.scn";
@@ -71,15 +77,26 @@ TEST(RunCommandTest, FragmentsAreDownloadedOnceRotatedWithADissolveAndTakenFromT
     ASSERT_EQ(written.size(), 3u);
     EXPECT_THAT(written[0], HasSubstr("/Video/embankment-dawn.mp4"));
     EXPECT_TRUE(std::filesystem::exists(dataDir / "Video" / "embankment-boats.mp4"));
-    // Every 8 seconds the next fragment starts in front and dissolves in after a second.
     const auto started = Containing(Events(first.out, "media"), "player started");
-    ASSERT_GE(started.size(), 2u);
-    const auto time = [](const std::string& line) { return std::stod(line.substr(line.find("\"t\":") + 4)); };
-    const double placed = time(Events(first.out, "placed").at(0));
-    EXPECT_NEAR(time(started[0]) - placed, 8.0, 0.05);
-    EXPECT_THAT(started[0], HasSubstr("Surface B"));
-    EXPECT_NEAR(time(started[1]) - time(started[0]), 1.0, 0.02); // the previous one restarted behind it
-    EXPECT_THAT(started[1], HasSubstr("Surface A"));
+    ASSERT_GE(started.size(), 4u);
+    // The first fragment plays, dissolving in, as soon as its file is in the cache...
+    EXPECT_THAT(started[0], HasSubstr("Surface A\",\"detail\":\"$DATA/Video/embankment-dawn.mp4"));
+    EXPECT_GE(time(started[0]), time(written[0]));
+    EXPECT_LE(time(started[0]) - time(written[0]), 0.2);
+    const auto dissolving =
+        Containing(Events(first.out, "tween"), "Surface A _DissolveAmount1 to 0 over 2 s after 1 s");
+    ASSERT_FALSE(dissolving.empty());
+    EXPECT_DOUBLE_EQ(time(dissolving[0]), time(started[0]));
+    // ...then every 8 seconds the next one starts in front and dissolves in after a second, while the one
+    // before restarts behind it a second later.
+    const auto next = std::find_if(started.begin(), started.end(), [](const std::string& line) {
+        return line.find("Surface B") != std::string::npos;
+    });
+    ASSERT_NE(next, started.end());
+    EXPECT_NEAR(time(*next) - time(started[0]), 8.0, 0.05);
+    ASSERT_NE(next + 1, started.end());
+    EXPECT_NEAR(time(*(next + 1)) - time(*next), 1.0, 0.02);
+    EXPECT_THAT(*(next + 1), HasSubstr("Surface A"));
     EXPECT_FALSE(
         Containing(Events(first.out, "tween"), "Surface B _DissolveAmount1 to 0 over 2 s after 1 s").empty());
 
@@ -88,8 +105,49 @@ TEST(RunCommandTest, FragmentsAreDownloadedOnceRotatedWithADissolveAndTakenFromT
     // The fragments come from the cache: nothing is downloaded.
     EXPECT_TRUE(Containing(Events(second.out, "http"), "/videos/").empty());
     EXPECT_TRUE(Containing(Events(second.out, "file"), "/Video/").empty());
-    EXPECT_FALSE(Containing(Events(second.out, "media"), "player started").empty());
+    // Cached already, a fragment plays the moment the page is placed, once: the glue has nothing to add.
+    const auto startedAgain = Containing(Events(second.out, "media"), "player started");
+    ASSERT_FALSE(startedAgain.empty());
+    const double placedAgain = time(Events(second.out, "placed").at(0));
+    EXPECT_EQ(std::count_if(startedAgain.begin(), startedAgain.end(),
+                            [&](const std::string& line) { return time(line) - placedAgain < 1; }),
+              1);
     std::filesystem::remove_all(dataDir);
+}
+
+// `--data-dir ~` must be safe: a home folder's files stay, whatever they are named; only
+// what a killed run of the app left in the folders the app writes goes, and the timeline says so.
+TEST(RunCommandTest, ADataFolderHoldingTheUsersFilesKeepsThemAndLosesOnlyTheAppsLeftovers) {
+    const Zelvane::Platform::TemporaryFolder home;
+    const std::filesystem::path data = home.path();
+    std::filesystem::create_directories(data / "Documents/deep/er");
+    std::filesystem::create_directories(data / "Video");
+    const std::vector<std::string> users = {".bashrc.backup", "Documents/deep/er/.thesis.draft2",
+                                            ".notes.txt.Xy12Zq", "Video/.holiday.mp4.Ab3De5"};
+    for (const std::string& file : users) std::ofstream(data / file) << "the user's";
+    const std::string leftover = (data / "Video/.embankment-dawn.mp4.Q1w2E3.zelvane-partial").string();
+    std::ofstream(leftover) << "half a fragment";
+
+    const std::string demo = std::string(ZELVANE_SOURCE_DIR) + "/content/demo/scenarios/demo.scn";
+    const RunResult run = RunZelvane({demo, "--json", "--data-dir", data.string()});
+    ASSERT_EQ(run.code, 0) << run.err;
+    for (const std::string& file : users) EXPECT_TRUE(std::filesystem::exists(data / file)) << file;
+    EXPECT_FALSE(std::filesystem::exists(leftover));
+    EXPECT_EQ(Containing(Events(run.out, "info"),
+                         "Removed '$DATA/Video/.embankment-dawn.mp4.Q1w2E3.zelvane-partial', "
+                         "a partial file an earlier run left")
+                  .size(),
+              1u);
+}
+
+TEST(RunCommandTest, ASecondRunOnADataFolderInUseSaysSoInOneLineAndExitsWith1) {
+    const Zelvane::Platform::TemporaryFolder data;
+    Zelvane::Platform::Engine running;
+    running.GetService<Zelvane::Platform::Storage>().setDataFolder(data.path());
+    const RunResult second = RunZelvane({WriteScenario("start 1\nframes 2\n"), "--data-dir", data.path()});
+    EXPECT_EQ(second.code, 1);
+    EXPECT_EQ(second.err, "zelvane run: The data folder '" + data.path() + "' is in use by another run\n");
+    EXPECT_EQ(second.out, "");
 }
 
 TEST(RunCommandTest, OfflineDuringCachingLogsTheFailureAndTheAppGoesOn) {

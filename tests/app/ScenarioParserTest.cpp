@@ -1,3 +1,8 @@
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "app/scenario/ScenarioError.h"
@@ -102,6 +107,13 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"expect no no event placed",
                 "s.scn:1: expect: expected event, widget, setting or file, not 'no'"},
         BadLine{"expect event placed /(/", "s.scn:1: expect: bad regular expression /(/: "},
+        // RE2's syntax: no back-references, no look-around.
+        BadLine{"expect event placed /(a)\\1/",
+                "s.scn:1: expect: bad regular expression /(a)\\1/: invalid escape sequence: \\1"},
+        BadLine{"expect event placed /a(?=b)/", "s.scn:1: expect: bad regular expression /a(?=b)/: "},
+        // A snapshot writes NAME.png into the snapshots folder, and nowhere else.
+        BadLine{"snapshot ../x", "s.scn:1: snapshot: NAME must be a file name, without '/', not '../x'"},
+        BadLine{"snapshot /tmp/x", "s.scn:1: snapshot: NAME must be a file name, without '/', not '/tmp/x'"},
         BadLine{"expect event placed a b",
                 "s.scn:1: expect: unexpected 'b' (expected event KIND [TEXT] [within S])"},
         BadLine{"expect event placed within -1", "s.scn:1: expect: S (seconds) must not be negative"},
@@ -123,6 +135,32 @@ TEST(ScenarioParserTest, AGoodScenarioParsesIntoOneStepPerCommand) {
                                              "s.scn", StateWithScenes());
     ASSERT_EQ(steps.size(), 8u);
     EXPECT_EQ(steps[1].line, 2);
+}
+
+// The scenario fuzz target's hostile seeds, and every input it found and kept: each
+// parses, or fails as a scenario fault naming its line, with the app's states alike.
+TEST(ScenarioFuzzInputs, EachParsesOrIsAScenarioError) {
+    std::vector<std::filesystem::path> inputs;
+    for (const char* folder : {"fuzz/seeds/scenario", "tests/fixtures/scenario/crashes"}) {
+        const std::filesystem::path path = std::filesystem::path(ZELVANE_SOURCE_DIR) / folder;
+        if (std::filesystem::is_directory(path))
+            for (const auto& entry : std::filesystem::directory_iterator(path))
+                inputs.push_back(entry.path());
+    }
+    ASSERT_FALSE(inputs.empty());
+    for (const auto& input : inputs) {
+        std::ifstream in(input, std::ios::binary);
+        const std::string text{std::istreambuf_iterator<char>(in), {}};
+        ScenarioParseState camera = StateWithScenes();
+        camera.camera = camera.started = true;
+        for (const ScenarioParseState& state : {StateWithScenes(), camera}) {
+            try {
+                ScenarioRunner::Parse(text, "fuzz.scn", state);
+            } catch (const ScenarioError& error) {
+                EXPECT_THAT(error.what(), ::testing::StartsWith("fuzz.scn:")) << input;
+            }
+        }
+    }
 }
 
 } // namespace

@@ -52,7 +52,7 @@ TEST(SceneTreeCommandTest, AnIndexWithoutASceneIsAUsageFault) {
     const Printed missing = Zelvane({"scene", "tree", "7"});
     EXPECT_EQ(missing.code, 2);
     EXPECT_EQ(missing.err,
-              "zelvane scene tree: no scene with build index 7 (this pack has 0, 1, 2) (see 'zelvane "
+              "zelvane scene tree: no scene with build index 7 (this pack has 0, 1, 2, 3) (see 'zelvane "
               "scene tree --help')\n");
 }
 

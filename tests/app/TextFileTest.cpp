@@ -4,6 +4,7 @@
 #include <fstream>
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace Zelvane::App;
@@ -24,8 +25,11 @@ TEST(TextFileTest, ReadsAWholeFileUpToItsCapAndRefusesWhatIsNoFileOrTooLong) {
         {folder / "ten.txt", 9, "it is larger than 9 bytes"},
         {folder / "missing.txt", 10, "No such file or directory"},
         {folder, 10, "it is a folder"},
-        {"/dev/zero", std::size_t{1} << 20, "it is larger than 1 MB"},
+        {"/dev/zero", std::size_t{1} << 20, "it is not a regular file but a character device"},
+        {folder / "fifo", 10,
+         "it is not a regular file but a FIFO"}, // no writer: an open would wait for ever
     };
+    ASSERT_EQ(::mkfifo((folder / "fifo").c_str(), 0600), 0);
     for (const auto& [file, cap, reason] : refused) {
         try {
             ReadTextFile(file, cap);

@@ -52,7 +52,7 @@ TEST(LegacyContentLoaderTest, TheDemoPackHoldsEveryTableInFullAndPoemsOfTheAgree
     }
     for (int k = 1; k <= 33; ++k) {
         const auto file = kDemo / "assets" / ("m" + std::to_string(k) + ".jpg");
-        const auto sprite = Zelvane::App::ReadSpriteFile(file, "m");
+        const auto sprite = Zelvane::App::ReadSpriteFile(file, "m", Zelvane::App::ImageCheck::Decode);
         EXPECT_GT(sprite->width, 0) << file;
     }
 

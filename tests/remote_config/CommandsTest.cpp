@@ -75,7 +75,9 @@ TEST(JsonCommandTest, ReportsTheReadersExactMessageAndBadOptions) {
          "zelvane json: cannot read " + Fixture("missing.json") + ": No such file"},
         {{Fixture("")}, 1, "zelvane json: cannot read " + Fixture("") + ": it is a folder"},
         // A device that never ends is read only up to the cap, which the message states.
-        {{"/dev/zero"}, 1, "zelvane json: cannot read /dev/zero: it is larger than 64 MB\n"},
+        {{"/dev/zero"},
+         1,
+         "zelvane json: cannot read /dev/zero: it is not a regular file but a character device\n"},
         {{}, 2, "zelvane json: FILE is required (see 'zelvane json --help')\n"},
         {{Fixture("reply.json"), "--max-depth", "0"},
          2,

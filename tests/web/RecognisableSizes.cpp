@@ -19,7 +19,7 @@ int main(int argc, char** argv) {
     }
     using namespace Zelvane;
     const auto pack = App::ContentPackLoader().Load(argv[1]);
-    const auto references = App::LoadReferencePictures(*pack, std::nullopt, [](const std::string&) {});
+    const auto references = App::LoadReferencePictures(*pack, [](const std::string&) {});
     for (std::size_t i = 0; i < references->pictures().size(); ++i) {
         const auto size = Platform::Vision::RecognisableSize::Find(references, i);
         std::cout << references->pictures()[i].name << " " << (size ? size->widthPixels : 0) << "\n";

@@ -321,15 +321,14 @@ describe('the page as a phone opens it', () => {
         await page.waitFor('picture', 'found "Набережная на рассвете"', 30);
         await page.waitFor('placed', 'TrackableImageRoot_page-01-embankment');
         await page.waitFor('reached', 'Canvas/Bottom Panel anchoredPosition.y to 102');
-        // The fragments come down, and after their start delay and dissolve they cover the page.
+        // The fragments come down, and the first shows through its dissolve (0 is whole) over the page.
         await page.waitFor('file', 'written $DATA/Video/embankment-dawn.mp4', 30);
-        await page.waitFor('reached', 'Surface A _DissolveAmount1 to 1', 30);
+        await page.waitFor('reached', '_DissolveAmount1 to 0', 30);
         const [framesBefore, timeBefore] = await page.framesDrawn();
         await page.page.waitForTimeout(5000);
         const [framesAfter, timeAfter] = await page.framesDrawn();
-        const followed = page.events('tracking', 'page-01-embankment').length;
         console.log(`# frame rate with the page followed: ${((framesAfter - framesBefore) * 1000 /
-                    (timeAfter - timeBefore)).toFixed(1)} fps (${followed} tracking reports so far)`);
+                    (timeAfter - timeBefore)).toFixed(1)} fps`);
         assert.equal(page.events('removed', 'page-01-embankment').length, 0, 'the page is not lost while held');
         // The print is grey: colour where it lies is the app's content drawn over it.
         const frame = await page.frame(path.join(screenshots, 'page-followed.png'));

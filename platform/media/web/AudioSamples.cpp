@@ -90,7 +90,7 @@ std::vector<float> Resampled(const std::vector<float>& in, int inRate, int chann
 
 } // namespace
 
-AudioSamples DecodeAudioFile(const std::string& path) {
+AudioSamples DecodeAudioFile(const std::string& path, double longestSeconds) {
     std::ifstream file(path, std::ios::binary);
     if (!file) throw MediaException(path + ": cannot be opened");
     const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)),
@@ -128,6 +128,8 @@ AudioSamples DecodeAudioFile(const std::string& path) {
 
     const std::size_t frameBytes = static_cast<std::size_t>(format.channels * format.bits / 8);
     const std::size_t frames = dataSize / frameBytes;
+    if (static_cast<double>(frames) / format.rate > longestSeconds)
+        throw MediaException(ClipTooLong(path, longestSeconds));
     std::vector<float> stereo(frames * AudioFormat::kChannels);
     for (std::size_t f = 0; f < frames; ++f) {
         const std::size_t at = dataAt + f * frameBytes;

@@ -95,8 +95,9 @@ struct VideoDecoder::State {
 };
 
 VideoDecoder::VideoDecoder(std::string path) : _path(std::move(path)), _state(std::make_unique<State>()) {
-    // Refused as the desktop's demuxer refuses it, before the page is asked to play it.
-    if (!IsOpenableVideoFile(_path)) throw MediaException(_path + ": is no video the app can play");
+    // Refused as the desktop's decoder refuses it, before the page is asked to play it.
+    if (const std::string why = WhyNotPlayableFile(_path); !why.empty())
+        throw MediaException(_path + ": " + why);
     _state->element = ZelvaneVideoOpen(_path.c_str());
     if (!_state->element) throw MediaException(_path + ": cannot be read");
     _state->frame.browserElement = _state->element;

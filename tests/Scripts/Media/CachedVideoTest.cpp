@@ -28,6 +28,7 @@ using ::testing::IsEmpty;
 using ::testing::Not;
 using Zelvane::Calendar::CachedVideo;
 using Zelvane::Calendar::Deployment;
+using Zelvane::Testing::FixtureBytes;
 using Zelvane::Testing::LoopbackHttpServer;
 using Zelvane::Testing::NoiseBytes;
 using Zelvane::Testing::VideoBytes;
@@ -136,20 +137,38 @@ TEST_F(CachedVideoTest, FragmentsAreDownloadedOneAtATimeAndListedInOrder) {
 
 TEST_F(CachedVideoTest, RejectedFragmentsAreLoggedNotCachedAndTheLaterOnesShiftDown) {
     const std::string errorPage = NoiseBytes("error page", 2000);
-    VideoStore store({{"/Resources/a.mp4", {200, VideoBytes("a", 2000)}},
-                      {"/Resources/short.mp4", {200, VideoBytes("short", 1024)}},
-                      {"/Resources/c.mp4", {200, VideoBytes("c", 1025)}},
-                      {"/Resources/gone.mp4", {404, errorPage}},
-                      {"/Resources/noise.mp4", {200, NoiseBytes("noise", 3000)}}});
-    AppRun run(data.path(), 5, {"a", "short", "gone", "noise", "c"}, store.Folder());
+    const std::string whole = FixtureBytes("colours-index-first.mp4");
+    // A playlist would have the demuxer read the local files it names.
+    std::string playlist = "#EXTM3U\n#EXT-X-TARGETDURATION:3\n#EXTINF:3.0,\nfile://" +
+                           std::string(ZELVANE_SOURCE_DIR) +
+                           "/tests/fixtures/media/colours.mp4\n#EXT-X-ENDLIST\n";
+    playlist.resize(1500, '#');
+    VideoStore store(
+        {{"/Resources/a.mp4", {200, VideoBytes("a", 2000)}},
+         {"/Resources/short.mp4", {200, VideoBytes("short", 1024)}},
+         {"/Resources/c.mp4", {200, VideoBytes("c", 1025)}},
+         {"/Resources/gone.mp4", {404, errorPage}},
+         {"/Resources/noise.mp4", {200, NoiseBytes("noise", 3000)}},
+         {"/Resources/cut.mp4", {200, whole.substr(0, whole.size() - 13)}}, // its last picture missing
+         {"/Resources/list.mp4", {200, playlist}}});
+    AppRun run(data.path(), 7, {"a", "short", "gone", "noise", "cut", "list", "c"}, store.Folder());
     run.Cache();
     EXPECT_THAT(run.Listed(), ElementsAre("a.mp4", "c.mp4"));
     EXPECT_THAT(FilesIn(VideoFolder()), ElementsAre("a.mp4", "c.mp4"));
-    EXPECT_THAT(run.log,
-                ElementsAre("ArgumentException: No video found with url: " + store.Folder() + "short.mp4",
-                            "HttpRequestException: HTTP/1.1 404 Not Found\n" + errorPage,
-                            "ArgumentException: No video found with url: " + store.Folder() + "gone.mp4",
-                            "ArgumentException: No video found with url: " + store.Folder() + "noise.mp4"));
+    const auto notKept = [&](const std::string& name, const std::string& why) {
+        return ": The reply from " + store.Folder() + name + " " + why + ": it is not kept";
+    };
+    EXPECT_THAT(
+        run.log,
+        ElementsAre("ArgumentException: No video found with url: " + store.Folder() + "short.mp4",
+                    "HttpRequestException: HTTP/1.1 404 Not Found\n" + errorPage,
+                    "ArgumentException: No video found with url: " + store.Folder() + "gone.mp4",
+                    notKept("noise.mp4", "is read by no demuxer (Invalid data found when processing input)"),
+                    "ArgumentException: No video found with url: " + store.Folder() + "noise.mp4",
+                    notKept("cut.mp4", "is cut short: 29 of its 30 pictures are there"),
+                    "ArgumentException: No video found with url: " + store.Folder() + "cut.mp4",
+                    notKept("list.mp4", "is not a video of the MP4 family"),
+                    "ArgumentException: No video found with url: " + store.Folder() + "list.mp4"));
 
     run.video->OnFound(); // position 1 is now "c", played by player and handler 1
     EXPECT_EQ(run.players[1]->url(), Path::Join(VideoFolder(), "c.mp4"));

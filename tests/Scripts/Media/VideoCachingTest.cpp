@@ -23,6 +23,7 @@
 using namespace Zelvane::Platform;
 using ::testing::ElementsAre;
 using Zelvane::Calendar::Deployment;
+using Zelvane::Testing::FixtureBytes;
 using Zelvane::Testing::NoiseBytes;
 using Zelvane::Testing::PlayableVideoBytes;
 using Zelvane::Testing::VideoStore;
@@ -35,7 +36,12 @@ struct VideoCachingTest : ::testing::Test {
         {{"/Resources/film.mp4", {200, PlayableVideoBytes()}},
          {"/Resources/empty.mp4", {200, ""}},
          {"/Resources/page.mp4", {200, "<html><body>" + std::string(4000, ' ') + "</body></html>"}},
-         {"/Resources/noise.mp4", {200, NoiseBytes("film", 3000)}}}};
+         {"/Resources/noise.mp4", {200, NoiseBytes("film", 3000)}},
+         // Its last picture missing: a reply cut off where no length said how long it was.
+         {"/Resources/cut.mp4", {200, [] {
+                                     const std::string whole = FixtureBytes("colours-index-first.mp4");
+                                     return whole.substr(0, whole.size() - 13);
+                                 }()}}}};
 
     // One run of the app: a new engine on the same data folder.
     struct Run {
@@ -99,19 +105,22 @@ TEST_F(VideoCachingTest, AFailedDownloadWritesNothingAndStillStartsThePlayer) {
 }
 
 TEST_F(VideoCachingTest, AReplyNoPlayerCanOpenIsNotKeptAndTheNextRunAsksAgain) {
-    for (const std::string name : {"empty.mp4", "page.mp4", "noise.mp4"}) {
-        Run run(data.path(), store.Folder() + name);
-        run.UntilPlayed();
-        EXPECT_TRUE(std::filesystem::is_empty(data.path())) << name;
-        ASSERT_EQ(run.log.size(), 1u) << name;
-        EXPECT_EQ(run.log[0].level, LogLevel::Warning);
-        EXPECT_THAT(run.log[0].message, ::testing::HasSubstr(store.Folder() + name + " is no video"));
+    for (const std::string name : {"empty.mp4", "page.mp4", "noise.mp4", "cut.mp4"}) {
+        {
+            Run run(data.path(), store.Folder() + name);
+            run.UntilPlayed();
+            EXPECT_TRUE(std::filesystem::is_empty(data.path())) << name;
+            ASSERT_EQ(run.log.size(), 1u) << name;
+            EXPECT_EQ(run.log[0].level, LogLevel::Warning);
+            EXPECT_THAT(run.log[0].message, ::testing::HasSubstr(store.Folder() + name + " is no video"));
+        }
         Run again(data.path(), store.Folder() + name);
         again.UntilPlayed();
     }
     EXPECT_THAT(store.server.Paths(),
                 ElementsAre("/Resources/empty.mp4", "/Resources/empty.mp4", "/Resources/page.mp4",
-                            "/Resources/page.mp4", "/Resources/noise.mp4", "/Resources/noise.mp4"));
+                            "/Resources/page.mp4", "/Resources/noise.mp4", "/Resources/noise.mp4",
+                            "/Resources/cut.mp4", "/Resources/cut.mp4"));
 }
 
 TEST(VideoCachingDeploymentTest, TheEnginesSettingsAreTheDefaultsAndAuthoredOnesStay) {

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 
 #include <gmock/gmock.h>
@@ -199,10 +200,12 @@ TEST_P(Closing, TheOnboardingPagerRecordsThatTheFirstLaunchIsOver) {
     }
     EXPECT_THAT(written, ElementsAre(std::pair<std::string, int>{"not_first_launch", 1}));
     EXPECT_EQ(FileSystem::ReadAllText(file), "not_first_launch=1\n");
-    // A later launch reads it back.
+    // A later launch reads it back (from a copy: this launch still holds its data folder).
+    TemporaryFolder later;
+    std::filesystem::copy(dataFolder.path(), later.path());
     Engine relaunched;
     relaunched.log().setEchoToStderr(false);
-    relaunched.GetService<Storage>().setDataFolder(dataFolder.path());
+    relaunched.GetService<Storage>().setDataFolder(later.path());
     EXPECT_EQ(relaunched.GetService<SettingsStore>().GetInt("not_first_launch"), 1);
 }
 

@@ -72,6 +72,9 @@ TEST_F(ImageDecoderTest, RefusesWhatIsNoWholeImageNamingTheFile) {
     std::string huge = good;
     // IHDR width and height (big-endian, bytes 16-23) claim 12000 x 12000 pixels.
     huge.replace(16, 8, std::string("\x00\x00\x2e\xe0\x00\x00\x2e\xe0", 8));
+    // 20000 x 20000: past what stb_image itself accepts, which it calls an unknown image type.
+    std::string oversized = good;
+    oversized.replace(16, 8, std::string("\x00\x00\x4e\x20\x00\x00\x4e\x20", 8));
     std::filesystem::create_directories(_folder / "folder.png");
     const struct {
         std::filesystem::path file;
@@ -81,6 +84,7 @@ TEST_F(ImageDecoderTest, RefusesWhatIsNoWholeImageNamingTheFile) {
         {Write("empty.png", ""), "not an image ("},
         {Write("page.png", "<html>not found</html>"), "not an image ("},
         {Write("huge.png", huge), "12000x12000 is more than 100 megapixels"},
+        {Write("oversized.png", oversized), "20000x20000 is more than 100 megapixels"},
         {_folder / "folder.png", "not a readable file"},
         {_folder / "missing.png", "not a readable file"},
     };
@@ -93,6 +97,33 @@ TEST_F(ImageDecoderTest, RefusesWhatIsNoWholeImageNamingTheFile) {
             EXPECT_THAT(error.what(), HasSubstr("Image '" + file.string() + "' cannot be decoded: ")) << file;
         }
     }
+    // Reading the header alone refuses a size the same way.
+    for (const char* name : {"huge.png", "oversized.png"}) {
+        try {
+            ImageDecoder::ReadSize(_folder / name);
+            ADD_FAILURE() << name << " was read";
+        } catch (const ImageDecodeError& error) {
+            EXPECT_THAT(error.reason(), ::testing::EndsWith("is more than 100 megapixels")) << name;
+        }
+    }
+}
+
+// Each pixel of the fitted image is the mean of the ones it covers; a fitting image is untouched.
+TEST_F(ImageDecoderTest, AnImageLargerThanAskedIsScaledDownByMeans) {
+    DecodedImage strip{4, 2, {}};
+    for (int i = 0; i < 8; ++i)
+        strip.rgba.insert(strip.rgba.end(), {std::uint8_t(i * 10), std::uint8_t(200), std::uint8_t(i), 255});
+    const DecodedImage half = ImageDecoder::FitWithin(strip, 2);
+    EXPECT_EQ(half.width, 2);
+    EXPECT_EQ(half.height, 1);
+    // Pixels 0, 1, 4, 5 and 2, 3, 6, 7: red 0, 10, 40, 50 and 20, 30, 60, 70; blue 2.5 and 4.5, rounded.
+    EXPECT_EQ(half.rgba, (std::vector<std::uint8_t>{25, 200, 3, 255, 45, 200, 5, 255}));
+    EXPECT_EQ(ImageDecoder::FitWithin(strip, 4).rgba, strip.rgba);
+    const DecodedImage tall =
+        ImageDecoder::FitWithin(DecodedImage{3, 3000, std::vector<std::uint8_t>(36000, 9)}, 2048);
+    EXPECT_EQ(tall.width, 2);
+    EXPECT_EQ(tall.height, 2048);
+    EXPECT_THAT(tall.rgba, ::testing::Each(9));
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // sources at their volumes over the engine's real time.
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <numeric>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "platform/media/WavFileWriter.h"
 
 using namespace Zelvane::Platform;
+using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 
 namespace {
@@ -68,6 +70,47 @@ TEST(WavFile, AFileThatCannotBeMadeOrReadNamesItself) {
     } catch (const MediaException& error) {
         EXPECT_THAT(error.what(), HasSubstr("/nonexistent-folder/in.wav"));
     }
+}
+
+// A WAV file of 8-bit mono sound at 8 kHz (the smallest file for a long sound), `seconds` of silence.
+std::string WriteLongSilence(const std::string& name, int seconds) {
+    std::string path = TempFile(name);
+    const std::uint32_t rate = 8000, bytes = rate * static_cast<std::uint32_t>(seconds);
+    std::ofstream out(path, std::ios::binary);
+    const auto put32 = [&](std::uint32_t value) {
+        for (int i = 0; i < 4; ++i) out.put(static_cast<char>(value >> (8 * i)));
+    };
+    const auto put16 = [&](std::uint16_t value) {
+        out.put(static_cast<char>(value));
+        out.put(static_cast<char>(value >> 8));
+    };
+    out << "RIFF";
+    put32(36 + bytes);
+    out << "WAVEfmt ";
+    put32(16);
+    put16(1); // PCM
+    put16(1);
+    put32(rate);
+    put32(rate);
+    put16(1);
+    put16(8);
+    out << "data";
+    put32(bytes);
+    const std::string second(rate, '\x80');
+    for (int i = 0; i < seconds; ++i) out << second;
+    return path;
+}
+
+TEST(WavFile, AClipLongerThanTheLongestPlayedIsRefusedNamingItsLength) {
+    const std::string path = WriteLevel("two-seconds.wav", 0.5f, 2);
+    EXPECT_EQ(DecodeAudioFile(path, 2.5).seconds(), 2.0);
+    try {
+        DecodeAudioFile(path, 1.5);
+        FAIL() << "decoded";
+    } catch (const MediaException& error) {
+        EXPECT_EQ(std::string(error.what()), path + ": lasts longer than 1.5 s, the longest clip played");
+    }
+    std::filesystem::remove(path);
 }
 
 struct MixerTest : ::testing::Test {
@@ -141,6 +184,18 @@ TEST_F(MixerTest, LoudSumsAreClippedAndUnreadableClipsAreReportedOnceAndSkipped)
     EXPECT_THAT(Frame(), ::testing::Each(1.0f));
     ASSERT_EQ(log.size(), 1u);
     EXPECT_THAT(log[0], HasSubstr("/nonexistent/broken.wav"));
+}
+
+// Eleven minutes would take 253 MB decoded: refused once, never decoded frame after frame.
+TEST_F(MixerTest, AClipTooLongToHoldIsReportedOnceAndSkipped) {
+    std::vector<std::string> log;
+    engine.log().lineWritten.Subscribe([&](const LogEntry& entry) { log.push_back(entry.message); });
+    files.push_back(WriteLongSilence("long.wav", 660));
+    auto& source = engine.scene().CreateObject("long").AddComponent<AudioSource>();
+    source.setClip(std::make_shared<AudioClip>(AudioClip{"long", files.back(), 660}));
+    source.Play();
+    for (int i = 0; i < 5; ++i) EXPECT_THAT(Frame(), ::testing::Each(0.0f));
+    EXPECT_THAT(log, ElementsAre(files.back() + ": lasts longer than 10 minutes, the longest clip played"));
 }
 
 } // namespace

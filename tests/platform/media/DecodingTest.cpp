@@ -15,6 +15,7 @@
 #include "platform/core/SceneObject.h"
 #include "platform/media/MediaException.h"
 #include "platform/media/MediaProbe.h"
+#include "platform/media/Mp4Recorder.h"
 #include "platform/media/VideoDecoder.h"
 #include "platform/media/VideoFrames.h"
 #include "platform/media/VideoPlayer.h"
@@ -29,6 +30,9 @@ std::string Source(const std::string& relative) { return std::string(ZELVANE_SOU
 
 const std::string kFragment = Source("content/demo/videos/embankment-dawn.mp4"); // 25 fps, 4 s, 320x240
 const std::string kColours = Source("tests/fixtures/media/colours.mp4"); // 10 fps: red, green, blue 1 s each
+// The same with its index first, as a download streams: every cut leaves the index whole.
+const std::string kCountedColours = Source("tests/fixtures/media/colours-index-first.mp4");
+const std::string kTooWide = Source("tests/fixtures/media/wide.mp4"); // 4112x16
 
 // Mean absolute difference per channel (0..255) between a decoded frame and an image file's pixels.
 double MeanDifference(const VideoFrame& frame, const Render::Image& image) {
@@ -120,20 +124,97 @@ std::vector<Garbage> Garbages() {
              }()}};
 }
 
-TEST(MediaProbe, TellsVideosFromBytesThatAreNone) {
-    std::ifstream file(kFragment, std::ios::binary);
-    const std::string video((std::istreambuf_iterator<char>(file)), {});
-    EXPECT_TRUE(IsOpenableVideo(std::as_bytes(std::span(video))));
-    for (const Garbage& garbage : Garbages())
-        EXPECT_FALSE(IsOpenableVideo(std::as_bytes(std::span(garbage.bytes)))) << garbage.name;
+std::string FileBytes(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), {}};
+}
 
-    // A download on disk is told the same way.
-    EXPECT_TRUE(IsOpenableVideoFile(kFragment));
-    const auto path = std::filesystem::temp_directory_path() / "zelvane-probed:garbage.mp4";
-    for (const Garbage& garbage : Garbages()) {
-        std::ofstream(path, std::ios::binary) << garbage.bytes;
-        EXPECT_FALSE(IsOpenableVideoFile(path.string())) << garbage.name;
+// Why the probe refuses `bytes`, in memory and written to a file; the two must agree.
+std::string WhyNot(const std::string& bytes) {
+    const std::string inMemory = WhyNotPlayable(std::as_bytes(std::span(bytes)));
+    const auto path =
+        std::filesystem::temp_directory_path() /
+        ("zelvane-probed:" + std::to_string(::getpid()) + ".mp4"); // no protocol "zelvane-probed"
+    std::ofstream(path, std::ios::binary) << bytes;
+    std::string onDisk = WhyNotPlayableFile(path.string());
+    std::filesystem::remove(path);
+    EXPECT_EQ(inMemory, onDisk);
+    return onDisk;
+}
+
+TEST(MediaProbe, TellsVideosFromBytesThatAreNone) {
+    EXPECT_EQ(WhyNot(FileBytes(kFragment)), "");
+    EXPECT_EQ(WhyNotPlayableFile(kFragment), "");
+    for (const Garbage& garbage : Garbages()) EXPECT_NE(WhyNot(garbage.bytes), "") << garbage.name;
+}
+
+// What a server may answer instead of a fragment: each is refused, with its reason.
+TEST(MediaProbe, OnlyAWholeVideoOfTheMp4FamilyThatDecodesAFirstPictureIsPlayable) {
+    const std::string whole = FileBytes(kCountedColours);
+    ASSERT_EQ(WhyNot(whole), "");
+    // A playlist would have the demuxer open the files it names, here a good local video.
+    EXPECT_EQ(
+        WhyNot("#EXTM3U\n#EXT-X-TARGETDURATION:4\n#EXTINF:4.0,\nfile://" + kFragment + "\n#EXT-X-ENDLIST\n"),
+        "is not a video of the MP4 family");
+    EXPECT_EQ(WhyNot("ffconcat version 1.0\nfile '" + kFragment + "'\n"), "is not a video of the MP4 family");
+    // Cut anywhere, at the end of a picture or within one, it is no whole video.
+    for (std::size_t length = 1; length < whole.size(); ++length)
+        EXPECT_NE(WhyNot(whole.substr(0, length)), "") << length << " of " << whole.size() << " bytes";
+    EXPECT_EQ(WhyNot(whole.substr(0, whole.size() - 13)), "is cut short: 29 of its 30 pictures are there");
+    // Its index and packets whole, its pictures noise: nothing decodes.
+    std::string noise = whole;
+    const std::size_t pictures = noise.find("mdat") + 4;
+    for (std::size_t i = pictures; i < noise.size(); ++i) noise[i] = static_cast<char>(i * 7);
+    EXPECT_EQ(WhyNot(noise), "has no picture a decoder can make");
+    EXPECT_EQ(WhyNot(FileBytes(kTooWide)),
+              "is 4112x16 pixels, more than a video may be (4096 pixels a side, 9.4 megapixels)");
+}
+
+TEST(VideoDecoder, AVideoTooLargeIsRefusedAndOneLargerThanTheScreenShowsIsScaledDown) {
+    try {
+        VideoDecoder decoder(kTooWide);
+        FAIL() << "opened";
+    } catch (const MediaException& error) {
+        EXPECT_EQ(std::string(error.what()), kTooWide + ": is 4112x16 pixels, more than a video may be (4096 "
+                                                        "pixels a side, 9.4 megapixels)");
     }
+    VideoDecoder broad(Source("tests/fixtures/media/broad.mp4")); // 2600x40
+    EXPECT_EQ(broad.width(), 2048);
+    EXPECT_EQ(broad.height(), 32);
+    const VideoFrame& frame = broad.FrameAt(0, false);
+    EXPECT_EQ(frame.rgba.size(), 2048u * 32 * 4);
+}
+
+// The demuxers of the MP4 family only, whatever the file's name says.
+TEST(VideoDecoder, AFileOfAnotherFormatIsRefusedEvenWhenFfmpegReadsIt) {
+    const auto path =
+        std::filesystem::temp_directory_path() / ("zelvane-list-" + std::to_string(::getpid()) + ".mp4");
+    std::ofstream(path) << "ffconcat version 1.0\nfile '" << kFragment << "'\n";
+    try {
+        VideoDecoder decoder(path.string());
+        FAIL() << "opened";
+    } catch (const MediaException& error) {
+        EXPECT_EQ(std::string(error.what()), path.string() + ": cannot open: not a video of the MP4 family");
+    }
+    std::filesystem::remove(path);
+}
+
+// A colon in a file's name is no protocol, for the recorder as for the decoder.
+TEST(VideoDecoder, AFileWhoseNameHoldsAColonIsRecordedAndReadBack) {
+    const auto path =
+        std::filesystem::temp_directory_path() / ("clip:" + std::to_string(::getpid()) + ".mp4");
+    {
+        Mp4Recorder recorder({path.string(), 64, 48, 10, false});
+        const std::vector<std::uint8_t> red = [] {
+            std::vector<std::uint8_t> rgba;
+            for (int i = 0; i < 64 * 48; ++i) rgba.insert(rgba.end(), {255, 0, 0, 255});
+            return rgba;
+        }();
+        for (int i = 0; i < 3; ++i) recorder.AddPicture(red.data(), i / 10.0);
+        recorder.Finish();
+    }
+    VideoDecoder decoder(path.string());
+    EXPECT_EQ(Colour(decoder.FrameAt(0, false)), 'r');
     std::filesystem::remove(path);
 }
 

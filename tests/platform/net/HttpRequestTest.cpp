@@ -6,6 +6,7 @@
 #include <fstream>
 #include <string>
 #include <thread>
+#include <utility>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -96,6 +97,19 @@ struct HttpRequestTest : ::testing::Test {
                                                    return true;
                                                });
         });
+        // Replies cut off by the server: 5 of the 900 bytes announced, and chunks with no last one.
+        server.routes.Get("/short", [](const auto&, auto& reply) {
+            reply.set_content_provider(900, "application/octet-stream",
+                                       [](std::size_t offset, std::size_t, httplib::DataSink& sink) {
+                                           return offset == 0 && sink.write("short", 5); // then it closes
+                                       });
+        });
+        server.routes.Get("/cut-chunks", [](const auto&, auto& reply) {
+            reply.set_chunked_content_provider("application/octet-stream",
+                                               [sent = false](std::size_t, httplib::DataSink& sink) mutable {
+                                                   return !std::exchange(sent, true) && sink.write("cut", 3);
+                                               });
+        });
         // An error page that would never end.
         server.routes.Get("/endless-error", [](const auto&, auto& reply) {
             reply.status = 503;
@@ -182,7 +196,13 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"redirectLoop", "/loop", HttpResult::ConnectionError, 302, "redirect", ""},
         FailureCase{"otherProtocol", "ftp://127.0.0.1/x", HttpResult::ConnectionError, 0, "ftp", ""},
         FailureCase{"bodyOverTheLimit", "/big", HttpResult::DataProcessingError, 200, "1024 bytes", ""},
-        FailureCase{"undecodableBody", "/bad-encoding", HttpResult::DataProcessingError, 200, "", ""}),
+        FailureCase{"undecodableBody", "/bad-encoding", HttpResult::DataProcessingError, 200, "", ""},
+        // A reply that ends before it said it would is no reply, however much of it came.
+        // (What came is kept as the text, as of any failed reply.)
+        FailureCase{"shorterThanItsLength", "/short", HttpResult::ConnectionError, 200, "transfer closed",
+                    "short"},
+        FailureCase{"chunksCutOff", "/cut-chunks", HttpResult::ConnectionError, 200, "transfer closed",
+                    "cut"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(HttpRequestTest, ASlowReplyReportsProgressAndATimeOutEndsTheRequest) {

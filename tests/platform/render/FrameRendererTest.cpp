@@ -178,4 +178,37 @@ TEST_F(FrameRendererTest, MaterialsShowTheirTexturesAndAnObjectsOwnCopyChangesOn
         std::filesystem::remove(std::filesystem::temp_directory_path() / name);
 }
 
+TEST_F(FrameRendererTest, ACameraRunsOutlinesAreSolidWhileTrackingDashedWhileLimitedAndLabelled) {
+    // A grey camera frame as large as the screen, so its pixels are the screen's.
+    Render::Image grey{200, 200, {}};
+    for (int i = 0; i < 200 * 200; ++i) grey.rgba.insert(grey.rgba.end(), {90, 90, 90, 255});
+    std::vector<Render::PageOutline> outlines{
+        {"tracked", AR::TrackingState::Tracking, {Vector2{20, 60}, {90, 60}, {90, 110}, {20, 110}}},
+        {"followed", AR::TrackingState::Limited, {Vector2{110, 140}, {190, 140}, {190, 190}, {110, 190}}},
+    };
+    Render::RenderSettings settings;
+    settings.cameraFrame = [&grey] { return &grey; };
+    settings.outlines = [&outlines]() -> const std::vector<Render::PageOutline>& { return outlines; };
+    renderer.reset();
+    renderer = std::make_unique<Render::FrameRenderer>(engine, *context, std::move(settings),
+                                                       Render::ShaderLibrary{});
+    const Render::Image frame = renderer->Render();
+    // Frame pixels count rows down, as the outlines' corners do.
+    const auto pixel = [&](int x, int row) { return At(frame, x, frame.height - 1 - row); };
+    const auto green = [](Pixel p) { return p.g > 180 && p.r < 120 && p.b < 140; };
+    const auto amber = [](Pixel p) { return p.r > 200 && p.g > 120 && p.b < 80; };
+    int solid = 0, dashes = 0, gaps = 0;
+    for (int x = 25; x <= 85; ++x) solid += green(pixel(x, 60));
+    for (int x = 115; x <= 185; ++x) (amber(pixel(x, 140)) ? dashes : gaps) += 1;
+    EXPECT_EQ(solid, 61);
+    EXPECT_GT(dashes, 20);
+    EXPECT_GT(gaps, 15);
+    EXPECT_TRUE(Near(pixel(55, 85), {90, 90, 90})); // inside an outline, the camera's frame as it was
+    // Each label stands above its outline's top-left corner: the tracked one in green on a dark band.
+    int lettering = 0;
+    for (int row = 40; row < 60; ++row)
+        for (int x = 20; x < 90; ++x) lettering += green(pixel(x, row));
+    EXPECT_GT(lettering, 10);
+}
+
 } // namespace

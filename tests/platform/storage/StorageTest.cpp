@@ -98,7 +98,7 @@ TEST_F(FileSystemTest, APartialFileIsMovedIntoPlaceWhenCompleteAndRemovedOtherwi
         [&](const std::string& path) { writtenElsewhere.push_back(path); });
     {
         PartialFile partial(In("clip.mp4"));
-        EXPECT_TRUE(PartialFile::IsPartialName(fs::path(partial.path()).filename()));
+        EXPECT_TRUE(PartialFile::IsPartialName(fs::path(partial.path()).filename().string()));
         std::ofstream(partial.path()) << "streamed";
         EXPECT_EQ(partial.size(), 8u);
         EXPECT_FALSE(FileSystem::FileExists(In("clip.mp4")));
@@ -113,17 +113,88 @@ TEST_F(FileSystemTest, APartialFileIsMovedIntoPlaceWhenCompleteAndRemovedOtherwi
     EXPECT_THROW(PartialFile(In("missing/clip.mp4")), IOException);
 }
 
-TEST(StorageTest, AChosenDataFolderLosesThePartialFilesAKilledRunLeft) {
+// A data folder may be a home folder: of everything in it, only the partial files of the
+// app's own naming go, only in the folders the app writes in, and each is logged.
+TEST(StorageTest, AChosenDataFolderLosesOnlyTheAppsOwnPartialFilesInTheFoldersItWrites) {
+    TemporaryFolder root;
+    const std::string data = Path::Join(root.path(), "home");
+    const auto in = [&](const std::string& name) { return Path::Join(data, name); };
+    FileSystem::CreateDirectory(in("Video"));
+    FileSystem::CreateDirectory(in("Documents/deep/er"));
+    const std::vector<std::string> users = {".bashrc.backup",
+                                            "Documents/deep/er/.thesis.draft2",
+                                            ".notes.txt.Ab12Cd", // an rsync temporary
+                                            "Video/.embankment-dawn.mp4.a1B2c3",
+                                            "Video/gulls.mp4",
+                                            "Video/.x.zelvane-partial",
+                                            "Video/.x.mp4.toolong1.zelvane-partial",
+                                            "Documents/.film.mp4.Qw12Er.zelvane-partial"};
+    for (const std::string& name : users) FileSystem::WriteAllText(in(name), "the user's");
+    for (const char* name :
+         {"Video/.embankment-dawn.mp4.a1B2c3.zelvane-partial", ".settings.txt.Zz9yY8.zelvane-partial"})
+        FileSystem::WriteAllText(in(name), "a killed run's");
+    // A link named as ours is not followed to the user's file it points at.
+    fs::create_symlink(in(".bashrc.backup"), in("Video/.link.mp4.Ab12Cd.zelvane-partial"));
+
+    Engine engine;
+    std::vector<std::string> logged;
+    engine.log().setEchoToStderr(false);
+    engine.log().lineWritten.Subscribe([&](const LogEntry& entry) { logged.push_back(entry.message); });
+    Storage& storage = engine.GetService<Storage>();
+    storage.setDataFolder(data);
+    EXPECT_TRUE(FileSystem::FileExists(in(".settings.txt.Zz9yY8.zelvane-partial")))
+        << "nothing goes before a write";
+    storage.PrepareFolder(in("Video"));
+    storage.WriteAllText(in("settings.txt"), "not_first_launch = 1\n");
+    storage.PrepareFolder(in("Documents/deep")); // a folder this run writes in, with nothing of ours
+    const std::string beside = Path::Join(root.path(), ".y.mp4.Ab12Cd.zelvane-partial");
+    FileSystem::WriteAllText(beside, "a recording beside its output, not in the data folder");
+    storage.PrepareFolder(root.path());
+    EXPECT_TRUE(fs::exists(beside));
+
+    for (const std::string& name : users) EXPECT_EQ(FileSystem::ReadAllText(in(name)), "the user's") << name;
+    EXPECT_TRUE(fs::is_symlink(in("Video/.link.mp4.Ab12Cd.zelvane-partial")));
+    EXPECT_FALSE(fs::exists(in("Video/.embankment-dawn.mp4.a1B2c3.zelvane-partial")));
+    EXPECT_FALSE(fs::exists(in(".settings.txt.Zz9yY8.zelvane-partial")));
+    EXPECT_THAT(logged, ::testing::UnorderedElementsAre(
+                            "Removed '" + in("Video/.embankment-dawn.mp4.a1B2c3.zelvane-partial") +
+                                "', a partial file an earlier run left",
+                            "Removed '" + in(".settings.txt.Zz9yY8.zelvane-partial") +
+                                "', a partial file an earlier run left"));
+}
+
+TEST(StorageTest, AFolderIsClearedOnceSoThePartialFilesOfThisRunStay) {
+    TemporaryFolder data;
+    Engine engine;
+    Storage& storage = engine.GetService<Storage>();
+    storage.setDataFolder(data.path());
+    const std::string video = Path::Join(data.path(), "Video");
+    PartialFile downloading = storage.BeginFile(Path::Join(video, "clip.mp4"));
+    EXPECT_TRUE(PartialFile::IsPartialName(fs::path(downloading.path()).filename().string()));
+    storage.PrepareFolder(video); // a second playlist wakes while the first one downloads
+    EXPECT_TRUE(fs::exists(downloading.path()));
+}
+
+TEST(StorageTest, ADataFolderServesOneRunAtATime) {
     TemporaryFolder root;
     const std::string data = Path::Join(root.path(), "data");
-    FileSystem::CreateDirectory(Path::Join(data, "Video"));
-    for (const char* name : {"Video/.embankment-dawn.mp4.a1B2c3", ".settings.txt.Zz9yY8", "Video/gulls.mp4",
-                             ".hidden", "Video/.notes.txt", "notes.txt.ABCDEF", ".x.short"})
-        FileSystem::WriteAllText(Path::Join(data, name), "x");
-    Engine engine;
-    engine.GetService<Storage>().setDataFolder(data);
-    EXPECT_THAT(Entries(data), ::testing::ElementsAre(".hidden", ".x.short", "Video", "notes.txt.ABCDEF"));
-    EXPECT_THAT(Entries(Path::Join(data, "Video")), ::testing::ElementsAre(".notes.txt", "gulls.mp4"));
+    {
+        Engine first, second;
+        first.GetService<Storage>().setDataFolder(data);
+        first.GetService<Storage>().setDataFolder(data); // chosen again by the same run
+        try {
+            second.GetService<Storage>().setDataFolder(data);
+            FAIL() << "two runs share a data folder";
+        } catch (const DataFolderInUse& error) {
+            EXPECT_EQ(std::string(error.what()), "The data folder '" + data + "' is in use by another run");
+        }
+        // A run that moves to another folder lets the first one go.
+        first.GetService<Storage>().setDataFolder(Path::Join(root.path(), "other"));
+        second.GetService<Storage>().setDataFolder(data);
+    }
+    Engine later;
+    later.GetService<Storage>().setDataFolder(data); // the engines that held it are gone
+    EXPECT_EQ(later.GetService<Storage>().dataFolder(), data);
 }
 
 TEST(StorageTest, WithoutAChoiceTheDataFolderIsFreshAndGoesWithTheEngine) {

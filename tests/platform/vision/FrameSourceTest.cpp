@@ -1,11 +1,15 @@
 #include "platform/vision/FrameSource.h"
 
 #include <fstream>
+#include <tuple>
+#include <utility>
 
 #include <gtest/gtest.h>
 #include <opencv2/imgcodecs.hpp>
-#include <opencv2/videoio.hpp>
+#include <opencv2/imgproc.hpp>
 
+#include "platform/media/Mp4Recorder.h"
+#include "platform/vision/CameraDeviceSource.h"
 #include "platform/vision/CameraIntrinsics.h"
 #include "platform/vision/VisionException.h"
 
@@ -39,7 +43,7 @@ TEST_F(FrameSourceTest, AFolderIsReadInTheOrderOfTheFrameNumbers) {
                     cv::Mat(8, 8, CV_8UC3, cv::Scalar(number, 0, 0)));
     }
     std::ofstream(folder / "notes.txt") << "not a frame";
-    auto source = FrameSource::Open(folder.string(), 10);
+    auto source = FrameSource::Open(folder.string(), {.folderFrameRate = 10});
     Frame frame;
     std::vector<int> order;
     std::vector<double> times;
@@ -52,11 +56,14 @@ TEST_F(FrameSourceTest, AFolderIsReadInTheOrderOfTheFrameNumbers) {
 }
 
 TEST_F(FrameSourceTest, AVideoFileIsReadAtItsOwnFrameRate) {
-    const auto file = folder / "clip.avi";
-    cv::VideoWriter writer(file.string(), cv::VideoWriter::fourcc('M', 'J', 'P', 'G'), 25, {64, 48});
-    ASSERT_TRUE(writer.isOpened());
-    for (int i = 0; i < 5; ++i) writer.write(cv::Mat(48, 64, CV_8UC3, cv::Scalar(40 * i, 40, 40)));
-    writer.release();
+    const auto file = folder / "clip.mp4";
+    Mp4Recorder writer({file.string(), 64, 48, 25, false});
+    for (int i = 0; i < 5; ++i) {
+        cv::Mat rgba;
+        cv::cvtColor(cv::Mat(48, 64, CV_8UC3, cv::Scalar(40 * i, 40, 40)), rgba, cv::COLOR_BGR2RGBA);
+        writer.AddPicture(rgba.data, i / 25.0);
+    }
+    writer.Finish();
     auto source = FrameSource::Open(file.string());
     Frame frame;
     int count = 0;
@@ -87,6 +94,43 @@ TEST_F(FrameSourceTest, BadSourcesFailWithAClearMessage) {
     };
     for (const auto& c : cases)
         EXPECT_NE(ErrorOf(c.source).find(c.message), std::string::npos) << ErrorOf(c.source);
+}
+
+TEST_F(FrameSourceTest, ASidewaysSensorsFramesAndItsLensAreTurnedUprightTogether) {
+    // A lens off-centre and not square, and a point it sees on the pixel (37, 12) of its 64 x 48 frames.
+    const cv::Size sensor(64, 48);
+    const CameraIntrinsics lens{500, 520, 30, 22};
+    const double x = (37 - lens.cx) / lens.fx, y = (12 - lens.cy) / lens.fy; // on the plane 1 m ahead
+    cv::Mat marked(sensor, CV_8UC3, cv::Scalar(0, 0, 0));
+    marked.at<cv::Vec3b>(12, 37) = {255, 255, 255};
+    cv::imwrite((folder / "frame-0.png").string(), marked);
+    for (const int turn : {90, 180, 270}) {
+        SCOPED_TRACE(turn);
+        auto source = FrameSource::Open(folder.string(), {.rotation = turn});
+        Frame frame;
+        ASSERT_TRUE(source->Read(frame));
+        EXPECT_EQ(frame.image.size(), turn == 180 ? sensor : cv::Size(sensor.height, sensor.width));
+        cv::Point seen;
+        cv::minMaxLoc(cv::Mat(frame.image.reshape(1, frame.image.rows)), nullptr, nullptr, nullptr, &seen);
+        seen.x /= 3;
+        // The camera turned with its picture sees the point turned back: (x, y) to (-y, x) a quarter turn.
+        double turnedX = x, turnedY = y;
+        for (int quarter = 0; quarter < turn / 90; ++quarter)
+            std::tie(turnedX, turnedY) = std::pair(-turnedY, turnedX);
+        const CameraIntrinsics upright = lens.Rotated(turn, sensor);
+        EXPECT_NEAR(upright.fx * turnedX + upright.cx, seen.x, 1e-9);
+        EXPECT_NEAR(upright.fy * turnedY + upright.cy, seen.y, 1e-9);
+    }
+    EXPECT_THROW(FrameSource::Open(folder.string(), {.rotation = 45}), VisionException);
+}
+
+TEST_F(FrameSourceTest, ADeviceThatIsNoCameraIsNamedWithWhatItIsNot) {
+    try {
+        CameraDeviceSource camera("/dev/null");
+        ADD_FAILURE() << "opened /dev/null as a camera";
+    } catch (const VisionException& error) {
+        EXPECT_EQ(std::string(error.what()), "Cannot open camera device '/dev/null': not a video device");
+    }
 }
 
 TEST_F(FrameSourceTest, IntrinsicsComeFromAFileOrTheFieldOfView) {

@@ -18,14 +18,14 @@ cv::Mat GeneratedPicture(int index) { return MakePicture({320, 240}, 100000 + st
 
 std::shared_ptr<ReferenceLibrary> GeneratedLibrary(const std::filesystem::path& folder, int count) {
     std::filesystem::create_directories(folder / "pictures");
-    auto library = std::make_shared<ReferenceLibrary>(folder / "features");
+    std::vector<ReferenceSource> sources;
     for (int i = 0; i < count; ++i) {
         const std::filesystem::path file = folder / "pictures" / (GeneratedName(i) + ".png");
         if (!std::filesystem::exists(file) && !cv::imwrite(file.string(), GeneratedPicture(i)))
             throw std::runtime_error("cannot write " + file.string());
-        library->Add(GeneratedName(i), file, 0.2f);
+        sources.push_back({GeneratedName(i), file, 0.2f});
     }
-    return library;
+    return ReferenceLibrary::Load(sources, folder / ("library-" + std::to_string(count) + ".cache"));
 }
 
 } // namespace Zelvane::Platform::Vision::Testing

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <opencv2/imgcodecs.hpp>
+#include <opencv2/imgproc.hpp>
 
 #include "SyntheticScene.h"
 #include "VisionTestSupport.h"
@@ -87,6 +88,65 @@ TEST_F(RecognitionTest, RecognisesNearlyEveryFrameOfAModerateViewWithAnAccurateO
     }
     EXPECT_GE(correct, std::ceil(0.99 * frames)) << correct << " of " << frames << ", missed" << misses;
     EXPECT_LT(worstError, 0.02);
+}
+
+// A camera's resolution changes what a frame costs only by one resize: the outline
+// comes back in the frame's own pixels, as accurate as at 640 px.
+TEST_F(RecognitionTest, LargeFramesAreTrackedAtWorkingSizeWithOutlinesInTheirOwnPixels) {
+    for (const cv::Size size : {cv::Size(640, 480), cv::Size(1280, 720), cv::Size(1920, 1080)}) {
+        const SyntheticScene large(size);
+        ImageTracker tracker(library, large.intrinsics());
+        const double diagonal = std::hypot(size.width, size.height);
+        double worst = 0;
+        int shown = 0;
+        for (int i = 0; i < 20; ++i) {
+            cv::Mat frame = large.Background(3);
+            const auto truth = large.Draw(
+                frame, images[2], 0.30,
+                {.scale = 0.5, .roll = 2.0 * i, .tiltY = 20, .centre = {0.45 + 0.005 * i, 0.5}}, i);
+            SyntheticScene::Degrade(frame, {.noiseSigma = 2}, i);
+            tracker.Process(frame, i / 30.0);
+            ASSERT_LE(tracker.pictures().size(), 1u) << size;
+            if (tracker.pictures().empty() || !tracker.pictures()[0].inView) continue;
+            EXPECT_EQ(tracker.pictures()[0].name, library->pictures()[2].name);
+            ++shown;
+            worst = std::max(worst, CornerError(tracker.pictures()[0].corners, truth.corners) / diagonal);
+        }
+        EXPECT_EQ(shown, 20) << size;
+        EXPECT_LT(worst, 0.005) << size;
+    }
+}
+
+// A page printed stretched is either followed like any other or not shown at all: it
+// is never found on every frame only to be refused by the follower on the next.
+TEST_F(RecognitionTest, DetectionAndFollowingAcceptTheSameOutlines) {
+    const struct {
+        double stretch;
+        bool shown;
+    } cases[] = {{1.0, true}, {1.15, true}, {1.7, false}};
+    for (const auto& c : cases) {
+        cv::Mat stretched;
+        cv::resize(images[1], stretched, {}, c.stretch, 1, cv::INTER_AREA);
+        ImageTracker tracker(library, scene.intrinsics());
+        int shown = 0, detected = 0;
+        constexpr int kFrames = 30;
+        for (int i = 0; i < kFrames; ++i) {
+            cv::Mat frame = scene.Background(5);
+            scene.Draw(frame, stretched, 0.30,
+                       {.scale = 0.55, .tiltY = 10, .centre = {0.48 + 0.002 * i, 0.5}}, i);
+            SyntheticScene::Degrade(frame, {.noiseSigma = 2}, i);
+            tracker.Process(frame, i / 30.0);
+            for (const TrackedPicture& picture : tracker.pictures()) shown += picture.inView;
+            detected += tracker.lastFrameDetected();
+        }
+        if (c.shown) {
+            EXPECT_EQ(shown, kFrames) << c.stretch;
+            // Found once, then followed, with the regular detections between.
+            EXPECT_LE(detected, kFrames / TrackerSettings{}.detectionInterval + 1) << c.stretch;
+        } else {
+            EXPECT_EQ(shown, 0) << c.stretch;
+        }
+    }
 }
 
 TEST_F(RecognitionTest, RecognisesNothingInFramesWithoutThePictures) {

@@ -8,6 +8,7 @@
 
 #include "SyntheticScene.h"
 #include "VisionTestSupport.h"
+#include "platform/vision/ReferenceIndex.h"
 #include "platform/vision/VisionException.h"
 
 namespace Zelvane::Platform::Vision {
@@ -20,66 +21,118 @@ protected:
                  ("zelvane-vision-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
                   "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(folder);
-        std::filesystem::create_directories(folder / "cache");
+        std::filesystem::create_directories(folder);
         image = folder / "page.png";
+        other = folder / "other.png";
+        cache = folder / "cache" / "pack.cache";
         cv::imwrite(image.string(), Testing::MakePicture({320, 240}, 5));
+        cv::imwrite(other.string(), Testing::MakePicture({320, 240}, 7));
     }
     void TearDown() override { std::filesystem::remove_all(folder); }
-    std::filesystem::path CacheFile() const {
-        return std::filesystem::directory_iterator(folder / "cache")->path();
+    std::shared_ptr<ReferenceLibrary> Load(const std::string& name = "page", float width = 0.3f) const {
+        return ReferenceLibrary::Load({{name, image, width}, {"other", other, 0.25f}}, cache);
     }
 
-    std::filesystem::path folder, image;
+    std::filesystem::path folder, image, other, cache;
 };
 
-TEST_F(ReferenceLibraryTest, FeaturesAreBuiltOnceAndReadBackFromTheCacheByContent) {
-    const ReferencePicture built = ReferenceLibrary(folder / "cache").Add("page", image, 0.3f);
-    EXPECT_FALSE(built.fromCache);
-    EXPECT_GT(built.keypoints.size(), 300u);
+void ExpectSameFeatures(const ReferencePicture& a, const ReferencePicture& b) {
+    EXPECT_EQ(a.size, b.size);
+    EXPECT_EQ(a.trackability, b.trackability);
+    EXPECT_EQ(a.repeats, b.repeats);
+    ASSERT_EQ(a.features(), b.features());
+    for (std::size_t i = 0; i < a.features(); i += 37) EXPECT_EQ(a.Point(i), b.Point(i));
+    EXPECT_EQ(cv::norm(a.descriptors, b.descriptors, cv::NORM_HAMMING), 0);
+    EXPECT_EQ(a.Corners(), b.Corners());
+}
 
-    const ReferencePicture cached = ReferenceLibrary(folder / "cache").Add("again", image, 0.2f);
-    EXPECT_TRUE(cached.fromCache);
-    EXPECT_EQ(cached.name, "again");
-    EXPECT_FLOAT_EQ(cached.widthMetres, 0.2f);
-    EXPECT_EQ(cached.size, built.size);
-    EXPECT_EQ(cached.trackability, built.trackability);
-    ASSERT_EQ(cached.keypoints.size(), built.keypoints.size());
-    EXPECT_EQ(cached.keypoints[7].pt, built.keypoints[7].pt);
-    EXPECT_EQ(cv::norm(cached.descriptors, built.descriptors, cv::NORM_HAMMING), 0);
-    EXPECT_EQ(cached.corners, built.corners);
-    EXPECT_EQ(cv::norm(cached.image, built.image, cv::NORM_INF), 0);
-    EXPECT_EQ(cached.imageScale, built.imageScale);
+TEST_F(ReferenceLibraryTest, FeaturesAreBuiltOnceAndReadBackFromTheCacheFileByContent) {
+    const auto built = Load();
+    EXPECT_FALSE(built->pictures()[0].fromCache);
+    EXPECT_GT(built->pictures()[0].features(), 300u);
+    EXPECT_TRUE(built->mapped()); // this start already reads what later ones will
 
-    // A different picture under the same file name is a different key.
+    const auto cached = Load("again", 0.2f);
+    EXPECT_TRUE(cached->mapped());
+    const ReferencePicture& picture = cached->pictures()[0];
+    EXPECT_TRUE(picture.fromCache);
+    EXPECT_EQ(picture.name, "again");
+    EXPECT_FLOAT_EQ(picture.widthMetres, 0.2f);
+    ExpectSameFeatures(picture, built->pictures()[0]);
+    EXPECT_EQ(cached->index().indexedFeatures(), built->index().indexedFeatures());
+
+    // A different picture under the same file name is a different key; the other
+    // picture's features still come from the file.
     cv::imwrite(image.string(), Testing::MakePicture({320, 240}, 6));
-    EXPECT_FALSE(ReferenceLibrary(folder / "cache").Add("page", image, 0.3f).fromCache);
+    const auto changed = Load();
+    EXPECT_FALSE(changed->pictures()[0].fromCache);
+    EXPECT_TRUE(changed->pictures()[1].fromCache);
+    ExpectSameFeatures(changed->pictures()[1], built->pictures()[1]);
+    EXPECT_TRUE(Load()->pictures()[0].fromCache);
 }
 
 TEST_F(ReferenceLibraryTest, ADamagedCacheFileIsRebuiltNotTrusted) {
-    ReferenceLibrary(folder / "cache").Add("page", image, 0.3f);
-    const auto file = CacheFile();
-    for (const std::string damage : {"truncate", "garbage"}) {
-        if (damage == "truncate")
-            std::filesystem::resize_file(file, std::filesystem::file_size(file) / 2);
-        else
-            std::ofstream(file, std::ios::binary) << "ZVRF this is not a feature file";
-        const ReferencePicture picture = ReferenceLibrary(folder / "cache").Add("page", image, 0.3f);
-        EXPECT_FALSE(picture.fromCache) << damage;
-        EXPECT_GT(picture.keypoints.size(), 300u) << damage;
-        EXPECT_TRUE(ReferenceLibrary(folder / "cache").Add("page", image, 0.3f).fromCache) << damage;
+    // Built in memory to compare with: a mapped library would see the damage done to its file.
+    const auto good = ReferenceLibrary::Load({{"page", image, 0.3f}}, std::nullopt);
+    Load();
+    const auto size = std::filesystem::file_size(cache);
+    const auto damage = [&](const std::string& how) {
+        if (how == "truncated") {
+            std::filesystem::resize_file(cache, size / 2);
+        } else if (how == "garbage") {
+            std::ofstream(cache, std::ios::binary) << "ZVRL this is not a feature file";
+        } else {
+            // The header as it was, every byte after it wrong: ids and offsets out of range.
+            std::fstream file(cache, std::ios::binary | std::ios::in | std::ios::out);
+            file.seekp(256);
+            const std::string ones(size - 256, '\xff');
+            file.write(ones.data(), std::streamsize(ones.size()));
+        }
+    };
+    for (const std::string how : {"truncated", "garbage", "scrambled"}) {
+        damage(how);
+        const auto rebuilt = Load();
+        EXPECT_FALSE(rebuilt->pictures()[0].fromCache) << how;
+        ExpectSameFeatures(rebuilt->pictures()[0], good->pictures()[0]);
+        EXPECT_TRUE(Load()->pictures()[0].fromCache) << how;
     }
 }
 
 TEST_F(ReferenceLibraryTest, UnreadableImagesFailNamingTheFile) {
     std::ofstream(folder / "broken.png") << "not a png";
-    for (const auto& file : {folder / "missing.png", folder / "broken.png"}) {
+    cv::imwrite((folder / "sliver.png").string(),
+                cv::Mat(1, 200, CV_8UC1, cv::Scalar(90))); // no room for a feature
+    for (const auto& file : {folder / "missing.png", folder / "broken.png", folder, folder / "sliver.png"}) {
         try {
-            ReferenceLibrary().Add("page", file, 0.3f);
+            ReferenceLibrary::Load({{"page", file, 0.3f}}, cache);
             ADD_FAILURE() << file;
         } catch (const VisionException& error) {
             EXPECT_NE(std::string(error.what()).find(file.string()), std::string::npos) << error.what();
         }
     }
+}
+
+TEST_F(ReferenceLibraryTest, APictureTooSmallToTrackIsRefusedBeforeOpenCvSeesIt) {
+    for (const cv::Size size : {cv::Size(1, 1), cv::Size(2, 1), cv::Size(64, 63)})
+        EXPECT_THROW(ReferenceLibrary().Add("tiny", cv::Mat(size, CV_8UC1, cv::Scalar(90)), 0.3f),
+                     VisionException)
+            << size;
+    EXPECT_NO_THROW(ReferenceLibrary().Add("least", Testing::MakePicture({64, 64}, 5), 0.3f));
+}
+
+// The alignment image is made from the file when first asked for, at the working size.
+TEST_F(ReferenceLibraryTest, AnAlignmentImageIsMadeFromThePicturesFileWhenNeeded) {
+    const auto library = Load();
+    const AlignmentImage alignment = library->Alignment(0);
+    ASSERT_FALSE(alignment.gray.empty());
+    EXPECT_EQ(alignment.gray.size(), cv::Size(320, 240));
+    EXPECT_EQ(alignment.scale, 1);
+    cv::Mat expected;
+    cv::cvtColor(cv::imread(image.string()), expected, cv::COLOR_BGR2GRAY);
+    EXPECT_LE(cv::norm(alignment.gray, expected, cv::NORM_INF), 1);
+    // A file gone since its features were built cannot be aligned, and says so by an empty image.
+    std::filesystem::remove(other);
+    EXPECT_TRUE(library->Alignment(1).gray.empty());
 }
 
 // Texture everywhere scores well; flat paint, texture in one corner or a repeated tile do not.
@@ -101,35 +154,35 @@ TEST_F(ReferenceLibraryTest, TrackabilityRewardsManyWellSpreadDistinctFeatures) 
     EXPECT_LT(library.Add("tiled", tiled, 0.3f).trackability, good - 15);
 }
 
-// A print-size file is described at the size a page has in a frame, in the file's own pixels.
+// A print-size file is described at the size a page has in a frame, in the file's own
+// pixels, and its working-size alignment image comes with the cache file.
 TEST_F(ReferenceLibraryTest, APrintSizePageIsDescribedAtWorkingSizeInTheFilesPixels) {
     const cv::Mat print = Testing::MakePicture({3000, 2000}, 12);
     cv::imwrite(image.string(), print);
-    const ReferencePicture built = ReferenceLibrary(folder / "cache").Add("print", image, 0.4f);
-    EXPECT_EQ(built.size, cv::Size(3000, 2000));
-    EXPECT_EQ(built.image.size(), cv::Size(ReferenceLibrary::kWorkingSide, 427));
-    EXPECT_NEAR(built.imageScale, ReferenceLibrary::kWorkingSide / 3000.0, 1e-9);
+    const auto built = Load("print", 0.4f);
+    const ReferencePicture& picture = built->pictures()[0];
+    EXPECT_EQ(picture.size, cv::Size(3000, 2000));
+    const AlignmentImage alignment = built->Alignment(0);
+    EXPECT_EQ(alignment.gray.size(), cv::Size(ReferenceLibrary::kWorkingSide, 427));
+    EXPECT_NEAR(alignment.scale, ReferenceLibrary::kWorkingSide / 3000.0, 1e-9);
     // The working set and the small set, both spread over the whole file.
-    EXPECT_GT(built.keypoints.size(), std::size_t(ReferenceLibrary::kFeatures));
+    EXPECT_GT(picture.features(), std::size_t(ReferenceLibrary::kFeatures));
     float right = 0, bottom = 0;
-    for (const cv::KeyPoint& point : built.keypoints) {
-        right = std::max(right, point.pt.x);
-        bottom = std::max(bottom, point.pt.y);
+    for (std::size_t i = 0; i < picture.features(); ++i) {
+        right = std::max(right, picture.Point(i).x);
+        bottom = std::max(bottom, picture.Point(i).y);
     }
     EXPECT_GT(right, 2700);
     EXPECT_LT(right, 3000);
     EXPECT_GT(bottom, 1700);
-    ASSERT_FALSE(built.corners.empty());
-    for (const cv::Point2f& corner : built.corners)
+    ASSERT_FALSE(picture.corners.empty());
+    for (const cv::Point2f& corner : picture.Corners())
         EXPECT_TRUE(cv::Rect2f(0, 0, 3000, 2000).contains(corner));
 
-    // Read back without decoding the file again, everything the tracker needs is there.
-    const ReferencePicture cached = ReferenceLibrary(folder / "cache").Add("print", image, 0.4f);
-    EXPECT_TRUE(cached.fromCache);
-    EXPECT_EQ(cached.size, built.size);
-    EXPECT_EQ(cached.keypoints.size(), built.keypoints.size());
-    EXPECT_EQ(cached.image.size(), built.image.size());
-    EXPECT_EQ(cached.corners.size(), built.corners.size());
+    const auto cached = Load("print", 0.4f);
+    EXPECT_TRUE(cached->pictures()[0].fromCache);
+    ExpectSameFeatures(cached->pictures()[0], picture);
+    EXPECT_EQ(cv::norm(cached->Alignment(0).gray, alignment.gray, cv::NORM_INF), 0);
 }
 
 TEST_F(ReferenceLibraryTest, TexturesThatRepeatAreToldFromPictures) {

@@ -31,9 +31,9 @@ inline std::vector<DemoPicture> DemoPictures() {
 }
 
 inline std::shared_ptr<ReferenceLibrary> DemoLibrary() {
-    auto library = std::make_shared<ReferenceLibrary>();
-    for (const DemoPicture& picture : DemoPictures()) library->Add(picture.name, picture.file, 0.30f);
-    return library;
+    std::vector<ReferenceSource> sources;
+    for (const DemoPicture& picture : DemoPictures()) sources.push_back({picture.name, picture.file, 0.30f});
+    return ReferenceLibrary::Load(sources, std::nullopt);
 }
 
 class MemoryFrameSource : public FrameSource {

@@ -105,6 +105,17 @@ TEST_F(WavDecodingTest, ResamplesMonoToTheMixersStereoKeepingTheTone) {
     EXPECT_LT(error, 0.02) << "the tone is there, between the original samples too";
 }
 
+TEST_F(WavDecodingTest, AClipLongerThanTheLimitIsRefusedBeforeItIsDecoded) {
+    const std::string path = Written("second.wav", Wave(std::vector<double>(8000, 0.1), 1, 8000, 16));
+    EXPECT_NO_THROW(DecodeAudioFile(path, 1.0));
+    try {
+        DecodeAudioFile(path, 0.5);
+        ADD_FAILURE() << "a second of sound was read with a limit of half a second";
+    } catch (const Zelvane::Platform::MediaException& error) {
+        EXPECT_EQ(std::string(error.what()), path + ": lasts longer than 0.5 s, the longest clip played");
+    }
+}
+
 TEST_F(WavDecodingTest, ThePacksSoundsAreRead) {
     for (const char* name : {"market-voices.wav", "morning-bells.wav", "river-wind.wav"}) {
         const auto decoded = DecodeAudioFile(
