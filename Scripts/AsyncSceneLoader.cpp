@@ -3,6 +3,7 @@
 #include <charconv>
 #include <string>
 
+#include "platform/core/ComponentType.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneLoadOperation.h"
 #include "platform/tasks/TaskRunner.h"
@@ -34,6 +35,14 @@ Platform::ResumableTask AsyncSceneLoader::LoadScene() {
         if (operation->progress() >= kHoldProgress && complete) operation->allowSceneActivation = true;
         co_yield nullptr;
     }
+}
+
+Platform::ComponentType AsyncSceneLoader::Describe() {
+    return Platform::ComponentTable<AsyncSceneLoader>("AsyncSceneLoader",
+                                                      "loads the next scene behind a progress widget")
+        .Add("mainSceneIndex", &AsyncSceneLoader::mainSceneIndex, Platform::FieldRange::AtLeast(0))
+        .Add("progressBar", &AsyncSceneLoader::progressBar)
+        .Operation("SetComplete", &AsyncSceneLoader::SetComplete);
 }
 
 } // namespace Zelvane::Calendar

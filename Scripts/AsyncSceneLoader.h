@@ -12,6 +12,7 @@ namespace Zelvane::Calendar {
 
 class AsyncSceneLoader : public Platform::Component {
 public:
+    static Platform::ComponentType Describe();
     static constexpr float kStartDelay = 1; // seconds of scaled time
     static constexpr float kHoldProgress = 0.9f;
 

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/core/ComponentType.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Errors.h"
 #include "platform/core/SceneObject.h"
@@ -40,4 +41,12 @@ ResumableTask AudioManager::Vol_Control() {
         source->setVolume(source->volume() + 0.05f);
         co_yield WaitForSeconds{0.1f};
     }
+}
+
+Zelvane::Platform::ComponentType AudioManager::Describe() {
+    return ComponentTable<AudioManager>("AudioManager", "plays one of its tracks on its audio source")
+        .Add("audio_src", &AudioManager::audio_src)
+        .Add("Tracks", &AudioManager::Tracks)
+        .Operation<int>("StartTrack_audio", "TRACK", &AudioManager::StartTrack_audio)
+        .Operation("StopTrack_audio", &AudioManager::StopTrack_audio);
 }

@@ -13,6 +13,7 @@
 
 class AudioManager : public Zelvane::Platform::Component {
 public:
+    static Zelvane::Platform::ComponentType Describe();
     // Looked up on the first frame: the audio source on the same object.
     Zelvane::Platform::Ref<Zelvane::Platform::AudioSource> audio_src;
     // Track number n is Tracks[n - 1].

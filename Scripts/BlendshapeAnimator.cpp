@@ -1,5 +1,6 @@
 #include "Scripts/BlendshapeAnimator.h"
 
+#include "platform/core/ComponentType.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
 
@@ -29,4 +30,9 @@ void BlendshapeAnimator::Update() {
         }
     }
     _skinnedMeshRenderer->SetBlendShapeWeight(BlendshapeIndex, _currentWeight);
+}
+
+Zelvane::Platform::ComponentType BlendshapeAnimator::Describe() {
+    return ComponentTable<BlendshapeAnimator>("BlendshapeAnimator", "a pulsing shape")
+        .Add("cycleDuration", &BlendshapeAnimator::cycleDuration, FieldRange::Above(0));
 }

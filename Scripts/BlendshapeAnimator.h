@@ -9,6 +9,7 @@
 
 class BlendshapeAnimator : public Zelvane::Platform::Component {
 public:
+    static Zelvane::Platform::ComponentType Describe();
     static constexpr int BlendshapeIndex = 0;
 
     // Read once, when the component is created.

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "Scripts/Deployment.h"
+#include "platform/core/ComponentType.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Errors.h"
 #include "platform/core/SceneObject.h"
@@ -157,6 +158,43 @@ VideoPlayer& CachedVideo::Player(int index) const { return At(_videoPlayers, ind
 
 DissolveHandler& CachedVideo::Handler(int index) const {
     return At(_dissolveHandlers, index, "dissolve handler");
+}
+
+Platform::ComponentType CachedVideo::Describe() {
+    Platform::ComponentTable<CachedVideo> table(
+        "CachedVideo", "downloads its fragments once and plays them on its surfaces in turn");
+    table.Add("urls", &CachedVideo::_urls);
+    table.AddField(
+        {"surfaces",
+         [](const Platform::TypeNamer&) {
+             return std::string("list of objects with a VideoPlayer and a DissolveHandler");
+         },
+         "required",
+         {},
+         [](CachedVideo& video, Platform::FieldReader& reader) {
+             // Playlist position i plays on surface i, and finding a picture uses surface 1.
+             const std::size_t count = reader.Size();
+             if (count < 2) reader.Fail("needs at least two surfaces");
+             if (count < video._urls.size())
+                 reader.Fail("has " + std::to_string(count) + " surfaces for " +
+                             std::to_string(video._urls.size()) +
+                             " fragments: the playlist could outgrow them");
+             reader.Each([&video](Platform::FieldReader& element) {
+                 Platform::SceneObject& surface = element.Object();
+                 auto* player = surface.GetComponent<Platform::VideoPlayer>();
+                 auto* dissolve = surface.GetComponent<DissolveHandler>();
+                 if (!player || !dissolve)
+                     element.Fail("object '" + surface.name() +
+                                  "' is no video surface (it needs a VideoPlayer and a DissolveHandler)");
+                 video._videoPlayers.emplace_back(player);
+                 video._dissolveHandlers.emplace_back(dissolve);
+             });
+         },
+         [](const CachedVideo& video) { return std::to_string(video._videoPlayers.size()) + " surfaces"; },
+         true,
+         false});
+    table.Add("BaseURL", &CachedVideo::BaseURL);
+    return table;
 }
 
 } // namespace Zelvane::Calendar

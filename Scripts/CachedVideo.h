@@ -32,6 +32,7 @@ namespace Zelvane::Calendar {
 
 class CachedVideo : public Platform::Component {
 public:
+    static Platform::ComponentType Describe();
     static constexpr std::string_view BuildBaseURL = "https://media.zelvane.example/calendar/Resources/";
     // A reply this long or shorter is no video (an empty reply, an error page): the
     // smallest download kept as a video is one byte longer.

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "Scripts/Experimental/RemoteConfig.h"
+#include "platform/core/ComponentType.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Errors.h"
 #include "platform/core/SceneObject.h"
@@ -14,6 +15,7 @@
 #include "platform/input/Mouse.h"
 #include "platform/input/TouchService.h"
 #include "platform/storage/SettingsStore.h"
+#include "platform/ui/UiFields.h"
 
 namespace Zelvane::Calendar {
 
@@ -456,5 +458,53 @@ void CustomSlider::showNextSlider() {
 }
 
 void CustomSlider::setOnEnablePageIndex(int value) { onEnablePageIndex = value; }
+
+Platform::ComponentType CustomSlider::Describe() {
+    using Platform::FieldRange;
+    return Platform::ComponentTable<CustomSlider>("CustomSlider",
+                                                  "the swipe pager: pages, dots, springs, fades")
+        .Add("_remoteConfig", &CustomSlider::_remoteConfig)
+        .Add("_linksPage", &CustomSlider::_linksPage)
+        .Add("showThreshold", &CustomSlider::showThreshold, FieldRange::AtLeast(0))
+        .Add("nextSlider", &CustomSlider::nextSlider)
+        .Add("ignoreInput", &CustomSlider::ignoreInput)
+        .Add("showOnStartup", &CustomSlider::showOnStartup)
+        .Add("canvasGroup", &CustomSlider::canvasGroup)
+        .Add("alphaAmplifier", &CustomSlider::alphaAmplifier)
+        .Add("widthPageObject", &CustomSlider::widthPageObject)
+        .Add("hitTestObject", &CustomSlider::hitTestObject)
+        .Add("pages", &CustomSlider::pages)
+        .Add("dots", &CustomSlider::dots)
+        .Add("mainSlider", &CustomSlider::mainSlider)
+        .Add("wantSpeedThreshold", &CustomSlider::wantSpeedThreshold, FieldRange::AtLeast(0))
+        .Add("useExitPage", &CustomSlider::useExitPage)
+        .Add("useStartExitPage", &CustomSlider::useStartExitPage)
+        .Add("springForce", &CustomSlider::springForce)
+        .Add("overSwipeValue", &CustomSlider::overSwipeValue)
+        .Add("magnitForce", &CustomSlider::magnitForce)
+        .Add("useMagnit", &CustomSlider::useMagnit)
+        .Add("magnitPage", &CustomSlider::magnitPage)
+        .Add("onEnablePageIndex", &CustomSlider::onEnablePageIndex)
+        .Add("useRealtimeInShowing", &CustomSlider::useRealtimeInShowing)
+        .Add("useRealtimeShow", &CustomSlider::useRealtimeShow)
+        .Add("useRealtimeHide", &CustomSlider::useRealtimeHide)
+        .Add("showSpeed", &CustomSlider::showSpeed)
+        .Add("useShowScaling", &CustomSlider::useShowScaling)
+        .Add("otherGroups", &CustomSlider::otherGroups)
+        .Add("lockPageMinIndex", &CustomSlider::lockPageMinIndex)
+        .Add("lockPageMaxIndex", &CustomSlider::lockPageMaxIndex)
+        .Add("OnUpdate", &CustomSlider::OnUpdate)
+        .Add("OnStartShow", &CustomSlider::OnStartShow)
+        .Add("OnStartHide", &CustomSlider::OnStartHide)
+        .Add("OnEndShow", &CustomSlider::OnEndShow)
+        .Add("OnEndHide", &CustomSlider::OnEndHide)
+        .Operation("Show", &CustomSlider::Show)
+        .Operation("hide", &CustomSlider::hide)
+        .Operation("completeShowOrHide", &CustomSlider::completeShowOrHide)
+        .Operation("gotoNextPage", &CustomSlider::gotoNextPage)
+        .Operation("gotoPreviewPage", &CustomSlider::gotoPreviewPage)
+        .Operation("previewPageOrExit", &CustomSlider::previewPageOrExit)
+        .Operation<int>("gotoPage", "PAGE", &CustomSlider::gotoPage);
+}
 
 } // namespace Zelvane::Calendar

@@ -32,6 +32,7 @@ namespace Zelvane::Calendar {
 
 class CustomSlider : public Platform::Component {
 public:
+    static Platform::ComponentType Describe();
     using RectRef = Platform::Ref<Platform::UI::RectTransform>;
 
     enum class OVERSWIPE_DIRECTION : std::int32_t {

@@ -1,7 +1,9 @@
 #include "Scripts/DeviceOrientationTrigger.h"
 
+#include "platform/core/ComponentType.h"
 #include "platform/core/Engine.h"
 #include "platform/input/DeviceOrientationService.h"
+#include "platform/ui/UiFields.h"
 
 namespace Zelvane::Calendar {
 
@@ -48,6 +50,15 @@ void DeviceOrientationTrigger::Update() {
         break;
     }
     _nextOrientationCheckTime = now + orientationCheckInterval;
+}
+
+Platform::ComponentType DeviceOrientationTrigger::Describe() {
+    return Platform::ComponentTable<DeviceOrientationTrigger>(
+               "DeviceOrientationTrigger", "runs its calls when the device turns to landscape or back")
+        .Add("orientationCheckInterval", &DeviceOrientationTrigger::orientationCheckInterval,
+             Platform::FieldRange::AtLeast(0))
+        .Add("onOrientationPortrait", &DeviceOrientationTrigger::onOrientationPortrait)
+        .Add("onOrientationLandscape", &DeviceOrientationTrigger::onOrientationLandscape);
 }
 
 } // namespace Zelvane::Calendar

@@ -11,6 +11,7 @@ namespace Zelvane::Calendar {
 
 class DeviceOrientationTrigger : public Platform::Component {
 public:
+    static Platform::ComponentType Describe();
     // Pause after a change (or an unknown reading) before the next reading, seconds.
     float orientationCheckInterval = 0.5f;
     Platform::UI::HookList<> onOrientationPortrait;

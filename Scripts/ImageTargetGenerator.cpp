@@ -1,5 +1,7 @@
 #include "Scripts/ImageTargetGenerator.h"
 
+#include "Scripts/CalendarFields.h"
+#include "platform/core/ComponentType.h"
 #include "platform/core/Errors.h"
 #include "platform/core/Scene.h"
 
@@ -26,6 +28,14 @@ void ImageTargetGenerator::SetupTarget(TargetHandler& target, const Data::Pictur
     target.setTargetPicture(picture);
     target.manager = contentManager;
     target.setTargetNumber(number);
+}
+
+Platform::ComponentType ImageTargetGenerator::Describe() {
+    return Platform::ComponentTable<ImageTargetGenerator>(
+               "ImageTargetGenerator", "makes an image target from a template and a picture")
+        .Add("contentManager", &ImageTargetGenerator::contentManager)
+        .Add("targetTemplate", &ImageTargetGenerator::targetTemplate)
+        .Add("pictures", &ImageTargetGenerator::pictures);
 }
 
 } // namespace Zelvane::Calendar

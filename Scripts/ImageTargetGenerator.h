@@ -16,6 +16,7 @@ namespace Zelvane::Calendar {
 
 class ImageTargetGenerator : public Platform::Component {
 public:
+    static Platform::ComponentType Describe();
     // Authored.
     Platform::Ref<ImageTargetControllerManager> controlerManager; // not read
     Platform::Ref<ContentManager> contentManager;

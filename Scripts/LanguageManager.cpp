@@ -1,5 +1,6 @@
 #include "Scripts/LanguageManager.h"
 
+#include "platform/core/ComponentType.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Errors.h"
 #include "platform/input/SystemLanguageService.h"
@@ -62,6 +63,29 @@ void LanguageManager::Apply(const std::string& key, const std::vector<Group>& gr
     for (const Group& group : groups)
         for (std::size_t j = 0; j < group.labels.size(); ++j)
             if (Platform::UI::TextLabel* label = group.labels[j].get()) label->setText(group.texts[j]);
+}
+
+Platform::ComponentType LanguageManager::Describe() {
+    Platform::ComponentTable<LanguageManager> table(
+        "LanguageManager", "writes the legacy screens' labels in Russian or English");
+    table.Add("system_lang", &LanguageManager::system_lang);
+    const std::pair<const char*, Labels LanguageManager::*> labels[] = {
+        {"Page1_texts", &LanguageManager::Page1_texts}, {"Page2_texts", &LanguageManager::Page2_texts},
+        {"Page3_texts", &LanguageManager::Page3_texts}, {"menu_texts", &LanguageManager::menu_texts},
+        {"menu1_texts", &LanguageManager::menu1_texts}, {"menu2_texts", &LanguageManager::menu2_texts},
+        {"menu3_texts", &LanguageManager::menu3_texts}};
+    for (const auto& [name, member] : labels) table.Add(name, member);
+    const std::pair<const char*, Texts LanguageManager::*> texts[] = {
+        {"Page1_ru", &LanguageManager::Page1_ru},   {"Page2_ru", &LanguageManager::Page2_ru},
+        {"Page3_ru", &LanguageManager::Page3_ru},   {"menu_ru", &LanguageManager::menu_ru},
+        {"menu1_ru", &LanguageManager::menu1_ru},   {"menu2_ru", &LanguageManager::menu2_ru},
+        {"menu3_ru", &LanguageManager::menu3_ru},   {"Page1_eng", &LanguageManager::Page1_eng},
+        {"Page2_eng", &LanguageManager::Page2_eng}, {"Page3_eng", &LanguageManager::Page3_eng},
+        {"menu_eng", &LanguageManager::menu_eng},   {"menu1_eng", &LanguageManager::menu1_eng},
+        {"menu2_eng", &LanguageManager::menu2_eng}, {"menu3_eng", &LanguageManager::menu3_eng}};
+    for (const auto& [name, member] : texts) table.Add(name, member);
+    table.Operation<std::string>("ChangeLang", "KEY", &LanguageManager::ChangeLang);
+    return table;
 }
 
 } // namespace Zelvane::Calendar

@@ -15,6 +15,7 @@ namespace Zelvane::Calendar {
 
 class LanguageManager : public Platform::Component {
 public:
+    static Platform::ComponentType Describe();
     using Labels = std::vector<Platform::Ref<Platform::UI::TextLabel>>;
     using Texts = std::vector<std::string>;
 

@@ -1,6 +1,7 @@
 #include "Scripts/LinkHandler.h"
 
 #include "platform/browser/Browser.h"
+#include "platform/core/ComponentType.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
 
@@ -14,4 +15,8 @@ void LinkHandler::OnPointerDown(const UI::PointerEventData& eventData) {
     const int link = _text->FindIntersectingLink(eventData.position);
     if (link == -1) return;
     engine().GetService<Browser>().OpenUrl(_text->links()[static_cast<std::size_t>(link)].id);
+}
+
+Zelvane::Platform::ComponentType LinkHandler::Describe() {
+    return ComponentTable<LinkHandler>("LinkHandler", "makes the links of the label on its object tappable");
 }

@@ -9,6 +9,7 @@
 
 class LinkHandler : public Zelvane::Platform::Component, public Zelvane::Platform::UI::IPointerDownHandler {
 public:
+    static Zelvane::Platform::ComponentType Describe();
     void OnPointerDown(const Zelvane::Platform::UI::PointerEventData& eventData) override;
 
 protected:

@@ -1,7 +1,9 @@
 #include "Scripts/MenuManager.h"
 
+#include "Scripts/CalendarFields.h"
 #include "Scripts/MenuManagerTexture.h"
 #include "platform/browser/Browser.h"
+#include "platform/core/ComponentType.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Errors.h"
 #include "platform/net/WebFetch.h"
@@ -244,6 +246,38 @@ ResumableTask MenuManager::PictureImageTask(int i) {
     Show(menu1_topimg, std::make_shared<Platform::Sprite>(
                            Platform::Sprite{"m" + std::to_string(i), path, texture->width, texture->height}));
     co_yield nullptr;
+}
+
+Platform::ComponentType MenuManager::Describe() {
+    Platform::ComponentTable<MenuManager> table("MenuManager",
+                                                "the legacy menus, the scanner and the picture panel");
+    table.Add("langmanager", &MenuManager::langmanager)
+        .Add("bottommenu", &MenuManager::bottommenu)
+        .Add("bottomText", &MenuManager::bottomText)
+        .Add("Scaner", &MenuManager::Scaner)
+        .Add("menu1_topimg", &MenuManager::menu1_topimg)
+        .Add("menu1_portrait_img", &MenuManager::menu1_portrait_img)
+        .AddAsset("menu1_portrait", &MenuManager::menu1_portrait,
+                  "the portraits of menu.yaml's pictures: menu.yaml")
+        .Add("menu1_MarkerName", &MenuManager::menu1_MarkerName)
+        .Add("menu1_autor_headline", &MenuManager::menu1_autor_headline)
+        .Add("menu1_autorName", &MenuManager::menu1_autorName)
+        .Add("menu1_description", &MenuManager::menu1_description)
+        .Add("menu2_portrait_img", &MenuManager::menu2_portrait_img)
+        .Add("menu2_autorName", &MenuManager::menu2_autorName)
+        .Add("menu2_description", &MenuManager::menu2_description)
+        .Add("gradient", &MenuManager::gradient)
+        .Add("menus", &MenuManager::menus)
+        .Add("CalendarManager", &MenuManager::CalendarManager)
+        .Add("tables", &MenuManager::tables);
+    using Menu = MenuManager;
+    for (const auto& [name, operation] :
+         {std::pair{"Open", &Menu::Open}, std::pair{"Close", &Menu::Close},
+          std::pair{"Scaner_manager", &Menu::Scaner_manager},
+          std::pair{"Tracking_manager", &Menu::Tracking_manager}, std::pair{"OpenBottom", &Menu::OpenBottom}})
+        table.Operation<int>(name, "N", operation);
+    table.Operation("CloseBottom", &MenuManager::CloseBottom).Operation("Instagram", &MenuManager::Instagram);
+    return table;
 }
 
 } // namespace Zelvane::Calendar

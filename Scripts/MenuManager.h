@@ -25,6 +25,7 @@ namespace Zelvane::Calendar {
 
 class MenuManager : public Platform::Component {
 public:
+    static Platform::ComponentType Describe();
     using ObjectRef = Platform::Ref<Platform::SceneObject>;
     using ImageRef = Platform::Ref<Platform::UI::Image>;
     using LabelRef = Platform::Ref<Platform::UI::TextLabel>;

@@ -1,8 +1,8 @@
 #include "Scripts/Pagemanager.h"
 
-#include <string_view>
-
+#include "platform/core/ComponentType.h"
 #include "platform/core/SceneObject.h"
+#include "platform/ui/UiFields.h"
 
 namespace Zelvane::Calendar {
 
@@ -11,9 +11,9 @@ void Pagemanager::Start() { _label = gameObject().GetComponentInChildren<Platfor
 void Pagemanager::Update() {
     if (!cstSLD || !_label) return;
     const auto n = static_cast<float>(cstSLD->pages.size());
-    const std::string_view text = cstSLD->pageIndex > n - 2 ? "Начать" : "Далее";
+    const std::string& text = cstSLD->pageIndex > n - 2 ? startText : nextText;
     // Written only when it changes, so a resting button costs nothing per frame.
-    if (_label->text() != text) _label->setText(std::string(text));
+    if (_label->text() != text) _label->setText(text);
 }
 
 void Pagemanager::GoNextPage() {
@@ -24,6 +24,15 @@ void Pagemanager::GoNextPage() {
     }
     cstSLD->hide();
     beforeCloseEvent.Invoke();
+}
+
+Platform::ComponentType Pagemanager::Describe() {
+    return Platform::ComponentTable<Pagemanager>("Pagemanager", "the pager's next/start button and its label")
+        .Add("cstSLD", &Pagemanager::cstSLD)
+        .Add("beforeCloseEvent", &Pagemanager::beforeCloseEvent)
+        .ShownText("nextText", &Pagemanager::nextText)
+        .ShownText("startText", &Pagemanager::startText)
+        .Operation("GoNextPage", &Pagemanager::GoNextPage);
 }
 
 } // namespace Zelvane::Calendar

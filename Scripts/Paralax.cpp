@@ -1,5 +1,6 @@
 #include "Scripts/Paralax.h"
 
+#include "platform/core/ComponentType.h"
 #include "platform/core/SceneObject.h"
 
 namespace Zelvane::Calendar {
@@ -26,6 +27,14 @@ void Paralax::Update() {
 void Paralax::CloseOnBoarding() {
     if (mainSlider) mainSlider->gameObject().SetActive(false);
     if (Platform::SceneObject* parent = gameObject().parent()) parent->SetActive(false);
+}
+
+Platform::ComponentType Paralax::Describe() {
+    return Platform::ComponentTable<Paralax>("Paralax", "slides two background layers with the pager")
+        .Add("mainSlider", &Paralax::mainSlider)
+        .Add("paralaxImage", &Paralax::paralaxImage)
+        .Add("paralaxImage2", &Paralax::paralaxImage2)
+        .Operation("CloseOnBoarding", &Paralax::CloseOnBoarding);
 }
 
 } // namespace Zelvane::Calendar

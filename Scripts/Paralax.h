@@ -11,6 +11,7 @@ namespace Zelvane::Calendar {
 
 class Paralax : public Platform::Component {
 public:
+    static Platform::ComponentType Describe();
     Platform::Ref<CustomSlider> mainSlider;
     Platform::Ref<Platform::UI::RectTransform> paralaxImage;
     Platform::Ref<Platform::UI::RectTransform> paralaxImage2;

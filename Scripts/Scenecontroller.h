@@ -8,6 +8,7 @@ namespace Zelvane::Calendar {
 
 class Scenecontroller : public Platform::Component {
 public:
+    static Platform::ComponentType Describe();
     void Quit();
 
 protected:

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/ComponentType.h"
 #include "platform/core/SceneObject.h"
 
 namespace Zelvane::Calendar {
@@ -44,6 +45,19 @@ void SliderWatcher::LateUpdate() {
         group->alpha = 1;
     else
         group->alpha = std::fabs((max - p) / (max - c2));
+}
+
+Platform::ComponentType SliderWatcher::Describe() {
+    return Platform::ComponentTable<SliderWatcher>("SliderWatcher",
+                                                   "fades its group in around chosen pages of a pager")
+        .Add("slider", &SliderWatcher::slider)
+        .Add("minPageIndex", &SliderWatcher::minPageIndex)
+        .Add("centerPageIndex", &SliderWatcher::centerPageIndex)
+        .Add("centerPageIndex2", &SliderWatcher::centerPageIndex2)
+        .Add("maxPageIndex", &SliderWatcher::maxPageIndex)
+        .Add("useSetActive", &SliderWatcher::useSetActive)
+        .Add("useBlockraycast", &SliderWatcher::useBlockraycast)
+        .Add("group", &SliderWatcher::group);
 }
 
 } // namespace Zelvane::Calendar

@@ -12,6 +12,7 @@ namespace Zelvane::Calendar {
 
 class SliderWatcher : public Platform::Component {
 public:
+    static Platform::ComponentType Describe();
     Platform::Ref<CustomSlider> slider;
     float minPageIndex = -0.1f;
     float centerPageIndex = 0; // kept within minPageIndex..maxPageIndex

@@ -9,6 +9,7 @@ namespace Zelvane::Calendar {
 
 class SocialButton : public Platform::Component {
 public:
+    static Platform::ComponentType Describe();
     // Authored, then overwritten with the artist's link when a picture is presented.
     std::string url;
 

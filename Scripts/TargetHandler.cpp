@@ -1,6 +1,8 @@
 #include "Scripts/TargetHandler.h"
 
+#include "Scripts/CalendarFields.h"
 #include "Scripts/Extensions/SceneObjectExtensions.h"
+#include "platform/core/ComponentType.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
 
@@ -46,6 +48,18 @@ void TargetHandler::Start() {
             engine.log().Error("TargetHandler.manager is not set: the press opens no picture page",
                                surface.get());
         });
+}
+
+Platform::ComponentType TargetHandler::Describe() {
+    // The picture comes after the players it hands its clips to.
+    return Platform::ComponentTable<TargetHandler>("TargetHandler",
+                                                   "an image target: a picture, its clips and its surface")
+        .Add("manager", &TargetHandler::manager)
+        .Add("audioSource", &TargetHandler::audioSource)
+        .Add("videoPlayer", &TargetHandler::videoPlayer)
+        .Add("texturePreview", &TargetHandler::texturePreview)
+        .Add("targetPicture", &TargetHandler::TargetPicture, &TargetHandler::setTargetPicture)
+        .Add("targetNumber", &TargetHandler::targetNumber, &TargetHandler::setTargetNumber);
 }
 
 } // namespace Zelvane::Calendar

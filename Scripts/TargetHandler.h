@@ -18,6 +18,7 @@ namespace Zelvane::Calendar {
 
 class TargetHandler : public Platform::Component, public ITargetHandler {
 public:
+    static Platform::ComponentType Describe();
     bool _showInfo = true;                             // authored, not read
     Platform::Ref<ContentManager> manager;             // set by ImageTargetGenerator
     const Data::Picture* targetPicture = nullptr;      // set through setTargetPicture

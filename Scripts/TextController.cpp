@@ -1,5 +1,6 @@
 #include "Scripts/TextController.h"
 
+#include "platform/core/ComponentType.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Errors.h"
 #include "platform/core/SceneObject.h"
@@ -98,6 +99,17 @@ ResumableTask TextController::TypewriterTask() {
         for (int unit = 0; unit < character.utf16Units; ++unit) co_yield Platform::WaitForSeconds{seconds};
         at += character.bytes;
     }
+}
+
+Platform::ComponentType TextController::Describe() {
+    return Platform::ComponentTable<TextController>("TextController",
+                                                    "types a poem and opens its picture's panel")
+        .Add("AuthorID", &TextController::AuthorID)
+        .Add("seconds", &TextController::seconds, Platform::FieldRange::AtLeast(0))
+        .Add("Fade_seconds", &TextController::Fade_seconds, Platform::FieldRange::AtLeast(0))
+        .Add("text_number", &TextController::text_number)
+        .AddAsset("poems", &TextController::poems, "the poems: poems.yaml")
+        .Operation<int>("Stihi", "N", &TextController::Stihi);
 }
 
 } // namespace Zelvane::Calendar

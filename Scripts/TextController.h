@@ -16,6 +16,7 @@ namespace Zelvane::Calendar {
 
 class TextController : public Platform::Component {
 public:
+    static Platform::ComponentType Describe();
     Platform::Ref<MenuManager> AuthorID;                 // the menu whose bottom panel opens
     Platform::Ref<Platform::UI::RichTextLabel> thistext; // the label on this object, found when created
     std::string textstr;                                 // the full text the typewriter writes

@@ -1,7 +1,10 @@
 #include "Scripts/TweenFill.h"
 
+#include "platform/core/ComponentType.h"
 #include "platform/core/SceneObject.h"
+#include "platform/tween/TweenFields.h"
 #include "platform/tween/Tweens.h"
+#include "platform/ui/UiFields.h"
 
 namespace Zelvane::Calendar {
 
@@ -26,6 +29,15 @@ void TweenFill::Start() {
             ->SetLink(*this)
             ->OnComplete([this] { OnCompleteEvent.Invoke(); })
             ->Play();
+}
+
+Platform::ComponentType TweenFill::Describe() {
+    return Platform::ComponentTable<TweenFill>("TweenFill",
+                                               "fills two logo images in turn, then runs its calls")
+        .Add("logoImage", &TweenFill::logoImage)
+        .Add("logoImage2", &TweenFill::logoImage2)
+        .Add("easeType", &TweenFill::easeType)
+        .Add("OnCompleteEvent", &TweenFill::OnCompleteEvent);
 }
 
 } // namespace Zelvane::Calendar

@@ -12,6 +12,7 @@ namespace Zelvane::Calendar {
 
 class TweenFill : public Platform::Component {
 public:
+    static Platform::ComponentType Describe();
     static constexpr float kFillDuration = 3;
 
     Platform::Ref<Platform::UI::Image> logoImage;

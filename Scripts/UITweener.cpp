@@ -2,9 +2,11 @@
 
 #include <string>
 
+#include "platform/core/ComponentType.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Errors.h"
 #include "platform/core/SceneObject.h"
+#include "platform/tween/TweenFields.h"
 #include "platform/tween/Tweens.h"
 
 namespace Zelvane::Calendar {
@@ -194,6 +196,48 @@ void UITweener::RecolourTabs(Color artistFill, Color pictureFill, Color artistIc
     tint(pictureButtonFill, "pictureButtonFill", pictureFill);
     Required(artistButtonIcon, "artistButtonIcon").setColor(artistIcon);
     Required(pictureButtonIcon, "pictureButtonIcon").setColor(pictureIcon);
+}
+
+Platform::ComponentType UITweener::Describe() {
+    using Platform::FieldRange;
+    return Platform::ComponentTable<UITweener>("UITweener",
+                                               "slides, folds and recolours the information panel")
+        .Add("orientationTrigger", &UITweener::orientationTrigger)
+        .Add("mainPanel", &UITweener::mainPanel)
+        .Add("artistInfoPanel", &UITweener::artistInfoPanel)
+        .Add("pictureInfoPanel", &UITweener::pictureInfoPanel)
+        .Add("artistTitlePanel", &UITweener::artistTitlePanel)
+        .Add("pictureTitlePanel", &UITweener::pictureTitlePanel)
+        .Add("mainButtonTransform", &UITweener::mainButtonTransform)
+        .Add("mainButtonIconTransform", &UITweener::mainButtonIconTransform)
+        .Add("mainButtonDownPositionY", &UITweener::mainButtonDownPositionY)
+        .Add("mainButtonUpPositionY", &UITweener::mainButtonUpPositionY)
+        .Add("mainButtonDownEase", &UITweener::mainButtonDownEase)
+        .Add("mainButtoUpEase", &UITweener::mainButtoUpEase)
+        .Add("iconRotationTweenDuration", &UITweener::iconRotationTweenDuration, FieldRange::AtLeast(0))
+        .Add("artistButtonFill", &UITweener::artistButtonFill)
+        .Add("pictureButtonFill", &UITweener::pictureButtonFill)
+        .Add("artistButtonIcon", &UITweener::artistButtonIcon)
+        .Add("pictureButtonIcon", &UITweener::pictureButtonIcon)
+        .Add("buttonTweenDuration", &UITweener::buttonTweenDuration, FieldRange::AtLeast(0))
+        .Add("activeButtonFillColor", &UITweener::activeButtonFillColor)
+        .Add("inactiveButtonFillColor", &UITweener::inactiveButtonFillColor)
+        .Add("activeButtonIconColor", &UITweener::activeButtonIconColor)
+        .Add("inactiveButtonIconColor", &UITweener::inactiveButtonIconColor)
+        .Add("buttonTweenEaseType", &UITweener::buttonTweenEaseType)
+        .Add("instagramButton", &UITweener::instagramButton)
+        .Add("openStateHeight", &UITweener::openStateHeight)
+        .Add("closedStateHeight", &UITweener::closedStateHeight)
+        .Add("duration", &UITweener::duration, FieldRange::AtLeast(0))
+        .Add("easeType", &UITweener::easeType)
+        .Add("infoPanelTweenDuration", &UITweener::infoPanelTweenDuration, FieldRange::AtLeast(0))
+        .Add("infoPanelEaseType", &UITweener::infoPanelEaseType)
+        .Add("bottomPanelMoveDuration", &UITweener::bottomPanelMoveDuration, FieldRange::AtLeast(0))
+        .Add("bottomPanelEaseType", &UITweener::bottomPanelEaseType)
+        .Operation<int>("TurnPanelState", "TRIGGER",
+                        [](UITweener& ui, int trigger) { ui.TurnPanelState(trigger); })
+        .Operation("ShowArtistInfo", &UITweener::ShowArtistInfo)
+        .Operation("ShowPictureInfo", &UITweener::ShowPictureInfo);
 }
 
 } // namespace Zelvane::Calendar

@@ -18,6 +18,7 @@ namespace Zelvane::Calendar {
 
 class UITweener : public Platform::Component {
 public:
+    static Platform::ComponentType Describe();
     using Ease = Platform::Tweening::Ease;
     using RectRef = Platform::Ref<Platform::UI::RectTransform>;
     using ImageRef = Platform::Ref<Platform::UI::Image>;

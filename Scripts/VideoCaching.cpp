@@ -2,6 +2,7 @@
 
 #include "Scripts/CachedVideo.h"
 #include "Scripts/Deployment.h"
+#include "platform/core/ComponentType.h"
 #include "platform/core/Engine.h"
 #include "platform/media/MediaProbe.h"
 #include "platform/media/ScreenOrientationControl.h"
@@ -46,4 +47,13 @@ ResumableTask VideoCaching::DownloadAndPlayVideo() {
     engine().GetService<ScreenOrientationControl>().setOrientation(ScreenOrientation::LandscapeLeft);
     engine().GetService<FullScreenMoviePlayer>().Play(
         {"file://" + videoFile, bgColor, controlMode, scalingMode});
+}
+
+Zelvane::Platform::ComponentType VideoCaching::Describe() {
+    return Zelvane::Platform::ComponentTable<VideoCaching>(
+               "VideoCaching", "fetches the full-screen film once, then plays it on the phone's player")
+        .Add("bgColor", &VideoCaching::bgColor)
+        .Add("videoFile", &VideoCaching::videoFile)
+        .Add("videoUrl", &VideoCaching::videoUrl)
+        .Add("videoName", &VideoCaching::videoName);
 }

@@ -18,6 +18,7 @@
 
 class VideoCaching : public Zelvane::Platform::Component {
 public:
+    static Zelvane::Platform::ComponentType Describe();
     static constexpr std::string_view BuildVideoUrl =
         "https://media.zelvane.example/calendar/Resources/calendar.mp4";
     static constexpr std::string_view BuildVideoName = "calendar.mp4";

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "platform/core/ComponentType.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
 #include "platform/media/Renderer.h"
@@ -57,4 +58,10 @@ void DissolveHandler::StartSequence(float end, float time) {
     _sequence->SetFacts({&gameObject(), "_DissolveAmount1", end, time, startDelay});
     _sequence->AppendInterval(startDelay)->Append(tween)->SetLink(*this);
     _sequence->Play();
+}
+
+Zelvane::Platform::ComponentType DissolveHandler::Describe() {
+    return ComponentTable<DissolveHandler>("DissolveHandler", "dissolves its renderer's picture in and out")
+        .Add("dissolveTime", &DissolveHandler::dissolveTime, FieldRange::AtLeast(0))
+        .Add("startDelay", &DissolveHandler::startDelay, FieldRange::AtLeast(0));
 }

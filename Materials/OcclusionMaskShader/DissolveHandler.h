@@ -16,6 +16,7 @@
 
 class DissolveHandler : public Zelvane::Platform::Component {
 public:
+    static Zelvane::Platform::ComponentType Describe();
     // The identifier of "_DissolveAmount1", looked up once.
     static const int DissolveAmount1;
 

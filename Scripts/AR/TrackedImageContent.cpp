@@ -1,5 +1,7 @@
 #include "Scripts/AR/TrackedImageContent.h"
 
+#include "Scripts/CalendarFields.h"
+#include "platform/core/ComponentType.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
@@ -131,6 +133,15 @@ void TrackedImageContent::LateUpdate() {
 ContentPlacement TrackedImageContent::PlacementNow() const {
     const Platform::Transform& root = _contentRoot->transform();
     return {*_contentRoot, root.position(), root.rotation(), Platform::StampOf(engine().time())};
+}
+
+Platform::ComponentType TrackedImageContent::Describe() {
+    return Platform::ComponentTable<TrackedImageContent>(
+               "TrackedImageContent", "places a recognised page's content on it and announces its picture")
+        .Add("trackedImageManager", &TrackedImageContent::trackedImageManager)
+        .Add("contentMap", &TrackedImageContent::contentMap)
+        .Add("positionSmoothSpeed", &TrackedImageContent::positionSmoothSpeed,
+             Platform::FieldRange::AtLeast(0));
 }
 
 } // namespace Zelvane::Calendar::AR

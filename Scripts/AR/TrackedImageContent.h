@@ -26,6 +26,7 @@ struct ContentPlacement {
 
 class TrackedImageContent : public Platform::Component {
 public:
+    static Platform::ComponentType Describe();
     Platform::Ref<Platform::AR::TrackedImageManager> trackedImageManager;
     TrackedImageContentMap* contentMap = nullptr;
     float positionSmoothSpeed = 10;

@@ -1,5 +1,7 @@
 #include "Scripts/AR/UIController.h"
 
+#include "platform/core/ComponentType.h"
+
 namespace Zelvane::Calendar::AR {
 
 void UIController::Awake() {
@@ -18,6 +20,14 @@ void UIController::OnImageFound(const Data::Picture& info) {
     context->SetTargetInfo(0, info);
     if (!ui->isPanelOpened) ui->ShowBottomPanel();
     if (info.hideInfo) ui->HideBottomPanel();
+}
+
+Platform::ComponentType UIController::Describe() {
+    return Platform::ComponentTable<UIController>("UIController",
+                                                  "fills and raises the panel for each picture found")
+        .Add("content", &UIController::content)
+        .Add("ui", &UIController::ui)
+        .Add("context", &UIController::context);
 }
 
 } // namespace Zelvane::Calendar::AR

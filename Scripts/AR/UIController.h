@@ -15,6 +15,7 @@ namespace Zelvane::Calendar::AR {
 
 class UIController : public Platform::Component {
 public:
+    static Platform::ComponentType Describe();
     Platform::Ref<TrackedImageContent> content;
     Platform::Ref<UITweener> ui;
     Platform::Ref<ContentManager> context;

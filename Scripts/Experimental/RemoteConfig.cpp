@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "Scripts/Deployment.h"
+#include "platform/core/ComponentType.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Errors.h"
 #include "platform/net/HttpService.h"
@@ -43,6 +44,11 @@ std::shared_ptr<const Configuration> RemoteConfig::GetConfig() {
         engine().log().Info(std::string("Unknown error: ") + error.what(), this);
     }
     return nullptr;
+}
+
+Zelvane::Platform::ComponentType RemoteConfig::Describe() {
+    return Zelvane::Platform::ComponentTable<RemoteConfig>("RemoteConfig",
+                                                           "asks the remote configuration service");
 }
 
 } // namespace Experimental

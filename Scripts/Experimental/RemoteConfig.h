@@ -16,6 +16,7 @@ namespace Experimental {
 
 class RemoteConfig : public Zelvane::Platform::Component {
 public:
+    static Zelvane::Platform::ComponentType Describe();
     // The deployment: the service's base address (absolute https URL, scheme and
     // host, no trailing slash) and the configuration state (a GUID in lowercase
     // hexadecimal, groups 8-4-4-4-12). Neither is a secret.

@@ -4,9 +4,13 @@
 #include <cmath>
 #include <string>
 
+#include "Scripts/ProgressBar/RadialProgress.h"
+#include "platform/core/ComponentType.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
+#include "platform/tween/TweenFields.h"
 #include "platform/tween/Tweens.h"
+#include "platform/ui/UiFields.h"
 
 namespace P = Zelvane::Platform;
 namespace Tweening = Zelvane::Platform::Tweening;
@@ -51,4 +55,20 @@ void RadialFill::OnProgressComplete() {
             })
             ->Play();
     engine().log().Info("Progress Complete TOTALLY", this);
+}
+
+Zelvane::Platform::ComponentType Zelvane::Calendar::RadialProgress::Describe() {
+    using Zelvane::Platform::FieldRange;
+    return Zelvane::Platform::ComponentTable<RadialProgress>("RadialProgress",
+                                                             "a ring filling to a percentage, with its text")
+        .Add("fillImage", &RadialFill::fillImage)
+        .Add("displayText", &RadialFill::displayText)
+        .Add("minValue", &RadialFill::minValue)
+        .Add("textTweenDuration", &RadialFill::textTweenDuration, FieldRange::AtLeast(0))
+        .Add("textEaseType", &RadialFill::textEaseType)
+        .Add("onProgressComplete", &RadialFill::onProgressComplete)
+        .Add("background", &RadialFill::background)
+        .Add("circle", &RadialFill::circle)
+        .Add("loadingText", &RadialFill::loadingText)
+        .Add("lerpTime", &RadialFill::lerpTime, FieldRange::Between(0, 1));
 }

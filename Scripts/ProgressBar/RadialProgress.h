@@ -5,6 +5,9 @@
 
 namespace Zelvane::Calendar {
 
-class RadialProgress : public ::RadialFill {};
+class RadialProgress : public ::RadialFill {
+public:
+    static Platform::ComponentType Describe();
+};
 
 } // namespace Zelvane::Calendar

@@ -1,5 +1,7 @@
 #include "Scripts/Remastering/ContentManager.h"
 
+#include "Scripts/CalendarFields.h"
+#include "platform/core/ComponentType.h"
 #include "platform/core/Errors.h"
 #include "platform/core/SceneObject.h"
 
@@ -127,6 +129,28 @@ void ContentManager::SetPictureDescription(const std::string& value) { SetText(p
 
 void ContentManager::SetSocialUrl(const std::string& value) {
     if (socialButton) socialButton->url = value;
+}
+
+Platform::ComponentType ContentManager::Describe() {
+    return Platform::ComponentTable<ContentManager>(
+               "ContentManager", "writes a picture's and its artist's texts into the panel")
+        .Add("data", &ContentManager::data)
+        .Add("gui", &ContentManager::gui)
+        .Add("artistPhoto", &ContentManager::artistPhoto)
+        .Add("artistName", &ContentManager::artistName)
+        .Add("artistCity", &ContentManager::artistCity)
+        .Add("artistDescription", &ContentManager::artistDescription)
+        .Add("socialButton", &ContentManager::socialButton)
+        .Add("maleSprite", &ContentManager::maleSprite)
+        .Add("femaleSprite", &ContentManager::femaleSprite)
+        .Add("pictureName", &ContentManager::pictureName)
+        .Add("picturePlace", &ContentManager::picturePlace)
+        .Add("pictureDescription", &ContentManager::pictureDescription)
+        .Operation<int>("SetTargetInfo", "ID", [](ContentManager& panel, int id) { panel.SetTargetInfo(id); })
+        .Operation("ShowPicturePanel", &ContentManager::ShowPicturePanel)
+        .Operation("HideCurrentTarget", &ContentManager::HideCurrentTarget)
+        .Operation("PreviousTarget", &ContentManager::PreviousTarget)
+        .Operation("NextTarget", &ContentManager::NextTarget);
 }
 
 } // namespace Zelvane::Calendar

@@ -22,6 +22,7 @@ namespace Zelvane::Calendar {
 
 class ContentManager : public Platform::Component {
 public:
+    static Platform::ComponentType Describe();
     using LabelRef = Platform::Ref<Platform::UI::RichTextLabel>;
 
     const CalendarManager* data = nullptr; // the legacy table, read only by the id path

@@ -5,10 +5,11 @@
 
 #include <CLI/CLI.hpp>
 
-#include "app/ClosestNames.h"
 #include "app/cli/BashCompletion.h"
 #include "app/cli/ConfigCommand.h"
 #include "app/cli/ContentCheckCommand.h"
+#include "app/cli/ContentFieldsCommand.h"
+#include "app/cli/ContentNewCommand.h"
 #include "app/cli/DemoCommand.h"
 #include "app/cli/HelpFormatter.h"
 #include "app/cli/JsonCommand.h"
@@ -16,6 +17,7 @@
 #include "app/cli/RunCommand.h"
 #include "app/cli/SceneTreeCommand.h"
 #include "app/cli/TrackCommand.h"
+#include "app/support/ClosestNames.h"
 
 namespace Zelvane::App {
 
@@ -25,6 +27,9 @@ std::vector<std::unique_ptr<Command>> MakeCommands() {
     commands.push_back(MakeRunCommand());
     commands.push_back(MakePreviewCommand());
     commands.push_back(MakeContentCheckCommand());
+    commands.push_back(MakeContentFieldsCommand());
+    commands.push_back(MakeContentNewCommand());
+
     commands.push_back(MakeSceneTreeCommand());
     commands.push_back(MakeJsonCommand());
     commands.push_back(MakeConfigCommand());

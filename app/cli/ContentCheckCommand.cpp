@@ -9,12 +9,12 @@
 
 #include <CLI/CLI.hpp>
 
-#include "app/AppSession.h"
 #include "app/cli/CommandLine.h"
 #include "app/cli/ContentReport.h"
 #include "app/content/ContentError.h"
 #include "app/content/ContentPackLoader.h"
 #include "app/content/PackCache.h"
+#include "app/session/AppSession.h"
 #include "app/timeline/Timeline.h"
 #include "platform/core/Math.h"
 #include "platform/vision/PageRating.h"
@@ -103,6 +103,10 @@ void DescribeText(const ContentPack& pack, const Platform::Vision::ReferenceLibr
     }
     out << "  " << pack.templates.size() << " templates:\n";
     for (const auto& [name, recipe] : pack.templates) out << "    " << name << "\n";
+    out << "  " << pack.scenes.size() << " scenes:\n";
+    for (std::size_t index = 0; index < pack.scenes.size(); ++index)
+        out << "    " << index << " " << pack.scenes[index].name << " ("
+            << std::filesystem::path(pack.scenes[index].file).lexically_relative(pack.root).string() << ")\n";
     out << "  " << pack.targets.size() << " printed targets:\n";
     for (const auto& target : pack.targets) {
         const auto* reference = ReferenceOf(references, target.TargetName);
@@ -118,8 +122,8 @@ void DescribeText(const ContentPack& pack, const Platform::Vision::ReferenceLibr
     out << "  legacy table: " << pack.calendar.Pictures.size() << " entries\n";
     if (pack.legacy) {
         out << "  legacy menu: " << pack.legacy->menu.titlesRu.size() << " pictures, "
-            << pack.legacy->menu.descriptionsRu.size() << " described, " << pack.legacy->labels.size()
-            << " label groups, " << pack.legacy->portraits.size() << " portraits\n";
+            << pack.legacy->menu.descriptionsRu.size() << " described, " << pack.legacy->portraits.size()
+            << " portraits\n";
         out << "  poems: " << pack.legacy->poems.size() << "\n";
     } else {
         out << "  legacy menu: none\n";
@@ -158,6 +162,7 @@ void DescribeJson(const ContentPack& pack, const Platform::Vision::ReferenceLibr
                            "}";
                 })
         << ",\"templates\":" << list(pack.templates, [&](const auto& entry) { return quoted(entry.first); })
+        << ",\"scenes\":" << list(pack.scenes, [&](const SceneFile& scene) { return quoted(scene.name); })
         << ",\"targets\":"
         << list(pack.targets,
                 [&](const auto& target) {
@@ -178,7 +183,6 @@ void DescribeJson(const ContentPack& pack, const Platform::Vision::ReferenceLibr
     if (pack.legacy)
         out << "{\"pictures\":" << pack.legacy->menu.titlesRu.size()
             << ",\"described\":" << pack.legacy->menu.descriptionsRu.size()
-            << ",\"labelGroups\":" << pack.legacy->labels.size()
             << ",\"portraits\":" << pack.legacy->portraits.size()
             << ",\"poems\":" << pack.legacy->poems.size() << "}";
     else
@@ -207,7 +211,9 @@ public:
     void Define(CLI::App& app) override {
         app.description("Reads a content pack (default: the bundled demo calendar) the way the app does\n"
                         "and prints what it holds: pictures, reference names with their templates,\n"
-                        "templates with their components, printed targets with how well the camera can\n"
+                        "templates with their components, the scenes (each built once, so a field that\n"
+                        "does not read is found), printed targets with how well the camera can\n"
+
                         "track each (0-100, with a warning on stderr for a poor one or one whose\n"
                         "texture repeats) and the smallest size at which it is recognised (in pixels\n"
                         "of a 640 px frame; at 40 cm, the printed width it needs and how far this\n"

@@ -5,9 +5,9 @@
 
 #include <CLI/CLI.hpp>
 
-#include "app/TextFile.h"
 #include "app/cli/CommandLine.h"
 #include "app/cli/OptionChecks.h"
+#include "app/support/TextFile.h"
 #include "json/JsonReader.h"
 #include "json/JsonWriter.h"
 

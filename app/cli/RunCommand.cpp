@@ -8,7 +8,7 @@
 
 #include "app/cli/CommandLine.h"
 #include "app/cli/SessionOptions.h"
-#include "app/scenario/ControlOperations.h"
+#include "app/content/AppComponentTypes.h"
 #include "app/scenario/ScenarioCommands.h"
 #include "app/scenario/ScenarioRun.h"
 
@@ -24,7 +24,7 @@ void ListScenarioCommands(std::ostream& out) {
         for (std::string line; std::getline(lines, line);) out << "  " << line << "\n";
     }
     out << "\nOperations for call OBJECT COMPONENT.OPERATION (see `zelvane scene tree` for the objects):\n";
-    for (const std::string& operation : ControlOperations::Standard().Names())
+    for (const std::string& operation : AppComponentTypes().OperationUsages())
         out << "  " << operation << "\n";
 }
 

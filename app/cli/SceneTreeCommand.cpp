@@ -5,52 +5,74 @@
 
 #include <CLI/CLI.hpp>
 
-#include "app/AppSession.h"
 #include "app/cli/CommandLine.h"
 #include "app/cli/OptionChecks.h"
+#include "app/content/AppComponentTypes.h"
 #include "app/content/ContentError.h"
 #include "app/content/ContentPackLoader.h"
-#include "app/scenario/ControlOperations.h"
+#include "app/session/AppSession.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
-#include "platform/stack/TypeName.h"
 
 namespace Zelvane::App {
 
 namespace {
 
-// Operations of this component apply to every object, so they are named once, not on each.
-constexpr const char* kAnyObject = "GameObject.";
-
-void PrintObject(const Platform::SceneObject& object, int depth, std::ostream& out) {
-    std::vector<Platform::Component*> components;
-    object.GetComponentsInChildren(components, true);
-    std::string types;
-    for (const Platform::Component* component : components) {
-        if (&component->gameObject() != &object) continue;
-        types += (types.empty() ? "" : ", ") +
-                 Platform::TypeName::Short(Platform::TypeName::Of(typeid(*component)));
-    }
-    const std::string indent(static_cast<std::size_t>(depth) * 2, ' ');
-    out << indent << object.Path() << (object.activeSelf() ? "" : " (inactive)");
-    if (!types.empty()) out << "  [" << types << "]";
-    out << "\n";
-    std::string calls;
-    const ControlOperations& operations = ControlOperations::Standard();
-    for (const std::string& name : operations.PlainNames()) {
-        const ControlOperation& operation = *operations.Find(name);
-        if (name.starts_with(kAnyObject) || !operation.hasComponent(object)) continue;
-        calls += (calls.empty() ? "" : ", ") + name + (operation.usage.empty() ? "" : " " + operation.usage);
-    }
-    if (!calls.empty()) out << indent << "    call: " << calls << "\n";
-    for (const Platform::SceneObject* child : object.children()) PrintObject(*child, depth + 1, out);
+// Each field of a component's table with the value it holds now, as a scene file would write it.
+void PrintFields(const Platform::Component& component, const std::string& indent, std::ostream& out) {
+    const Platform::ComponentType* type = AppComponentTypes().Of(component);
+    if (!type) return;
+    for (const Platform::FieldInfo& field : type->fields)
+        if (field.show)
+            out << indent << "    " << type->name << "." << field.name << ": " << field.show(component)
+                << "\n";
 }
 
-void PrintScene(AppSession& session, int index, std::ostream& out) {
+void PrintObject(const Platform::SceneObject& object, int depth, bool fields, std::ostream& out) {
+    const Platform::ComponentTypes& types = AppComponentTypes();
+    std::vector<Platform::Component*> components;
+    object.GetComponentsInChildren(components, true);
+    std::erase_if(components,
+                  [&](const Platform::Component* component) { return &component->gameObject() != &object; });
+    std::string names;
+    for (const Platform::Component* component : components)
+        names += (names.empty() ? "" : ", ") + types.NameOf(typeid(*component));
+    const std::string indent(static_cast<std::size_t>(depth) * 2, ' ');
+    out << indent << object.Path() << (object.activeSelf() ? "" : " (inactive)");
+    if (!names.empty()) out << "  [" << names << "]";
+    out << "\n";
+    if (fields) {
+        const Platform::Transform& placed = object.transform();
+        if (placed.localPosition() != Platform::Vector3())
+            out << indent
+                << "    position: " << Platform::FieldTraits<Platform::Vector3>::Show(placed.localPosition())
+                << "\n";
+        if (placed.localRotation() != Platform::Quaternion())
+            out << indent << "    rotation: "
+                << Platform::FieldTraits<Platform::Vector3>::Show(placed.localEulerAngles()) << "\n";
+        if (placed.localScale() != Platform::Vector3::One())
+            out << indent
+                << "    scale: " << Platform::FieldTraits<Platform::Vector3>::Show(placed.localScale())
+                << "\n";
+        for (const Platform::Component* component : components) PrintFields(*component, indent, out);
+    }
+    std::string calls;
+    for (const std::string& name : types.OperationNames()) {
+        const auto found = *types.FindOperation(name);
+        // Operations of every object are named once, in the help, not on each.
+        if (found.type->onEveryObject || !found.type->IsOn(object)) continue;
+        const std::string usage = found.operation->Usage();
+        calls += (calls.empty() ? "" : ", ") + name + (usage.empty() ? "" : " " + usage);
+    }
+    if (!calls.empty()) out << indent << "    call: " << calls << "\n";
+    for (const Platform::SceneObject* child : object.children()) PrintObject(*child, depth + 1, fields, out);
+}
+
+void PrintScene(AppSession& session, int index, bool fields, std::ostream& out) {
     session.Start(index);
     const Platform::Scene& scene = session.engine().scene();
     out << "scene " << index << " " << scene.name() << "\n";
-    for (const Platform::SceneObject* root : scene.RootObjects()) PrintObject(*root, 1, out);
+    for (const Platform::SceneObject* root : scene.RootObjects()) PrintObject(*root, 1, fields, out);
 }
 
 class SceneTree final : public Command {
@@ -73,6 +95,9 @@ public:
             ->check(WholeNumberIn(0, 1000));
         app.add_option("--content", _content, "content pack folder (default: the bundled demo calendar)")
             ->type_name("DIR");
+        app.add_flag("--fields", _fields,
+                     "under each object, every field of its components with the value it\n"
+                     "holds once the scene is open, as a scene file writes it");
     }
 
     int Execute(std::ostream& out, std::ostream& err) override {
@@ -92,12 +117,12 @@ public:
                                  known + ")");
             }
             if (_index) {
-                PrintScene(session, *_index, out);
+                PrintScene(session, *_index, _fields, out);
                 return 0;
             }
             for (int index = 0; engine.HasScene(index); ++index) {
                 if (index > 0) out << "\n";
-                PrintScene(session, index, out);
+                PrintScene(session, index, _fields, out);
             }
             return 0;
         } catch (const ContentError& error) {
@@ -109,6 +134,7 @@ public:
 private:
     std::optional<int> _index;
     std::optional<std::string> _content;
+    bool _fields = false;
 };
 
 } // namespace

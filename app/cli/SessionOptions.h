@@ -9,7 +9,7 @@
 #include <ostream>
 #include <string>
 
-#include "app/AppSession.h"
+#include "app/session/AppSession.h"
 
 namespace CLI {
 class App;

@@ -16,7 +16,6 @@
 #include "app/cli/OptionChecks.h"
 #include "app/content/ContentError.h"
 #include "app/content/ContentPackLoader.h"
-#include "app/scenes/MainScene.h"
 #include "app/timeline/Timeline.h"
 #include "platform/media/MediaException.h"
 #include "platform/render/RenderException.h"
@@ -28,6 +27,9 @@
 namespace Zelvane::App {
 
 namespace {
+
+// The scene `--film` draws (the demo pack's scenes/camera-view.yaml).
+constexpr const char* kCameraView = "Camera View";
 
 using namespace Platform::Vision;
 
@@ -137,7 +139,12 @@ public:
         _session->engine().screen().width = first.cols;
         _session->engine().screen().height = first.rows;
         _session->frameTime = static_cast<float>(1 / backend.source().FrameRate().value_or(30));
-        _session->Start(kCameraViewSceneBuildIndex);
+        // The camera's view alone: the tracking service and the content it places, no UI.
+        const auto view = pack.SceneIndex(kCameraView);
+        if (!view)
+            throw ContentError((pack.root / "pack.yaml").string(), 0, "scenes",
+                               std::string("lists no scene named ") + kCameraView + ", which --film draws");
+        _session->Start(*view);
     }
     ~Film() { _timeline.RemoveListener(_warnings); }
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "app/AppSession.h"
 #include "app/cli/Command.h"
+#include "app/session/AppSession.h"
 
 namespace CLI {
 class Option;

@@ -1,6 +1,6 @@
 #pragma once
 // Everything a content pack holds once loaded: the data assets, sprites, content
-// templates and the content map. Records live here, at stable addresses, for the
+// templates, the content map, the scenes and their texts. Records live here, at stable addresses, for the
 // whole run; scenes refer to them by plain pointer.
 
 #include <deque>
@@ -14,19 +14,13 @@
 #include "Scripts/Experimental/Picture.h"
 #include "Scripts/Experimental/Target.h"
 #include "app/content/LegacyContentLoader.h"
+#include "app/content/PackTexts.h"
+#include "app/content/SceneFile.h"
 #include "platform/core/Assets.h"
 #include "platform/core/Template.h"
 #include "platform/media/Material.h"
 
 namespace Zelvane::App {
-
-// One page of the first-launch onboarding pager.
-struct OnboardingPage {
-    std::string name;
-    std::string title;
-    std::string text;   // rich text; links are tappable
-    bool links = false; // the links page, which the remote configuration may switch off
-};
 
 struct ContentPack {
     std::filesystem::path root;
@@ -41,11 +35,19 @@ struct ContentPack {
     Calendar::AR::TrackedImageContentMap contentMap;
     Calendar::CalendarManager calendar;
     std::map<std::string, Platform::SpriteRef> sprites; // by path relative to the pack
-    std::vector<Platform::AudioClipRef> audioTracks;    // the sound player's tracks, in order
-    std::vector<OnboardingPage> onboarding;             // in order; empty when the pack has none
+    std::vector<SceneFile> scenes;                      // by build index
+    PackTexts texts;                                    // what the scenes show, per language
     // The legacy menu's tables and the poems (menu.yaml, poems.yaml), when the pack has them.
     std::optional<LegacyContent> legacy;
+    // The build index of the scene named `sceneName`, or none.
+    std::optional<int> SceneIndex(const std::string& sceneName) const {
+        for (std::size_t index = 0; index < scenes.size(); ++index)
+            if (scenes[index].name == sceneName) return static_cast<int>(index);
+        return std::nullopt;
+    }
+
     // Materials shared by the surfaces that name them, made on first mention.
+
     mutable std::map<std::string, std::shared_ptr<Platform::Material>> materials;
 };
 

@@ -3,12 +3,19 @@
 #include <functional>
 #include <set>
 
+#include "app/content/AppComponentTypes.h"
 #include "app/content/AudioFile.h"
+#include "app/content/AuthoredObject.h"
+#include "app/content/PackAssets.h"
+#include "app/content/PackRecords.h"
+#include "app/content/SceneBuilder.h"
 #include "app/content/SpriteFile.h"
+#include "app/content/YamlFieldReader.h"
 #include "app/content/YamlFields.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
 #include "platform/image/ImageDecoder.h"
+#include "platform/input/SystemLanguage.h"
 #include "platform/vision/ReferenceLibrary.h"
 
 namespace Zelvane::App {
@@ -18,39 +25,6 @@ using Calendar::Data::Enums;
 using Calendar::Data::Picture;
 
 namespace {
-
-template <class Enum>
-Enum ParseEnum(const YamlFields& fields, const std::string& field, Enum fallback,
-               const std::vector<std::pair<const char*, Enum>>& names) {
-    const std::optional<std::string> text = fields.NullableText(field);
-    if (!text) return fallback;
-    std::string known;
-    for (const auto& [name, value] : names) {
-        if (*text == name) return value;
-        known += (known.empty() ? "" : ", ") + std::string(name);
-    }
-    fields.Fail(field, "'" + *text + "' is not one of " + known);
-}
-
-const std::vector<std::pair<const char*, Enums::Sex>> kSexes = {
-    {"Male", Enums::Sex::Male}, {"Female", Enums::Sex::Female}, {"Arist", Enums::Sex::Arist}};
-
-const std::vector<std::pair<const char*, Enums::SocialMedia>> kNetworks = {
-    {"Instagram", Enums::SocialMedia::Instagram},   {"Vk", Enums::SocialMedia::Vk},
-    {"Facebook", Enums::SocialMedia::Facebook},     {"Twitter", Enums::SocialMedia::Twitter},
-    {"Deviantart", Enums::SocialMedia::Deviantart}, {"Artstation", Enums::SocialMedia::Artstation}};
-
-const std::vector<std::pair<const char*, Enums::Month>> kMonths = {
-    {"None", Enums::Month::None},         {"January", Enums::Month::January},
-    {"February", Enums::Month::February}, {"March", Enums::Month::March},
-    {"April", Enums::Month::April},       {"May", Enums::Month::May},
-    {"June", Enums::Month::June},         {"July", Enums::Month::July},
-    {"August", Enums::Month::August},     {"September", Enums::Month::September},
-    {"October", Enums::Month::October},   {"November", Enums::Month::November},
-    {"December", Enums::Month::December}};
-
-// A reference to a record whose own fault was reported: the referring item is skipped quietly.
-struct AlreadyReported {};
 
 // What templates may build, counted as their trees are read, so aliases that repeat
 // a branch count every time they do: a few hundred bytes of nested aliases could
@@ -78,6 +52,19 @@ struct TemplateBudget {
     }
 };
 
+// The same for a scene file.
+struct SceneBudget {
+    const YamlFields& scene;
+    int partsLeft;
+
+    void Take() {
+        if (--partsLeft < 0)
+            scene.Fail(
+                "", "builds more than " + std::to_string(kMostPartsPerTemplate) +
+                        " objects and components once its aliases are expanded (the most a scene may build)");
+    }
+};
+
 // Marks a record faulty while it is read, unless the read gets to its end.
 class BadUntilRead {
 public:
@@ -93,10 +80,39 @@ private:
     mutable bool _read = false;
 };
 
+// A record of a data file names no objects and reads its assets itself.
+const AuthoringContext kRecordContext;
+
+// What a template's fields name: the pack's assets, and objects below the one that names them.
+std::shared_ptr<const AuthoringContext> TemplateContext(ContentPack& pack, ImageCheck images) {
+    auto assets = std::make_shared<PackAssets>(pack, nullptr, images);
+    auto context = std::make_shared<AuthoringContext>();
+    context->types = &AppComponentTypes();
+    context->asset = [assets](std::type_index type, YamlFieldReader& reader) {
+        return assets->Find(type, reader);
+    };
+    // Its own name is the object itself (a root's component naming the root), else one below it.
+    context->object = [](const std::string& name, Platform::SceneObject& from) {
+        return name == from.name() ? &from : from.FindChild(name);
+    };
+    context->missingObject = [](const std::string&, Platform::SceneObject&) {
+        return std::string(" under this one");
+    };
+    return context;
+}
+
 class PackReader {
 public:
-    PackReader(ContentPack& pack, const ComponentFactories& factories, ImageCheck images)
-        : _pack(pack), _factories(factories), _images(images) {}
+    PackReader(ContentPack& pack, ImageCheck images)
+        : _pack(pack), _images(images),
+          _assets(
+              pack, [this](const std::string& record) { return _faulty.contains(record); }, images),
+          _templateContext(TemplateContext(pack, images)) {
+        _recordContext.types = &AppComponentTypes();
+        _recordContext.asset = [this](std::type_index type, YamlFieldReader& reader) {
+            return _assets.Find(type, reader);
+        };
+    }
 
     YamlFields Open(const std::string& fileName, bool required) {
         const std::filesystem::path path = _pack.root / fileName;
@@ -113,49 +129,69 @@ public:
         return fields;
     }
 
-    // A file of the pack that `field` names, checked to lie inside the pack and to exist.
-    std::filesystem::path PackFile(const YamlFields& fields, const std::string& field,
-                                   const std::string& relative, const char* kind) {
-        const std::filesystem::path inside = std::filesystem::path(relative).lexically_normal();
-        if (inside.is_absolute() || inside.empty() || *inside.begin() == "..")
-            fields.Fail(field, "'" + relative + "' lies outside the content pack");
-        std::filesystem::path path = _pack.root / inside;
-        if (!std::filesystem::is_regular_file(path))
-            fields.Fail(field, std::string(kind) + " file '" + relative + "' not found");
-        return path;
-    }
-
-    Platform::SpriteRef Sprite(const YamlFields& fields, const std::string& field) {
-        const std::optional<std::string> named = fields.NullableText(field);
-        if (!named) return nullptr;
-        const std::string& relative = *named;
-        if (auto found = _pack.sprites.find(relative); found != _pack.sprites.end()) return found->second;
-        const std::filesystem::path path = PackFile(fields, field, relative, "image");
-        try {
-            auto sprite = ReadSpriteFile(path, path.stem().string(), _images);
-            _pack.sprites[relative] = sprite;
-            return sprite;
-        } catch (const Platform::ImageDecodeError& error) {
-            fields.Fail(field, "'" + relative + "' cannot be decoded: " + error.reason());
-        }
-    }
-
-    Platform::AudioClipRef Audio(const YamlFields& fields, const std::string& field,
-                                 const std::string& relative) {
-        const std::filesystem::path path = PackFile(fields, field, relative, "audio");
-        try {
-            return ReadAudioClipFile(path, path.stem().string());
-        } catch (const std::exception& error) {
-            fields.Fail(field, "'" + relative + "' is " + error.what());
-        }
-    }
-
     void ReadIndex() {
         const YamlFields index = Open("pack.yaml", true);
-        index.RejectUnknown({"name", "audioTracks"});
+        index.RejectUnknown({"name", "scenes"});
         _pack.name = index.RequiredText("name");
-        for (const std::string& track : index.TextList("audioTracks"))
-            Recorded([&] { _pack.audioTracks.push_back(Audio(index, "audioTracks", track)); });
+        YamlFieldReader scenes(index, "scenes", kRecordContext, nullptr);
+        scenes.Each([this](Platform::FieldReader& element) {
+            const std::string relative = element.Word();
+            _assets.File(relative, "scene", element);
+            _sceneFiles.push_back(relative);
+        });
+    }
+
+    // The scene files pack.yaml lists, read once the records they name are.
+    void ReadScenes() {
+        for (const std::string& relative : _sceneFiles)
+            Recorded([&] {
+                const YamlFields document = Open(relative, true);
+                SceneBudget budget{document, kMostPartsPerTemplate};
+                const AuthoredTreeLimits limits{[&budget] { budget.Take(); }, kDeepestObjects,
+                                                [&document] {
+                                                    document.Fail("", "nests objects deeper than " +
+                                                                          std::to_string(kDeepestObjects) +
+                                                                          " levels");
+                                                }};
+                SceneFile scene = SceneFile::Read(document, limits, _templateContext);
+                // Built once, waking nothing, so a field that does not read fails the load.
+                Platform::Engine scratch;
+                scratch.log().setEchoToStderr(false);
+                BuildScene(scene, _pack, scratch.scene(),
+                           {_pack.texts.defaultLanguage, nullptr, false,
+                            [this](const std::string& record) { return _faulty.contains(record); }});
+                _pack.scenes.push_back(std::move(scene));
+            });
+    }
+
+    void ReadTexts() {
+        const YamlFields file = Open("texts.yaml", false);
+        file.RejectUnknown({"languages", "default", "texts"});
+        PackTexts& texts = _pack.texts;
+        texts.defaultLanguage = file.Text("default", "ru");
+        std::set<std::string> shown = {texts.defaultLanguage};
+        const YamlFields languages = file.Mapping("languages");
+        for (const std::string& system : languages.Keys()) {
+            const auto language = Platform::ParseSystemLanguage(system);
+            if (!language) languages.Fail(system, "'" + system + "' is no system language");
+            texts.languages[*language] = languages.RequiredText(system);
+            shown.insert(texts.languages[*language]);
+        }
+        const YamlFields all = file.Mapping("texts");
+        for (const std::string& key : all.Keys())
+            Recorded([&] {
+                const BadUntilRead mark(_faulty, "text:" + key);
+                const YamlFields translations = all.Mapping(key);
+                std::map<std::string, std::string> text;
+                for (const std::string& language : translations.Keys())
+                    text[language] = translations.RequiredText(language);
+                for (const std::string& language : shown)
+                    if (!text.contains(language))
+                        all.Fail(key,
+                                 "has no '" + language + "' text, and a phone may be shown that language");
+                texts.texts[key] = std::move(text);
+                mark.Read();
+            });
     }
 
     void ReadArtists() {
@@ -165,34 +201,12 @@ public:
             Recorded([&] {
                 const std::string id = item.RequiredText("id");
                 const BadUntilRead mark(_faulty, id);
-                item.RejectUnknown(
-                    {"id", "firstName", "lastName", "city", "sex", "photo", "socialMedia", "description"});
                 if (_pack.artistsById.contains(id)) item.Fail("id", "artist '" + id + "' is defined twice");
-                Artist& artist = _pack.artists.emplace_back();
-                artist.FirstName = item.RequiredText("firstName");
-                artist.LastName = item.Text("lastName");
-                artist.City = item.Text("city");
-                artist.Sex = ParseEnum(item, "sex", Enums::Sex::Female, kSexes);
-                artist.Photo = Sprite(item, "photo");
-                artist.Description = item.Text("description");
-                const YamlFields links = item.Mapping("socialMedia");
-                for (const auto& [network, value] : kNetworks)
-                    if (links.Has(network)) artist.SocialMedia[value] = links.NullableText(network);
-                links.RejectUnknown({"Instagram", "Vk", "Facebook", "Twitter", "Deviantart", "Artstation"});
-                _pack.artistsById[id] = &artist;
+                ArtistEntry entry;
+                ReadEntry(ArtistFields(), item, _recordContext, entry);
+                _pack.artistsById[id] = &_pack.artists.emplace_back(std::move(entry));
                 mark.Read();
             });
-    }
-
-    const Artist* ArtistRef(const YamlFields& item, const std::string& field, bool required) {
-        const std::optional<std::string> id = required ? item.RequiredText(field) : item.NullableText(field);
-        if (!id) return nullptr;
-        const auto found = _pack.artistsById.find(*id);
-        if (found == _pack.artistsById.end()) {
-            if (_faulty.contains(*id) || _faulty.contains("file:artists")) throw AlreadyReported{};
-            item.Fail(field, "unknown artist '" + *id + "'");
-        }
-        return found->second;
     }
 
     void ReadPictures() {
@@ -202,24 +216,11 @@ public:
             Recorded([&] {
                 const std::string id = item.RequiredText("id");
                 const BadUntilRead mark(_faulty, "picture:" + id);
-                item.RejectUnknown({"id", "artist", "headline", "place", "description", "year", "month",
-                                    "image", "hideInfo", "video", "audio"});
                 if (_pack.picturesById.contains(id)) item.Fail("id", "picture '" + id + "' is defined twice");
-                Picture& picture = _pack.pictures.emplace_back();
-                picture.Artist = ArtistRef(item, "artist", true);
-                picture.Headline = item.Text("headline");
-                picture.Place = item.Text("place");
-                picture.Description = item.Text("description");
-                picture.Year = item.Integer("year", 0);
-                picture.Month = ParseEnum(item, "month", Enums::Month::None, kMonths);
-                picture.Image = Sprite(item, "image");
-                picture.hideInfo = item.Boolean("hideInfo", false);
-                if (auto video = item.NullableText("video"))
-                    picture.VideoClip =
-                        std::make_shared<Platform::VideoClip>(Platform::VideoClip{*video, *video, 0});
-                if (const auto audio = item.NullableText("audio"))
-                    picture.AudioClip = Audio(item, "audio", *audio);
-                _pack.picturesById[id] = &picture;
+                PictureEntry entry;
+                ReadEntry(PictureFields(), item, _recordContext, entry);
+                if (!entry.Artist) item.Fail("artist", "is required");
+                _pack.picturesById[id] = &_pack.pictures.emplace_back(std::move(entry));
                 mark.Read();
             });
     }
@@ -229,10 +230,8 @@ public:
         file.RejectUnknown({"targets"});
         for (const YamlFields& item : Items(file, "targets"))
             Recorded([&] {
-                item.RejectUnknown({"name", "image", "size"});
-                Calendar::Data::Target& target = _pack.targets.emplace_back();
-                target.TargetName = item.RequiredText("name");
-                target.Image = Sprite(item, "image");
+                Calendar::Data::Target target;
+                ReadEntry(TargetFields(), item, _recordContext, target);
                 if (target.Image && std::min(target.Image->width, target.Image->height) <
                                         Platform::Vision::ReferenceLibrary::kSmallestSide)
                     item.Fail("image", "'" + item.Text("image") + "' is " +
@@ -241,50 +240,11 @@ public:
                                            " pixels, too small to track (a printed target needs " +
                                            std::to_string(Platform::Vision::ReferenceLibrary::kSmallestSide) +
                                            " on each side)");
-                target.TargetSize = item.Float("size", 0);
-                // The printed width places the page in metres: a page needs one.
-                if (target.TargetSize <= 0 && (target.Image || item.Has("size")))
-                    item.Fail("size", item.Has("size") ? "must be above 0 (the printed width in metres)"
-                                                       : "is required (the printed width in metres)");
+                // The printed width places the page in metres: a page with an image needs one.
+                if (target.Image && !item.Has("size"))
+                    item.Fail("size", "is required (the printed width in metres)");
+                _pack.targets.push_back(std::move(target));
             });
-    }
-
-    // One object of a template tree: placement, active flag, components, children.
-    std::function<void(Platform::SceneObject&)> ReadObjectBuild(const YamlFields& item,
-                                                                TemplateBudget& budget, int depth) {
-        budget.Take();
-        if (depth > kDeepestObjects)
-            budget.recipe.Fail("",
-                               "nests objects deeper than " + std::to_string(kDeepestObjects) + " levels");
-        std::vector<ComponentBuilder> components;
-        for (const YamlFields& component : item.Sequence("components")) {
-            budget.Take();
-            components.push_back(_factories.Make(component, _pack));
-        }
-        struct Child {
-            std::string name;
-            Platform::Vector3 position, rotation, scale;
-            bool active;
-            std::function<void(Platform::SceneObject&)> build;
-        };
-        std::vector<Child> children;
-        for (const YamlFields& child : item.Sequence("objects")) {
-            child.RejectUnknown({"name", "position", "rotation", "scale", "active", "components", "objects"});
-            children.push_back({child.RequiredText("name"), child.Vector("position", {}),
-                                child.Vector("rotation", {}), child.Vector("scale", Platform::Vector3::One()),
-                                child.Boolean("active", true), ReadObjectBuild(child, budget, depth + 1)});
-        }
-        // Children first, so an object's components can refer to the objects below it.
-        return [components, children](Platform::SceneObject& object) {
-            for (const Child& child : children) {
-                Platform::SceneObject& made = object.scene().CreateObject(child.name, &object, child.active);
-                made.transform().setLocalPosition(child.position);
-                made.transform().setLocalEulerAngles(child.rotation);
-                made.transform().setLocalScale(child.scale);
-                child.build(made);
-            }
-            for (const ComponentBuilder& add : components) add(object);
-        };
     }
 
     void ReadTemplates() {
@@ -292,33 +252,27 @@ public:
         file.RejectUnknown({"templates"});
         for (const YamlFields& item : Items(file, "templates"))
             Recorded([&] {
-                auto recipe = std::make_shared<Platform::Template>();
-                recipe->name = item.RequiredText("name");
-                const BadUntilRead mark(_faulty, "template:" + recipe->name);
-                item.RejectUnknown(
-                    {"name", "position", "rotation", "scale", "active", "components", "objects"});
-                if (_pack.templates.contains(recipe->name))
-                    item.Fail("name", "template '" + recipe->name + "' is defined twice");
-                recipe->localPosition = item.Vector("position", {});
-                recipe->localRotation = Platform::Quaternion::Euler(item.Vector("rotation", {}));
-                recipe->localScale = item.Vector("scale", Platform::Vector3::One());
-                recipe->active = item.Boolean("active", true);
-                TemplateBudget budget{item, kMostPartsPerTemplate, _packPartsLeft};
-                recipe->build = ReadObjectBuild(item, budget, 0);
-                CheckBuilds(*recipe);
-                _pack.templates[recipe->name] = recipe;
+                const std::string name = item.RequiredText("name");
+                const BadUntilRead mark(_faulty, "template:" + name);
+                if (_pack.templates.contains(name))
+                    item.Fail("name", "template '" + name + "' is defined twice");
+                auto recipe = ReadTemplate(item);
+                _pack.templates[name] = recipe;
                 mark.Read();
             });
     }
 
-    // Builds the template once, inactive, in a scratch engine: every reference a
-    // component makes into the tree is resolved now, so a bad one fails the load.
-    static void CheckBuilds(const Platform::Template& recipe) {
-        Platform::Engine scratch;
-        scratch.log().setEchoToStderr(false);
-        Platform::Template dryRun = recipe;
-        dryRun.active = false;
-        scratch.scene().Instantiate(dryRun);
+    // One template, its tree bounded and its fields checked by building it once.
+    std::shared_ptr<Platform::Template> ReadTemplate(const YamlFields& item) {
+        TemplateBudget budget{item, kMostPartsPerTemplate, _packPartsLeft};
+        const AuthoredTreeLimits limits{[&budget] { budget.Take(); }, kDeepestObjects,
+                                        [&item] {
+                                            item.Fail("", "nests objects deeper than " +
+                                                              std::to_string(kDeepestObjects) + " levels");
+                                        }};
+        auto recipe = MakeTemplate(item, AppComponentTypes(), limits, _templateContext);
+        CheckTemplateBuilds(*recipe);
+        return recipe;
     }
 
     void ReadContentMap() {
@@ -327,43 +281,9 @@ public:
         auto& entries = _pack.contentMap.entries.emplace();
         for (const YamlFields& item : Items(file, "entries"))
             Recorded([&] {
-                item.RejectUnknown({"referenceImageName", "template", "picture"});
                 Calendar::AR::TrackedImageContentMap::Entry entry;
-                entry.ReferenceImageName = item.RequiredText("referenceImageName");
-                if (auto name = item.NullableText("template")) {
-                    const auto found = _pack.templates.find(*name);
-                    if (found == _pack.templates.end()) {
-                        if (_faulty.contains("template:" + *name) || _faulty.contains("file:templates"))
-                            throw AlreadyReported{};
-                        item.Fail("template", "unknown template '" + *name + "'");
-                    }
-                    entry.ContentTemplate = found->second;
-                }
-                if (auto id = item.NullableText("picture")) {
-                    const auto found = _pack.picturesById.find(*id);
-                    if (found == _pack.picturesById.end()) {
-                        if (_faulty.contains("picture:" + *id) || _faulty.contains("file:pictures"))
-                            throw AlreadyReported{};
-                        item.Fail("picture", "unknown picture '" + *id + "'");
-                    }
-                    entry.Picture = found->second;
-                }
+                ReadEntry(ContentMapFields(), item, _recordContext, entry);
                 entries.push_back(std::move(entry));
-            });
-    }
-
-    void ReadOnboarding() {
-        const YamlFields file = Open("onboarding.yaml", false);
-        file.RejectUnknown({"pages"});
-        bool linksSeen = false;
-        for (const YamlFields& item : Items(file, "pages"))
-            Recorded([&] {
-                item.RejectUnknown({"name", "title", "text", "links"});
-                OnboardingPage page{item.RequiredText("name"), item.Text("title"), item.Text("text"),
-                                    item.Boolean("links", false)};
-                if (page.links && std::exchange(linksSeen, true))
-                    item.Fail("links", "only one page can be the links page");
-                _pack.onboarding.push_back(std::move(page));
             });
     }
 
@@ -372,28 +292,11 @@ public:
         file.RejectUnknown({"pictures"});
         for (const YamlFields& item : Items(file, "pictures"))
             Recorded([&] {
-                item.RejectUnknown({"id", "artist", "name", "picturePlace", "artistPhoto", "artistName",
-                                    "pictureImage", "artistInstagram", "artistCity", "sex",
-                                    "pictureDescription", "artistDescription"});
-                const int id = item.Integer("id", -1);
-                if (!item.Has("id")) item.Fail("id", "is required");
-                if (_pack.calendar.Pictures.contains(id))
-                    item.Fail("id", "id " + std::to_string(id) + " is defined twice");
-                Calendar::CalendarManager::Picture record;
-                record.artistInfo = ArtistRef(item, "artist", false);
-                const YamlFields names = item.Mapping("name");
-                for (const std::string& language : names.Keys())
-                    record.name[language] = names.NullableText(language);
-                record.picturePlace = item.Text("picturePlace");
-                record.artistPhoto = Sprite(item, "artistPhoto");
-                record.artistName = item.Text("artistName");
-                record.pictureImage = Sprite(item, "pictureImage");
-                record.artistInstagram = item.NullableText("artistInstagram");
-                record.artistCity = item.Text("artistCity");
-                record.sex = ParseEnum(item, "sex", Enums::Sex::Male, kSexes);
-                record.pictureDescription = item.Text("pictureDescription");
-                record.artistDescription = item.Text("artistDescription");
-                _pack.calendar.Pictures[id] = std::move(record);
+                CalendarEntry entry;
+                ReadEntry(CalendarFields(), item, _recordContext, entry);
+                if (_pack.calendar.Pictures.contains(entry.id))
+                    item.Fail("id", "id " + std::to_string(entry.id) + " is defined twice");
+                _pack.calendar.Pictures[entry.id] = std::move(entry);
             });
     }
 
@@ -450,12 +353,15 @@ private:
     }
 
     ContentPack& _pack;
-    const ComponentFactories& _factories;
     ImageCheck _images;
+    PackAssets _assets;
+    AuthoringContext _recordContext; // a data file's entries name assets, and no objects
+    std::shared_ptr<const AuthoringContext> _templateContext;
     std::vector<ContentError> _problems;
     std::set<std::string> _faulty; // artist ids, "picture:ID" and "template:NAME" whose reading failed
     int _packPartsLeft = kMostPartsPerPack;
     std::string _currentFile; // the file being read, for faults that do not name one
+    std::vector<std::string> _sceneFiles;
 };
 
 } // namespace
@@ -466,7 +372,7 @@ std::unique_ptr<ContentPack> ContentPackLoader::Load(const std::filesystem::path
         throw ContentError(folder.string(), 0, "", "is not a content pack folder");
     auto pack = std::make_unique<ContentPack>();
     pack->root = folder;
-    PackReader reader(*pack, _factories, images);
+    PackReader reader(*pack, images);
     reader.Recorded([&] { reader.ReadIndex(); });
     reader.RecordedFile("artists", [&] { reader.ReadArtists(); });
     reader.RecordedFile("pictures", [&] { reader.ReadPictures(); });
@@ -474,8 +380,9 @@ std::unique_ptr<ContentPack> ContentPackLoader::Load(const std::filesystem::path
     reader.RecordedFile("templates", [&] { reader.ReadTemplates(); });
     reader.Recorded([&] { reader.ReadContentMap(); });
     reader.Recorded([&] { reader.ReadCalendar(); });
-    reader.Recorded([&] { reader.ReadOnboarding(); });
-    reader.Recorded([&] { reader.ReadLegacy(); });
+    reader.RecordedFile("legacy", [&] { reader.ReadLegacy(); });
+    reader.Recorded([&] { reader.ReadTexts(); });
+    reader.ReadScenes();
     if (!reader.problems().empty()) throw ContentProblems(reader.problems());
     return pack;
 }
@@ -490,6 +397,16 @@ std::filesystem::path DefaultContentFolder() {
         if (std::filesystem::is_regular_file(installed / "pack.yaml", failure)) return installed;
     }
     return ZELVANE_SOURCE_CONTENT;
+}
+
+std::filesystem::path StarterContentFolder() {
+    std::error_code failure;
+    const auto program = std::filesystem::read_symlink("/proc/self/exe", failure);
+    if (!failure) {
+        auto installed = (program.parent_path() / ZELVANE_INSTALLED_STARTER).lexically_normal();
+        if (std::filesystem::is_regular_file(installed / "pack.yaml", failure)) return installed;
+    }
+    return ZELVANE_SOURCE_STARTER;
 }
 
 } // namespace Zelvane::App

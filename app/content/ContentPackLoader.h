@@ -1,20 +1,20 @@
 #pragma once
 // Reads a content pack folder:
-//   pack.yaml          name of the pack
+//   pack.yaml          name of the pack, the scene files by build index
 //   artists.yaml       artists (id, names, city, sex, photo, socialMedia, description)
 //   pictures.yaml      pictures (id, artist, headline, place, description, year, month, image, ...)
 //   targets.yaml       printed image targets (name, image, size)
 //   templates.yaml     content templates: object trees with components
 //   content-map.yaml   reference image name -> template and picture
 //   calendar.yaml      optional legacy id-keyed table
-//   onboarding.yaml    optional first-launch pages (name, title, text, links)
+//   texts.yaml         optional: the texts the scenes show, per language
+//   scenes/*.yaml      the scenes (SceneFile.h)
 //   menu.yaml, poems.yaml   optional: the legacy menu's tables and the poems
 // Any fault is a ContentError naming file, line and field.
 
 #include <filesystem>
 #include <memory>
 
-#include "app/content/ComponentFactories.h"
 #include "app/content/ContentPack.h"
 #include "app/content/SpriteFile.h"
 
@@ -22,18 +22,14 @@ namespace Zelvane::App {
 
 class ContentPackLoader {
 public:
-    explicit ContentPackLoader(const ComponentFactories& factories = ComponentFactories::Standard())
-        : _factories(factories) {}
-
     std::unique_ptr<ContentPack> Load(const std::filesystem::path& folder,
                                       ImageCheck images = ImageCheck::Header) const;
-
-private:
-    const ComponentFactories& _factories;
 };
 
 // The bundled demo pack's folder: $ZELVANE_CONTENT when set, else the pack installed with
 // the program (found from where the program is), else the one in the source tree.
 std::filesystem::path DefaultContentFolder();
+// The pack `zelvane content new` copies: the one installed with the program, else the source tree's.
+std::filesystem::path StarterContentFolder();
 
 } // namespace Zelvane::App

@@ -49,8 +49,7 @@ public:
 
     void ReadMenu(LegacyContent& content) {
         const YamlFields file = Open(kMenuFile);
-        file.RejectUnknown({"labels", "pictures"});
-        ReadLabels(file.Mapping("labels"), content);
+        file.RejectUnknown({"pictures"});
 
         Tables& menu = content.menu;
         for (auto* table : {&menu.titlesRu, &menu.titlesEng, &menu.authorNamesRu, &menu.authorNamesEng})
@@ -127,19 +126,6 @@ public:
     }
 
 private:
-    void ReadLabels(const YamlFields& labels, LegacyContent& content) const {
-        labels.RejectUnknown({"Page1", "Page2", "Page3", "menu", "menu1", "menu2", "menu3"});
-        for (const char* group : LegacyContent::kLabelGroups) {
-            if (!labels.Has(group)) continue;
-            LegacyContent::LabelTexts& texts = content.labels[group];
-            for (const YamlFields& label : labels.Sequence(group)) {
-                label.RejectUnknown({"ru", "eng"});
-                texts.ru.push_back(label.RequiredText("ru"));
-                texts.eng.push_back(label.RequiredText("eng"));
-            }
-        }
-    }
-
     static int Number(const YamlFields& item, int last, std::set<int>& seen) {
         if (!item.Has("number")) item.Fail("number", "is required");
         const int number = item.Integer("number", 0);

@@ -1,6 +1,6 @@
 #pragma once
 // Reads the legacy screens' content of a content pack folder:
-//   menu.yaml    label group texts (ru, eng) and the menu's own pictures 1 to 33:
+//   menu.yaml    the menu's own pictures 1 to 33:
 //                title and author in both languages, portrait; for 1 to 24 also
 //                the Russian description and biography and the artist's link
 //   poems.yaml   the 24 poems of the typewriter, numbers 1 to 24
@@ -22,15 +22,7 @@ namespace Zelvane::App {
 
 struct LegacyContent {
     static constexpr int kPoems = 24;
-    // The label groups in the order the language switch writes them.
-    static constexpr std::array<const char*, 7> kLabelGroups = {"Page1", "Page2", "Page3", "menu",
-                                                                "menu1", "menu2", "menu3"};
 
-    struct LabelTexts {
-        std::vector<std::string> ru, eng; // label j at element j
-    };
-
-    std::map<std::string, LabelTexts> labels; // by group name; a group not written has no labels
     Calendar::MenuManagerTables menu;
     std::vector<Platform::SpriteRef> portraits; // picture k at element k − 1
     std::vector<std::string> poems;             // poem k at element k − 1

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/core/ComponentType.h"
 #include "platform/core/SceneObject.h"
 
 namespace Zelvane::App {
@@ -23,6 +24,12 @@ bool PlayFragmentsWhenPlaced::ShowsAFragment() const {
     return std::any_of(
         _video->_videoPlayers.begin(), _video->_videoPlayers.end(),
         [](const Platform::Ref<Platform::VideoPlayer>& player) { return player && !player->url().empty(); });
+}
+
+Platform::ComponentType PlayFragmentsWhenPlaced::Describe() {
+    return Platform::ComponentTable<PlayFragmentsWhenPlaced>(
+        "PlayFragmentsWhenPlaced",
+        "caches the fragments and starts their rotation once the content is placed");
 }
 
 } // namespace Zelvane::App

@@ -18,6 +18,9 @@
 namespace Zelvane::App {
 
 class PlayFragmentsWhenPlaced : public Platform::Component {
+public:
+    static Platform::ComponentType Describe();
+
 protected:
     void Start() override;
     void Update() override;

@@ -5,7 +5,7 @@
 
 #include <yaml-cpp/depthguard.h>
 
-#include "app/TextFile.h"
+#include "app/support/TextFile.h"
 
 namespace Zelvane::App {
 

@@ -1,7 +1,10 @@
 #include "app/preview/HelpOverlay.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "app/preview/PreviewKeys.h"
-#include "app/scenes/UiBuilder.h"
+#include "app/preview/UiBuilder.h"
 #include "platform/core/SceneObject.h"
 #include "platform/ui/RoundedImage.h"
 
@@ -18,6 +21,8 @@ constexpr Platform::Color kKeyColour{0.55f, 0.75f, 1, 1};
 constexpr Platform::Color kTextOnPanel{0.93f, 0.94f, 0.96f, 1};
 constexpr float kRowHeight = 88;
 constexpr float kPanelWidth = 980;
+constexpr float kMessageFont = 40;
+constexpr float kMessageHeight = 110; // a message of one line
 
 Platform::UI::RoundedImage& Panel(UiBuilder& ui, SceneObject* parent, const std::string& name,
                                   const RectLayout& layout) {
@@ -57,12 +62,25 @@ HelpOverlay::HelpOverlay() {
     }
     _help->SetActive(false);
 
-    _message = &Panel(ui, &canvas.gameObject(), "Message", {{0, 0}, {1, 0}, {0.5f, 0}, {0, 40}, {-120, 110}})
+    _message = &Panel(ui, &canvas.gameObject(), "Message",
+                      {{0, 0}, {1, 0}, {0.5f, 0}, {0, 40}, {-120, kMessageHeight}})
                     .gameObject();
-    _messageLabel = &ui.Label(_message, "Text", Stretch({30, 0}), 40);
+    _messageLabel = &ui.Label(_message, "Text", Stretch({30, 0}), kMessageFont);
     _messageLabel->setColor(kTextOnPanel);
     _messageLabel->alignment = {HorizontalAlignment::Center, VerticalAlignment::Middle};
     _message->SetActive(false);
+}
+
+void HelpOverlay::FitMessage() {
+    // Each character takes about half the font size of a line's width; the panel grows by
+    // a line for each line the text wraps to, so a long message (a pack's fault) stays on it.
+    std::size_t characters = 0;
+    for (const unsigned char byte : _messageText) characters += (byte & 0xC0) != 0x80;
+    const float lineWidth = std::max(1.0f, static_cast<float>(_engine.screen().width) - 180);
+    const float lines = std::ceil(static_cast<float>(characters) * kMessageFont * 0.5f / lineWidth);
+    auto* panel = _message->GetComponent<Platform::UI::RectTransform>();
+    panel->setSizeDelta(
+        {panel->sizeDelta().x, kMessageHeight + kMessageFont * 1.2f * std::max(0.0f, lines - 1)});
 }
 
 void HelpOverlay::ToggleHelp() { _help->SetActive(!_help->activeSelf()); }
@@ -89,6 +107,7 @@ const Platform::Scene* HelpOverlay::SceneToDraw(const Platform::Screen& screen, 
     Platform::Screen& own = _engine.screen();
     own.width = screen.width;
     own.height = screen.height;
+    FitMessage();
     return &_engine.scene();
 }
 

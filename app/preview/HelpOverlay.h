@@ -29,7 +29,10 @@ public:
     const Platform::Scene* SceneToDraw(const Platform::Screen& screen, double now);
 
 private:
+    void FitMessage();
+
     Platform::Engine _engine;
+
     Platform::SceneObject* _help = nullptr;
     Platform::SceneObject* _message = nullptr;
     Platform::UI::RichTextLabel* _messageLabel = nullptr;

@@ -7,6 +7,7 @@
 #include <SDL.h>
 
 #include "app/output/DrawingSettings.h"
+#include "platform/core/Scene.h"
 #include "platform/input/DeviceOrientationService.h"
 #include "platform/media/AudioMixer.h"
 #include "platform/media/MediaException.h"
@@ -41,7 +42,7 @@ int Scaled(int size, float scale) {
 PreviewWindow::PreviewWindow(AppSession& session, const PreviewSettings& settings, std::ostream& messages)
     : _session(session), _settings(settings), _messages(messages),
       _title(session.pack().name.empty() ? "zelvane preview" : session.pack().name),
-      _fingers(session.engine()), _pages(session.tracking(), PageNames(session.pack())) {
+      _fingers(session.engine()), _pages(session.tracking(), PageNames(session.pack())), _reloader(session) {
     Platform::Engine& engine = session.engine();
     const Platform::Screen& screen = engine.screen();
     _scale = settings.scale ? *settings.scale : FittingScale(screen);
@@ -92,6 +93,7 @@ void PreviewWindow::RunFrame() {
     const double elapsed = std::chrono::duration<double>(begun - _lastFrame).count();
     _lastFrame = begun;
     FollowScreenSize();
+    if (const auto reload = _reloader.Poll(begun)) Reloaded(*reload);
     _session.Tick(
         static_cast<float>(_stepRequested ? kFrameSeconds : std::clamp(elapsed, 0.0, kLongestFrameSeconds)));
     _stepRequested = false;
@@ -252,7 +254,30 @@ void PreviewWindow::TogglePause() {
         _overlay.ClearMessage();
 }
 
+void PreviewWindow::Reloaded(const PackReloader::Reload& reload) {
+    std::string changed;
+    for (const std::string& file : reload.changed) changed += (changed.empty() ? "" : ", ") + file;
+    std::vector<TimelineField> fields = {{"changed", changed}};
+    std::string text = changed + " changed: ";
+    if (reload.fault) {
+        text += "the pack no longer loads, the scene on show stays: " + *reload.fault;
+        fields.push_back({"fault", *reload.fault});
+        _overlay.ShowMessage("The pack no longer loads: " + reload.shortFault, Now(), true);
+
+    } else {
+        text += "reopened " + _session.engine().scene().name() + " from the pack";
+        // The scene opened anew knows of no page yet: the one before the camera is seen again.
+        if (!_session.camera()) _pages.ShowAgain();
+
+        fields.push_back({"scene", _session.engine().scene().name()});
+
+        _overlay.ShowMessage("Reloaded: " + changed, Now());
+    }
+    _session.timeline().Emit(Platform::StampOf(_session.engine().time()), "reload", text, fields);
+}
+
 void PreviewWindow::WriteScreenshot() {
+
     std::filesystem::path file;
     do {
         file = _settings.screenshotFolder / ("zelvane-preview-" + std::to_string(++_screenshots) + ".png");

@@ -16,10 +16,11 @@
 #include <string>
 #include <utility>
 
-#include "app/AppSession.h"
 #include "app/preview/HelpOverlay.h"
 #include "app/preview/MouseFingers.h"
+#include "app/preview/PackReloader.h"
 #include "app/preview/TablePages.h"
+#include "app/session/AppSession.h"
 #include "platform/media/SdlAudioOutput.h"
 #include "platform/render/SdlWindowContext.h"
 
@@ -73,6 +74,8 @@ private:
     void ShowPage(int number);
     void TogglePause();
     void WriteScreenshot();
+    // A pack file changed: the scene on show reopened from the pack as it is now, or why it cannot be.
+    void Reloaded(const PackReloader::Reload& reload);
     void Draw();
     double Now() const;
 
@@ -86,6 +89,8 @@ private:
     MouseFingers _fingers;
     TablePages _pages;
     HelpOverlay _overlay;
+    PackReloader _reloader;
+
     Platform::Engine::HookId _fingerHook = 0;
     std::chrono::steady_clock::time_point _started, _lastFrame;
     std::pair<int, int> _shownScreen; // the screen size the window is sized for

@@ -35,7 +35,12 @@ bool TablePages::Toggle(int number) {
     return true;
 }
 
+void TablePages::ShowAgain() {
+    if (_shown) _tracking.Queue(Observation(Kind::Added, *_shown, _position, Platform::Quaternion{}));
+}
+
 void TablePages::Move(float dx, float dz) {
+
     if (!_shown) return;
     _position = _position + Platform::Vector3{dx, 0, dz};
     _tracking.Queue(Observation(Kind::Updated, *_shown, _position));

@@ -27,6 +27,8 @@ public:
     bool Toggle(int number);
     // Slides the page shown along the table (x to the right, z away from the camera).
     void Move(float dx, float dz);
+    // The page shown comes into view again where it is (`added`): for a scene opened anew.
+    void ShowAgain();
 
     const std::optional<std::string>& shown() const { return _shown; }
     Platform::Vector3 position() const { return _position; }

@@ -1,12 +1,12 @@
 // start, call, snapshot.
 #include <cstdio>
 
-#include "app/AppSession.h"
-#include "app/ClosestNames.h"
-#include "app/scenario/ControlOperations.h"
-#include "app/scenario/ObjectNames.h"
+#include "app/content/AppComponentTypes.h"
 #include "app/scenario/ScenarioCommands.h"
 #include "app/scenario/ScenarioError.h"
+#include "app/session/AppSession.h"
+#include "app/support/ClosestNames.h"
+#include "app/support/ObjectNames.h"
 #include "app/timeline/Snapshot.h"
 
 namespace Zelvane::App {
@@ -58,23 +58,33 @@ void RegisterAppCommands(ScenarioCommands& commands) {
         [](ScenarioArgs& args, ScenarioParseState&) {
             const std::string objectName = args.Word("OBJECT");
             const std::string operationName = args.Word("COMPONENT.OPERATION");
-            const ControlOperation* operation = ControlOperations::Standard().Find(operationName);
-            if (!operation)
+            const Platform::ComponentTypes& types = AppComponentTypes();
+            const auto found = types.FindOperation(operationName);
+            if (!found)
                 args.Fail("unknown operation '" + operationName + "'" +
-                          DidYouMean(operationName, ControlOperations::Standard().PlainNames()));
-            auto call = operation->parse(args);
-            auto hasComponent = operation->hasComponent;
-            const std::string componentName = operationName.substr(0, operationName.find('.'));
-            return [=](AppSession& session, const ScenarioStep& self) {
+                          DidYouMean(operationName, types.OperationNames()));
+            std::vector<Platform::OperationArgument> arguments;
+            for (const Platform::ArgumentInfo& argument : found->operation->arguments) {
+                const bool boolean = argument.kind == Platform::ArgumentKind::Boolean;
+                const std::string text = args.Word(boolean ? "true or false" : argument.name.c_str());
+                auto value = Platform::ParseArgument(argument.kind, text);
+                if (!value)
+                    args.Fail(boolean ? "expected true or false, not '" + text + "'"
+                                      : argument.name + " must be a whole number, not '" + text + "'");
+                arguments.push_back(std::move(*value));
+            }
+            const Platform::ComponentType& type = *found->type;
+            const Platform::OperationInfo& operation = *found->operation;
+            return [objectName, &type, &operation, arguments](AppSession& session, const ScenarioStep& self) {
                 Platform::SceneObject* object = session.engine().scene().Find(objectName);
                 if (!object)
                     throw ScenarioError(self.file, self.line,
                                         "call: no object named '" + objectName + "'" +
                                             DidYouMean(objectName, ObjectNames(session.engine().scene())));
-                if (!hasComponent(*object))
+                if (!type.IsOn(*object))
                     throw ScenarioError(self.file, self.line,
-                                        "call: object '" + objectName + "' has no " + componentName);
-                call(*object);
+                                        "call: object '" + objectName + "' has no " + type.name);
+                operation.run(*object, arguments);
             };
         });
 }

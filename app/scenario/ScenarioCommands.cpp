@@ -1,7 +1,7 @@
 #include "app/scenario/ScenarioCommands.h"
 
-#include "app/ClosestNames.h"
 #include "app/scenario/ScenarioError.h"
+#include "app/support/ClosestNames.h"
 
 namespace Zelvane::App {
 

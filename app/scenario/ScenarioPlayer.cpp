@@ -1,7 +1,7 @@
 #include "app/scenario/ScenarioPlayer.h"
 
-#include "app/AppSession.h"
 #include "app/scenario/ScenarioError.h"
+#include "app/session/AppSession.h"
 
 namespace Zelvane::App {
 

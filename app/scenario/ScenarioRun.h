@@ -10,7 +10,7 @@
 #include <ostream>
 #include <string>
 
-#include "app/AppSession.h"
+#include "app/session/AppSession.h"
 #include "app/timeline/Timeline.h"
 
 namespace Zelvane::App {

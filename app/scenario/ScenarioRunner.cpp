@@ -1,9 +1,9 @@
 #include "app/scenario/ScenarioRunner.h"
 
-#include "app/AppSession.h"
-#include "app/TextFile.h"
 #include "app/scenario/ScenarioError.h"
 #include "app/scenario/ScenarioPlayer.h"
+#include "app/session/AppSession.h"
+#include "app/support/TextFile.h"
 
 namespace Zelvane::App {
 

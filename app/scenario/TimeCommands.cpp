@@ -1,7 +1,7 @@
 // dt, timescale, frames, wait.
-#include "app/AppSession.h"
 #include "app/scenario/ScenarioCommands.h"
 #include "app/scenario/ScenarioError.h"
+#include "app/session/AppSession.h"
 
 namespace Zelvane::App {
 

@@ -4,11 +4,11 @@
 #include <cmath>
 #include <optional>
 
-#include "app/AppSession.h"
-#include "app/ClosestNames.h"
-#include "app/scenario/ObjectNames.h"
 #include "app/scenario/ScenarioCommands.h"
 #include "app/scenario/ScenarioError.h"
+#include "app/session/AppSession.h"
+#include "app/support/ClosestNames.h"
+#include "app/support/ObjectNames.h"
 #include "platform/core/Scene.h"
 #include "platform/input/DeviceOrientationService.h"
 #include "platform/input/TouchService.h"

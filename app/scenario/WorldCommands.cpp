@@ -1,7 +1,7 @@
 // screen, language, track, offline, online, slow.
-#include "app/AppSession.h"
 #include "app/scenario/ScenarioCommands.h"
 #include "app/scenario/ScenarioError.h"
+#include "app/session/AppSession.h"
 #include "platform/input/SystemLanguageService.h"
 
 namespace Zelvane::App {

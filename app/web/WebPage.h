@@ -13,7 +13,7 @@
 #include <ostream>
 #include <string>
 
-#include "app/AppSession.h"
+#include "app/session/AppSession.h"
 #include "app/web/PageFingers.h"
 #include "platform/media/web/WebAudioOutput.h"
 #include "platform/render/web/WebGlCanvasContext.h"

@@ -20,10 +20,10 @@
 
 #include "AllocationCounter.h"
 #include "Scripts/CustomSlider.h"
-#include "app/AppSession.h"
 #include "app/content/ContentPackLoader.h"
-#include "app/scenes/MainScene.h"
+#include "app/session/AppSession.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Scene.h"
 #include "platform/input/TouchService.h"
 #include "platform/storage/Storage.h"
 #include "platform/storage/TemporaryFolder.h"
@@ -66,7 +66,7 @@ public:
           _discarded(nullptr), _timeline(_discarded, App::TimelineFormat::Text),
           _session(*_pack, _timeline, MeasuredOptions(_data.path())), _poseEveryFrame(poseEveryFrame) {
         _session.frameTime = kFrame;
-        _session.Start(App::kMainSceneBuildIndex);
+        _session.Start(1); // the demo pack's main scene
         _session.RunFrame();
         Observe(Platform::AR::TrackingObservation::Kind::Added);
         // Long enough for the fragments to download and rotate twice (every 8 s).

@@ -24,10 +24,10 @@
 #include <benchmark/benchmark.h>
 
 #include "AllocationCounter.h"
-#include "app/AppSession.h"
 #include "app/content/ContentPackLoader.h"
 #include "app/preview/PreviewWindow.h"
-#include "app/scenes/MainScene.h"
+#include "app/session/AppSession.h"
+#include "platform/core/Scene.h"
 #include "platform/input/TouchService.h"
 #include "platform/storage/TemporaryFolder.h"
 
@@ -54,7 +54,7 @@ public:
         : _pack(App::ContentPackLoader().Load(std::filesystem::path(ZELVANE_SOURCE_DIR) / "content/demo")),
           _timeline(_discarded, App::TimelineFormat::Text),
           _session(*_pack, _timeline, Options(_data.path())) {
-        _session.Start(App::kMainSceneBuildIndex);
+        _session.Start(1); // the demo pack's main scene
         Platform::AR::TrackingObservation found;
         found.kind = Platform::AR::TrackingObservation::Kind::Added;
         found.name = "page-01-embankment";

@@ -12,6 +12,7 @@
 #include "platform/ar/ScriptedTrackingBackend.h"
 #include "platform/ar/TrackedImageManager.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"

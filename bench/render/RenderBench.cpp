@@ -13,10 +13,10 @@
 
 #include <benchmark/benchmark.h>
 
-#include "app/AppSession.h"
 #include "app/cli/RunCommand.h"
 #include "app/content/ContentPackLoader.h"
-#include "app/scenes/MainScene.h"
+#include "app/session/AppSession.h"
+#include "platform/core/Scene.h"
 #include "platform/media/AudioMixer.h"
 #include "platform/media/Mp4Recorder.h"
 #include "platform/render/RenderService.h"
@@ -60,7 +60,7 @@ public:
     DrawnMainScene()
         : _pack(App::ContentPackLoader().Load(kSource / "content/demo")), _timeline(_discarded, {}),
           _session(*_pack, _timeline, Options(_data.path())) {
-        _session.Start(App::kMainSceneBuildIndex);
+        _session.Start(1); // the demo pack's main scene
         Platform::AR::TrackingObservation found;
         found.kind = Platform::AR::TrackingObservation::Kind::Added;
         found.name = "page-01-embankment";

@@ -15,11 +15,11 @@
 
 #include "PhotoPack.h"
 #include "SyntheticScene.h"
-#include "app/AppSession.h"
 #include "app/cli/ContentCheckCommand.h"
 #include "app/cli/TrackCommand.h"
 #include "app/content/ContentPackLoader.h"
 #include "app/content/PackCache.h"
+#include "app/session/AppSession.h"
 #include "platform/vision/ImageTracker.h"
 
 namespace {

@@ -12,10 +12,11 @@
 #include <string>
 
 #include "Scripts/AR/TrackedImageContent.h"
-#include "app/AppSession.h"
 #include "app/content/ContentPackLoader.h"
-#include "app/scenes/MainScene.h"
+#include "app/session/AppSession.h"
 #include "app/timeline/Timeline.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneObject.h"
 
 namespace {
 
@@ -63,7 +64,7 @@ int main(int argc, char** argv) {
         std::ostringstream timelineText;
         App::Timeline timeline(timelineText, App::TimelineFormat::Text);
         App::AppSession session(*pack, timeline);
-        session.Start(App::kMainSceneBuildIndex);
+        session.Start(1); // the demo pack's main scene
         session.RunFrame();
         Platform::Scene& scene = session.engine().scene();
         std::cout << "scene " << scene.name() << " open\n";

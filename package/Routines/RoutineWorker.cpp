@@ -4,6 +4,7 @@
 
 #include "package/ListPool.h"
 #include "package/LogOutput.h"
+#include "platform/core/ComponentType.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Errors.h"
 #include "platform/stack/StackRecord.h"
@@ -43,6 +44,10 @@ void RoutineWorker::UpdateRoutines(RoutineWorkerContainer::Routines& routines) {
     // Highest index first, so earlier removals do not shift later ones.
     std::reverse(ended->begin(), ended->end());
     for (const int index : *ended) routines.erase(routines.begin() + index);
+}
+
+Platform::ComponentType RoutineWorker::Describe() {
+    return Platform::ComponentTable<RoutineWorker>("RoutineWorker", "runs the maker's routines every frame");
 }
 
 } // namespace Zelvane::Routines

@@ -18,6 +18,7 @@ namespace Zelvane::Routines {
 
 class RoutineWorker : public Platform::Component {
 public:
+    static Platform::ComponentType Describe();
     void Add(std::shared_ptr<Routine> routine, ExecutionOrder executionOrder);
     // Removes the first entry of `routine` from that list; its status is not touched.
     void Stop(const std::shared_ptr<Routine>& routine, ExecutionOrder executionOrder);

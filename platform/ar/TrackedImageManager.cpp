@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/core/ComponentType.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
 
@@ -74,6 +75,12 @@ TrackedImage* TrackedImageManager::Apply(const TrackingObservation& observation,
                                 observation.rotation.value_or(pose.rotation()));
     (observation.kind == Kind::Added ? args.added : args.updated).push_back(image);
     return image;
+}
+
+ComponentType TrackedImageManager::Describe() {
+    // Its tracking service is the session's, handed over when the scene is built.
+    return ComponentTable<TrackedImageManager>("TrackedImageManager",
+                                               "the image-tracking service's events in the scene");
 }
 
 } // namespace Zelvane::Platform::AR

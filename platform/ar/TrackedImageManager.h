@@ -20,6 +20,7 @@ namespace Zelvane::Platform::AR {
 
 class TrackedImageManager : public Component {
 public:
+    static ComponentType Describe();
     Event<const TrackedImagesChangedEventArgs&> trackedImagesChanged;
 
     void setBackend(std::shared_ptr<TrackingBackend> backend) { _backend = std::move(backend); }

@@ -13,6 +13,9 @@
 //   OnDestroy  once, when destroyed, if Awake ran.
 // An exception thrown from a moment is written to the engine log; the frame goes on.
 // The frame order itself is written down once, in Engine.h.
+//
+// A component type that authored files may name declares its table, once, as a
+// static `Describe()` beside it (ComponentType.h): its fields and operations.
 
 #include <cstdint>
 #include <functional>
@@ -23,6 +26,7 @@ namespace Zelvane::Platform {
 
 class Engine;
 class Scene;
+struct ComponentType;
 class SceneObject;
 class Transform;
 

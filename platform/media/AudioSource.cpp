@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/core/ComponentType.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Math.h"
 #include "platform/core/SceneObject.h"
@@ -24,6 +25,13 @@ void AudioSource::Stop() {
     _playing = false;
     engine().GetService<MediaLog>().Record(
         {MediaEventKind::AudioStopped, gameObject().Path(), _clip ? _clip->name : std::string{}});
+}
+
+ComponentType AudioSource::Describe() {
+    return ComponentTable<AudioSource>("AudioSource", "plays a sound clip into the mixer")
+        .Add("clip", &AudioSource::clip, &AudioSource::setClip)
+        .Add("loop", &AudioSource::loop)
+        .Add("volume", &AudioSource::volume, &AudioSource::setVolume, FieldRange::Between(0, 1));
 }
 
 } // namespace Zelvane::Platform

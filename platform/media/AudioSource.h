@@ -10,6 +10,7 @@ namespace Zelvane::Platform {
 
 class AudioSource : public Component {
 public:
+    static ComponentType Describe();
     bool loop = false; // authored
 
     const AudioClipRef& clip() const { return _clip; }

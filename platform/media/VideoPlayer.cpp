@@ -1,5 +1,6 @@
 #include "platform/media/VideoPlayer.h"
 
+#include "platform/core/ComponentType.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
 #include "platform/media/MediaLog.h"
@@ -52,6 +53,13 @@ void VideoPlayer::Stop() {
     _prepared = false;
     Rewind();
     engine().GetService<MediaLog>().Record({MediaEventKind::PlayerStopped, gameObject().Path(), Source()});
+}
+
+ComponentType VideoPlayer::Describe() {
+    return ComponentTable<VideoPlayer>("VideoPlayer",
+                                       "plays a video file on its object's renderer or surface")
+        .Add("isLooping", &VideoPlayer::isLooping)
+        .Add("url", &VideoPlayer::url, &VideoPlayer::setUrl);
 }
 
 } // namespace Zelvane::Platform

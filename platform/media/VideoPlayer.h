@@ -14,6 +14,7 @@ namespace Zelvane::Platform {
 
 class VideoPlayer : public Component {
 public:
+    static ComponentType Describe();
     bool isLooping = true; // authored
 
     // The source is either a clip or a local file path; setting one clears the other.

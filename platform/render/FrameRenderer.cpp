@@ -63,7 +63,13 @@ struct FrameRenderer::State {
         : engine(e), context((c.MakeCurrent(), c)), resources(e, std::move(settings), std::move(shaders)) {}
 };
 
+void FrameRenderer::ForgetFiles() {
+    _state->context.MakeCurrent();
+    _state->resources.ForgetFiles();
+}
+
 std::pair<int, int> FrameRenderer::RenderSize(const Screen& screen) {
+
     const auto scaled = [](int size, float scale) {
         return std::max(1, static_cast<int>(std::lround(static_cast<float>(size) * scale)));
     };

@@ -92,7 +92,11 @@ public:
     // `width` x `height` pixels (a window's), fitted inside it on a dark margin.
     void Present(int width, int height);
 
+    // Pictures read from files are read again when next drawn.
+    void ForgetFiles();
+
     // The render-buffer size of the engine's screen now.
+
     static std::pair<int, int> RenderSize(const Screen& screen);
 
 private:

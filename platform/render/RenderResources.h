@@ -80,6 +80,12 @@ public:
 
     // Null when the file cannot be read (written to the log once).
     const GlTexture* FileTexture(const std::string& path, const Object* context = nullptr);
+    // Every file's picture is read again when next asked for.
+    void ForgetFiles() {
+        _files.clear();
+        _unreadable.clear();
+    }
+
     // The player's current picture, uploaded only when it changed; null when it shows nothing.
     const GlTexture* PlayerTexture(const VideoPlayer& player);
     const GlTexture* MovieTexture(const std::string& path, double seconds);

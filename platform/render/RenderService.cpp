@@ -47,7 +47,12 @@ Image RenderService::ReadFrame() const {
     return _renderer->Read();
 }
 
+void RenderService::ForgetFiles() {
+    if (_renderer) _renderer->ForgetFiles();
+}
+
 std::string RenderService::ContextDescription() const {
+
     if (!_renderer) return {};
     GraphicsContext& context = _external ? *_external : *_own;
     context.MakeCurrent();

@@ -36,7 +36,10 @@ public:
     void PresentFrame(int width, int height);
     // The pixels of the frame drawn last (a window's screenshot).
     Image ReadFrame() const;
+    // Drops the pictures read from files, so each is read again when next drawn (a file that changed).
+    void ForgetFiles();
     // The context's description once a frame was rendered, else empty.
+
     std::string ContextDescription() const;
 
 private:

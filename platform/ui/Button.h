@@ -9,6 +9,7 @@ namespace Zelvane::Platform::UI {
 
 class Button : public Component, public IPointerClickHandler {
 public:
+    static ComponentType Describe();
     bool interactable = true;
     HookList<> onClick;
 

@@ -7,6 +7,7 @@ namespace Zelvane::Platform::UI {
 
 class GroupFader : public Component {
 public:
+    static ComponentType Describe();
     float alpha = 1;
     // When false, pointer hits pass through the whole group.
     bool blocksRaycasts = true;

@@ -11,6 +11,7 @@ enum class FillMethod { Horizontal, Vertical, Radial360 };
 
 class Image : public Graphic {
 public:
+    static ComponentType Describe();
     SpriteRef sprite;
     FillMethod fillMethod = FillMethod::Horizontal;
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/core/ComponentType.h"
 #include "platform/core/SceneObject.h"
 #include "platform/ui/RectTransform.h"
 
@@ -25,6 +26,10 @@ std::optional<Rect> RectMask::VisibleArea(const SceneObject& object) {
         area = Rect{left, bottom, std::max(0.0f, right - left), std::max(0.0f, top - bottom)};
     }
     return area;
+}
+
+ComponentType RectMask::Describe() {
+    return ComponentTable<RectMask>("RectMask", "clips what lies below it to its rectangle");
 }
 
 } // namespace Zelvane::Platform::UI

@@ -15,6 +15,7 @@ namespace Zelvane::Platform::UI {
 
 class RectMask : public Component {
 public:
+    static ComponentType Describe();
     // Where `object` can be seen and pressed: the screen rectangles of the enabled masks
     // on it and above it, overlapped; none when no mask clips it.
     static std::optional<Rect> VisibleArea(const SceneObject& object);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "platform/core/ComponentType.h"
 #include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
 
@@ -92,6 +93,15 @@ Rect RectTransform::ScreenRect() const {
 bool RectTransform::ContainsScreenPoint(Vector2 screenPoint) const {
     const std::optional<Vector2> local = ScreenToLocalPoint(screenPoint);
     return local && rect().Contains(*local);
+}
+
+ComponentType RectTransform::Describe() {
+    return ComponentTable<RectTransform>("RectTransform", "a rectangle of the UI, laid out in its parent's")
+        .Add("anchorMin", &RectTransform::anchorMin, &RectTransform::setAnchorMin)
+        .Add("anchorMax", &RectTransform::anchorMax, &RectTransform::setAnchorMax)
+        .Add("pivot", &RectTransform::pivot, &RectTransform::setPivot)
+        .Add("anchoredPosition", &RectTransform::anchoredPosition, &RectTransform::setAnchoredPosition)
+        .Add("sizeDelta", &RectTransform::sizeDelta, &RectTransform::setSizeDelta);
 }
 
 } // namespace Zelvane::Platform::UI

@@ -25,6 +25,7 @@ namespace Zelvane::Platform::UI {
 
 class RectTransform : public Component {
 public:
+    static ComponentType Describe();
     Vector2 anchorMin() const { return _anchorMin; }
     Vector2 anchorMax() const { return _anchorMax; }
     Vector2 pivot() const { return _pivot; }

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/ComponentType.h"
 #include "platform/core/SceneObject.h"
 #include "platform/ui/LabelTexts.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/UiFields.h"
 
 namespace Zelvane::Platform::UI {
 
@@ -54,6 +56,15 @@ int RichTextLabel::FindIntersectingLink(Vector2 screenPoint) const {
             return static_cast<int>(i);
     }
     return -1;
+}
+
+ComponentType RichTextLabel::Describe() {
+    ComponentTable<RichTextLabel> table("RichTextLabel", "text with bold, italic, colour, size and links");
+    GraphicFields(table)
+        .ShownText("text", &RichTextLabel::text, &RichTextLabel::setText)
+        .Add("fontSize", &RichTextLabel::fontSize, FieldRange::Above(0));
+    AlignmentFields(table);
+    return table;
 }
 
 } // namespace Zelvane::Platform::UI

@@ -18,6 +18,7 @@ namespace Zelvane::Platform::UI {
 
 class RichTextLabel : public Graphic {
 public:
+    static ComponentType Describe();
     float fontSize = 36;
     // Drawing only: the link lookup keeps the top-left layout above.
     TextAlignment alignment;

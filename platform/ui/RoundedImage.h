@@ -8,6 +8,7 @@ namespace Zelvane::Platform::UI {
 
 class RoundedImage : public Image {
 public:
+    static ComponentType Describe();
     float cornerRadius = 0; // pixels
     float borderWidth = 0;  // pixels; 0 fills the shape
 };

@@ -10,6 +10,7 @@ namespace Zelvane::Platform::UI {
 
 class TextLabel : public Graphic {
 public:
+    static ComponentType Describe();
     float fontSize = 36;
     TextAlignment alignment; // drawing only
     const std::string& text() const { return _text; }

@@ -1,5 +1,7 @@
 #include "platform/ui/Toggle.h"
 
+#include "platform/core/ComponentType.h"
+
 namespace Zelvane::Platform::UI {
 
 void Toggle::setIsOn(bool value) {
@@ -10,6 +12,12 @@ void Toggle::setIsOn(bool value) {
 
 void Toggle::OnPointerClick(const PointerEventData&) {
     if (interactable && isActiveAndEnabled()) setIsOn(!_isOn);
+}
+
+ComponentType Toggle::Describe() {
+    return ComponentTable<Toggle>("Toggle", "an on/off switch a click flips")
+        .Add("interactable", &Toggle::interactable)
+        .Add("isOn", &Toggle::isOn, &Toggle::SetIsOnWithoutNotify);
 }
 
 } // namespace Zelvane::Platform::UI

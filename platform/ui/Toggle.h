@@ -9,6 +9,7 @@ namespace Zelvane::Platform::UI {
 
 class Toggle : public Component, public IPointerClickHandler {
 public:
+    static ComponentType Describe();
     bool interactable = true;
     HookList<bool> onValueChanged;
 

@@ -40,7 +40,8 @@ ImageTracker::ImageTracker(std::shared_ptr<const ReferenceLibrary> library, Came
     : _library(std::move(library)), _intrinsics(intrinsics), _settings(settings),
       _orb(cv::ORB::create(settings.frameFeatures)) {
     _library->index(); // built here, on the frame thread, before any detection needs it
-    if (_settings.detectInBackground) _worker = std::make_unique<DetectionWorker>();
+    if (_settings.detectInBackground || _settings.pipelinedFrames > 0)
+        _worker = std::make_unique<DetectionWorker>();
 }
 
 cv::Mat ImageTracker::WorkingGray(const cv::Mat& frame) {
@@ -91,20 +92,35 @@ void ImageTracker::Process(const cv::Mat& frame, double timestamp) {
     }
 
     _lastDetected = false;
-    if (_worker && _detectionRunning && _worker->Collect()) {
+    const auto followsAny = [this] {
+        return std::any_of(_targets.begin(), _targets.end(),
+                           [](const Target& t) { return t.picture.inView; });
+    };
+    // In step a pipelined detection lands on its fixed frame however long it took, or at once
+    // when every picture was lost meanwhile (a search is due).
+    bool lands = _settings.detectInBackground;
+    if (_detectionRunning && !lands && (--_framesUntilDetectionLands <= 0 || !followsAny())) {
+        _worker->Wait();
+        lands = true;
+    }
+    if (lands && _detectionRunning && _worker->Collect()) {
         _detectionRunning = false;
         if (_detectionError) std::rethrow_exception(std::exchange(_detectionError, nullptr));
         Apply(_detectionResult, _detectionGray, gray);
         _lastDetected = true;
     }
-    const bool anyInView =
-        std::any_of(_targets.begin(), _targets.end(), [](const Target& t) { return t.picture.inView; });
+    const bool anyInView = followsAny();
     const bool due =
         !_settings.follow || !anyInView || weak || ++_framesSinceDetection >= _settings.detectionInterval;
     if (due && !_detectionRunning) {
         _framesSinceDetection = 0;
-        const int features = anyInView && !weak ? _settings.followingFeatures : _settings.frameFeatures;
-        if (_worker) {
+        const bool refreshing = anyInView && !weak;
+        const int features = refreshing ? _settings.followingFeatures : _settings.frameFeatures;
+        // A search (nothing followed) stays in step on the frame thread: the page is shown on the
+        // frame it was found in. A refresh while following can land a few frames later.
+        if (_settings.detectInBackground ||
+            (refreshing && _settings.follow && _settings.pipelinedFrames > 0)) {
+            _framesUntilDetectionLands = _settings.pipelinedFrames;
             StartDetection(gray, features);
         } else {
             std::vector<Detection> found = Detect(gray, features);
@@ -146,16 +162,25 @@ void ImageTracker::Apply(std::vector<Detection>& detections, const cv::Mat& seen
     if (seen.size() != gray.size()) detections.clear(); // the source changed size meanwhile
     const double threshold = _settings.ransacPixels * gray.cols / 640.0;
     for (Detection& detection : detections) {
-        // Made on an older frame: its points are followed into this one.
+        auto target = std::find_if(_targets.begin(), _targets.end(),
+                                   [&](const Target& t) { return t.reference == detection.reference; });
         if (seen.data != gray.data) {
+            // Made on an older frame. A picture followed into this frame keeps its outline, aligned
+            // here already; the detection only confirms which picture it is.
+            if (target != _targets.end() && target->picture.inView) {
+                target->framesSinceVerified = 0;
+                continue;
+            }
+            // Otherwise its points are followed into this frame and the outline aligned to the
+            // reference again there, as a followed one is, so it lands as exact as it was made.
+            const ReferencePicture& reference = _library->pictures()[detection.reference];
             FollowPoints(seen, gray, detection.referencePoints, detection.framePoints, true);
             if (!Fit(detection.referencePoints, detection.framePoints, threshold,
                      static_cast<std::size_t>(_settings.minInliers), detection.homography) ||
-                !Acceptable(detection.homography, _library->pictures()[detection.reference], gray.size()))
+                !Acceptable(detection.homography, reference, gray.size()) ||
+                Align(reference, gray, detection) < kMinResemblance)
                 continue;
         }
-        auto target = std::find_if(_targets.begin(), _targets.end(),
-                                   [&](const Target& t) { return t.reference == detection.reference; });
         if (target == _targets.end()) {
             target = _targets.emplace(_targets.end());
             target->reference = detection.reference;

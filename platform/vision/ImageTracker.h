@@ -10,7 +10,9 @@
 // showing it wrong. A detected outline and a followed one pass the same test. With
 // detectInBackground the detection runs on the tracker's own worker thread and its
 // result, carried forward to the newest frame, is applied on the first frame after it
-// is ready: the frame thread never waits for it.
+// is ready: the frame thread never waits for it. In step (files, tests) a detection
+// while pictures are followed also runs on the worker, but lands a fixed number of
+// frames after the frame it looked at, so a run repeats exactly.
 
 #include <array>
 #include <exception>
@@ -127,6 +129,7 @@ private:
     std::vector<Detection> _detectionResult;
     std::exception_ptr _detectionError;
     bool _detectionRunning = false;
+    int _framesUntilDetectionLands = 0; // in step: the frame a pipelined detection is applied on
     std::vector<TrackedPicture> _pictures;
     std::vector<std::string> _removed;
     int _framesSinceDetection = 0;

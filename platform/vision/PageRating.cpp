@@ -5,6 +5,8 @@
 #include <map>
 #include <sstream>
 
+#include "platform/storage/IOException.h"
+#include "platform/storage/PartialFile.h"
 #include "platform/vision/ReferenceIndex.h"
 
 namespace Zelvane::Platform::Vision {
@@ -46,18 +48,23 @@ void WriteRatings(const std::filesystem::path& file, const std::map<std::uint64_
     // A cache that cannot be written only costs the next check the time.
     std::error_code error;
     std::filesystem::create_directories(file.parent_path(), error);
-    const std::filesystem::path partial = file.string() + ".partial";
-    {
-        std::ofstream out(partial, std::ios::trunc);
-        out << "ratings " << kRatingsVersion << "\n";
-        for (const auto& [hash, rating] : ratings) {
-            char key[17];
-            std::snprintf(key, sizeof key, "%016llx", static_cast<unsigned long long>(hash));
-            out << key << " " << rating.recognisedWidth << " " << rating.contrast << "\n";
+    try {
+        // A name of its own, so two runs writing the same cache never write into one file.
+        PartialFile partial(file.string());
+        {
+            std::ofstream out(partial.path(), std::ios::trunc);
+            out << "ratings " << kRatingsVersion << "\n";
+            for (const auto& [hash, rating] : ratings) {
+                char key[17];
+                std::snprintf(key, sizeof key, "%016llx", static_cast<unsigned long long>(hash));
+                out << key << " " << rating.recognisedWidth << " " << rating.contrast << "\n";
+            }
+            out.close();
+            if (!out) return;
         }
-        if (!out) return;
+        partial.MoveIntoPlace();
+    } catch (const IOException&) {
     }
-    std::filesystem::rename(partial, file, error);
 }
 
 double MissingShare(const ReferencePicture& picture) {

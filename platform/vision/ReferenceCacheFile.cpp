@@ -5,6 +5,9 @@
 #include <cstring>
 #include <fstream>
 
+#include "platform/storage/IOException.h"
+#include "platform/storage/PartialFile.h"
+
 namespace Zelvane::Platform::Vision {
 
 namespace {
@@ -125,9 +128,10 @@ bool WriteReferenceCache(const std::filesystem::path& file, const ReferenceCache
     }
     header.fileBytes = at;
 
-    const std::filesystem::path partial = file.string() + ".partial";
-    {
-        std::ofstream out(partial, std::ios::binary | std::ios::trunc);
+    try {
+        // A name of its own, so two runs writing the same cache never write into one file.
+        PartialFile partial(file.string());
+        std::ofstream out(partial.path(), std::ios::binary | std::ios::trunc);
         if (!out) return false;
         static const char zeros[kAlign] = {};
         const auto put = [&](const void* data, std::uint64_t bytes) {
@@ -158,16 +162,12 @@ bool WriteReferenceCache(const std::filesystem::path& file, const ReferenceCache
         put(contents.index.ids.data(), sizes[kIds]);
         pad(kIds);
         out.close();
-        if (!out) {
-            std::filesystem::remove(partial, error);
-            return false;
-        }
+        if (!out) return false;
+        partial.MoveIntoPlace();
+        return true;
+    } catch (const IOException&) {
+        return false;
     }
-    std::filesystem::rename(partial, file, error);
-    if (!error) return true;
-    std::error_code ignored;
-    std::filesystem::remove(partial, ignored);
-    return false;
 }
 
 } // namespace Zelvane::Platform::Vision

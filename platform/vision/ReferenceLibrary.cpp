@@ -148,12 +148,13 @@ std::vector<cv::Point2f> ReferencePicture::Corners() const {
 }
 
 std::vector<int> ReferencePicture::FeatureCells(int grid) const {
-    std::vector<int> cells(std::size_t(grid * grid), 0);
+    const auto side = static_cast<std::size_t>(grid);
+    std::vector<int> cells(side * side, 0);
     for (std::size_t i = 0; i < features(); ++i) {
         const cv::Point2f at = Point(i);
         const int x = std::clamp(int(at.x * grid / size.width), 0, grid - 1);
         const int y = std::clamp(int(at.y * grid / size.height), 0, grid - 1);
-        ++cells[std::size_t(y * grid + x)];
+        ++cells[static_cast<std::size_t>(y) * side + static_cast<std::size_t>(x)];
     }
     return cells;
 }

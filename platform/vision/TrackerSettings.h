@@ -20,9 +20,14 @@ struct TrackerSettings {
     bool follow = true;              // false: detect on every frame
     double smoothingMinCutoff = 1.5; // One Euro filter on the outline's corners (Hz)
     double smoothingBeta = 0.1;      // Hz more per pixel per second a corner moves
-    bool detectInBackground = false; // false: each frame waits for its own detection (reproducible runs)
-    int candidates = 3;              // pictures verified per detection, most index votes first
-    int minVotes = 6;                // index votes for a picture to be verified at all
+    bool detectInBackground =
+        false; // false: detections land on frames fixed by the frames alone (reproducible runs)
+    // In step, a detection made while pictures are followed runs on the tracker's worker and lands
+    // exactly this many frames later (waiting for it then), so the frame thread does not carry its
+    // whole cost and a run still repeats exactly; 0 runs it on the frame thread.
+    int pipelinedFrames = 9;
+    int candidates = 3; // pictures verified per detection, most index votes first
+    int minVotes = 6;   // index votes for a picture to be verified at all
     // A followed picture is lost (and looked for again) when fewer than this share of
     // the points a detection gave it still agree, or its outline stops looking like a
     // view of the picture.

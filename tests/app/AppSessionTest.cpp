@@ -1,4 +1,4 @@
-#include "app/AppSession.h"
+#include "app/session/AppSession.h"
 
 #include <filesystem>
 #include <sstream>
@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include "app/content/ContentPackLoader.h"
-#include "app/scenes/LoadingScene.h"
 #include "platform/net/HttpRequest.h"
 #include "platform/net/HttpService.h"
 
@@ -30,7 +29,7 @@ TEST(AppSessionTest, WaitingForRepliesIsTheSessionsModeNotTheObserversDoing) {
         options.waitForReplies = c.waitForReplies;
         options.observe = c.observe;
         AppSession session(*pack, timeline, options);
-        session.Start(kLoadingSceneBuildIndex);
+        session.Start(0);               // the loading scene
         session.services().SetDelay(1); // far longer than a frame takes here
         auto& http = session.engine().GetService<Zelvane::Platform::HttpService>();
         const auto request = http.Get(session.services().VideoStoreUrl() + "embankment-dawn.mp4");

@@ -17,10 +17,10 @@
 #include <unistd.h>
 
 #include "SyntheticScene.h"
-#include "app/AppSession.h"
 #include "app/cli/TrackCommand.h"
 #include "app/content/ContentPackLoader.h"
-#include "app/scenes/MainScene.h"
+#include "app/session/AppSession.h"
+#include "platform/core/Scene.h"
 #include "platform/image/ImageDecoder.h"
 #include "platform/media/Mp4Recorder.h"
 #include "platform/media/Renderer.h"
@@ -171,7 +171,11 @@ protected:
         fs::create_directories(pack / "videos");
         fs::copy_file(fs::path(ZELVANE_SOURCE_DIR) / "content/demo/images/embankment.png",
                       pack / "images/page.png");
-        std::ofstream(pack / "pack.yaml") << "name: Camera view\n";
+        // The demo's camera view: the tracking service and the content, no UI.
+        fs::create_directories(pack / "scenes");
+        fs::copy_file(fs::path(ZELVANE_SOURCE_DIR) / "content/demo/scenes/camera-view.yaml",
+                      pack / "scenes/camera-view.yaml");
+        std::ofstream(pack / "pack.yaml") << "name: Camera view\nscenes: [scenes/camera-view.yaml]\n";
         std::ofstream(pack / "artists.yaml") << "artists: []\n";
         std::ofstream(pack / "pictures.yaml") << "pictures: []\n";
         std::ofstream(pack / "targets.yaml") << "targets:\n  - name: page\n    image: images/page.png\n"
@@ -247,11 +251,8 @@ protected:
         auto session = std::make_unique<App::AppSession>(*pack, timeline, options);
         session->engine().screen().width = screen.width;
         session->engine().screen().height = screen.height;
-        session->Start(App::kMainSceneBuildIndex);
+        session->Start(0); // the camera's view and the content, no UI
         session->RunFrame();
-        // Only the camera's view and the content: the UI is laid out for a phone's screen, over the view.
-        for (Platform::SceneObject* root : session->engine().scene().RootObjects())
-            if (root->GetComponent<Platform::UI::RectTransform>()) root->SetActive(false);
         return session;
     }
 

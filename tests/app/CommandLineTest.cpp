@@ -10,8 +10,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include "app/ClosestNames.h"
 #include "app/cli/TerminalColor.h"
+#include "app/support/ClosestNames.h"
 
 using namespace Zelvane::App;
 using ::testing::HasSubstr;
@@ -43,7 +43,7 @@ TEST(CommandLineTest, AUsageFaultIsOneLineWithTheClosestNamesAndAPointerToHelp) 
          "zelvane: name a command: demo, run, preview, content, scene, json, config, track (see 'zelvane "
          "--help')\n"},
         {{"rnu", "a.scn"}, "zelvane: unknown command 'rnu', did you mean 'run'? (see 'zelvane --help')\n"},
-        {{"content"}, "zelvane content: name a command: check (see 'zelvane content --help')\n"},
+        {{"content"}, "zelvane content: name a command: check, fields, new (see 'zelvane content --help')\n"},
         {{"content", "chek"},
          "zelvane content: unknown command 'chek', did you mean 'check'? (see 'zelvane content --help')\n"},
         {{"run", "a.scn", "--contnet", "pack"},

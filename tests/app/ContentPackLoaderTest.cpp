@@ -106,7 +106,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadPack{"pictures.yaml", "pictures:\n  - id: p\n    artist: a\n    year: soon\n",
                 ":4: field 'pictures[0].year': must be a whole number, not 'soon'"},
         BadPack{"pictures.yaml", "pictures:\n  - id: p\n    artist: a\n    headlin: typo\n",
-                ":4: field 'pictures[0].headlin': unknown field"},
+                ":4: field 'pictures[0].headlin': unknown field, did you mean 'headline'?"},
+
         BadPack{"artists.yaml", "artists:\n  - id: a\n    firstName: A\n    photo: images/missing.png\n",
                 ":4: field 'artists[0].photo': image file 'images/missing.png' not found"},
         BadPack{"artists.yaml", "artists:\n  - id: a\n    firstName: A\n    photo: ../../etc/passwd\n",
@@ -122,8 +123,18 @@ INSTANTIATE_TEST_SUITE_P(
         BadPack{"content-map.yaml", "entries:\n  - referenceImageName: page\n    template: Nope\n",
                 ":3: field 'entries[0].template': unknown template 'Nope'"},
         BadPack{"templates.yaml", "templates:\n  - name: T\n    components:\n      - type: Teleporter\n",
-                ":4: field 'templates[0].components[0].type': unknown component type 'Teleporter' (known: "
-                "BlendshapeAnimator, CachedVideo, PlayFragmentsWhenPlaced, VideoSurface)"},
+                ":4: field 'templates[0].components[0].type': unknown component type 'Teleporter' (zelvane "
+                "content fields lists them)"},
+        BadPack{
+            "templates.yaml", "templates:\n  - name: T\n    components:\n      - type: BlendshapeAnimatr\n",
+            ":4: field 'templates[0].components[0].type': unknown component type 'BlendshapeAnimatr', did "
+            "you mean 'BlendshapeAnimator'? (zelvane content fields lists them)"},
+        BadPack{
+            "templates.yaml",
+            "templates:\n  - name: T\n    components:\n      - type: BlendshapeAnimator\n"
+            "        cycleDuraton: 2\n",
+            ":5: field 'templates[0].components[0].cycleDuraton': unknown field of BlendshapeAnimator, did "
+            "you mean 'cycleDuration'?"},
         BadPack{"templates.yaml",
                 "templates:\n  - name: T\n    components:\n      - type: CachedVideo\n        urls: [a]\n"
                 "        surfaces: [S1]\n",
@@ -139,7 +150,7 @@ INSTANTIATE_TEST_SUITE_P(
                 "templates:\n  - name: T\n    objects:\n      - name: S1\n        components: [{type: "
                 "VideoSurface}]\n"
                 "    components:\n      - type: CachedVideo\n        urls: [a]\n        surfaces: [S1, S2]\n",
-                ":7: field 'templates[0].components[0].surfaces[1]': no object named 'S2' under this one"},
+                ":9: field 'templates[0].components[0].surfaces[1]': no object named 'S2' under this one"},
         BadPack{"templates.yaml", "templates:\n  - name: T\n    position: [1, 2]\n",
                 ":3: field 'templates[0].position': must be a list of three numbers [x, y, z]"},
         BadPack{"templates.yaml", "templates:\n  - name: T\n    rotation: [0, .inf, 0]\n",
@@ -202,7 +213,7 @@ TEST(ContentPackLoaderTest, AllTemplatesTogetherMayBuildOnlySoMuch) {
 // A FIFO among them would block the load for ever, waiting for a writer.
 TEST(ContentPackLoaderTest, APackFileThatIsAFolderOrAFifoIsAFaultNotAnAbortOrAWait) {
     for (const bool fifo : {false, true})
-        for (const char* file : {"pack.yaml", "artists.yaml", "templates.yaml", "onboarding.yaml"}) {
+        for (const char* file : {"pack.yaml", "artists.yaml", "templates.yaml", "texts.yaml"}) {
             PackFolder folder;
             fs::remove(folder.root() / file);
             if (fifo)
@@ -331,21 +342,22 @@ TEST(ContentPackLoaderTest, AnAudioClipWhoseHeaderLiesOrThatLastsTooLongIsAFault
         PackFolder folder;
         fs::create_directories(folder.root() / "sounds");
         std::ofstream(folder.root() / "sounds/clip.wav", std::ios::binary) << bytes;
-        folder.Write("pack.yaml", "name: Test\naudioTracks: [sounds/clip.wav]\n");
+        folder.Write("pictures.yaml", "pictures:\n  - id: p\n    artist: a\n    audio: sounds/clip.wav\n");
         try {
             ContentPackLoader().Load(folder.root());
             ADD_FAILURE() << fault << ": the pack loaded";
         } catch (const ContentError& error) {
-            EXPECT_EQ(std::string(error.what()),
-                      folder.Path("pack.yaml") + ":2: field 'audioTracks': 'sounds/clip.wav' " + fault);
+            EXPECT_EQ(std::string(error.what()), folder.Path("pictures.yaml") +
+                                                     ":4: field 'pictures[0].audio': 'sounds/clip.wav' " +
+                                                     fault);
         }
     }
     // Streamed without its length, the sound is the rest of the file.
     PackFolder folder;
     fs::create_directories(folder.root() / "sounds");
     std::ofstream(folder.root() / "sounds/clip.wav", std::ios::binary) << Wav(1, 8000, 0xFFFFFFFF, 4000);
-    folder.Write("pack.yaml", "name: Test\naudioTracks: [sounds/clip.wav]\n");
-    EXPECT_FLOAT_EQ(ContentPackLoader().Load(folder.root())->audioTracks.at(0)->length, 0.5f);
+    folder.Write("pictures.yaml", "pictures:\n  - id: p\n    artist: a\n    audio: sounds/clip.wav\n");
+    EXPECT_FLOAT_EQ(ContentPackLoader().Load(folder.root())->picturesById.at("p")->AudioClip->length, 0.5f);
 }
 
 // A run reads only the images' headers: the size is known without decoding a pixel,

@@ -11,9 +11,8 @@
 #include <gtest/gtest.h>
 
 #include "RunSupport.h"
-#include "app/AppSession.h"
 #include "app/content/ContentPackLoader.h"
-#include "app/scenes/MainScene.h"
+#include "app/session/AppSession.h"
 
 using namespace Zelvane;
 using namespace RunSupport;
@@ -38,7 +37,7 @@ TEST(PlayFragmentsWhenPlacedTest, AFirstFragmentThatLandsAfterThePlaylistsOwnTur
     options.waitForReplies = false; // frames go on while the store takes its time, as on a phone
     {
         App::AppSession session(*pack, timeline, options);
-        session.Start(App::kMainSceneBuildIndex);
+        session.Start(1); // the demo pack's main scene
         session.RunFrame();
         session.services().SetDelay(1.5f); // seconds of the wall clock
         session.tracking().Queue({Platform::AR::TrackingObservation::Kind::Added, "page-01-embankment",

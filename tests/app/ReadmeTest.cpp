@@ -1,5 +1,6 @@
 // The README documents every scenario command and every control operation that
 // exists, and nothing else: a new command without its line fails here.
+#include <array>
 #include <fstream>
 #include <regex>
 #include <set>
@@ -10,9 +11,11 @@
 #include "RunSupport.h"
 #include "app/cli/CommandLine.h"
 #include "app/cli/ContentCheckCommand.h"
+#include "app/content/AppComponentTypes.h"
 #include "app/preview/PreviewKeys.h"
-#include "app/scenario/ControlOperations.h"
 #include "app/scenario/ScenarioCommands.h"
+#include "platform/render/Image.h"
+#include "support/ReadmeGuide.h"
 
 using namespace Zelvane::App;
 
@@ -60,7 +63,7 @@ TEST(ReadmeTest, ThePreviewKeyTableIsTheOneTheWindowShows) {
 
 TEST(ReadmeTest, EveryControlOperationIsNamed) {
     const std::string readme = Readme();
-    for (const std::string& entry : ControlOperations::Standard().Names()) {
+    for (const std::string& entry : AppComponentTypes().OperationUsages()) {
         const std::string name = entry.substr(0, entry.find(' '));
         const std::string operation = name.substr(name.find('.'));
         EXPECT_TRUE(readme.find(name) != std::string::npos ||
@@ -142,6 +145,39 @@ TEST(ReadmeTest, TheFiveStepsAddAPictureThatItsScenarioProves) {
         {(pack.root() / "scenarios/harbour.scn").string(), "--content", pack.root().string()});
     EXPECT_EQ(run.code, 0) << run.err;
     EXPECT_EQ(run.err, "");
+}
+
+// The guide's edits in a copy of the demo pack: the pack checks, its scenario sees the
+// moved button and the new title, and the button is drawn orange where it now is.
+TEST(ReadmeTest, TheFiveStepsChangeAScreenAsItsScenarioAndItsPictureShow) {
+    const RunSupport::DemoPackCopy pack("screen-steps");
+    const auto blocks = ReadmeGuide::Blocks(Readme(), "## Change a screen in five steps");
+    ASSERT_EQ(blocks.size(), 4u);
+    for (const ReadmeGuide::Block& block : blocks) ReadmeGuide::Apply(block, pack.root());
+
+    std::ostringstream out, err;
+    EXPECT_EQ(ContentCheckCommand({pack.root().string()}, out, err), 0) << err.str();
+    EXPECT_NE(out.str().find("no problems found"), std::string::npos) << out.str();
+    const std::filesystem::path shots = pack.root() / "shots";
+    const RunSupport::RunResult run =
+        RunSupport::RunZelvane({(pack.root() / "scenarios/my-screen.scn").string(), "--content",
+                                pack.root().string(), "--snapshots", shots.string()});
+    if (run.code == 1 && run.err.find("EGL") != std::string::npos)
+        GTEST_SKIP() << "nothing draws here: " << run.err;
+    ASSERT_EQ(run.code, 0) << run.err;
+    // The 540 x 960 frame: the button's 120 px now run from 140 to 260 above the bottom (rows 830 to 890),
+    // no longer from 100 to 220 (rows 850 to 910).
+
+    const auto frame = Zelvane::Platform::Render::LoadImageFile((shots / "start.png").string());
+    const auto rgb = [&](int x, int y) {
+        const std::uint8_t* p = &frame.rgba[(static_cast<std::size_t>(y) * frame.width + x) * 4];
+        return std::array<int, 3>{p[0], p[1], p[2]};
+    };
+    const auto orange = [](std::array<int, 3> c) {
+        return c[0] > 200 && c[1] > 80 && c[1] < 150 && c[2] < 80;
+    };
+    EXPECT_TRUE(orange(rgb(40, 835))) << rgb(40, 835)[0] << " " << rgb(40, 835)[1] << " " << rgb(40, 835)[2];
+    EXPECT_FALSE(orange(rgb(40, 905))) << "the button is still where it was";
 }
 
 } // namespace

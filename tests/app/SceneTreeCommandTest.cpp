@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "app/cli/CommandLine.h"
-#include "app/scenario/ControlOperations.h"
+#include "app/content/AppComponentTypes.h"
 #include "app/scenario/ScenarioCommands.h"
 
 using namespace Zelvane::App;
@@ -42,7 +42,7 @@ TEST(SceneTreeCommandTest, EveryOperationHasAnObjectInSomeScene) {
     ASSERT_EQ(all.code, 0) << all.err;
     EXPECT_THAT(all.out, HasSubstr("scene 0 Loading\n"));
     EXPECT_THAT(all.out, HasSubstr("\nscene 2 Legacy\n"));
-    for (const std::string& name : ControlOperations::Standard().PlainNames()) {
+    for (const std::string& name : AppComponentTypes().OperationNames()) {
         if (name.starts_with("GameObject.")) continue;
         EXPECT_THAT(all.out, HasSubstr(name)) << name << " runs on no authored object";
     }

@@ -1,4 +1,4 @@
-#include "app/TextFile.h"
+#include "app/support/TextFile.h"
 
 #include <filesystem>
 #include <fstream>

@@ -64,20 +64,13 @@ TEST(LegacyContentLoaderTest, TheDemoPackHoldsEveryTableInFullAndPoemsOfTheAgree
         EXPECT_EQ(lines[verses], "") << "poem " << k;
         EXPECT_FALSE(lines.back().empty()) << "poem " << k;
     }
-
-    for (const char* group : LegacyContent::kLabelGroups) {
-        const auto found = content->labels.find(group);
-        ASSERT_NE(found, content->labels.end()) << group;
-        EXPECT_EQ(found->second.ru.size(), found->second.eng.size()) << group;
-        EXPECT_FALSE(found->second.ru.empty()) << group;
-    }
 }
 
 // A small valid pack: every picture and poem present, one portrait file.
 struct LegacyPack {
     LegacyPack() {
         std::filesystem::copy_file(kDemo / "assets/portraits/zorin.png", folder.path() + "/p.png");
-        menu = "labels:\n  menu:\n    - {ru: Сканер, eng: Scanner}\npictures:\n";
+        menu = "pictures:\n";
         for (int k = 1; k <= 33; ++k) {
             const std::string n = std::to_string(k);
             menu += "  - number: " + n + "\n    title: {ru: Т" + n + ", eng: T" + n +
@@ -110,8 +103,6 @@ TEST(LegacyContentLoaderTest, ASmallPackReadsIntoTheTablesWithoutTrailingLineBre
     EXPECT_EQ(content->menu.links[23], "https://example.com/24");
     EXPECT_EQ(content->portraits[0], content->portraits[32]); // one sprite per file
     EXPECT_EQ(content->poems[6], "a\nb\nc\n\nN7");
-    EXPECT_EQ(content->labels.at("menu").eng, std::vector<std::string>{"Scanner"});
-    EXPECT_FALSE(content->labels.contains("menu1"));
 }
 
 TEST(LegacyContentLoaderTest, APackWithoutLegacyScreensHasNoLegacyContent) {
@@ -181,8 +172,6 @@ INSTANTIATE_TEST_SUITE_P(
                 "menu.yaml", "    author: {ru: А3", "", ""},
         BadCase{"UnknownTopLevelField", false, "pictures:\n", "picture:\n", "menu.yaml",
                 "picture:", "picture", "unknown field"},
-        BadCase{"UnknownLabelGroup", false, "  menu:\n", "  menu4:\n", "menu.yaml", "menu4", "labels.menu4",
-                "unknown field"},
         BadCase{"NumberOutOfRange", false, "number: 33\n", "number: 34\n", "menu.yaml", "number: 34",
                 "pictures[32].number", "34 is not between 1 and 33"},
         BadCase{"NumberTwice", false, "number: 12\n", "number: 11\n", "menu.yaml",

@@ -12,9 +12,9 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include "app/AppSession.h"
 #include "app/content/ContentPackLoader.h"
 #include "app/scenario/ScenarioRunner.h"
+#include "app/session/AppSession.h"
 #include "app/timeline/Timeline.h"
 
 using namespace Zelvane::App;

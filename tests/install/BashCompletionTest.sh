@@ -33,7 +33,7 @@ expect() {
 
 expect "run" zelvane ru
 expect "config content" zelvane con
-expect "check" zelvane content ""
+expect "check fields new" zelvane content ""
 expect "--config-state --config-url --content" zelvane run --con
 expect "--quiet" zelvane demo --qu
 expect "--max-depth" zelvane --no-color json --max

@@ -7,8 +7,9 @@ set(example_build "${WORK_DIR}/embed")
 file(REMOVE_RECURSE "${WORK_DIR}")
 
 run(${CMAKE_COMMAND} --install "${BUILD_DIR}" --prefix "${prefix}")
-foreach(installed IN ITEMS bin/zelvane include/zelvane/platform/core/Engine.h include/zelvane/app/AppSession.h
+foreach(installed IN ITEMS bin/zelvane include/zelvane/platform/core/Engine.h include/zelvane/app/session/AppSession.h
                            include/zelvane/json/JsonReader.h share/zelvane/content/demo/pack.yaml
+                           share/zelvane/content/starter/scenes/main.yaml
                            lib*/cmake/Zelvane/ZelvaneConfig.cmake share/man/man1/zelvane.1.gz
                            share/bash-completion/completions/zelvane)
     file(GLOB found "${prefix}/${installed}")

@@ -14,9 +14,13 @@
 
 namespace Zelvane::Fuzzing {
 
-inline constexpr std::array<const char*, 10> kPackFiles = {
-    "pack.yaml",        "artists.yaml",  "pictures.yaml",   "targets.yaml", "templates.yaml",
-    "content-map.yaml", "calendar.yaml", "onboarding.yaml", "menu.yaml",    "poems.yaml"};
+inline constexpr std::array<const char*, 14> kPackFiles = {"pack.yaml",           "artists.yaml",
+                                                           "pictures.yaml",       "targets.yaml",
+                                                           "templates.yaml",      "content-map.yaml",
+                                                           "calendar.yaml",       "texts.yaml",
+                                                           "menu.yaml",           "poems.yaml",
+                                                           "scenes/loading.yaml", "scenes/main.yaml",
+                                                           "scenes/legacy.yaml",  "scenes/camera-view.yaml"};
 
 // Links the demo pack's images, sounds and portraits into `folder`, once (not the menu's
 // pictures of assets/, which every load would decode).
@@ -32,7 +36,9 @@ inline void WritePackFiles(std::string_view input, const std::filesystem::path& 
     for (const char* name : kPackFiles) {
         const std::size_t end = std::min(input.find('\0'), input.size());
         if (!input.empty()) {
+            std::filesystem::create_directories((folder / name).parent_path());
             std::ofstream(folder / name, std::ios::binary | std::ios::trunc)
+
                 .write(input.data(), static_cast<std::streamsize>(end));
             input.remove_prefix(std::min(end + 1, input.size()));
         } else {

@@ -7,8 +7,8 @@
 
 #include <iostream>
 
-#include "app/AppSession.h"
 #include "app/content/ContentPackLoader.h"
+#include "app/session/AppSession.h"
 #include "platform/vision/RecognisableSize.h"
 #include "platform/vision/ReferenceLibrary.h"
 

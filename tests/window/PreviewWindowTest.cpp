@@ -20,6 +20,7 @@
 #include <unistd.h>
 
 #include "platform/render/Image.h"
+#include "support/ReadmeGuide.h"
 #include "window/ChildProcess.h"
 #include "window/VirtualDisplay.h"
 
@@ -278,7 +279,65 @@ TEST_F(PreviewWindowTest, AScenarioPlaysFirstInRealTimeAndTheWindowStaysInteract
     EXPECT_NE(Out().find("{\"summary\":{\"frames\":"), std::string::npos);
 }
 
+// How much redder than blue the pixel at (x, y) is: the start button, blue, then orange.
+double Orangeness(const Image& image, int x, int y) {
+    const std::uint8_t* p = &image.rgba[(static_cast<std::size_t>(y) * image.width + x) * 4];
+    return p[0] - p[2];
+}
+
+// The README's "Change a screen in five steps" in a live window: each edit of the guide
+// shows once saved; a slip is told while the window stays open on what it showed.
+TEST_F(PreviewWindowTest, TheGuidesEditsShowInTheWindowAndOneThatNoLongerLoadsIsSaidWithoutClosingIt) {
+    const fs::path pack = folder / "pack";
+    fs::copy(fs::path(ZELVANE_SOURCE_DIR) / "content/demo", pack, fs::copy_options::recursive);
+    const auto blocks = ReadmeGuide::Blocks(ReadmeGuide::ReadText(fs::path(ZELVANE_SOURCE_DIR) / "README.md"),
+                                            "## Change a screen in five steps");
+    Start({"--content", pack.string()});
+    ASSERT_TRUE(WaitForEvent("pager", "\"shown\"", kStartSeconds)) << Out() << Err();
+    const std::string window = Window();
+    ASSERT_FALSE(window.empty());
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    // The start button, blue, 100 to 220 px above the bottom of the 960 px window's 1920 px screen.
+    EXPECT_LT(Orangeness(Grab(window, "1-before"), 40, 880), 50);
+
+    std::size_t reloads = 0;
+    for (const ReadmeGuide::Block& block : blocks) {
+        if (!block.diff) continue;
+        ReadmeGuide::Apply(block, pack);
+        ASSERT_TRUE(WaitFor([&] { return Events(Out(), "reload", "\"scene\":\"Main\"").size() > reloads; }))
+            << block.file << "\n"
+            << Out();
+        ++reloads;
+    }
+    ASSERT_EQ(reloads, 3u);
+    std::this_thread::sleep_for(std::chrono::milliseconds(800)); // the onboarding faded in again
+    const Image edited = Grab(window, "2-edited");
+    EXPECT_GT(Orangeness(edited, 40, 835), 100) << "the button is not orange where it was moved to";
+    EXPECT_LT(Orangeness(edited, 40, 905), 50) << "the button is still where it was";
+
+    // A slip: the fault is told, the window stays open on the scene it shows.
+    const fs::path scene = pack / "scenes/main.yaml";
+    const auto edit = [&](const std::string& from, const std::string& to) {
+        std::string text = ReadText(scene);
+        ASSERT_NE(text.find(from), std::string::npos) << from;
+        text.replace(text.find(from), from.size(), to);
+        std::ofstream(scene) << text;
+    };
+    edit("cornerRadius: 15", "cornerRadios: 15");
+    ASSERT_TRUE(WaitForEvent("reload", "did you mean 'cornerRadius'?")) << Out();
+    EXPECT_FALSE(app->WaitFor(1)) << "the window closed";
+    EXPECT_GT(Orangeness(Grab(window, "3-kept"), 40, 835), 100);
+
+    // Mended, it loads again.
+    edit("cornerRadios: 15", "cornerRadius: 15");
+    ASSERT_TRUE(WaitFor([&] { return Events(Out(), "reload", "\"scene\":\"Main\"").size() == reloads + 1; }))
+        << Out();
+    Xdo("key --window " + window + " Escape");
+    EXPECT_EQ(app->WaitFor(kEventSeconds), 0) << Err();
+}
+
 TEST(PreviewWithoutDisplay, SaysThereIsNoDisplayAndExitsWithOne) {
+
     const fs::path folder = fs::temp_directory_path() / ("zelvane-no-display-" + std::to_string(::getpid()));
     fs::create_directories(folder);
     ChildProcess app({ZELVANE_PROGRAM, "preview"},

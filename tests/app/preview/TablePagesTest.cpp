@@ -56,7 +56,19 @@ TEST_F(TablePagesTest, TheNumberOfThePageShownTakesItAway) {
     EXPECT_TRUE(Queued().empty());
 }
 
+// A scene opened anew (a reloaded pack) sees the page where it lies, and nothing when none is shown.
+TEST_F(TablePagesTest, ShownAgainThePageComesIntoViewWhereItLies) {
+    pages.ShowAgain();
+    EXPECT_TRUE(Queued().empty());
+    pages.Toggle(2);
+    pages.Move(0.05f, 0);
+    Queued();
+    pages.ShowAgain();
+    EXPECT_EQ(Queued(), (std::vector<std::string>{"added page-b (0.05, 0.50)"}));
+}
+
 TEST_F(TablePagesTest, ANumberThePackHasNoPageForChangesNothing) {
+
     pages.Toggle(1);
     Queued();
     for (const int number : {0, 4, 9, -1}) {

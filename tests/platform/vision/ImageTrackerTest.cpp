@@ -149,6 +149,40 @@ TEST_F(RecognitionTest, DetectionAndFollowingAcceptTheSameOutlines) {
     }
 }
 
+// In step, a detection made while a page is followed runs beside the frame thread and lands
+// a fixed number of frames after the frame it looked at, however long it took: the frames
+// it lands on, and every outline, repeat exactly from run to run.
+TEST_F(RecognitionTest, ADetectionWhileFollowingLandsAFixedNumberOfFramesLater) {
+    TrackerSettings settings;
+    settings.pipelinedFrames = 4;
+    const auto run = [&] {
+        ImageTracker tracker(library, scene.intrinsics(), settings);
+        std::vector<int> landed;
+        std::vector<std::array<cv::Point2f, 4>> outlines;
+        for (int i = 0; i < 40; ++i) {
+            cv::Mat frame = scene.Background(7);
+            scene.Draw(frame, images[2], 0.30, {.scale = 0.5, .tiltX = 15, .centre = {0.45 + 0.003 * i, 0.5}},
+                       i);
+            SyntheticScene::Degrade(frame, {.noiseSigma = 2}, i);
+            tracker.Process(frame, i / 30.0);
+            if (tracker.lastFrameDetected()) landed.push_back(i);
+            EXPECT_EQ(tracker.pictures().size(), 1u) << "frame " << i;
+            if (!tracker.pictures().empty()) outlines.push_back(tracker.pictures()[0].corners);
+        }
+        return std::pair(landed, outlines);
+    };
+    const auto [landed, outlines] = run();
+    // Found on the first frame in step; then a detection is due every detectionInterval frames
+    // while following and lands pipelinedFrames after it started.
+    const int interval = settings.detectionInterval;
+    EXPECT_EQ(landed, (std::vector<int>{0, interval + 4, 2 * interval + 4, 3 * interval + 4}));
+    const auto [again, outlinesAgain] = run();
+    EXPECT_EQ(again, landed);
+    ASSERT_EQ(outlinesAgain.size(), outlines.size());
+    for (std::size_t i = 0; i < outlines.size(); ++i)
+        EXPECT_EQ(outlinesAgain[i], outlines[i]) << "frame " << i;
+}
+
 TEST_F(RecognitionTest, RecognisesNothingInFramesWithoutThePictures) {
     ImageTracker tracker = DetectOnly();
     int falseRecognitions = 0;

@@ -71,6 +71,17 @@ TEST_F(ReferenceLibraryTest, FeaturesAreBuiltOnceAndReadBackFromTheCacheFileByCo
     EXPECT_TRUE(Load()->pictures()[0].fromCache);
 }
 
+// Each write goes through a partial file of its own: what another run left half written
+// beside the cache (or is writing there now) neither blocks the write nor gets into it.
+TEST_F(ReferenceLibraryTest, TheCacheFileIsWrittenThroughAPartialFileOfItsOwn) {
+    std::filesystem::create_directories(cache.string() + ".partial"); // a name a fixed scheme would take
+    Load();
+    EXPECT_TRUE(Load()->pictures()[0].fromCache);
+    for (const auto& entry : std::filesystem::directory_iterator(cache.parent_path()))
+        EXPECT_TRUE(entry.path() == cache || entry.path().string() == cache.string() + ".partial")
+            << entry.path() << " left behind";
+}
+
 TEST_F(ReferenceLibraryTest, ADamagedCacheFileIsRebuiltNotTrusted) {
     // Built in memory to compare with: a mapped library would see the damage done to its file.
     const auto good = ReferenceLibrary::Load({{"page", image, 0.3f}}, std::nullopt);
