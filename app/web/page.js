@@ -48,7 +48,10 @@ const page = (() => {
         canvas.addEventListener('pointercancel', pointer(2));
     }
 
-    // The rear camera, playing in a <video> element the program reads; resolves once it shows a picture.
+    // The rear camera, playing in a <video> element. Each picture it shows is copied out as RGBA
+    // (VideoFrame.copyTo: the copy is the browser's, off the page's thread), one at a time, and
+    // the newest copy is what the program reads (camera.pixels, counted by camera.shown).
+    // Resolves once the first picture is there.
     async function startCamera() {
         const stream = await navigator.mediaDevices.getUserMedia({
             audio: false,
@@ -59,12 +62,29 @@ const page = (() => {
         video.playsInline = true;
         video.srcObject = stream;
         await video.play();
-        const camera = {video, shown: 0};
+        const camera = {video, shown: 0, pixels: null, width: 0, height: 0};
+        let copying = false, spare = null;
         await new Promise((resolve) => {
             const shown = () => {
-                camera.shown += 1;
-                if (camera.shown === 1) resolve();
                 video.requestVideoFrameCallback(shown);
+                if (copying) return;
+                copying = true;
+                const frame = new VideoFrame(video);
+                const options = {format: 'RGBA'};
+                const size = frame.allocationSize(options);
+                const buffer = spare && spare.byteLength === size ? spare : new Uint8Array(size);
+                frame.copyTo(buffer, options).then(() => {
+                    spare = camera.pixels;
+                    camera.pixels = buffer;
+                    camera.width = frame.displayWidth;
+                    camera.height = frame.displayHeight;
+                    camera.shown += 1;
+                    if (camera.shown === 1) resolve();
+                }).catch((error) => console.warn('A camera picture was lost:', error))
+                  .finally(() => {
+                      frame.close();
+                      copying = false;
+                  });
             };
             video.requestVideoFrameCallback(shown);
         });

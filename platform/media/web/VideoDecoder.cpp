@@ -20,6 +20,7 @@ namespace {
 // clang-format off
 EM_JS(int, ZelvaneVideoOpen, (const char* path), {
     const videos = Module.zelvaneVideos || (Module.zelvaneVideos = {next: 1, all: new Map()});
+    const id = videos.next++;
     let bytes;
     try {
         bytes = FS.readFile(UTF8ToString(path));
@@ -27,7 +28,13 @@ EM_JS(int, ZelvaneVideoOpen, (const char* path), {
         return 0;
     }
     const video = document.createElement('video');
-    const entry = {video, url: URL.createObjectURL(new Blob([bytes], {type: 'video/mp4'})), error: ""};
+    const entry = {video, url: URL.createObjectURL(new Blob([bytes], {type: 'video/mp4'})), error: "", shown: 0};
+    // Counts the pictures the element has shown, so one is uploaded only once.
+    const count = () => {
+        entry.shown += 1;
+        if (videos.all.has(id)) video.requestVideoFrameCallback(count);
+    };
+    video.requestVideoFrameCallback(count);
     video.muted = true;
     video.playsInline = true;
     video.preload = 'auto';
@@ -35,12 +42,12 @@ EM_JS(int, ZelvaneVideoOpen, (const char* path), {
         entry.error = video.error ? (video.error.message || 'error ' + video.error.code) : 'error';
     });
     video.src = entry.url;
-    const id = videos.next++;
     videos.all.set(id, entry);
     return id;
 });
 
-// width, height, duration (0 until known), whether a picture is there; the error text, if any, in `error`.
+// width, height, duration (0 until known), how many pictures it has shown (0: none yet); the error
+// text, if any, in `error`.
 EM_JS(void, ZelvaneVideoState, (int id, double* out, char* error, int errorSize), {
     if (HEAPU8.buffer !== wasmMemory.buffer) updateGlobalBufferAndViews(wasmMemory.buffer);
     const entry = Module.zelvaneVideos.all.get(id);
@@ -49,7 +56,7 @@ EM_JS(void, ZelvaneVideoState, (int id, double* out, char* error, int errorSize)
     HEAPF64[(out >> 3) + 0] = video.videoWidth;
     HEAPF64[(out >> 3) + 1] = video.videoHeight;
     HEAPF64[(out >> 3) + 2] = known ? video.duration : 0;
-    HEAPF64[(out >> 3) + 3] = video.readyState >= 2 ? 1 : 0;
+    HEAPF64[(out >> 3) + 3] = video.readyState >= 2 ? Math.max(entry.shown, 1) : 0;
     stringToUTF8(entry.error, error, errorSize);
 });
 
@@ -91,6 +98,8 @@ struct VideoDecoder::State {
         length = values[2];
         frame.width = values[3] > 0 ? static_cast<int>(width) : 0;
         frame.height = values[3] > 0 ? static_cast<int>(height) : 0;
+        // A new picture on show is a new frame for the renderer; one still on show is not uploaded again.
+        frame.serial = static_cast<std::uint64_t>(values[3]);
     }
 };
 
@@ -132,8 +141,6 @@ const VideoFrame& VideoDecoder::FrameAt(double seconds, bool loop) {
     state.lastSeconds = seconds;
     ZelvaneVideoFollow(state.element, at, moving ? 1 : 0, loop ? 1 : 0);
     state.frame.time = at;
-    // Each look may show a newer picture: the renderer uploads it again.
-    if (state.frame.width > 0) ++state.frame.serial;
     return state.frame;
 }
 

@@ -12,28 +12,21 @@ namespace {
 // clang-format off
 EM_JS(int, ZelvaneCameraRunning, (), {
     const camera = Module.zelvaneCamera;
-    return camera && camera.video && camera.video.videoWidth > 0 ? 1 : 0;
+    return camera && camera.pixels ? 1 : 0;
 });
 
 // The camera's newest picture as RGBA into `buffer` (of `capacity` bytes), its size into
-// `size`; returns the page's count of pictures shown so far, or 0 when there is none.
+// `size`; returns the page's count of pictures so far (unchanged: nothing was copied), 0
+// when there is none, -1 when the buffer is too small.
 EM_JS(int, ZelvaneCameraTake, (int known, unsigned char* buffer, int capacity, int* size), {
     if (HEAPU8.buffer !== wasmMemory.buffer) updateGlobalBufferAndViews(wasmMemory.buffer);
     const camera = Module.zelvaneCamera;
-    if (!camera || !camera.video || camera.video.videoWidth === 0) return 0;
-    const video = camera.video;
-    const width = video.videoWidth, height = video.videoHeight;
-    HEAP32[size >> 2] = width;
-    HEAP32[(size >> 2) + 1] = height;
+    if (!camera || !camera.pixels) return 0;
+    HEAP32[size >> 2] = camera.width;
+    HEAP32[(size >> 2) + 1] = camera.height;
     if (camera.shown === known) return known;
-    if (width * height * 4 > capacity) return -1;
-    if (!camera.canvas || camera.canvas.width !== width || camera.canvas.height !== height) {
-        camera.canvas = new OffscreenCanvas(width, height);
-        camera.context = camera.canvas.getContext('2d', {willReadFrequently: true});
-    }
-    camera.context.drawImage(video, 0, 0, width, height);
-    const pixels = camera.context.getImageData(0, 0, width, height).data;
-    HEAPU8.set(pixels, buffer);
+    if (camera.pixels.length > capacity) return -1;
+    HEAPU8.set(camera.pixels, buffer);
     return camera.shown;
 });
 // clang-format on

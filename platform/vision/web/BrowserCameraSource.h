@@ -1,7 +1,8 @@
 #pragma once
 // The browser's camera as a frame source: the page asks for the rear camera
-// (getUserMedia, after the user's gesture) and plays it in a <video> element;
-// each Read takes the newest picture it shows. A live camera waits for nobody:
+// (getUserMedia, after the user's gesture), plays it in a <video> element and
+// copies each picture out as it comes (page.js); each Read takes the newest
+// copy. A live camera waits for nobody:
 // when no newer picture has come since the last Read, the same frame is handed
 // again, with the same index, and nothing new is there to track.
 
