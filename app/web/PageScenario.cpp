@@ -10,9 +10,10 @@ namespace Zelvane::App {
 
 namespace {
 
-ScenarioRunOptions PageRunOptions(std::ostream& timelineOut, std::optional<std::string> snapshotFolder) {
+ScenarioRunOptions PageRunOptions(std::ostream& timelineOut,
+                                  const std::optional<std::string>& snapshotFolder) {
     ScenarioRunOptions options;
-    options.app.outputs.snapshotFolder = std::move(snapshotFolder);
+    options.app.outputs.snapshotFolder = snapshotFolder;
     options.content = "/content";
     options.timeline = &timelineOut;
     options.expectationEcho = &timelineOut;
@@ -24,8 +25,8 @@ ScenarioRunOptions PageRunOptions(std::ostream& timelineOut, std::optional<std::
 } // namespace
 
 PageScenario::PageScenario(const std::string& path, std::ostream& timelineOut,
-                           std::optional<std::string> snapshotFolder)
-    : _options(PageRunOptions(timelineOut, std::move(snapshotFolder))), _run(path, _options, nullptr) {}
+                           const std::optional<std::string>& snapshotFolder)
+    : _options(PageRunOptions(timelineOut, snapshotFolder)), _run(path, _options, nullptr) {}
 
 bool PageScenario::AwaitingReplies(double nowSeconds) {
     if (!_waitingSince) return false;

@@ -23,7 +23,7 @@ public:
     // With `snapshotFolder`, each `snapshot NAME` also writes NAME.png of the screen there, as
     // `zelvane run --snapshots` does.
     PageScenario(const std::string& path, std::ostream& timelineOut,
-                 std::optional<std::string> snapshotFolder);
+                 const std::optional<std::string>& snapshotFolder);
 
     // Runs what the slice allows; false once the run has ended (its result is then there).
     bool RunSlice(double nowSeconds);

@@ -6,6 +6,7 @@
 //     the page recognised in the camera's picture, the content drawn on it, the
 //     panel risen, a link tapped and asked to open; after a reload the settings
 //     and the video cache are still there (kept in IndexedDB);
+//   - the page's server serves a run's services, offline or slow when asked;
 //   - the builds see the same: recognition figures and a drawn snapshot.
 // Figures (frame rate, start-up time) are printed, not judged: the machine is shared.
 //
@@ -367,6 +368,30 @@ describe('the page as a phone opens it', () => {
         await page.waitFor('media', 'player started TrackableImageRoot_page-01-embankment', 30);
         assert.deepEqual(page.events('http', 'videos/embankment'), [], 'the fragments come from the cache');
         assert.deepEqual(page.errors, []);
+    });
+});
+
+describe("the page's server", () => {
+    // What a scenario's offline, online and slow lines ask of the page's services.
+    it("serves a run's services, refuses them offline and delays them when slow", async () => {
+        const run = `${address}services/0123abcd`;
+        const config = `${run}/api/1.0/configurations/5c1f0b7e-3a9d-4e62-8f4b-2d7a91c6e038`;
+        const control = (body) => fetch(`${run}/control`, {method: 'POST', body,
+            headers: {'Content-Type': 'application/x-www-form-urlencoded'}});
+        const reply = await fetch(config);
+        assert.equal(reply.status, 200);
+        assert.equal(reply.headers.get('cross-origin-embedder-policy'), 'require-corp');
+        assert.ok('properties' in await reply.json());
+        assert.equal((await fetch(`${run}/videos/../pack.yaml`)).status, 404);
+        assert.equal((await control('online=0')).status, 200);
+        await assert.rejects(fetch(config), 'a service offline answers nothing');
+        assert.equal((await fetch(`${address}services/99/videos/embankment-dawn.mp4`)).status, 200,
+                     "another run's services stay online");
+        await control('online=1&delay=0.3');
+        const asked = Date.now();
+        assert.equal((await fetch(config)).status, 200);
+        assert.ok(Date.now() - asked >= 300, 'a slow service waits before it answers');
+        assert.equal((await control('delay=soon')).status, 400);
     });
 });
 
