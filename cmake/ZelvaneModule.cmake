@@ -3,6 +3,11 @@
 # cannot be found: an include against the layering fails to build.
 
 set(ZELVANE_INCLUDE_ROOT "${CMAKE_BINARY_DIR}/include")
+# Libraries in the multiarch folder (lib/x86_64-linux-gnu) where the compiler has one, as Debian's are,
+# whatever the prefix.
+if(CMAKE_LIBRARY_ARCHITECTURE AND NOT DEFINED CACHE{CMAKE_INSTALL_LIBDIR})
+    set(CMAKE_INSTALL_LIBDIR "lib/${CMAKE_LIBRARY_ARCHITECTURE}" CACHE PATH "Object code libraries (lib)")
+endif()
 include(GNUInstallDirs)
 # Installed headers keep their include paths under a folder of their own, so
 # "json/JsonReader.h" cannot collide with another library's json/ folder.
@@ -137,8 +142,15 @@ endfunction()
 # zelvane_test(NAME <executable> FOLDER <tests/...> DEPENDS <targets>... [LABELS <ctest labels>...])
 # TSAN: the gtest filter of the tests that also run under ThreadSanitizer (ctest
 # label "tsan"), "*" for all of the program's.
+# EMULATION_BREAKS: the gtest filter of the tests that only an emulator breaks,
+# which the arm64 tests under qemu-user leave out (ctest label "emulation_breaks"):
+# those that keep pace with the wall clock, and those that start a missing program,
+# which qemu's posix_spawnp reports as started.
 function(zelvane_test)
-    cmake_parse_arguments(ARG "" "NAME;FOLDER;TSAN" "DEPENDS;LABELS" ${ARGN})
+    cmake_parse_arguments(ARG "" "NAME;FOLDER;TSAN;EMULATION_BREAKS" "DEPENDS;LABELS" ${ARGN})
+    if(ARG_TSAN AND ARG_EMULATION_BREAKS)
+        message(FATAL_ERROR "${ARG_NAME}: TSAN and EMULATION_BREAKS split one program two ways; give one")
+    endif()
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${PROJECT_SOURCE_DIR}/${ARG_FOLDER}/*.cpp")
     add_executable(${ARG_NAME} ${sources})
     target_link_libraries(${ARG_NAME} PRIVATE ${ARG_DEPENDS} GTest::gmock GTest::gtest_main)
@@ -161,22 +173,42 @@ function(zelvane_test)
     # Caches the tests make stay in the build tree, never in the user's own cache folder.
     set(properties ENVIRONMENT "ZELVANE_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
         ENVIRONMENT_MODIFICATION "ZELVANE_CACHE_DIR=set:${CMAKE_BINARY_DIR}/test-cache")
-    set(tsan_labels tsan ${ARG_LABELS})
-    set(tsan_properties ${properties} LABELS "${tsan_labels}")
-    if(ARG_LABELS)
-        list(APPEND properties LABELS "${ARG_LABELS}")
-    endif()
-    if(NOT ARG_TSAN)
+    set(split_filter "${ARG_TSAN}${ARG_EMULATION_BREAKS}")
+    if(NOT split_filter)
+        if(ARG_LABELS)
+            list(APPEND properties LABELS "${ARG_LABELS}")
+        endif()
         gtest_discover_tests(${ARG_NAME} DISCOVERY_TIMEOUT 60 PROPERTIES ${properties})
         return()
     endif()
-    # The program's tests in two halves, so each is discovered once with its labels.
-    gtest_discover_tests(${ARG_NAME} DISCOVERY_TIMEOUT 60 TEST_FILTER "${ARG_TSAN}"
-        PROPERTIES ${tsan_properties})
-    if(NOT ARG_TSAN STREQUAL "*")
-        gtest_discover_tests(${ARG_NAME} DISCOVERY_TIMEOUT 60 TEST_FILTER "-${ARG_TSAN}"
-            PROPERTIES ${properties})
+    if(ARG_TSAN)
+        set(split_labels tsan ${ARG_LABELS})
+    else()
+        set(split_labels emulation_breaks ${ARG_LABELS})
     endif()
+    # The program's tests in two halves, so each is discovered once with its labels. The labels go on
+    # after discovery, from a file of ours: a list does not survive the discovery's passing of properties.
+    gtest_discover_tests(${ARG_NAME} DISCOVERY_TIMEOUT 60 TEST_FILTER "${split_filter}"
+        PROPERTIES ${properties} TEST_LIST ${ARG_NAME}_split)
+    set(labelled "${ARG_NAME}_split")
+    if(NOT split_filter STREQUAL "*")
+        gtest_discover_tests(${ARG_NAME} DISCOVERY_TIMEOUT 60 TEST_FILTER "-${split_filter}"
+            PROPERTIES ${properties} TEST_LIST ${ARG_NAME}_rest)
+        if(ARG_LABELS)
+            list(APPEND labelled "${ARG_NAME}_rest")
+        endif()
+    endif()
+    set(labels_file "${CMAKE_CURRENT_BINARY_DIR}/${ARG_NAME}_labels.cmake")
+    set(text "")
+    foreach(list IN LISTS labelled)
+        set(labels "${ARG_LABELS}")
+        if(list MATCHES "_split$")
+            set(labels "${split_labels}")
+        endif()
+        string(APPEND text "if(${list})\n    set_tests_properties(\${${list}} PROPERTIES LABELS \"${labels}\")\nendif()\n")
+    endforeach()
+    file(WRITE "${labels_file}" "${text}")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${labels_file}")
 endfunction()
 
 # Installs the exported package: ZelvaneTargets (namespace Zelvane::) with a

@@ -34,19 +34,17 @@ add_library(zelvane_web_stb STATIC "${stb_source}")
 target_include_directories(zelvane_web_stb SYSTEM PUBLIC /usr/include/stb)
 add_library(ZelvaneWeb::stb ALIAS zelvane_web_stb)
 
-# Header-only libraries the desktop build finds among the system's headers: in the web build each
-# from a folder holding a link to it alone.
+# xxHash, inlined from its header alone: the desktop's, from a folder holding a link to it alone
+# (the search for it looks inside the wasm libraries' root only).
 set(web_headers "${CMAKE_BINARY_DIR}/web-headers")
 file(MAKE_DIRECTORY "${web_headers}")
-foreach(header IN ITEMS xxhash.h)
-    if(NOT EXISTS "/usr/include/${header}")
-        message(FATAL_ERROR "/usr/include/${header} not found: run scripts/setup web")
-    endif()
-    if(NOT EXISTS "${web_headers}/${header}")
-        file(CREATE_LINK "/usr/include/${header}" "${web_headers}/${header}" SYMBOLIC)
-    endif()
-endforeach()
-include_directories(SYSTEM "${web_headers}")
+if(NOT EXISTS /usr/include/xxhash.h)
+    message(FATAL_ERROR "/usr/include/xxhash.h not found: run scripts/setup web")
+endif()
+if(NOT EXISTS "${web_headers}/xxhash.h")
+    file(CREATE_LINK /usr/include/xxhash.h "${web_headers}/xxhash.h" SYMBOLIC)
+endif()
+set(ZELVANE_XXHASH_HEADER "${web_headers}/xxhash.h" CACHE FILEPATH "xxHash's header" FORCE)
 
 # Text shaping and rasterising, from the wasm libraries.
 add_library(ZelvaneWeb::text INTERFACE IMPORTED GLOBAL)

@@ -42,11 +42,15 @@ public:
         AddSessionOptions(app, _session,
                           "horizontal field of view of the camera: the camera's for\n"
                           "--camera, else the virtual camera's over the table");
-        app.add_option("--scale", _preview.scale,
-                       "window pixels per pixel of the phone's screen (default: the\n"
-                       "largest, up to 1, with which the window fits the desktop)")
-            ->type_name("S")
-            ->check(PositiveNumber());
+        auto* scale = app.add_option("--scale", _preview.scale,
+                                     "window pixels per pixel of the phone's screen (default: the\n"
+                                     "largest, up to 1, with which the window fits the desktop)")
+                          ->type_name("S")
+                          ->check(PositiveNumber());
+        app.add_flag("--fullscreen", _preview.fullscreen,
+                     "the whole display is the phone's screen, as on a phone: its size\n"
+                     "and orientation, kept on while the app asks it never to sleep")
+            ->excludes(scale);
         app.add_option("--screenshots", _screenshots,
                        "the folder the screenshot key writes to (default: here)")
             ->type_name("DIR");

@@ -3,7 +3,7 @@
 #include <map>
 #include <memory>
 
-#include <opencv2/imgproc.hpp>
+#include <opencv2/core.hpp>
 
 #include "Materials/OcclusionMaskShader/DissolveShader.h"
 #include "platform/vision/CameraTrackingBackend.h"
@@ -12,25 +12,28 @@ namespace Zelvane::App {
 
 namespace {
 
-// The camera's frame as the renderer takes it, converted into buffers kept between frames.
+// The camera's newest frame as the renderer takes it: its rows as the camera left them, not converted
+// or copied here (the renderer uploads each frame once and reads blue-first or grey pixels as they are).
 class CameraPicture {
 public:
     explicit CameraPicture(const Platform::Vision::CameraTrackingBackend& camera) : _camera(camera) {}
 
-    const Platform::Render::Image* Current() {
-        const cv::Mat& frame = _camera.lastFrame().image;
-        if (frame.empty()) return nullptr;
-        cv::cvtColor(frame, _rgba, frame.channels() == 1 ? cv::COLOR_GRAY2RGBA : cv::COLOR_BGR2RGBA);
-        _image.width = _rgba.cols;
-        _image.height = _rgba.rows;
-        _image.rgba.assign(_rgba.data, _rgba.data + _rgba.total() * 4);
-        return &_image;
+    const Platform::Render::CameraFrame* Current() {
+        const Platform::Vision::Frame& frame = _camera.lastFrame();
+        const cv::Mat& image = frame.image;
+        if (image.empty() || image.depth() != CV_8U || (image.channels() != 1 && image.channels() != 3))
+            return nullptr;
+        _frame.rows = {image.cols, image.rows, static_cast<int>(image.step[0]),
+                       image.channels() == 1 ? Platform::Render::PixelRows::Layout::Grey
+                                             : Platform::Render::PixelRows::Layout::Bgr,
+                       image.data};
+        _frame.serial = frame.index;
+        return &_frame;
     }
 
 private:
     const Platform::Vision::CameraTrackingBackend& _camera;
-    cv::Mat _rgba;
-    Platform::Render::Image _image;
+    Platform::Render::CameraFrame _frame;
 };
 
 // The pages the camera's tracker sees now, as outlines to draw; kept between frames.

@@ -7,6 +7,7 @@
 #include "platform/core/Engine.h"
 #include "platform/media/AudioMixer.h"
 #include "platform/media/MediaException.h"
+#include "platform/render/FrameReadback.h"
 #include "platform/render/RenderService.h"
 #include "platform/vision/CameraTrackingBackend.h"
 
@@ -33,9 +34,7 @@ RunOutputs::RunOutputs(Platform::Engine& engine, const ContentPack& pack, const 
         _hook = _engine.AddFrameHook(Platform::FramePhase::Render, [this] { RenderPass(); });
 }
 
-RunOutputs::~RunOutputs() {
-    if (_hook) _engine.RemoveFrameHook(_hook);
-}
+RunOutputs::~RunOutputs() { Abandon(); }
 
 void RunOutputs::RenderPass() {
     if (_failure) return;
@@ -52,19 +51,31 @@ void RunOutputs::RecordFrame() {
     std::span<const float> sound = _engine.GetService<Platform::AudioMixer>().MixUntilNow();
     if (_wav) _wav->Write(sound);
     if (!_options.recordFile) return;
-    const Platform::Render::Image frame = _engine.GetService<Platform::Render::RenderService>().RenderFrame();
     const double now = _engine.time().realtimeSinceStartup;
     if (!_recorder) {
         _firstFrameTime = now;
+        const auto [width, height] = Platform::Render::FrameRenderer::RenderSize(_engine.screen());
         _recorder = std::make_unique<Platform::Mp4Recorder>(Platform::Mp4Recorder::Settings{
-            *_options.recordFile, frame.width, frame.height, _frameTime > 0 ? 1.0 / _frameTime : 60, true});
+            *_options.recordFile, width, height, _frameTime > 0 ? 1.0 / _frameTime : 60, true});
     }
-    if (frame.width == _recorder->settings().width && frame.height == _recorder->settings().height)
-        _recorder->AddPicture(frame.rgba.data(), now - _firstFrameTime);
+    if (const auto* read = _engine.GetService<Platform::Render::RenderService>().DrawAndRead(now))
+        Record(*read);
     _recorder->AddSound(sound);
     if (_progress && ++_recordedFrames % kProgressEvery == 0)
         *_progress << "\rrecording " << *_options.recordFile << ": " << _recordedFrames << " frames, "
                    << static_cast<long>(now - _firstFrameTime) << " s" << std::flush;
+}
+
+void RunOutputs::Record(const Platform::Render::ReadPicture& read) {
+    // A screen turned since recording began draws frames of another size: the film keeps its own.
+    if (read.picture.width == _recorder->width() && read.picture.height == _recorder->height())
+        _recorder->AddPicture(read.picture, read.stamp - _firstFrameTime);
+}
+
+void RunOutputs::StopDrawing() {
+    if (!_hook) return;
+    _engine.RemoveFrameHook(_hook);
+    _hook = 0;
 }
 
 std::string RunOutputs::Snapshot(const std::string& name) {
@@ -77,18 +88,35 @@ std::string RunOutputs::Snapshot(const std::string& name) {
 }
 
 void RunOutputs::Finish() {
-    if (_hook) {
-        _engine.RemoveFrameHook(_hook);
-        _hook = 0;
+    if (_done) return;
+    StopDrawing();
+    try {
+        if (_recorder && !_failure) {
+            auto& renderer = _engine.GetService<Platform::Render::RenderService>();
+            while (const auto* read = renderer.DrainPictures()) Record(*read);
+        }
+        if (_failure) throw Platform::MediaException(*_failure);
+        // The film first: the likelier to fail, and the sound file stays out of place when it does.
+        if (_recorder) {
+            _recorder->Finish();
+            if (_progress)
+                *_progress << "\rrecorded " << *_options.recordFile << ": " << _recordedFrames << " frames\n"
+                           << std::flush;
+        }
+        if (_wav) _wav->Finish();
+        _done = true;
+    } catch (const Platform::Exception& error) {
+        Abandon();
+        throw Platform::MediaException(error.what());
     }
-    if (_recorder) {
-        _recorder->Finish();
-        if (_progress)
-            *_progress << "\rrecorded " << *_options.recordFile << ": " << _recordedFrames << " frames\n"
-                       << std::flush;
-    }
-    if (_wav) _wav->Close();
-    if (_failure) throw Platform::MediaException(*_failure);
+}
+
+void RunOutputs::Abandon() {
+    if (_done) return;
+    _done = true;
+    StopDrawing();
+    if (_recorder) _recorder->Abandon();
+    if (_wav) _wav->Abandon();
 }
 
 } // namespace Zelvane::App

@@ -6,6 +6,12 @@
 //
 // Frames are drawn in the engine's render pass, after the late update; the
 // renderer reads the scene and changes nothing, so the timeline stays the same.
+// A recorded frame reaches the encoder a few frames after it was drawn (its
+// read-back overlaps the next frames); Finish hands over the last ones.
+//
+// Files are written under partial names beside their destinations: Finish
+// moves them into place, Abandon (or outputs that go unfinished) removes them,
+// so a run that fails or is stopped never leaves a broken file where one was asked for.
 
 #include <iosfwd>
 #include <memory>
@@ -23,6 +29,9 @@ class Engine;
 }
 namespace Zelvane::Platform::Vision {
 class CameraTrackingBackend;
+}
+namespace Zelvane::Platform::Render {
+struct ReadPicture;
 }
 
 namespace Zelvane::App {
@@ -44,16 +53,24 @@ public:
     RunOutputs(Platform::Engine& engine, const ContentPack& pack, const OutputOptions& options,
                const Platform::Vision::CameraTrackingBackend* camera, const float& frameTime,
                std::ostream* progress);
+    // Abandons outputs not finished.
     ~RunOutputs();
 
     // Writes DIR/NAME.png of the screen now, when snapshots were asked for; returns the file, else empty.
     std::string Snapshot(const std::string& name);
-    // Completes the files; throws MediaException when one could not be written.
+    // Records what is still on its way, completes the film and the sound file and moves each over its
+    // destination. Throws MediaException naming the file when one could not be written or recording failed
+    // on the way; the files not yet in place are then abandoned. Later calls do nothing.
     void Finish();
+    // Stops recording and removes what was written: every destination stays as it was. Later calls do
+    // nothing.
+    void Abandon();
 
 private:
     void RenderPass();
     void RecordFrame();
+    void Record(const Platform::Render::ReadPicture& read);
+    void StopDrawing();
 
     Platform::Engine& _engine;
     OutputOptions _options;
@@ -66,6 +83,7 @@ private:
     double _firstFrameTime = -1;
     long _recordedFrames = 0;
     std::optional<std::string> _failure; // why recording stopped, reported by Finish
+    bool _done = false;                  // finished or abandoned
 };
 
 } // namespace Zelvane::App

@@ -12,9 +12,10 @@ struct PreviewKey {
     std::string_view meaning;
 };
 
-inline constexpr std::array<PreviewKey, 11> kPreviewKeys{{
+inline constexpr std::array<PreviewKey, 12> kPreviewKeys{{
     {"mouse button", "a finger: press, drag, release"},
     {"second button", "a second finger, while held"},
+    {"touch screen", "the fingers, several at once"},
     {"1 to 9", "page N in front of the camera, or away"},
     {"arrow keys", "move that page on the table"},
     {"P L R F", "portrait, landscape left, right, face up"},

@@ -42,13 +42,23 @@ int Scaled(int size, float scale) {
 PreviewWindow::PreviewWindow(AppSession& session, const PreviewSettings& settings, std::ostream& messages)
     : _session(session), _settings(settings), _messages(messages),
       _title(session.pack().name.empty() ? "zelvane preview" : session.pack().name),
-      _fingers(session.engine()), _pages(session.tracking(), PageNames(session.pack())), _reloader(session) {
+      _fingers(session.engine()),
+      _input(_fingers, session.engine().GetService<Platform::DeviceOrientationService>()),
+      _pages(session.tracking(), PageNames(session.pack())), _reloader(session) {
     Platform::Engine& engine = session.engine();
     const Platform::Screen& screen = engine.screen();
-    _scale = settings.scale ? *settings.scale : FittingScale(screen);
+    _scale = settings.fullscreen ? 1 : settings.scale ? *settings.scale : FittingScale(screen);
     _window = std::make_unique<Platform::Render::SdlWindowContext>(_title, Scaled(screen.width, _scale),
                                                                    Scaled(screen.height, _scale));
     _shownScreen = {screen.width, screen.height};
+    if (settings.fullscreen) GoFullscreen();
+    // SDL holds the display on while its window is open: the app's own setting decides instead.
+    _keepAwake = std::make_unique<KeepAwake>(engine.screen(), [](bool awake) {
+        if (awake)
+            SDL_DisableScreenSaver();
+        else
+            SDL_EnableScreenSaver();
+    });
 
     Platform::Render::RenderSettings drawing =
         DrawingSettings(session.pack(), settings.fieldOfView, session.camera());
@@ -102,13 +112,40 @@ void PreviewWindow::RunFrame() {
     WaitForNextFrame(begun);
 }
 
+void PreviewWindow::GoFullscreen() {
+    SDL_Window* window = SDL_GetWindowFromID(_window->windowId());
+    _display = SDL_GetWindowDisplayIndex(window);
+    SDL_DisplayMode mode;
+    SDL_Rect bounds;
+    if (_display < 0 || SDL_GetDesktopDisplayMode(_display, &mode) != 0 ||
+        SDL_GetDisplayBounds(_display, &bounds) != 0)
+        throw Platform::Render::RenderException(std::string("SDL: going full screen failed: ") +
+                                                SDL_GetError());
+    // Covering the display by hand as well: without a window manager, full screen is only a wish.
+    SDL_SetWindowPosition(window, bounds.x, bounds.y);
+    _window->Resize(mode.w, mode.h);
+    if (SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+        throw Platform::Render::RenderException(std::string("SDL: going full screen failed: ") +
+                                                SDL_GetError());
+    Platform::Screen& screen = _session.engine().screen();
+    screen.width = mode.w;
+    screen.height = mode.h;
+    _shownScreen = {mode.w, mode.h};
+    // The phone is held as its display is turned; a display that does not say is held as it is shaped.
+    const auto orientation = DeviceOrientationOfDisplay(SDL_GetDisplayOrientation(_display));
+    _session.engine().GetService<Platform::DeviceOrientationService>().SetOrientation(
+        orientation.value_or(mode.w > mode.h ? Platform::DeviceOrientation::LandscapeLeft
+                                             : Platform::DeviceOrientation::Portrait));
+}
+
 void PreviewWindow::WaitForNextFrame(Clock::time_point begun) {
     std::this_thread::sleep_until(
         begun + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(kFrameSeconds)));
 }
 
 void PreviewWindow::FollowScreenSize() {
-    // A scenario's `screen W H` sizes the phone's screen: the window follows it.
+    // A scenario's `screen W H` sizes the phone's screen: the window follows it, unless it is the display.
+    if (_settings.fullscreen) return;
     const Platform::Screen& screen = _session.engine().screen();
     if (screen.width == _shownScreen.first && screen.height == _shownScreen.second) return;
     _shownScreen = {screen.width, screen.height};
@@ -130,18 +167,11 @@ void PreviewWindow::Draw() {
 
 void PreviewWindow::HandleEvents() {
     const Platform::Screen& screen = _session.engine().screen();
-    const auto toScreen = [&](int x, int y) {
-        const auto [width, height] = _window->size();
-        return WindowToScreen({static_cast<float>(x), static_cast<float>(y)}, width, height, screen.width,
-                              screen.height);
-    };
-    const auto buttonOf = [](Uint8 button) {
-        return button == SDL_BUTTON_LEFT    ? std::optional(MouseFingers::Button::First)
-               : button == SDL_BUTTON_RIGHT ? std::optional(MouseFingers::Button::Second)
-                                            : std::nullopt;
-    };
+    const auto [width, height] = _window->size();
+    const WindowLayout layout{width, height, screen.width, screen.height, _display};
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
+        if (_input.Apply(event, layout)) continue;
         switch (event.type) {
         case SDL_QUIT:
             _closed = true;
@@ -151,17 +181,6 @@ void PreviewWindow::HandleEvents() {
             if (event.window.event == SDL_WINDOWEVENT_CLOSE) _closed = true;
             if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
                 Resized(event.window.data1, event.window.data2);
-            break;
-        case SDL_MOUSEBUTTONDOWN:
-            if (const auto button = buttonOf(event.button.button))
-                _fingers.Press(*button, toScreen(event.button.x, event.button.y));
-            break;
-        case SDL_MOUSEBUTTONUP:
-            if (const auto button = buttonOf(event.button.button))
-                _fingers.Release(*button, toScreen(event.button.x, event.button.y));
-            break;
-        case SDL_MOUSEMOTION:
-            _fingers.Move(toScreen(event.motion.x, event.motion.y));
             break;
         case SDL_KEYDOWN:
             HandleKey(event.key.keysym.sym, event.key.repeat != 0);

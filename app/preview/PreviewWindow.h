@@ -1,9 +1,11 @@
 #pragma once
 // The app live on the desktop: a window showing the phone's screen, every frame
 // drawn in real time (the engine's frame time is the wall clock's, scaled by the
-// engine's time scale), the mouse as the fingers, the keyboard as the phone
-// (orientation, pause, a frame at a time, screenshots, pages before the virtual
-// camera; PreviewKeys.h lists them), and the sound on the desktop's sound device.
+// engine's time scale), the mouse and a touch screen's fingers as the fingers,
+// the keyboard as the phone (orientation, pause, a frame at a time, screenshots,
+// pages before the virtual camera; PreviewKeys.h lists them), and the sound on
+// the desktop's sound device. Full screen, as on a phone, the display is the
+// phone's screen: its size, its orientation, and kept on while the app asks.
 //
 // It runs the session's frames itself: a scenario given to the preview plays
 // through the same frames, in real time, while the window stays interactive.
@@ -17,9 +19,11 @@
 #include <utility>
 
 #include "app/preview/HelpOverlay.h"
-#include "app/preview/MouseFingers.h"
+#include "app/preview/KeepAwake.h"
 #include "app/preview/PackReloader.h"
 #include "app/preview/TablePages.h"
+#include "app/preview/WindowFingers.h"
+#include "app/preview/WindowInput.h"
 #include "app/session/AppSession.h"
 #include "platform/media/SdlAudioOutput.h"
 #include "platform/render/SdlWindowContext.h"
@@ -29,6 +33,8 @@ namespace Zelvane::App {
 struct PreviewSettings {
     // Window pixels per screen pixel; when absent, the largest (up to 1) that fits the desktop.
     std::optional<float> scale;
+    // The whole display is the phone's screen: its size and orientation, one pixel for a pixel.
+    bool fullscreen = false;
     std::filesystem::path screenshotFolder = ".";
     float fieldOfView = 60; // of the camera, horizontal degrees
 };
@@ -66,6 +72,7 @@ public:
     const Platform::Render::SdlWindowContext& window() const { return *_window; }
 
 private:
+    void GoFullscreen();
     void HandleEvents();
     void HandleKey(int key, bool repeat);
     void Resized(int width, int height);
@@ -86,7 +93,9 @@ private:
     float _scale = 1;
     std::unique_ptr<Platform::Render::SdlWindowContext> _window;
     std::unique_ptr<Platform::SdlAudioOutput> _sound;
-    MouseFingers _fingers;
+    WindowFingers _fingers;
+    WindowInput _input;
+    std::unique_ptr<KeepAwake> _keepAwake;
     TablePages _pages;
     HelpOverlay _overlay;
     PackReloader _reloader;
@@ -94,6 +103,7 @@ private:
     Platform::Engine::HookId _fingerHook = 0;
     std::chrono::steady_clock::time_point _started, _lastFrame;
     std::pair<int, int> _shownScreen; // the screen size the window is sized for
+    int _display = 0;                 // SDL's index of the display the window is on
     double _lastWorkSeconds = 0;
     bool _closed = false;
     bool _paused = false;

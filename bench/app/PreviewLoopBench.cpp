@@ -1,6 +1,7 @@
 // The preview window's frame loop in steady state: the main scene with a page
-// before the virtual camera, the panel up, the fragments rotating, a finger held
-// on the view and moving every frame, drawn into a real window each frame.
+// before the virtual camera, the onboarding done, the panel up, the fragments
+// rotating (bench/main-scene-with-page.scn), a finger held on the view and moving
+// every frame, drawn into a real window each frame.
 //   BM_PreviewFrame  whole frames of the window (events, the app's frame, drawing,
 //                    sound), paced at 60 per second: the frame rate reached, the
 //                    milliseconds a frame works before its wait, heap allocations
@@ -26,8 +27,8 @@
 #include "AllocationCounter.h"
 #include "app/content/ContentPackLoader.h"
 #include "app/preview/PreviewWindow.h"
+#include "app/scenario/ScenarioRunner.h"
 #include "app/session/AppSession.h"
-#include "platform/core/Scene.h"
 #include "platform/input/TouchService.h"
 #include "platform/storage/TemporaryFolder.h"
 
@@ -47,19 +48,19 @@ App::AppOptions Options(const std::string& data) {
     return options;
 }
 
-// The main scene with page 1 found; each Frame() moves the finger a little.
+// The main scene with page 1 found and its panel up; each Frame() moves the finger a little.
 class MainSceneWithPage {
 public:
     MainSceneWithPage()
         : _pack(App::ContentPackLoader().Load(std::filesystem::path(ZELVANE_SOURCE_DIR) / "content/demo")),
           _timeline(_discarded, App::TimelineFormat::Text),
           _session(*_pack, _timeline, Options(_data.path())) {
-        _session.Start(1); // the demo pack's main scene
-        Platform::AR::TrackingObservation found;
-        found.kind = Platform::AR::TrackingObservation::Kind::Added;
-        found.name = "page-01-embankment";
-        found.position = Platform::Vector3{0, 0, 0.5f};
-        _session.tracking().Queue(found);
+        App::ScenarioParseState state;
+        state.hasScene = [this](int index) { return _session.engine().HasScene(index); };
+        App::ScenarioRunner::Run(App::ScenarioRunner::ParseFile(std::string(ZELVANE_SOURCE_DIR) +
+                                                                    "/bench/main-scene-with-page.scn",
+                                                                state),
+                                 _session);
     }
     App::AppSession& session() { return _session; }
     // Where the finger is in this frame: a slow circle on the table above the panel.

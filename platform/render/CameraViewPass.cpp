@@ -25,11 +25,13 @@ void SetMatrices(const ShaderProgram& program, const Matrix4& viewProjection, co
     glUniformMatrix4fv(program.Uniform("model"), 1, GL_FALSE, model.m.data());
 }
 
-void AddScreenQuad(std::vector<Vertex>& out, float left, float bottom, float right, float top, Color colour) {
-    const Vertex corners[4] = {{left, bottom, 0, 0, 0, colour.r, colour.g, colour.b, colour.a},
-                               {right, bottom, 0, 1, 0, colour.r, colour.g, colour.b, colour.a},
-                               {right, top, 0, 1, 1, colour.r, colour.g, colour.b, colour.a},
-                               {left, top, 0, 0, 1, colour.r, colour.g, colour.b, colour.a}};
+void AddScreenQuad(std::vector<Vertex>& out, float left, float bottom, float right, float top, Color colour,
+                   bool flipped) {
+    const float low = flipped ? 1 : 0, high = flipped ? 0 : 1;
+    const Vertex corners[4] = {{left, bottom, 0, 0, low, colour.r, colour.g, colour.b, colour.a},
+                               {right, bottom, 0, 1, low, colour.r, colour.g, colour.b, colour.a},
+                               {right, top, 0, 1, high, colour.r, colour.g, colour.b, colour.a},
+                               {left, top, 0, 0, high, colour.r, colour.g, colour.b, colour.a}};
     for (const int i : {0, 1, 2, 0, 2, 3}) out.push_back(corners[i]);
 }
 
@@ -46,31 +48,73 @@ void FitBox(int imageWidth, int imageHeight, int width, int height, bool fill, f
 }
 
 void DrawScreenImage(RenderResources& resources, const GlTexture* texture, float left, float bottom,
-                     float right, float top, Color colour) {
-    const ShaderProgram& program = resources.UiProgram();
+                     float right, float top, Color colour, bool flipped) {
+    const ShaderProgram& program = resources.UiProgram(texture ? UiPaint::Texture : UiPaint::Colour);
     program.Use();
-    glUniform1i(program.Uniform("mode"), texture ? 1 : 0);
-    glUniform1f(program.Uniform("radius"), 0);
-    glUniform1f(program.Uniform("border"), 0);
-    glUniform1f(program.Uniform("fillAmount"), 1);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, texture ? texture->id() : resources.White().id());
     glUniform1i(program.Uniform("image"), 0);
-    std::vector<Vertex> vertices;
-    AddScreenQuad(vertices, left, bottom, right, top, colour);
+    std::vector<Vertex>& vertices = resources.lists().vertices;
+    vertices.clear();
+    AddScreenQuad(vertices, left, bottom, right, top, colour, flipped);
     resources.DrawTriangles(vertices);
 }
+
+namespace {
+
+void AddTable(std::vector<Vertex>& out) {
+    const float h = kTableHalfSize;
+    const Vertex corners[4] = {{-h, kTableHeight, -h, 0, 0, 1, 1, 1, 1},
+                               {h, kTableHeight, -h, 1, 0, 1, 1, 1, 1},
+                               {h, kTableHeight, h, 1, 1, 1, 1, 1, 1},
+                               {-h, kTableHeight, h, 0, 1, 1, 1, 1, 1}};
+    out.clear();
+    for (const int i : {0, 1, 2, 0, 2, 3}) out.push_back(corners[i]);
+}
+
+// The table's wood grain, drawn into its own picture when the view or the size changed: the
+// virtual camera never moves, so this happens once a run (and again after a turn of the screen).
+const RenderTarget& BakedTableImage(RenderResources& resources, const Matrix4& viewProjection, int width,
+                                    int height) {
+    BakedTable& baked = resources.bakedTable();
+    if (baked.image && baked.image->width() == width && baked.image->height() == height &&
+        baked.viewProjection.m == viewProjection.m)
+        return *baked.image;
+    GLint drawing = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &drawing);
+    if (!baked.image || baked.image->width() != width || baked.image->height() != height)
+        baked.image = std::make_unique<RenderTarget>(width, height);
+    baked.viewProjection = viewProjection;
+    baked.image->Bind();
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_TRUE);
+    const ShaderProgram& table = resources.TableProgram();
+    table.Use();
+    SetMatrices(table, viewProjection, Matrix4{});
+    AddTable(resources.lists().vertices);
+    resources.DrawTriangles(resources.lists().vertices);
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(drawing));
+    glViewport(0, 0, width, height);
+    return *baked.image;
+}
+
+} // namespace
 
 void DrawCameraView(RenderResources& resources, const Matrix4& viewProjection, bool cameraRun, int width,
                     int height) {
     glDisable(GL_DEPTH_TEST);
     if (cameraRun) {
-        const Image* frame = resources.settings().cameraFrame();
-        if (!frame || frame->empty()) return;
-        const GlTexture& texture = resources.Uploaded(resources.CameraTexture(), *frame);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        const GlTexture* texture = resources.CameraTexture();
+        if (!texture) return;
         float left, bottom, right, top;
-        FitBox(frame->width, frame->height, width, height, true, left, bottom, right, top);
-        DrawScreenImage(resources, &texture, left, bottom, right, top, {1, 1, 1, 1});
+        FitBox(texture->width(), texture->height(), width, height, true, left, bottom, right, top);
+        // The camera's rows are uploaded as they come, top row first: the texture coordinates flip them.
+        DrawScreenImage(resources, texture, left, bottom, right, top, {1, 1, 1, 1}, true);
         return;
     }
 
@@ -78,25 +122,18 @@ void DrawCameraView(RenderResources& resources, const Matrix4& viewProjection, b
     FrameLists& lists = resources.lists();
     if (resources.Collect(lists.trackers).empty()) {
         glClearColor(kBackground.r, kBackground.g, kBackground.b, 1);
-        glClear(GL_COLOR_BUFFER_BIT);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         return;
     }
 
+    GLint drawing = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &drawing);
+    const RenderTarget& baked = BakedTableImage(resources, viewProjection, width, height);
+    // The table's picture and depth copied in whole: a page tipped into the table is still hidden where it
+    // dips.
+    baked.CopyOnto(static_cast<GLuint>(drawing));
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
-    glDepthMask(GL_TRUE);
-    const ShaderProgram& table = resources.TableProgram();
-    table.Use();
-    SetMatrices(table, viewProjection, Matrix4{});
-    const float h = kTableHalfSize;
-    const Vertex corners[4] = {{-h, kTableHeight, -h, 0, 0, 1, 1, 1, 1},
-                               {h, kTableHeight, -h, 1, 0, 1, 1, 1, 1},
-                               {h, kTableHeight, h, 1, 1, 1, 1, 1, 1},
-                               {-h, kTableHeight, h, 0, 1, 1, 1, 1, 1}};
-    std::vector<Vertex>& vertices = lists.vertices;
-    vertices.clear();
-    for (const int i : {0, 1, 2, 0, 2, 3}) vertices.push_back(corners[i]);
-    resources.DrawTriangles(vertices);
 
     if (!resources.settings().pageArt) return;
     const ShaderProgram& program = resources.MaterialProgram(ShaderLibrary::kUnlitTexture);
@@ -124,6 +161,7 @@ void DrawCameraView(RenderResources& resources, const Matrix4& viewProjection, b
             const Vector3 at = AR::PagePoint(art->printedWidth, pageHeight, across, down);
             quad[c] = {at.x, at.y, at.z, across, 1 - down, 1, 1, 1, 1};
         }
+        std::vector<Vertex>& vertices = lists.vertices;
         vertices.clear();
         for (const int i : {0, 1, 2, 0, 2, 3}) vertices.push_back(quad[i]);
         resources.DrawTriangles(vertices);

@@ -1,11 +1,13 @@
 #include "platform/render/FrameRenderer.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "platform/ar/TrackedImageManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Screen.h"
+#include "platform/render/FrameReadback.h"
 #include "platform/render/RenderException.h"
 #include "platform/render/RenderResources.h"
 
@@ -24,8 +26,9 @@ constexpr float kFarPlane = 20;
 // Camera axes to clip space for a camera run: through the camera's lens onto its
 // frame, placed on the screen as DrawCameraView places it, so content drawn with
 // it lands where the camera saw the page.
-Matrix4 CameraProjection(const RenderSettings& settings, const Image& frame, int width, int height) {
-    const float frameWidth = static_cast<float>(frame.width), frameHeight = static_cast<float>(frame.height);
+Matrix4 CameraProjection(const RenderSettings& settings, const GlTexture& frame, int width, int height) {
+    const float frameWidth = static_cast<float>(frame.width()),
+                frameHeight = static_cast<float>(frame.height());
     CameraLens lens;
     if (settings.cameraLens) {
         lens = *settings.cameraLens;
@@ -35,7 +38,7 @@ Matrix4 CameraProjection(const RenderSettings& settings, const Image& frame, int
         lens.cy = (frameHeight - 1) / 2;
     }
     float left, bottom, right, top;
-    FitBox(frame.width, frame.height, width, height, true, left, bottom, right, top);
+    FitBox(frame.width(), frame.height(), width, height, true, left, bottom, right, top);
     // A frame pixel (u, v), v down, lands at x = left + (u + 0.5) perX, y = top - (v + 0.5) perY;
     // the lens puts a point at u = fx x / z + cx, v = cy - fy y / z (y up).
     const float perX = (right - left) / frameWidth, perY = (top - bottom) / frameHeight;
@@ -57,7 +60,12 @@ struct FrameRenderer::State {
     Engine& engine;
     GraphicsContext& context;
     RenderResources resources;
-    std::unique_ptr<RenderTarget> target;
+    // Frames go to the two targets in turn: a software renderer still drawing (or reading) the last
+    // frame in one need not be waited for before the next frame starts in the other.
+    std::array<std::unique_ptr<RenderTarget>, 2> targets;
+    std::size_t drawn = 0; // the target of the last frame
+    RenderTarget* target = nullptr;
+    std::unique_ptr<FrameReadback> readback; // made for the first frame read so
 
     State(Engine& e, GraphicsContext& c, RenderSettings settings, ShaderLibrary shaders)
         : engine(e), context((c.MakeCurrent(), c)), resources(e, std::move(settings), std::move(shaders)) {}
@@ -97,6 +105,20 @@ Image FrameRenderer::Read() const {
     return _state->target->Read();
 }
 
+const ReadPicture* FrameRenderer::DrawAndRead(double stamp) {
+    Draw();
+    State& s = *_state;
+    if (!s.readback) s.readback = std::make_unique<FrameReadback>(s.resources);
+    return s.readback->Read(*s.target, stamp);
+}
+
+const ReadPicture* FrameRenderer::DrainPictures() {
+    State& s = *_state;
+    if (!s.readback) return nullptr;
+    s.context.MakeCurrent();
+    return s.readback->Drain();
+}
+
 void FrameRenderer::Present(int width, int height) {
     State& s = *_state;
     s.context.MakeCurrent();
@@ -117,11 +139,12 @@ void FrameRenderer::Draw() {
     State& s = *_state;
     s.context.MakeCurrent();
     const auto [width, height] = RenderSize(s.engine.screen());
-    if (!s.target || s.target->width() != width || s.target->height() != height)
-        s.target = std::make_unique<RenderTarget>(width, height);
-    s.target->Bind();
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    s.drawn = (s.drawn + 1) % s.targets.size();
+    std::unique_ptr<RenderTarget>& next = s.targets[s.drawn];
+    if (!next || next->width() != width || next->height() != height)
+        next = std::make_unique<RenderTarget>(width, height);
+    s.target = next.get();
+    s.target->Bind(); // the camera's view fills it first
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
 
@@ -132,7 +155,7 @@ void FrameRenderer::Draw() {
     Matrix4 projection = Matrix4::Perspective(
         settings.fieldOfView, static_cast<float>(width) / static_cast<float>(height), kNearPlane, kFarPlane);
     if (cameraRun) {
-        if (const Image* frame = settings.cameraFrame(); frame && !frame->empty())
+        if (const GlTexture* frame = s.resources.CameraTexture())
             projection = CameraProjection(settings, *frame, width, height);
         if (const std::optional<AR::Pose> camera = CameraPose(s.resources)) {
             eye = camera->position;

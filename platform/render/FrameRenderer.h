@@ -30,6 +30,7 @@
 #include "platform/core/Screen.h"
 #include "platform/render/GraphicsContext.h"
 #include "platform/render/Image.h"
+#include "platform/render/PixelRows.h"
 #include "platform/render/ShaderLibrary.h"
 
 namespace Zelvane::Platform {
@@ -39,10 +40,19 @@ class Scene;
 
 namespace Zelvane::Platform::Render {
 
+struct ReadPicture;
+
 // How a recognised page looks: its target image and printed width in metres.
 struct PageArt {
     std::string imagePath;
     float printedWidth = 0.3f;
+};
+
+// A camera run's newest frame: its pixels, and a number that changes with every new frame, so
+// each is uploaded once however often it is drawn.
+struct CameraFrame {
+    PixelRows rows;
+    long serial = 0;
 };
 
 // A pinhole camera in the pixels of its frames (pixel centres at whole numbers):
@@ -65,7 +75,7 @@ struct RenderSettings {
     // The art of a tracked page by its reference image name; empty for a page without one.
     std::function<const PageArt*(const std::string& referenceName)> pageArt;
     // The camera's current frame in a camera run; unset (or null) for the virtual camera.
-    std::function<const Image*()> cameraFrame;
+    std::function<const CameraFrame*()> cameraFrame;
     std::optional<CameraLens> cameraLens; // of the camera run's frames
     // The outlines drawn over a camera run's frame, with each page's name and state; unset for none.
     std::function<const std::vector<PageOutline>&()> outlines;
@@ -88,6 +98,12 @@ public:
     void Draw();
     // The pixels of the last frame drawn.
     Image Read() const;
+    // A recording's frame: draws the screen now and starts reading it back as a YUV 4:2:0 picture (odd
+    // sizes one pixel smaller). The read takes a few frames, so this returns the picture of a frame drawn
+    // earlier once one is ready, in order, else null; it stays valid until the next call of either.
+    const ReadPicture* DrawAndRead(double stamp);
+    // After the last frame: the pictures still being read, oldest first, one a call; null when none is left.
+    const ReadPicture* DrainPictures();
     // Shows the last frame drawn in the current context's own framebuffer of
     // `width` x `height` pixels (a window's), fitted inside it on a dark margin.
     void Present(int width, int height);

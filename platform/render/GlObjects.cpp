@@ -1,5 +1,6 @@
 #include "platform/render/GlObjects.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -11,6 +12,7 @@ GlTexture& GlTexture::operator=(GlTexture&& other) noexcept {
     std::swap(_id, other._id);
     std::swap(_width, other._width);
     std::swap(_height, other._height);
+    std::swap(_internalFormat, other._internalFormat);
     return *this;
 }
 
@@ -39,12 +41,57 @@ void GlTexture::Upload(int width, int height, const std::uint8_t* rgba) {
         std::memcpy(flipped.data() + row * static_cast<std::size_t>(height - 1 - y),
                     rgba + row * static_cast<std::size_t>(y), row);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    if (width == _width && height == _height)
+    if (width == _width && height == _height && _internalFormat == GL_RGBA8)
         glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, flipped.data());
     else
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, flipped.data());
     _width = width;
     _height = height;
+    _internalFormat = GL_RGBA8;
+}
+
+void GlTexture::UploadRows(const PixelRows& rows) {
+    Make();
+    glBindTexture(GL_TEXTURE_2D, _id);
+    struct Format {
+        GLint internal;
+        GLenum format;
+        int bytes;
+        GLint swizzle[4];
+    };
+    static constexpr Format kRgba{GL_RGBA8, GL_RGBA, 4, {GL_RED, GL_GREEN, GL_BLUE, GL_ALPHA}};
+    static constexpr Format kBgr{GL_RGB8, GL_RGB, 3, {GL_BLUE, GL_GREEN, GL_RED, GL_ONE}};
+    static constexpr Format kGrey{GL_R8, GL_RED, 1, {GL_RED, GL_RED, GL_RED, GL_ONE}};
+    const Format& format = rows.layout == PixelRows::Layout::Bgr    ? kBgr
+                           : rows.layout == PixelRows::Layout::Grey ? kGrey
+                                                                    : kRgba;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_R, format.swizzle[0]);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_G, format.swizzle[1]);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_B, format.swizzle[2]);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_A, format.swizzle[3]);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, rows.stride / format.bytes);
+    // A new size or layout makes the texture anew; otherwise the picture goes into the one there.
+    if (rows.width == _width && rows.height == _height && format.internal == _internalFormat)
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, rows.width, rows.height, format.format, GL_UNSIGNED_BYTE,
+                        rows.pixels);
+    else
+        glTexImage2D(GL_TEXTURE_2D, 0, format.internal, rows.width, rows.height, 0, format.format,
+                     GL_UNSIGNED_BYTE, rows.pixels);
+    glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+    _width = rows.width;
+    _height = rows.height;
+    _internalFormat = format.internal;
+}
+
+void GlTexture::Allocate(int width, int height, GLenum internalFormat) {
+    if (_id) glDeleteTextures(1, &_id);
+    _id = 0;
+    Make();
+    glTexStorage2D(GL_TEXTURE_2D, 1, internalFormat, width, height);
+    _width = width;
+    _height = height;
+    _internalFormat = static_cast<GLint>(internalFormat);
 }
 
 void GlTexture::UploadAlpha(int width, int height, const std::uint8_t* alpha) {
@@ -54,6 +101,7 @@ void GlTexture::UploadAlpha(int width, int height, const std::uint8_t* alpha) {
     glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, width, height, 0, GL_RED, GL_UNSIGNED_BYTE, alpha);
     _width = width;
     _height = height;
+    _internalFormat = GL_R8;
 }
 
 void GlTexture::UpdateAlpha(int x, int y, int width, int height, const std::uint8_t* alpha) {
@@ -125,10 +173,14 @@ GLint ShaderProgram::Uniform(const std::string& name) const {
 RenderTarget::RenderTarget(int width, int height) : _width(width), _height(height) {
     glGenFramebuffers(1, &_framebuffer);
     glBindFramebuffer(GL_FRAMEBUFFER, _framebuffer);
-    glGenRenderbuffers(1, &_colour);
-    glBindRenderbuffer(GL_RENDERBUFFER, _colour);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, _colour);
+    glGenTextures(1, &_colour);
+    glBindTexture(GL_TEXTURE_2D, _colour);
+    glTexStorage2D(GL_TEXTURE_2D, 1, GL_RGBA8, width, height);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, _colour, 0);
     glGenRenderbuffers(1, &_depth);
     glBindRenderbuffer(GL_RENDERBUFFER, _depth);
     glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
@@ -140,7 +192,7 @@ RenderTarget::RenderTarget(int width, int height) : _width(width), _height(heigh
 
 RenderTarget::~RenderTarget() {
     glDeleteRenderbuffers(1, &_depth);
-    glDeleteRenderbuffers(1, &_colour);
+    glDeleteTextures(1, &_colour);
     glDeleteFramebuffers(1, &_framebuffer);
 }
 
@@ -151,16 +203,24 @@ void RenderTarget::Bind() const {
 
 Image RenderTarget::Read() const {
     Bind();
-    Image image{_width, _height, {}};
     const std::size_t row = static_cast<std::size_t>(_width) * 4;
-    std::vector<std::uint8_t> bottomUp(row * static_cast<std::size_t>(_height));
+    Image image{_width, _height, std::vector<std::uint8_t>(row * static_cast<std::size_t>(_height))};
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, _width, _height, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
-    image.rgba.resize(bottomUp.size());
-    for (int y = 0; y < _height; ++y)
-        std::memcpy(image.rgba.data() + row * static_cast<std::size_t>(y),
-                    bottomUp.data() + row * static_cast<std::size_t>(_height - 1 - y), row);
+    glReadPixels(0, 0, _width, _height, GL_RGBA, GL_UNSIGNED_BYTE, image.rgba.data());
+    // GL gives the bottom row first; rows swap in place.
+    for (int y = 0; y < _height / 2; ++y) {
+        std::uint8_t* top = image.rgba.data() + row * static_cast<std::size_t>(y);
+        std::swap_ranges(top, top + row, image.rgba.data() + row * static_cast<std::size_t>(_height - 1 - y));
+    }
     return image;
+}
+
+void RenderTarget::CopyOnto(GLuint framebuffer) const {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, _framebuffer);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffer);
+    glBlitFramebuffer(0, 0, _width, _height, 0, 0, _width, _height, GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT,
+                      GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
 }
 
 void RenderTarget::BlitToDefault(int left, int bottom, int width, int height) const {

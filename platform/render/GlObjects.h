@@ -2,6 +2,7 @@
 // Owning handles of OpenGL ES objects: textures, shader programs and the offscreen target.
 // Each deletes its object when it goes; the context must be current then.
 
+#include <cstdint>
 #include <map>
 #include <string>
 
@@ -9,6 +10,7 @@
 
 #include "platform/media/VideoFrame.h"
 #include "platform/render/Image.h"
+#include "platform/render/PixelRows.h"
 
 namespace Zelvane::Platform::Render {
 
@@ -24,6 +26,12 @@ public:
     void Upload(int width, int height, const std::uint8_t* rgba);
     // A video's picture, from its bytes or (in the browser) from the page's element holding it.
     void Upload(const VideoFrame& picture);
+    // Rows as they lie in memory, top row first, so texture v = 0 is the picture's top: draw it with
+    // flipped texture coordinates. Blue-first and grey pictures are read as they are, the texture's
+    // swizzle giving red, green and blue their places.
+    void UploadRows(const PixelRows& rows);
+    // Room for `width` x `height` texels of `internalFormat`, to be drawn into.
+    void Allocate(int width, int height, GLenum internalFormat);
     // One byte per texel, for glyph masks.
     void UploadAlpha(int width, int height, const std::uint8_t* alpha);
     void UpdateAlpha(int x, int y, int width, int height, const std::uint8_t* alpha);
@@ -38,6 +46,7 @@ private:
     GLuint _id = 0;
     int _width = 0;
     int _height = 0;
+    GLint _internalFormat = GL_RGBA8;
 };
 
 class ShaderProgram {
@@ -58,7 +67,8 @@ private:
     mutable std::map<std::string, GLint> _uniforms;
 };
 
-// A colour and depth framebuffer of a given size, read back as an Image or shown in a window.
+// A colour and depth framebuffer of a given size, read back as an Image, shown in a window, or
+// sampled by a later pass (its colour is a texture, bottom row at v = 0).
 class RenderTarget {
 public:
     RenderTarget(int width, int height);
@@ -69,8 +79,11 @@ public:
     void Bind() const;
     int width() const { return _width; }
     int height() const { return _height; }
+    GLuint colour() const { return _colour; }
     // The pixels, rows top to bottom.
     Image Read() const;
+    // Copies the picture and its depth onto `framebuffer`, bound for drawing after, of the same size.
+    void CopyOnto(GLuint framebuffer) const;
     // Copies the picture, scaled, into the box (left, bottom, width, height) of the
     // current context's own framebuffer: a window shows it so, with no read back.
     void BlitToDefault(int left, int bottom, int width, int height) const;

@@ -46,13 +46,9 @@ void AddLine(std::vector<Vertex>& out, const Screen& screen, Vector2 a, Vector2 
     }
 }
 
-void UseColourProgram(RenderResources& resources, int mode, GLuint texture) {
-    const ShaderProgram& program = resources.UiProgram();
+void UseColourProgram(RenderResources& resources, UiPaint paint, GLuint texture) {
+    const ShaderProgram& program = resources.UiProgram(paint);
     program.Use();
-    glUniform1i(program.Uniform("mode"), mode);
-    glUniform1f(program.Uniform("radius"), 0);
-    glUniform1f(program.Uniform("border"), 0);
-    glUniform1f(program.Uniform("fillAmount"), 1);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, texture);
     glUniform1i(program.Uniform("image"), 0);
@@ -62,18 +58,18 @@ void UseColourProgram(RenderResources& resources, int mode, GLuint texture) {
 
 void DrawOutlines(RenderResources& resources, int width, int height) {
     const RenderSettings& settings = resources.settings();
-    const Image* frame = settings.cameraFrame ? settings.cameraFrame() : nullptr;
-    if (!frame || frame->empty()) return;
+    const GlTexture* frame = resources.CameraTexture();
+    if (!frame) return;
     const std::vector<PageOutline>& outlines = settings.outlines();
     if (outlines.empty()) return;
     glDisable(GL_DEPTH_TEST);
 
     // Where the frame's pixels land, as DrawCameraView places the frame.
     float left, bottom, right, top;
-    FitBox(frame->width, frame->height, width, height, true, left, bottom, right, top);
+    FitBox(frame->width(), frame->height(), width, height, true, left, bottom, right, top);
     const Screen screen{static_cast<float>(width), static_cast<float>(height)};
-    const float perX = (right - left) / static_cast<float>(frame->width) * screen.width / 2;
-    const float perY = (top - bottom) / static_cast<float>(frame->height) * screen.height / 2;
+    const float perX = (right - left) / static_cast<float>(frame->width()) * screen.width / 2;
+    const float perY = (top - bottom) / static_cast<float>(frame->height()) * screen.height / 2;
     const Vector2 origin{(left + 1) / 2 * screen.width, (top + 1) / 2 * screen.height};
     const auto onScreen = [&](Vector2 pixel) {
         return Vector2{origin.x + (pixel.x + 0.5f) * perX, origin.y - (pixel.y + 0.5f) * perY};
@@ -89,7 +85,7 @@ void DrawOutlines(RenderResources& resources, int width, int height) {
             AddLine(vertices, screen, onScreen(outline.corners[c]), onScreen(outline.corners[(c + 1) % 4]),
                     thickness, tracking ? kTracking : kLimited, tracking ? 0 : 4 * thickness);
     }
-    UseColourProgram(resources, 0, resources.White().id());
+    UseColourProgram(resources, UiPaint::Colour, resources.White().id());
     resources.DrawTriangles(vertices);
 
     // Each label stands on the outline's top-left corner, on a dark band.
@@ -119,7 +115,7 @@ void DrawOutlines(RenderResources& resources, int width, int height) {
                                  {at.x + textRight + pad, at.y + pad},
                                  {at.x - pad, at.y + pad}};
         AddQuad(vertices, screen, band, kLabelBack);
-        UseColourProgram(resources, 0, resources.White().id());
+        UseColourProgram(resources, UiPaint::Colour, resources.White().id());
         resources.DrawTriangles(vertices);
 
         vertices.clear();
@@ -132,7 +128,7 @@ void DrawOutlines(RenderResources& resources, int width, int height) {
                 {glyph.u0, glyph.v1}, {glyph.u1, glyph.v1}, {glyph.u1, glyph.v0}, {glyph.u0, glyph.v0}};
             AddQuad(vertices, screen, corners, glyph.colour, uv);
         }
-        UseColourProgram(resources, 2, resources.text().atlas().id());
+        UseColourProgram(resources, UiPaint::Glyphs, resources.text().atlas().id());
         resources.DrawTriangles(vertices);
     }
 }

@@ -22,48 +22,57 @@ void main() {
 }
 )glsl";
 
-// mode 0 plain colour, 1 texture × colour, 2 glyph mask × colour. Shapes and
-// fills are worked out in the rectangle's own pixels, so they hold when it turns.
-const char* const kUiFragment = R"glsl(#version 300 es
+// One program per kind of UI drawing (UiPaint, a rounded shape or not, a fill or not), each compiled
+// with only what its kind needs: a renderer without a GPU pays for every branch of a shader, taken or not.
+// Shapes and fills are worked out in the rectangle's own pixels, so they hold when it turns.
+const char* const kUiFragment = R"glsl(
 precision highp float;
 in vec2 vUv;
 in vec4 vColour;
 out vec4 fragColour;
 uniform sampler2D image;
-uniform int mode;
 uniform vec2 size;
 uniform float radius;
 uniform float border;
-uniform int fillMethod;
 uniform float fillAmount;
 void main() {
     vec4 c = vColour;
-    if (mode == 1) c *= texture(image, vUv);
-    if (mode == 2) {
-        c.a *= texture(image, vUv).r;
-    } else {
-        if (radius > 0.0 || border > 0.0) {
-            vec2 half_ = size * 0.5;
-            vec2 q = abs(vUv * size - half_) - (half_ - vec2(radius));
-            float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - radius;
-            float coverage = clamp(0.5 - d, 0.0, 1.0);
-            if (border > 0.0) coverage *= clamp(0.5 + d + border, 0.0, 1.0);
-            c.a *= coverage;
-        }
-        if (fillAmount < 1.0) {
-            if (fillMethod == 0 && vUv.x > fillAmount) discard;
-            if (fillMethod == 1 && vUv.y > fillAmount) discard;
-            if (fillMethod == 2) {
-                vec2 p = vUv - 0.5;
-                float turn = atan(p.x, p.y) / 6.2831853;
-                if (turn < 0.0) turn += 1.0;
-                if (turn > fillAmount) discard;
-            }
-        }
-    }
+#if PAINT == 1
+    c *= texture(image, vUv);
+#endif
+#if PAINT == 2
+    c.a *= texture(image, vUv).r;
+#else
+#if SHAPED
+    vec2 half_ = size * 0.5;
+    vec2 q = abs(vUv * size - half_) - (half_ - vec2(radius));
+    float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - radius;
+    float coverage = clamp(0.5 - d, 0.0, 1.0);
+    if (border > 0.0) coverage *= clamp(0.5 + d + border, 0.0, 1.0);
+    c.a *= coverage;
+#endif
+#if FILL == 0
+    if (vUv.x > fillAmount) discard;
+#elif FILL == 1
+    if (vUv.y > fillAmount) discard;
+#elif FILL == 2
+    vec2 p = vUv - 0.5;
+    float turn = atan(p.x, p.y) / 6.2831853;
+    if (turn < 0.0) turn += 1.0;
+    if (turn > fillAmount) discard;
+#endif
+#endif
     if (c.a <= 0.0) discard;
     fragColour = c;
 }
+)glsl";
+
+// Draws a pattern of the shader library: each texel the pattern at its centre.
+const char* const kPatternHead = "#version 300 es\nprecision highp float;\n";
+const char* const kPatternMain = R"glsl(
+uniform vec2 size;
+out vec4 value;
+void main() { value = vec4(pattern(gl_FragCoord.xy / size)); }
 )glsl";
 
 // The neutral table under the pages: a light wood grain in world metres.
@@ -83,6 +92,15 @@ void main() {
 }
 )glsl";
 
+// The table as baked for the view: each pixel copied from the picture drawn once, so the table's look
+// stays exactly as drawn while it costs a texel read a frame.
+const char* const kBakedTableFragment = R"glsl(#version 300 es
+precision mediump float;
+out vec4 fragColour;
+uniform sampler2D table;
+void main() { fragColour = texelFetch(table, ivec2(gl_FragCoord.xy), 0); }
+)glsl";
+
 } // namespace
 
 RenderResources::RenderResources(Engine& engine, RenderSettings settings, ShaderLibrary shaders)
@@ -98,10 +116,12 @@ RenderResources::RenderResources(Engine& engine, RenderSettings settings, Shader
     glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, u)));
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(Vertex, r)));
-    _ui = std::make_unique<ShaderProgram>("ui", kUiVertex, kUiFragment);
+    for (const UiPaint paint : {UiPaint::Colour, UiPaint::Texture, UiPaint::Glyphs}) UiProgram(paint);
     _table = std::make_unique<ShaderProgram>("table", ShaderLibrary::VertexSource(),
                                              std::string(kTableHead) + ShaderLibrary::ValueNoiseSource() +
                                                  kTableMain);
+    _bakedTable.program =
+        std::make_unique<ShaderProgram>("baked table", ShaderLibrary::VertexSource(), kBakedTableFragment);
     const std::uint8_t white[4] = {255, 255, 255, 255};
     _white.Upload(1, 1, white);
     MaterialProgram(ShaderLibrary::kUnlitTexture); // a broken built-in fails here, not mid-run
@@ -119,6 +139,19 @@ void RenderResources::DrawTriangles(const std::vector<Vertex>& vertices) {
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)), vertices.data(),
                  GL_STREAM_DRAW);
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices.size()));
+}
+
+const ShaderProgram& RenderResources::UiProgram(UiPaint paint, bool shaped, int fillMethod) {
+    if (fillMethod < -1 || fillMethod > 2) fillMethod = -1;
+    std::unique_ptr<ShaderProgram>& program =
+        _ui[static_cast<std::size_t>(paint)][shaped ? 1 : 0][static_cast<std::size_t>(fillMethod) + 1];
+    if (!program) {
+        const std::string kind = "#version 300 es\n#define PAINT " + std::to_string(static_cast<int>(paint)) +
+                                 "\n#define SHAPED " + (shaped ? "1" : "0") + "\n#define FILL " +
+                                 std::to_string(fillMethod) + "\n";
+        program = std::make_unique<ShaderProgram>("ui", kUiVertex, kind + kUiFragment);
+    }
+    return *program;
 }
 
 const ShaderProgram& RenderResources::MaterialProgram(const std::string& shaderName) {
@@ -154,33 +187,65 @@ const GlTexture* RenderResources::PlayerTexture(const VideoPlayer& player) {
     auto found = std::find_if(_players.begin(), _players.end(),
                               [&](const PlayerPicture& entry) { return entry.player.get() == &player; });
     if (found == _players.end()) {
-        _players.push_back({Ref<const VideoPlayer>(player), 0, {}});
+        _players.push_back({Ref<const VideoPlayer>(player), {}});
         found = _players.end() - 1;
     }
-    if (found->serial != frame->serial || !found->texture) {
-        found->texture.Upload(*frame);
-        found->serial = frame->serial;
-    }
-    return &found->texture;
+    return &found->picture.Show(frame->serial, [frame](GlTexture& texture) { texture.Upload(*frame); });
 }
 
 const GlTexture* RenderResources::MovieTexture(const std::string& path, double seconds) {
     const VideoFrame* frame = _engine.GetService<VideoFrames>().MovieFrame(path, seconds);
     if (!frame || frame->width == 0) return nullptr; // no picture yet
-    if (_movieSerial != frame->serial || !_movie) {
-        _movie.Upload(*frame);
-        _movieSerial = frame->serial;
-    }
-    return &_movie;
+    return &_movie.Show(frame->serial, [frame](GlTexture& texture) { texture.Upload(*frame); });
 }
 
-const GlTexture& RenderResources::Uploaded(GlTexture& texture, const Image& image) {
-    texture.Upload(image.width, image.height, image.rgba.data());
-    return texture;
+const GlTexture* RenderResources::CameraTexture() {
+    const CameraFrame* frame = _settings.cameraFrame ? _settings.cameraFrame() : nullptr;
+    if (!frame || frame->rows.empty()) return nullptr;
+    return &_camera.Show(static_cast<std::uint64_t>(frame->serial),
+                         [frame](GlTexture& texture) { texture.UploadRows(frame->rows); });
+}
+
+const GlTexture* RenderResources::PatternTexture(const std::string& name) {
+    if (const auto found = _patterns.find(name); found != _patterns.end()) return &found->second;
+    const auto pattern = _shaders.patterns().find(name);
+    if (pattern == _shaders.patterns().end()) return nullptr;
+    const ShaderLibrary::Pattern& recipe = pattern->second;
+    GLint drawing = 0, viewport[4] = {};
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &drawing);
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    GLuint framebuffer = 0;
+    glGenFramebuffers(1, &framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    GlTexture& texture = _patterns[name];
+    // Half floats where the context draws into them; bytes, a coarser pattern, where it cannot.
+    for (const GLenum format : {GL_R16F, GL_RGBA8}) {
+        texture.Allocate(recipe.width, recipe.height, format);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture.id(), 0);
+        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) break;
+    }
+    const ShaderProgram program("pattern " + name, kUiVertex, kPatternHead + recipe.source + kPatternMain);
+    program.Use();
+    glUniform2f(program.Uniform("size"), static_cast<float>(recipe.width), static_cast<float>(recipe.height));
+    glViewport(0, 0, recipe.width, recipe.height);
+    const GLboolean blending = glIsEnabled(GL_BLEND);
+    glDisable(GL_BLEND);
+    // Its own vertices: a pass that asks for a pattern has its own in the frame's list.
+    std::vector<Vertex> square;
+    AddScreenQuad(square, -1, -1, 1, 1, {1, 1, 1, 1});
+    DrawTriangles(square);
+    if (blending) glEnable(GL_BLEND);
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(drawing));
+    glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
+    glDeleteFramebuffers(1, &framebuffer);
+    return &texture;
 }
 
 void RenderResources::BindMaterial(const ShaderProgram& program, const Material* material,
                                    const GlTexture* mainTexture, Color tint) {
+    for (const auto& [name, pattern] : _shaders.patterns())
+        if (program.Uniform(name) >= 0)
+            PatternTexture(name); // drawn, on first use, before the program is in use
     program.Use();
     static const int mainTex = Material::PropertyId("_MainTex");
     int unit = 0;
@@ -204,6 +269,8 @@ void RenderResources::BindMaterial(const ShaderProgram& program, const Material*
         }
     }
     if (mainTexture || !mainBound) bindTexture("_MainTex", mainTexture);
+    for (const auto& [name, pattern] : _shaders.patterns())
+        if (program.Uniform(name) >= 0) bindTexture(name, PatternTexture(name));
     if (const GLint location = program.Uniform("_Color"); location >= 0)
         glUniform4f(location, tint.r, tint.g, tint.b, tint.a);
     if (const GLint location = program.Uniform("_Time"); location >= 0)

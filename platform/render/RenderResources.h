@@ -2,6 +2,7 @@
 // What the passes of one FrameRenderer share: the vertex stream, the programs,
 // the textures of files and players, the text renderer.
 
+#include <array>
 #include <map>
 #include <memory>
 #include <set>
@@ -31,6 +32,9 @@ class TrackedImageManager;
 
 namespace Zelvane::Platform::Render {
 
+// What a UI drawing paints with: its colour, a texture times its colour, or glyph masks in its colour.
+enum class UiPaint { Colour, Texture, Glyphs };
+
 struct Vertex {
     float x, y, z;
     float u, v;
@@ -39,6 +43,13 @@ struct Vertex {
 
 // The lists the passes fill anew every frame, kept between frames so that a
 // frame in steady state allocates nothing.
+// The table under the pages as the virtual camera sees it, drawn once for a view and a size.
+struct BakedTable {
+    std::unique_ptr<RenderTarget> image;
+    Matrix4 viewProjection;
+    std::unique_ptr<ShaderProgram> program; // draws the table's quad in its baked colours
+};
+
 struct FrameLists {
     struct Item {
         const Renderer* renderer;
@@ -75,8 +86,11 @@ public:
 
     // The program of a material shader (falling back to Unlit/Texture), built on first use.
     const ShaderProgram& MaterialProgram(const std::string& shaderName);
-    const ShaderProgram& UiProgram() const { return *_ui; }
+    // The UI program for drawing of one kind: `shaped` for a rounded or bordered rectangle, `fillMethod`
+    // (UI::FillMethod) for a partial fill, -1 for none. Built on first use.
+    const ShaderProgram& UiProgram(UiPaint paint, bool shaped = false, int fillMethod = -1);
     const ShaderProgram& TableProgram() const { return *_table; }
+    BakedTable& bakedTable() { return _bakedTable; }
 
     // Null when the file cannot be read (written to the log once).
     const GlTexture* FileTexture(const std::string& path, const Object* context = nullptr);
@@ -90,11 +104,13 @@ public:
     const GlTexture* PlayerTexture(const VideoPlayer& player);
     const GlTexture* MovieTexture(const std::string& path, double seconds);
     const GlTexture& White() const { return _white; }
-    // The texture the camera frame of a camera run is uploaded to.
-    GlTexture& CameraTexture() { return _camera; }
-    const GlTexture& Uploaded(GlTexture& texture, const Image& image);
+    // The camera's newest frame (rows top first), uploaded when it is new; null without one.
+    const GlTexture* CameraTexture();
 
-    // Binds a material's properties (and `mainTexture` over its _MainTex when given) to `program`.
+    // A pattern of the shader library, drawn on first use; null when there is none of that name.
+    const GlTexture* PatternTexture(const std::string& name);
+    // Binds a material's properties (and `mainTexture` over its _MainTex when given), and the library's
+    // patterns the program reads, to `program`.
     void BindMaterial(const ShaderProgram& program, const Material* material, const GlTexture* mainTexture,
                       Color tint);
 
@@ -103,26 +119,44 @@ private:
     RenderSettings _settings;
     ShaderLibrary _shaders;
     GLuint _vertexArray = 0, _buffer = 0;
-    std::unique_ptr<ShaderProgram> _ui, _table;
+    std::array<std::array<std::array<std::unique_ptr<ShaderProgram>, 4>, 2>, 3> _ui; // paint, shaped, fill
+    std::unique_ptr<ShaderProgram> _table;
+    BakedTable _bakedTable;
     std::map<std::string, std::unique_ptr<ShaderProgram>> _materials;
     std::map<std::string, GlTexture> _files;
+    std::map<std::string, GlTexture> _patterns;
     std::set<std::string> _unreadable;
+    // A picture that changes while frames are drawn, uploaded into two textures in turn: a software
+    // renderer still drawing the last frame with one need not be waited for before the other is written.
+    struct ChangingPicture {
+        std::array<GlTexture, 2> textures;
+        std::size_t shown = 0;
+        std::uint64_t serial = 0;
+        // The texture with the picture of `serial`, after `upload` puts it into the other one when it is new.
+        template <class Upload> const GlTexture& Show(std::uint64_t next, Upload upload) {
+            if (next != serial || !textures[shown]) {
+                shown = 1 - shown;
+                upload(textures[shown]);
+                serial = next;
+            }
+            return textures[shown];
+        }
+    };
     struct PlayerPicture {
         Ref<const VideoPlayer> player;
-        std::uint64_t serial = 0;
-        GlTexture texture;
+        ChangingPicture picture;
     };
     std::vector<PlayerPicture> _players;
-    GlTexture _movie;
-    std::uint64_t _movieSerial = 0;
+    ChangingPicture _movie;
     GlTexture _white;
-    GlTexture _camera;
+    ChangingPicture _camera;
     TextRenderer _text;
     FrameLists _lists;
 };
 
-// Two triangles over the NDC box, textured over the whole texture.
-void AddScreenQuad(std::vector<Vertex>& out, float left, float bottom, float right, float top, Color colour);
+// Two triangles over the NDC box, textured over the whole texture (upside down when `flipped`).
+void AddScreenQuad(std::vector<Vertex>& out, float left, float bottom, float right, float top, Color colour,
+                   bool flipped = false);
 // Where a picture of `imageWidth × imageHeight` goes on a `width × height` target: fitted inside, or filling
 // it.
 void FitBox(int imageWidth, int imageHeight, int width, int height, bool fill, float& left, float& bottom,
@@ -131,12 +165,12 @@ void FitBox(int imageWidth, int imageHeight, int width, int height, bool fill, f
 void SetMatrices(const ShaderProgram& program, const Matrix4& viewProjection, const Matrix4& model);
 // Draws a texture (or a colour) over the NDC box with the UI program.
 void DrawScreenImage(RenderResources& resources, const GlTexture* texture, float left, float bottom,
-                     float right, float top, Color colour);
+                     float right, float top, Color colour, bool flipped = false);
 
 // A plain text, one character per code point, with no markup, into `content`.
 const UI::RichTextContent& PlainContent(const std::string& text, UI::RichTextContent& content);
 
-// The passes, in drawing order.
+// The passes, in drawing order. The camera's view covers the whole frame, colour and depth, so it starts it.
 void DrawCameraView(RenderResources& resources, const Matrix4& viewProjection, bool cameraRun, int width,
                     int height);
 void DrawContent(RenderResources& resources, const Matrix4& viewProjection, Vector3 eye);

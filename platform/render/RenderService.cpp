@@ -32,6 +32,13 @@ Image RenderService::RenderFrame() {
     return _renderer->Render();
 }
 
+const ReadPicture* RenderService::DrawAndRead(double stamp) {
+    Prepare();
+    return _renderer->DrawAndRead(stamp);
+}
+
+const ReadPicture* RenderService::DrainPictures() { return _renderer ? _renderer->DrainPictures() : nullptr; }
+
 void RenderService::DrawFrame() {
     Prepare();
     _renderer->Draw();

@@ -30,6 +30,11 @@ public:
     void Prepare();
     // Throws RenderException when no context can be made.
     Image RenderFrame();
+    // A recording's frame: drawn now and read back as a YUV 4:2:0 picture a few frames later, in order
+    // (FrameRenderer::DrawAndRead). Throws RenderException when no context can be made.
+    const ReadPicture* DrawAndRead(double stamp);
+    // After a recording's last frame: the pictures still being read, one a call, then null.
+    const ReadPicture* DrainPictures();
     // A window's frame: drawn, then shown in the context's own framebuffer of
     // `width` x `height` pixels, with nothing read back.
     void DrawFrame();

@@ -10,7 +10,14 @@
 //   uniform float NAME;     each float property of the material
 //   uniform vec4 _Color;    the tint (white)
 //   uniform float _Time;    the engine's time in seconds
+//   uniform sampler2D NAME; each pattern of the library (below) the shader declares
 // A material whose shader is not in the library draws with "Unlit/Texture".
+//
+// A pattern is a function of the surface's texture coordinate too costly to work
+// out for every pixel of every frame (noise, say): GLSL defining
+// `float pattern(vec2 uv)` over the unit square (it may use ValueNoiseSource),
+// drawn once into a texture of the size given, each texel the pattern at its
+// centre with half-float precision, read back by the shaders with `texture`.
 
 #include <map>
 #include <string>
@@ -31,6 +38,16 @@ public:
     // Null when there is no shader of that name.
     const std::string* Find(const std::string& name) const;
 
+    struct Pattern {
+        std::string source;
+        int width = 0;
+        int height = 0;
+    };
+    void AddPattern(const std::string& name, std::string source, int width, int height) {
+        _patterns[name] = {std::move(source), width, height};
+    }
+    const std::map<std::string, Pattern>& patterns() const { return _patterns; }
+
     static const char* VertexSource();
     // GLSL for material shaders to paste in before their main: float noise(vec2 p),
     // a smooth value noise over the plane in 0..1, one cell per unit.
@@ -38,6 +55,7 @@ public:
 
 private:
     std::map<std::string, std::string> _shaders;
+    std::map<std::string, Pattern> _patterns;
 };
 
 } // namespace Zelvane::Platform::Render

@@ -69,27 +69,32 @@ void DrawImage(UiFrame& frame, const UI::RectTransform& rect, const UI::Image& i
     const GlTexture* texture =
         image.sprite ? resources.FileTexture(image.sprite->path, &image.gameObject()) : nullptr;
     const UI::Rect local = rect.rect();
-    const ShaderProgram& program = resources.UiProgram();
-    program.Use();
-    glUniform1i(program.Uniform("mode"), texture ? 1 : 0);
-    glUniform2f(program.Uniform("size"), local.width * frame.scaleX, local.height * frame.scaleY);
     float radius = 0, border = 0;
     if (const auto* rounded = dynamic_cast<const UI::RoundedImage*>(&image)) {
         const float largest = std::min(local.width, local.height) / 2;
         radius = std::clamp(rounded->cornerRadius, 0.0f, largest) * frame.scaleX;
         border = std::max(rounded->borderWidth, 0.0f) * frame.scaleX;
     }
+    const ShaderProgram& program =
+        resources.UiProgram(texture ? UiPaint::Texture : UiPaint::Colour, radius > 0 || border > 0,
+                            image.fillAmount() < 1 ? static_cast<int>(image.fillMethod) : -1);
+    program.Use();
+    glUniform2f(program.Uniform("size"), local.width * frame.scaleX, local.height * frame.scaleY);
     glUniform1f(program.Uniform("radius"), radius);
     glUniform1f(program.Uniform("border"), border);
-    glUniform1i(program.Uniform("fillMethod"), static_cast<int>(image.fillMethod));
     glUniform1f(program.Uniform("fillAmount"), image.fillAmount());
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, texture ? texture->id() : resources.White().id());
     glUniform1i(program.Uniform("image"), 0);
     std::vector<Vertex>& vertices = resources.lists().vertices;
     vertices.clear();
-    AddRect(frame, rect, local, 0, 0, 1, 1, Faded(image.color(), alpha), vertices);
+    const Color colour = Faded(image.color(), alpha);
+    AddRect(frame, rect, local, 0, 0, 1, 1, colour, vertices);
+    // A plain opaque rectangle covers what is under it: blending would read it only to give it back.
+    const bool opaque = !texture && colour.a >= 1 && radius <= 0 && border <= 0 && image.fillAmount() >= 1;
+    if (opaque) glDisable(GL_BLEND);
     resources.DrawTriangles(vertices);
+    if (opaque) glEnable(GL_BLEND);
 }
 
 void DrawText(UiFrame& frame, const UI::RectTransform& rect, const UI::RichTextContent& content,
@@ -113,9 +118,8 @@ void DrawText(UiFrame& frame, const UI::RectTransform& rect, const UI::RichTextC
             (glyph.right - glyph.left) / frame.scaleX, (glyph.bottom - glyph.top) / frame.scaleY};
         AddRect(frame, rect, box, glyph.u0, glyph.v1, glyph.u1, glyph.v0, glyph.colour, vertices);
     }
-    const ShaderProgram& program = resources.UiProgram();
+    const ShaderProgram& program = resources.UiProgram(UiPaint::Glyphs);
     program.Use();
-    glUniform1i(program.Uniform("mode"), 2);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, resources.text().atlas().id());
     glUniform1i(program.Uniform("image"), 0);

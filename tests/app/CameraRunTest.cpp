@@ -323,7 +323,7 @@ TEST_F(CameraRunTest, TrackFilmOptionsThatCannotWorkAreClearErrors) {
         {{"--rotate", "45"}, 2, "--rotate: needs 0, 90, 180 or 270 (degrees clockwise), got '45'"},
         {{"--film", (folder / "notes.txt" / "film.mp4").string()},
          1,
-         "zelvane track: " + (folder / "notes.txt" / "film.mp4").string() + ": cannot write"},
+         "zelvane track: Cannot write the file '" + (folder / "notes.txt" / "film.mp4").string() + "'"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.options.front());

@@ -356,6 +356,7 @@ TEST_F(CameraViewTest, TheTrackersFilmShowsTheContentOnThePageAndWithOutlinesEac
     const ViewSettings view{.scale = 0.45, .roll = 15, .tiltX = 30, .tiltY = 20, .centre = {0.55, 0.5}};
     const fs::path frames = WriteFrames("film", std::vector<ViewSettings>(kSettlingFrames + 1, view));
     const auto outline = OutlineOnScreen(truths.back(), kCameraFrame);
+    std::vector<Platform::Render::Image> lastFrames;
     for (const bool outlined : {false, true}) {
         SCOPED_TRACE(outlined ? "outlined" : "plain");
         const fs::path film = folder / (outlined ? "outlined.mp4" : "plain.mp4");
@@ -370,25 +371,28 @@ TEST_F(CameraViewTest, TheTrackersFilmShowsTheContentOnThePageAndWithOutlinesEac
         // A frame of the film for every frame of the camera, at its rate.
         EXPECT_NEAR(decoder.length(), double(kSettlingFrames + 1) / 30, 0.5 / 30);
         const Platform::VideoFrame& last = decoder.FrameAt(decoder.length() - 0.5 / 30, false);
-        const Platform::Render::Image shown{last.width, last.height, last.rgba};
+        lastFrames.push_back({last.width, last.height, last.rgba});
+        const Platform::Render::Image& shown = lastFrames.back();
         const Fit fit = MeasureFilmed(shown, outline);
         EXPECT_GT(fit.contentPixels, 0);
         EXPECT_LE(fit.uncovered, Tolerance(shown));
         if (!outlined) EXPECT_LE(fit.beyond, Tolerance(shown));
-        // Outlined, each edge of the page has the outline's green on it.
-        const auto green = [&](cv::Point2f at) {
-            for (int dy = -3; dy <= 3; ++dy)
-                for (int dx = -3; dx <= 3; ++dx) {
-                    const std::uint8_t* p = PixelOf(shown, int(at.x) + dx, int(at.y) + dy);
-                    if (p[1] > 170 && p[0] < 150 && p[2] < 150) return true;
-                }
-            return false;
-        };
-        for (std::size_t c = 0; c < 4; ++c)
-            EXPECT_EQ(green((outline[c] + outline[(c + 1) % 4]) / 2), outlined) << "edge " << c;
         if (::testing::Test::HasFailure() || std::getenv("ZELVANE_KEEP_CAMERA_VIEWS"))
             KeepForALook(shown, outline, outlined ? "film-outlined" : "film");
     }
+    // Outlined, each edge of the page has the outline's green on it where the plain film has
+    // none: the camera's picture around the page may hold green of its own.
+    const auto green = [](const std::uint8_t* p) { return p[1] > 170 && p[0] < 150 && p[2] < 150; };
+    const auto outlineAt = [&](cv::Point2f at) {
+        for (int dy = -3; dy <= 3; ++dy)
+            for (int dx = -3; dx <= 3; ++dx) {
+                const int x = int(at.x) + dx, y = int(at.y) + dy;
+                if (green(PixelOf(lastFrames[1], x, y)) && !green(PixelOf(lastFrames[0], x, y))) return true;
+            }
+        return false;
+    };
+    for (std::size_t c = 0; c < 4; ++c)
+        EXPECT_TRUE(outlineAt((outline[c] + outline[(c + 1) % 4]) / 2)) << "edge " << c;
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // must leave exactly as it is.
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <regex>
 #include <sstream>
 
@@ -13,6 +14,7 @@
 #include "platform/media/AudioSamples.h"
 #include "platform/media/VideoDecoder.h"
 #include "platform/render/Image.h"
+#include "support/FileSizeLimit.h"
 #include "support/RenderTesting.h"
 
 using namespace Zelvane;
@@ -126,6 +128,31 @@ TEST_F(RenderedRunTest, AFileThatCannotBeWrittenFailsTheRunNamingIt) {
         {Testing::Fixture("render/recorded.scn"), "--quiet", "--record", "/nonexistent-folder/run.mp4"});
     EXPECT_EQ(run.code, 1);
     EXPECT_THAT(run.err, HasSubstr("/nonexistent-folder/run.mp4"));
+}
+
+// A full disk met by each output in turn: the run fails naming the file, and the file an earlier run left
+// there stays as it was, with nothing left beside it.
+TEST_F(RenderedRunTest, AFullDiskFailsTheRunNamingTheFileAndKeepsTheOneThere) {
+    for (const char* option : {"--record", "--audio-out"}) {
+        SCOPED_TRACE(option);
+        const std::string file =
+            In(std::string("kept") + (option == std::string("--record") ? ".mp4" : ".wav"));
+        std::ofstream(file) << "a good file from an earlier run";
+        RunResult run{};
+        {
+            const Testing::FileSizeLimit full(16 * 1024); // the two seconds' film is some 40 KB
+            run = Zelvane({Testing::Fixture("render/recorded.scn"), "--quiet", option, file});
+        }
+        EXPECT_EQ(run.code, 1);
+        EXPECT_THAT(run.err, HasSubstr(file));
+        std::ifstream in(file);
+        EXPECT_TRUE(std::string(std::istreambuf_iterator<char>(in), {}) == "a good file from an earlier run");
+        std::vector<std::string> names;
+        for (const auto& entry : fs::directory_iterator(folder))
+            names.push_back(entry.path().filename().string());
+        EXPECT_EQ(names.size(), 1u) << ::testing::PrintToString(names);
+        fs::remove(file);
+    }
 }
 
 } // namespace

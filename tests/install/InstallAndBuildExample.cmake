@@ -10,7 +10,7 @@ run(${CMAKE_COMMAND} --install "${BUILD_DIR}" --prefix "${prefix}")
 foreach(installed IN ITEMS bin/zelvane include/zelvane/platform/core/Engine.h include/zelvane/app/session/AppSession.h
                            include/zelvane/json/JsonReader.h share/zelvane/content/demo/pack.yaml
                            share/zelvane/content/starter/scenes/main.yaml
-                           lib*/cmake/Zelvane/ZelvaneConfig.cmake share/man/man1/zelvane.1.gz
+                           lib/*-linux-gnu*/cmake/Zelvane/ZelvaneConfig.cmake share/man/man1/zelvane.1.gz
                            share/bash-completion/completions/zelvane)
     file(GLOB found "${prefix}/${installed}")
     if(NOT found)
@@ -32,15 +32,25 @@ foreach(header IN LISTS headers)
     string(APPEND all_headers "#include \"${header}\"\n")
 endforeach()
 file(WRITE "${WORK_DIR}/all-headers.cpp" "${all_headers}")
-run(${CXX_COMPILER} -std=c++20 -fsyntax-only -I "${prefix}/include/zelvane" "${WORK_DIR}/all-headers.cpp")
+set(system_headers "")
+if(SYSROOT)
+    set(system_headers "--sysroot=${SYSROOT}")
+endif()
+run(${CXX_COMPILER} -std=c++20 -fsyntax-only ${system_headers} -I "${prefix}/include/zelvane" "${WORK_DIR}/all-headers.cpp")
 list(LENGTH headers header_count)
 message(STATUS "${header_count} installed headers compile without OpenCV")
 
+# A cross build's example is built as the project was, against the same root; the prefix is a
+# root of its own, where the root's finds are the only ones.
+set(cross "")
+if(TOOLCHAIN_FILE)
+    set(cross -DCMAKE_TOOLCHAIN_FILE=${TOOLCHAIN_FILE} -DZELVANE_SYSROOT=${SYSROOT} -DCMAKE_FIND_ROOT_PATH=${prefix})
+endif()
 # Only the prefix is offered: the example cannot see the source tree or the build.
 run(${CMAKE_COMMAND} -S "${EXAMPLE_DIR}" -B "${example_build}" -G "${GENERATOR}"
     -DCMAKE_CXX_COMPILER=${CXX_COMPILER} -DCMAKE_BUILD_TYPE=${BUILD_TYPE}
     "-DCMAKE_CXX_FLAGS=${CXX_FLAGS}" "-DCMAKE_EXE_LINKER_FLAGS=${LINKER_FLAGS}"
-    -DCMAKE_PREFIX_PATH=${prefix} -DCMAKE_FIND_USE_PACKAGE_REGISTRY=OFF)
+    -DCMAKE_PREFIX_PATH=${prefix} -DCMAKE_FIND_USE_PACKAGE_REGISTRY=OFF ${cross})
 run(${CMAKE_COMMAND} --build "${example_build}" -j 2)
 
 run("${example_build}/embed" "${prefix}/share/zelvane/content/demo")

@@ -87,8 +87,12 @@ int HorizontalShift(const Image& before, const Image& after, int top, int bottom
     return best;
 }
 
-class PreviewWindowTest : public ::testing::Test {
+// `zelvane preview` on a virtual display of its own, shown as `windowArguments` say.
+class PreviewRun : public ::testing::Test {
 protected:
+    PreviewRun(int displayWidth, int displayHeight, std::vector<std::string> windowArguments)
+        : display(displayWidth, displayHeight), windowArguments(std::move(windowArguments)) {}
+
     void SetUp() override {
         if (display.failure()) GTEST_SKIP() << "no X server can be started here: " << *display.failure();
         folder =
@@ -106,12 +110,11 @@ protected:
         std::vector<std::string> arguments = {ZELVANE_PROGRAM,
                                               "preview",
                                               "--json",
-                                              "--scale",
-                                              "0.5",
                                               "--screenshots",
                                               (folder / "shots").string(),
                                               "--data-dir",
                                               (folder / "data").string()};
+        arguments.insert(arguments.end(), windowArguments.begin(), windowArguments.end());
         arguments.insert(arguments.end(), extra.begin(), extra.end());
         app = std::make_unique<ChildProcess>(
             arguments,
@@ -174,10 +177,21 @@ protected:
         return std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     }
 
-    VirtualDisplay display{1280, 1024};
+    VirtualDisplay display;
+    std::vector<std::string> windowArguments;
     fs::path folder;
     std::unique_ptr<ChildProcess> app;
     std::chrono::steady_clock::time_point started;
+};
+
+struct PreviewWindowTest : PreviewRun {
+    PreviewWindowTest() : PreviewRun(1280, 1024, {"--scale", "0.5"}) {}
+};
+
+// A phone's display held sideways.
+struct PreviewFullscreenTest : PreviewRun {
+    static constexpr int kDisplayWidth = 960, kDisplayHeight = 540;
+    PreviewFullscreenTest() : PreviewRun(kDisplayWidth, kDisplayHeight, {"--fullscreen"}) {}
 };
 
 TEST_F(PreviewWindowTest, TheMouseDragsTheOnboardingAndANumberKeyPutsAPageBeforeTheCamera) {
@@ -277,6 +291,30 @@ TEST_F(PreviewWindowTest, AScenarioPlaysFirstInRealTimeAndTheWindowStaysInteract
     ::kill(app->pid(), SIGTERM);
     EXPECT_EQ(app->WaitFor(kEventSeconds), 0) << Err();
     EXPECT_NE(Out().find("{\"summary\":{\"frames\":"), std::string::npos);
+}
+
+TEST_F(PreviewFullscreenTest, TheDisplayIsThePhonesScreenWithItsSizeAndOrientation) {
+    Start();
+    ASSERT_TRUE(WaitForEvent("device", "\"orientation\":\"LandscapeLeft\"", kStartSeconds)) << Out() << Err();
+    const std::string window = Window();
+    ASSERT_FALSE(window.empty()) << "no window titled " << kTitle;
+    EXPECT_NE(Shell("xdotool getwindowgeometry " + window)
+                  .find("Geometry: " + std::to_string(kDisplayWidth) + "x" + std::to_string(kDisplayHeight)),
+              std::string::npos);
+    ASSERT_TRUE(WaitForEvent("pager", "\"shown\"", kStartSeconds)) << Out();
+    // The whole display shows the app: once the onboarding has faded in, its light page reaches the
+    // display's edge, where a window smaller than the display would leave the dark desktop.
+    Image shown;
+    const bool light = WaitFor([&] {
+        shown = Grab(window, "fullscreen");
+        return shown.width == kDisplayWidth && shown.height == kDisplayHeight &&
+               Grey(shown, 2, kDisplayHeight / 2) > 200;
+    });
+    EXPECT_TRUE(light) << shown.width << " x " << shown.height << ", grey "
+                       << (shown.width > 2 ? Grey(shown, 2, shown.height / 2) : -1);
+
+    Xdo("key --window " + window + " Escape");
+    EXPECT_EQ(app->WaitFor(kEventSeconds), 0) << Err();
 }
 
 // How much redder than blue the pixel at (x, y) is: the start button, blue, then orange.

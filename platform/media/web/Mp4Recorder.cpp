@@ -15,8 +15,10 @@ Mp4Recorder::Mp4Recorder(Settings settings) : _settings(std::move(settings)) {
 
 Mp4Recorder::~Mp4Recorder() = default;
 
+void Mp4Recorder::AddPicture(const YuvPicture&, double) {}
 void Mp4Recorder::AddPicture(const std::uint8_t*, double) {}
 void Mp4Recorder::AddSound(std::span<const float>) {}
 void Mp4Recorder::Finish() {}
+void Mp4Recorder::Abandon() {}
 
 } // namespace Zelvane::Platform

@@ -38,7 +38,7 @@ std::string WriteLevel(const std::string& name, float level, double seconds) {
     WavFileWriter writer(path);
     writer.Write(
         std::vector<float>(static_cast<std::size_t>(seconds * kRate) * AudioFormat::kChannels, level));
-    writer.Close();
+    writer.Finish();
     return path;
 }
 
@@ -49,10 +49,9 @@ TEST(WavFile, WhatIsWrittenReadsBackAtTheMixersRate) {
         const float value = 0.5f * std::sin(2 * 3.14159265f * 440 * static_cast<float>(i) / kRate);
         tone.insert(tone.end(), {value, value});
     }
-    {
-        WavFileWriter writer(path);
-        writer.Write(tone);
-    } // the destructor completes the header
+    WavFileWriter writer(path);
+    writer.Write(tone);
+    writer.Finish();
     const AudioSamples read = DecodeAudioFile(path);
     ASSERT_EQ(read.frames(), tone.size() / 2);
     double error = 0;

@@ -2,6 +2,7 @@
 // layout puts them, and the full-screen movie over everything while it lasts.
 #include "platform/render/FrameRenderer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <memory>
@@ -14,6 +15,7 @@
 #include "platform/core/SceneObject.h"
 #include "platform/media/FullScreenMoviePlayer.h"
 #include "platform/media/Renderer.h"
+#include "platform/render/FrameReadback.h"
 #include "platform/render/HeadlessContext.h"
 #include "platform/ui/GroupFader.h"
 #include "platform/ui/RectMask.h"
@@ -178,10 +180,148 @@ TEST_F(FrameRendererTest, MaterialsShowTheirTexturesAndAnObjectsOwnCopyChangesOn
         std::filesystem::remove(std::filesystem::temp_directory_path() / name);
 }
 
+// A pattern drawn once and read by a material: its value at each point of the surface, the first frame
+// too, and the surface where its quad is.
+TEST_F(FrameRendererTest, AMaterialReadsItsPatternDrawnOnceOverItsSurface) {
+    engine.scene().CreateObject("AR Session Origin").AddComponent<AR::TrackedImageManager>();
+    Render::ShaderLibrary shaders;
+    shaders.AddPattern("_Ramp", "float pattern(vec2 uv) { return uv.x; }", 64, 8);
+    shaders.Add("Test/Ramp", R"glsl(#version 300 es
+precision highp float;
+in vec2 vUv;
+out vec4 fragColour;
+uniform sampler2D _Ramp;
+void main() { fragColour = vec4(texture(_Ramp, vUv).r, 0.0, 0.0, 1.0); }
+)glsl");
+    renderer = std::make_unique<Render::FrameRenderer>(engine, *context, Render::RenderSettings{}, shaders);
+    SceneObject& object = engine.scene().CreateObject("Ramp");
+    object.transform().setLocalPosition({0, 0, 0.5f});
+    object.transform().setLocalEulerAngles({90, 0, 0}); // flat on the table
+    object.transform().setLocalScale({0.16f, 0.08f, 1});
+    auto material = std::make_shared<Material>("Ramp");
+    material->setShader("Test/Ramp");
+    object.AddComponent<Renderer>().setSharedMaterial(material);
+
+    const Render::Image frame = renderer->Render();
+    // The quad spans about x 67 to 133 of the frame.
+    const Pixel left = At(frame, 75, 100), middle = At(frame, 100, 100), right = At(frame, 125, 100);
+    EXPECT_LT(left.r, 60);
+    EXPECT_NEAR(middle.r, 128, 12);
+    EXPECT_GT(right.r, 196);
+    EXPECT_EQ(middle.g, 0);
+    // Beyond the quad, the table: neither red ramp nor black.
+    for (const Pixel outside : {At(frame, 100, 160), At(frame, 10, 100), At(frame, 190, 100)})
+        EXPECT_GT(outside.g, 60) << outside.r << "," << outside.g << "," << outside.b;
+}
+
+// RGB of a read-back picture's pixel (BT.601, limited range), rounded.
+Pixel FromYuv(const YuvPicture& picture, int x, int y) {
+    const double luma = 1.164 * (picture.luma[y * picture.lumaStride + x] - 16);
+    const std::uint8_t* pair = picture.chroma + (y / 2) * picture.chromaStride + (x / 2) * 2;
+    const double u = pair[0] - 128, v = pair[1] - 128;
+    const auto clamped = [](double value) { return int(std::lround(std::clamp(value, 0.0, 255.0))); };
+    return {clamped(luma + 1.596 * v), clamped(luma - 0.392 * u - 0.813 * v), clamped(luma + 2.017 * u)};
+}
+
+class FrameReadbackTest : public FrameRendererTest,
+                          public ::testing::WithParamInterface<std::pair<int, int>> {};
+
+// Sizes whose rows are not whole texels, whose height or width is odd, whose chroma has an odd row count.
+INSTANTIATE_TEST_SUITE_P(Sizes, FrameReadbackTest,
+                         ::testing::Values(std::pair{200, 200}, std::pair{203, 117}, std::pair{66, 34},
+                                           std::pair{90, 62}),
+                         [](const auto& info) {
+                             return std::to_string(info.param.first) + "x" +
+                                    std::to_string(info.param.second);
+                         });
+
+TEST_P(FrameReadbackTest, RecordedFramesComeBackInOrderAsTheScreenInYuv) {
+    const int width = GetParam().first, height = GetParam().second;
+    engine.screen().width = width;
+    engine.screen().height = height;
+    // Blocks on even rows and columns of the picture (counted from its top), so every chroma sample has one
+    // colour under it.
+    Widget({0, 0}, {float(width), float(height)}, {0.2f, 0.6f, 0.9f, 1});
+    Widget({2, float(height) - 24}, {40, 20}, {1, 0, 0, 1});
+    Widget({float(width & ~1) - 24, float(height) - 24}, {24, 16}, {0.1f, 0.9f, 0.2f, 1});
+
+    std::vector<double> stamps;
+    const auto keep = [&](const Render::ReadPicture* read) {
+        if (!read) return false;
+        stamps.push_back(read->stamp);
+        EXPECT_EQ(read->picture.width, width & ~1);
+        EXPECT_EQ(read->picture.height, height & ~1);
+        const Render::Image screen = renderer->Read(); // the same picture every frame
+        int checked = 0, wrong = 0;
+        for (int y = 0; y < read->picture.height; ++y)
+            for (int x = 0; x < read->picture.width; ++x) {
+                const std::size_t at = (static_cast<std::size_t>(y) * screen.width + x) * 4;
+                if (!Near(FromYuv(read->picture, x, y),
+                          {screen.rgba[at], screen.rgba[at + 1], screen.rgba[at + 2]}))
+                    ++wrong;
+                ++checked;
+            }
+        EXPECT_EQ(wrong, 0) << "of " << checked << " pixels";
+        return true;
+    };
+    for (int frame = 0; frame < 5; ++frame) keep(renderer->DrawAndRead(frame * 0.25));
+    while (keep(renderer->DrainPictures())) {
+    }
+    EXPECT_EQ(stamps, (std::vector<double>{0, 0.25, 0.5, 0.75, 1.0}));
+}
+
+TEST_F(FrameRendererTest, TheCameraFrameFillsTheScreenUprightInItsColoursAndIsUploadedOncePerFrame) {
+    engine.screen().width = 64;
+    engine.screen().height = 48;
+    struct Case {
+        const char* layout;
+        Render::PixelRows::Layout rows;
+        int channels;
+        Pixel top, bottom; // of the picture as a camera leaves it, top row first
+    };
+    for (const Case& c : {Case{"blue-first", Render::PixelRows::Layout::Bgr, 3, kRed, {0, 0, 255}},
+                          Case{"grey", Render::PixelRows::Layout::Grey, 1, {200, 200, 200}, {40, 40, 40}}}) {
+        SCOPED_TRACE(c.layout);
+        // 64 x 48 with two pixels of padding a row: the top half one colour, the bottom the other.
+        const int stride = (64 + 2) * c.channels;
+        std::vector<std::uint8_t> pixels(static_cast<std::size_t>(stride) * 48, 0);
+        const auto paint = [&](Pixel top, Pixel bottom) {
+            for (int y = 0; y < 48; ++y)
+                for (int x = 0; x < 64; ++x) {
+                    const Pixel p = y < 24 ? top : bottom;
+                    std::uint8_t* at =
+                        &pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(stride) +
+                                static_cast<std::size_t>(x * c.channels)];
+                    if (c.channels == 3)
+                        at[0] = std::uint8_t(p.b), at[1] = std::uint8_t(p.g), at[2] = std::uint8_t(p.r);
+                    else
+                        at[0] = std::uint8_t(p.r);
+                }
+        };
+        paint(c.top, c.bottom);
+        Render::CameraFrame camera{{64, 48, stride, c.rows, pixels.data()}, 1};
+        Render::RenderSettings settings;
+        settings.cameraFrame = [&camera] { return &camera; };
+        Render::FrameRenderer cameraRenderer(engine, *context, settings, {});
+
+        Render::Image frame = cameraRenderer.Render();
+        EXPECT_TRUE(Near(At(frame, 32, 40), c.top)) << At(frame, 32, 40).r << "," << At(frame, 32, 40).g;
+        EXPECT_TRUE(Near(At(frame, 32, 8), c.bottom)) << At(frame, 32, 8).r << "," << At(frame, 32, 8).g;
+        // The same frame number is the same picture: drawn again, it is not read anew.
+        paint(c.bottom, c.top);
+        frame = cameraRenderer.Render();
+        EXPECT_TRUE(Near(At(frame, 32, 40), c.top));
+        ++camera.serial;
+        frame = cameraRenderer.Render();
+        EXPECT_TRUE(Near(At(frame, 32, 40), c.bottom));
+        EXPECT_TRUE(Near(At(frame, 32, 8), c.top));
+    }
+}
+
 TEST_F(FrameRendererTest, ACameraRunsOutlinesAreSolidWhileTrackingDashedWhileLimitedAndLabelled) {
     // A grey camera frame as large as the screen, so its pixels are the screen's.
-    Render::Image grey{200, 200, {}};
-    for (int i = 0; i < 200 * 200; ++i) grey.rgba.insert(grey.rgba.end(), {90, 90, 90, 255});
+    const std::vector<std::uint8_t> pixels(200 * 200, 90);
+    const Render::CameraFrame grey{{200, 200, 200, Render::PixelRows::Layout::Grey, pixels.data()}, 1};
     std::vector<Render::PageOutline> outlines{
         {"tracked", AR::TrackingState::Tracking, {Vector2{20, 60}, {90, 60}, {90, 110}, {20, 110}}},
         {"followed", AR::TrackingState::Limited, {Vector2{110, 140}, {190, 140}, {190, 190}, {110, 190}}},

@@ -1,6 +1,6 @@
-// The mouse as the phone's fingers: where window points land on the screen, and
+// The window's pointers as the phone's fingers: where window points land on the screen, and
 // presses, drags and releases reaching the touch service and the UI frame by frame.
-#include "app/preview/MouseFingers.h"
+#include "app/preview/WindowFingers.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -13,7 +13,7 @@
 #include "platform/ui/RectTransform.h"
 
 using namespace Zelvane;
-using App::MouseFingers;
+using App::WindowFingers;
 using App::WindowToScreen;
 using Platform::Vector2;
 
@@ -44,8 +44,8 @@ TEST(WindowToScreen, FitsTheScreenInsideTheWindowAndTurnsItsYUp) {
     }
 }
 
-struct MouseFingersTest : ::testing::Test {
-    MouseFingersTest() {
+struct WindowFingersTest : ::testing::Test {
+    WindowFingersTest() {
         engine.log().setEchoToStderr(false);
         engine.AddFrameHook(Platform::FramePhase::EarlyUpdate, [this] { fingers.Deliver(); });
         // A button over the lower-left quarter of the screen.
@@ -62,13 +62,13 @@ struct MouseFingersTest : ::testing::Test {
     }
 
     Platform::Engine engine;
-    MouseFingers fingers{engine};
+    WindowFingers fingers{engine};
     int clicks = 0;
 };
 
-TEST_F(MouseFingersTest, AClickQuickerThanAFrameIsAFingerDownInOneFrameAndUpInTheNext) {
-    fingers.Press(MouseFingers::Button::First, {200, 300});
-    fingers.Release(MouseFingers::Button::First, {200, 300});
+TEST_F(WindowFingersTest, AClickQuickerThanAFrameIsAFingerDownInOneFrameAndUpInTheNext) {
+    fingers.Press(WindowFingers::Button::First, {200, 300});
+    fingers.Release(WindowFingers::Button::First, {200, 300});
     engine.Tick(0.016f);
     EXPECT_THAT(Touches(), ::testing::ElementsAre(Vector2{200, 300}));
     EXPECT_EQ(clicks, 0);
@@ -78,22 +78,22 @@ TEST_F(MouseFingersTest, AClickQuickerThanAFrameIsAFingerDownInOneFrameAndUpInTh
     EXPECT_EQ(fingers.fingersDown(), 0);
 }
 
-TEST_F(MouseFingersTest, ADragMovesTheFingerToWhereThePointerEndedInEachFrame) {
-    fingers.Press(MouseFingers::Button::First, {900, 1000});
+TEST_F(WindowFingersTest, ADragMovesTheFingerToWhereThePointerEndedInEachFrame) {
+    fingers.Press(WindowFingers::Button::First, {900, 1000});
     engine.Tick(0.016f);
     fingers.Move({800, 1000});
     fingers.Move({700, 1010});
     engine.Tick(0.016f);
     EXPECT_THAT(Touches(), ::testing::ElementsAre(Vector2{700, 1010}));
-    fingers.Release(MouseFingers::Button::First, {700, 1010});
+    fingers.Release(WindowFingers::Button::First, {700, 1010});
     engine.Tick(0.016f);
     EXPECT_TRUE(Touches().empty());
     EXPECT_EQ(clicks, 0); // pressed and released away from the button
 }
 
-TEST_F(MouseFingersTest, TheSecondButtonIsASecondFingerThatFollowsThePointerWithTheFirst) {
-    fingers.Press(MouseFingers::Button::First, {500, 500});
-    fingers.Press(MouseFingers::Button::Second, {500, 500});
+TEST_F(WindowFingersTest, TheSecondButtonIsASecondFingerThatFollowsThePointerWithTheFirst) {
+    fingers.Press(WindowFingers::Button::First, {500, 500});
+    fingers.Press(WindowFingers::Button::Second, {500, 500});
     engine.Tick(0.016f);
     EXPECT_EQ(fingers.fingersDown(), 1); // one press or release a frame
     engine.Tick(0.016f);
@@ -102,21 +102,21 @@ TEST_F(MouseFingersTest, TheSecondButtonIsASecondFingerThatFollowsThePointerWith
     engine.Tick(0.016f);
     EXPECT_THAT(Touches(), ::testing::ElementsAre(Vector2{600, 650}, Vector2{600, 650}));
 
-    fingers.Release(MouseFingers::Button::Second, {600, 650});
-    fingers.Release(MouseFingers::Button::Second, {600, 650}); // a second release of a lifted finger
+    fingers.Release(WindowFingers::Button::Second, {600, 650});
+    fingers.Release(WindowFingers::Button::Second, {600, 650}); // a second release of a lifted finger
     engine.Tick(0.016f);
     engine.Tick(0.016f);
     EXPECT_EQ(fingers.fingersDown(), 1);
     EXPECT_EQ(Touches().size(), 1u);
 }
 
-TEST_F(MouseFingersTest, FingersLiftedFromOutsideAreForgottenAndTheButtonPressesAnew) {
-    fingers.Press(MouseFingers::Button::First, {200, 300});
+TEST_F(WindowFingersTest, FingersLiftedFromOutsideAreForgottenAndTheButtonPressesAnew) {
+    fingers.Press(WindowFingers::Button::First, {200, 300});
     engine.Tick(0.016f);
     engine.GetService<Platform::TouchService>().SetTouchCount(0, {}); // a scenario's `touches 0`
     fingers.Move({250, 300});
     engine.Tick(0.016f); // no move of a finger that is gone
-    fingers.Press(MouseFingers::Button::First, {260, 310});
+    fingers.Press(WindowFingers::Button::First, {260, 310});
     engine.Tick(0.016f);
     EXPECT_THAT(Touches(), ::testing::ElementsAre(Vector2{260, 310}));
 }
