@@ -41,6 +41,32 @@ const Platform::Vision::ReferencePicture* ReferenceOf(const Platform::Vision::Re
     return found == pictures.end() ? nullptr : &*found;
 }
 
+// Printed pages whose picture, printed at the page's width, would not be the page's
+// printed height: the picture would come out stretched or cut.
+void WarnOfMismatchedAspects(const ContentPack& pack, const std::function<void(const std::string&)>& warn) {
+    constexpr float kTolerance = 0.02f; // of the printed height: a few millimetres on a calendar page
+    const auto metres = [](float value) {
+        std::ostringstream text;
+        text << std::fixed << std::setprecision(3) << value << " m";
+        return text.str();
+    };
+    for (const auto& target : pack.targets) {
+        const auto height = pack.printedHeights.find(target.TargetName);
+        if (height == pack.printedHeights.end() || !target.Image || target.Image->width <= 0) continue;
+        const float pictureHeight = target.TargetSize * static_cast<float>(target.Image->height) /
+                                    static_cast<float>(target.Image->width);
+        const PrintedHeight& printed = height->second;
+        if (std::abs(pictureHeight - printed.metres) <= kTolerance * printed.metres) continue;
+        warn(ContentError(
+                 printed.file, printed.line, printed.field,
+                 "target '" + target.TargetName + "': its picture (" + std::to_string(target.Image->width) +
+                     "x" + std::to_string(target.Image->height) + ") printed " + metres(target.TargetSize) +
+                     " wide is " + metres(pictureHeight) + " tall, not the printed " +
+                     metres(printed.metres) + ": it would come out stretched or cut")
+                 .what());
+    }
+}
+
 using Platform::Vision::PageRating;
 using Platform::Vision::RecognisableSize;
 // Each reference picture's rating, by name.
@@ -110,7 +136,11 @@ void DescribeText(const ContentPack& pack, const Platform::Vision::ReferenceLibr
     out << "  " << pack.targets.size() << " printed targets:\n";
     for (const auto& target : pack.targets) {
         const auto* reference = ReferenceOf(references, target.TargetName);
+        const auto height = pack.printedHeights.find(target.TargetName);
         out << "    " << target.TargetName << " (" << target.TargetSize << " m wide"
+            << (height != pack.printedHeights.end()
+                    ? ", " + Platform::ShortestText(height->second.metres) + " m tall"
+                    : "")
             << (target.Image ? ", " + std::to_string(target.Image->width) + "x" +
                                    std::to_string(target.Image->height) + " image"
                              : "")
@@ -164,21 +194,26 @@ void DescribeJson(const ContentPack& pack, const Platform::Vision::ReferenceLibr
         << ",\"templates\":" << list(pack.templates, [&](const auto& entry) { return quoted(entry.first); })
         << ",\"scenes\":" << list(pack.scenes, [&](const SceneFile& scene) { return quoted(scene.name); })
         << ",\"targets\":"
-        << list(pack.targets,
-                [&](const auto& target) {
-                    const auto* reference = ReferenceOf(references, target.TargetName);
-                    return "{\"name\":" + quoted(target.TargetName) +
-                           ",\"width\":" + Platform::ShortestText(target.TargetSize) + ",\"image\":" +
-                           (target.Image ? "{\"width\":" + std::to_string(target.Image->width) +
-                                               ",\"height\":" + std::to_string(target.Image->height) + "}"
-                                         : std::string("null")) +
-                           ",\"trackability\":" +
-                           (reference ? std::to_string(reference->trackability) : std::string("null")) +
-                           (reference ? RatingJson(*reference, *ratings.at(reference->name), references,
-                                                   reportPages)
-                                      : std::string(",\"recognisedFrom\":null")) +
-                           "}";
-                })
+        << list(
+               pack.targets,
+               [&](const auto& target) {
+                   const auto* reference = ReferenceOf(references, target.TargetName);
+                   const auto height = pack.printedHeights.find(target.TargetName);
+                   return "{\"name\":" + quoted(target.TargetName) +
+                          ",\"width\":" + Platform::ShortestText(target.TargetSize) + ",\"height\":" +
+                          (height != pack.printedHeights.end() ? Platform::ShortestText(height->second.metres)
+                                                               : std::string("null")) +
+                          ",\"image\":" +
+                          (target.Image ? "{\"width\":" + std::to_string(target.Image->width) +
+                                              ",\"height\":" + std::to_string(target.Image->height) + "}"
+                                        : std::string("null")) +
+                          ",\"trackability\":" +
+                          (reference ? std::to_string(reference->trackability) : std::string("null")) +
+                          (reference
+                               ? RatingJson(*reference, *ratings.at(reference->name), references, reportPages)
+                               : std::string(",\"recognisedFrom\":null")) +
+                          "}";
+               })
         << ",\"legacyTable\":" << pack.calendar.Pictures.size() << ",\"legacyMenu\":";
     if (pack.legacy)
         out << "{\"pictures\":" << pack.legacy->menu.titlesRu.size()
@@ -243,6 +278,7 @@ public:
                 else
                     err << "warning: " << warning << "\n";
             };
+            WarnOfMismatchedAspects(*pack, warn);
             const auto references = LoadReferencePictures(*pack, warn);
             const auto rated = PageRating::Rate(references, PackCacheFile(pack->root, "ratings"));
             Ratings ratings;

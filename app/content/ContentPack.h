@@ -22,6 +22,13 @@
 
 namespace Zelvane::App {
 
+// A printed target's height, when targets.yaml gives one, and where it is given.
+struct PrintedHeight {
+    float metres = 0;
+    std::string file, field;
+    int line = 0;
+};
+
 struct ContentPack {
     std::filesystem::path root;
     std::string name;
@@ -29,6 +36,7 @@ struct ContentPack {
     std::deque<Calendar::Data::Artist> artists;
     std::deque<Calendar::Data::Picture> pictures;
     std::vector<Calendar::Data::Target> targets;
+    std::map<std::string, PrintedHeight> printedHeights; // by target name
     std::map<std::string, const Calendar::Data::Artist*> artistsById;
     std::map<std::string, const Calendar::Data::Picture*> picturesById;
     std::map<std::string, Platform::TemplateRef> templates;

@@ -230,7 +230,7 @@ public:
         file.RejectUnknown({"targets"});
         for (const YamlFields& item : Items(file, "targets"))
             Recorded([&] {
-                Calendar::Data::Target target;
+                TargetEntry target;
                 ReadEntry(TargetFields(), item, _recordContext, target);
                 if (target.Image && std::min(target.Image->width, target.Image->height) <
                                         Platform::Vision::ReferenceLibrary::kSmallestSide)
@@ -243,6 +243,9 @@ public:
                 // The printed width places the page in metres: a page with an image needs one.
                 if (target.Image && !item.Has("size"))
                     item.Fail("size", "is required (the printed width in metres)");
+                if (item.Has("height"))
+                    _pack.printedHeights[target.TargetName] = {
+                        target.height, item.file(), item.FieldPath("height"), item.FieldLine("height")};
                 _pack.targets.push_back(std::move(target));
             });
     }

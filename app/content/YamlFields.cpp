@@ -23,10 +23,13 @@ std::string YamlFields::Qualified(const std::string& field) const {
     return _path.empty() ? field : field.empty() ? _path : _path + "." + field;
 }
 
-void YamlFields::Fail(const std::string& field, const std::string& problem) const {
+int YamlFields::FieldLine(const std::string& field) const {
     const YAML::Node value = field.empty() ? YAML::Node(YAML::NodeType::Undefined) : Field(field);
-    const int at = value.IsDefined() ? LineOf(value) : line();
-    throw ContentError(_file, at, Qualified(field), problem);
+    return value.IsDefined() ? LineOf(value) : line();
+}
+
+void YamlFields::Fail(const std::string& field, const std::string& problem) const {
+    throw ContentError(_file, FieldLine(field), Qualified(field), problem);
 }
 
 std::string YamlFields::KeyText(const YAML::Node& key) const {

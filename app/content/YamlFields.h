@@ -41,8 +41,9 @@ public:
     void RejectUnknown(std::initializer_list<const char*> known) const;
 
     [[noreturn]] void Fail(const std::string& field, const std::string& problem) const;
-    // The full path of a field of this mapping, as errors name it.
+    // The full path of a field of this mapping, as errors name it, and its line (the mapping's when absent).
     std::string FieldPath(const std::string& field) const { return Qualified(field); }
+    int FieldLine(const std::string& field) const;
 
 private:
     YAML::Node Field(const std::string& field) const;

@@ -216,7 +216,7 @@ TEST_F(CameraRunTest, ATargetPictureTooSmallToTrackIsAPackFaultEverywhere) {
         SCOPED_TRACE(pixels);
         ASSERT_TRUE(cv::imwrite((pack / "images/tower.png").string(), Background(size, 5)));
         const std::string fault = (pack / "targets.yaml").string() +
-                                  ":13: field 'targets[3].image': 'images/tower.png' is " + pixels +
+                                  ":18: field 'targets[3].image': 'images/tower.png' is " + pixels +
                                   " pixels, too small to track (a printed target needs 64 on each side)\n";
         std::ostringstream out, err;
         EXPECT_EQ(ContentCheckCommand({pack.string()}, out, err), 1);

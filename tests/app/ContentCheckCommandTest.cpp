@@ -24,11 +24,12 @@ TEST(ContentCheckCommandTest, TheDemoPackIsDescribedAndPasses) {
     EXPECT_THAT(out.str(), HasSubstr("poems: 24"));
     // Each printed page is scored for tracking, the demo's above the warning line, with
     // the smallest size it is recognised at.
-    EXPECT_THAT(out.str(),
-                ::testing::ContainsRegex(
-                    "page-02-bridge \\(0.3 m wide, 320x240 image, trackability [4-9][0-9], recognised "
-                    "from [0-9]+ px of a 640 px frame: at 40 cm a print from [0-9.]+ cm wide, this one "
-                    "up to [0-9.]+ m away\\)"));
+    EXPECT_THAT(
+        out.str(),
+        ::testing::ContainsRegex(
+            "page-02-bridge \\(0.3 m wide, 0.225 m tall, 320x240 image, trackability [4-9][0-9], recognised "
+            "from [0-9]+ px of a 640 px frame: at 40 cm a print from [0-9.]+ cm wide, this one "
+            "up to [0-9.]+ m away\\)"));
     EXPECT_EQ(err.str(), "");
     EXPECT_THAT(out.str(), HasSubstr("no problems found"));
 }
@@ -85,6 +86,7 @@ TEST(ContentCheckCommandTest, JsonHoldsWhatThePackHoldsOrItsProblems) {
     EXPECT_TRUE(tower["template"].is_null());
     EXPECT_EQ(demo["pack"]["targets"][1]["name"], "page-02-bridge");
     EXPECT_EQ(demo["pack"]["targets"][1]["width"], 0.3);
+    EXPECT_EQ(demo["pack"]["targets"][1]["height"], 0.225);
     EXPECT_EQ(demo["pack"]["targets"][1]["image"]["width"], 320);
     EXPECT_GE(demo["pack"]["targets"][1]["trackability"], 40);
     // The smallest recognised size, and what it means for a print at reading distance.
@@ -93,7 +95,10 @@ TEST(ContentCheckCommandTest, JsonHoldsWhatThePackHoldsOrItsProblems) {
     EXPECT_GE(reach["pixels"], 64);
     EXPECT_LE(reach["pixels"], 480);
     EXPECT_NEAR(reach["printCentimetres"].get<double>(), 46.19 * reach["pixels"].get<double>() / 640, 0.05);
-    EXPECT_NEAR(reach["reachMetres"].get<double>(), 0.4 * 30 / reach["printCentimetres"].get<double>(), 0.01);
+    // Both printed rounded (to a millimetre and a centimetre): within what the rounding leaves.
+    const double centimetres = reach["printCentimetres"].get<double>();
+    EXPECT_NEAR(reach["reachMetres"].get<double>(), 0.4 * 30 / centimetres,
+                0.005 + 0.4 * 30 * 0.05 / (centimetres * centimetres));
     EXPECT_EQ(demo["pack"]["legacyMenu"]["poems"], 24);
     EXPECT_TRUE(demo["problems"].empty());
 
@@ -151,6 +156,39 @@ TEST(ContentCheckCommandTest, TwoPagesTooAlikeAreWarnedOfAndTheReportShowsEveryP
     EXPECT_THAT(bridge["reasons"].dump(),
                 HasSubstr("picture too small for its print size (320 px across 30 cm"));
     EXPECT_THAT(checked["warnings"].dump(), HasSubstr("too alike to tell apart"));
+}
+
+// The demo's pictures are 320x240, printed 0.30 m wide: 0.225 m tall.
+TEST(ContentCheckCommandTest, APrintedHeightThePictureDoesNotFitIsWarnedOfAndAFaultyOneRefused) {
+    const RunSupport::DemoPackCopy pack("check-height");
+    struct Case {
+        const char* height;
+        bool warned;
+    };
+    for (const Case& c :
+         {Case{"0.225", false}, Case{"0.228", false}, Case{"0.20", true}, Case{"0.30", true}}) {
+        pack.Replace("targets.yaml", "height: ", std::string("height: ") + c.height + " #");
+        std::ostringstream out, err;
+        ASSERT_EQ(ContentCheckCommand({pack.root().string()}, out, err), 0) << err.str();
+        const std::string warning = (pack.root() / "targets.yaml").string() +
+                                    ":8: field 'targets[0].height': target 'page-01-embankment': its picture "
+                                    "(320x240) printed 0.300 m wide is 0.225 m tall, not the printed ";
+        EXPECT_EQ(err.str().find(warning) != std::string::npos, c.warned) << c.height << "\n" << err.str();
+        EXPECT_THAT(err.str(), ::testing::Not(HasSubstr("page-02-bridge': its picture"))) << c.height;
+        if (c.warned) {
+            std::ostringstream json, jsonErr;
+            ASSERT_EQ(ContentCheckCommand({pack.root().string(), "--json"}, json, jsonErr), 0);
+            const auto checked = nlohmann::json::parse(json.str());
+            EXPECT_EQ(checked["pack"]["targets"][0]["height"], std::stod(c.height));
+            EXPECT_THAT(checked["warnings"].dump(), HasSubstr("it would come out stretched or cut"))
+                << c.height;
+        }
+    }
+    pack.Replace("targets.yaml", "height: ", "height: 0 #");
+    std::ostringstream out, err;
+    EXPECT_EQ(ContentCheckCommand({pack.root().string()}, out, err), 1);
+    EXPECT_THAT(err.str(),
+                HasSubstr(":8: field 'targets[0].height': must be above 0 (the printed height in metres)"));
 }
 
 TEST(ContentCheckCommandTest, ALegacyFileThatIsAFolderIsReportedWithExitCode1) {

@@ -47,6 +47,20 @@ double MeanDifference(const VideoFrame& frame, const Render::Image& image) {
     return total / static_cast<double>(samples);
 }
 
+// The share of pixels where some channel differs by more than `by`.
+double ShareDiffering(const VideoFrame& frame, const Render::Image& image, int by) {
+    if (frame.rgba.size() != image.rgba.size()) return 1;
+    std::size_t differing = 0;
+    for (std::size_t i = 0; i < frame.rgba.size(); i += 4)
+        for (std::size_t c = 0; c < 3; ++c)
+            if (std::abs(int(frame.rgba[i + c]) - int(image.rgba[i + c])) > by) {
+                ++differing;
+                break;
+            }
+    const std::size_t pixels = frame.rgba.size() / 4;
+    return static_cast<double>(differing) / static_cast<double>(pixels);
+}
+
 // The colour in the middle of a frame, as 'r', 'g', 'b' for the colours clip.
 char Colour(const VideoFrame& frame) {
     const std::size_t at = (static_cast<std::size_t>(frame.height / 2) * frame.width + frame.width / 2) * 4;
@@ -68,12 +82,15 @@ TEST(VideoDecoder, FramesMatchWhatTheFfmpegCommandExtracts) {
         const Render::Image expected = Render::LoadImageFile(
             Source("tests/fixtures/media/embankment-dawn-frame-" + std::to_string(index) + ".png"));
         // Both convert YUV to RGB through swscale; small rounding differences are all that may differ.
-        EXPECT_LT(MeanDifference(decoder.FrameAt(seconds, false), expected), 1.5) << "frame " << index;
+        const VideoFrame& decoded = decoder.FrameAt(seconds, false);
+        EXPECT_LT(MeanDifference(decoded, expected), 1.5) << "frame " << index;
+        EXPECT_LT(ShareDiffering(decoded, expected, 24), 0.001) << "frame " << index;
     }
-    // The measure tells pictures apart: the zoom has moved well beyond it by frame 37.
+    // The measures tell pictures apart: by frame 37 the sun's path sparkles and the
+    // windows shine, far from where the fragment starts, on the printed picture.
     const Render::Image first =
         Render::LoadImageFile(Source("tests/fixtures/media/embankment-dawn-frame-0.png"));
-    EXPECT_GT(MeanDifference(decoder.FrameAt(37 / 25.0 + 0.01, false), first), 5);
+    EXPECT_GT(ShareDiffering(decoder.FrameAt(37 / 25.0 + 0.01, false), first, 24), 0.01);
 }
 
 TEST(VideoDecoder, LoopsOverItsLengthOrHoldsTheLastPicture) {
