@@ -4,7 +4,9 @@
 // scenario checked line by line and then run, and what the app did reaches the
 // caller's listener as typed timeline events (and, when asked, a printed timeline).
 
+#include <exception>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -61,5 +63,39 @@ struct ScenarioRunResult {
 // nothing is written to standard error.
 ScenarioRunResult RunScenarioFile(const std::string& path, const ScenarioRunOptions& options,
                                   TimelineListener* listener);
+
+class ScenarioPlayer;
+
+// The same run, advanced by its caller a frame at a time: a page runs the next frame
+// when the browser asks for one. RunScenarioFile advances it to its end at once.
+class ScenarioFileRun {
+public:
+    // Loads the pack, makes the session and reads the scenario; a fault of any of them
+    // ends the run before its first frame.
+    ScenarioFileRun(const std::string& path, const ScenarioRunOptions& options, TimelineListener* listener);
+    ~ScenarioFileRun();
+    ScenarioFileRun(const ScenarioFileRun&) = delete;
+    ScenarioFileRun& operator=(const ScenarioFileRun&) = delete;
+
+    // Runs the steps up to the next frame and that frame; false once the run has ended.
+    bool Advance();
+    // The run's session, null when it stopped before making one.
+    AppSession* session() { return _session.get(); }
+    // Ends the run (outputs completed, summary printed) and says how it went.
+    ScenarioRunResult Finish();
+
+private:
+    void Fail(std::exception_ptr error);
+    TimelineSummary Summary() const;
+
+    const ScenarioRunOptions& _options;
+    std::ostream _discarded;
+    std::unique_ptr<Timeline> _timeline;
+    std::unique_ptr<TimelineListener> _echo;
+    std::unique_ptr<ContentPack> _pack;
+    std::unique_ptr<AppSession> _session; // goes before the timeline it reports to
+    std::unique_ptr<ScenarioPlayer> _player;
+    std::optional<ScenarioRunResult> _failed;
+};
 
 } // namespace Zelvane::App

@@ -10,9 +10,11 @@ namespace Zelvane::App {
 
 using Platform::Vector2;
 
+// Iterator algorithms, not std::ranges ones: the browser build's standard library lacks those.
 bool TouchScreen::IsDown(int finger) const {
-    return std::ranges::any_of(_engine.GetService<Platform::TouchService>().touches(),
-                               [finger](const Platform::Touch& touch) { return touch.touchId == finger; });
+    const auto touches = _engine.GetService<Platform::TouchService>().touches();
+    return std::any_of(touches.begin(), touches.end(),
+                       [finger](const Platform::Touch& touch) { return touch.touchId == finger; });
 }
 
 int TouchScreen::Down(Vector2 at) {
@@ -33,8 +35,8 @@ void TouchScreen::Up(int finger, Vector2 at) {
 
 void TouchScreen::Up(int finger) {
     const auto touches = _engine.GetService<Platform::TouchService>().touches();
-    const auto touch = std::ranges::find_if(
-        touches, [finger](const Platform::Touch& down) { return down.touchId == finger; });
+    const auto touch = std::find_if(touches.begin(), touches.end(),
+                                    [finger](const Platform::Touch& down) { return down.touchId == finger; });
     if (touch != touches.end()) Up(finger, touch->screenPosition);
 }
 
