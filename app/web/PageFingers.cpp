@@ -1,9 +1,6 @@
 #include "app/web/PageFingers.h"
 
-#include <algorithm>
-
-#include "platform/input/TouchService.h"
-#include "platform/ui/PointerDispatcher.h"
+#include "app/session/TouchScreen.h"
 
 namespace Zelvane::App {
 
@@ -25,29 +22,21 @@ void PageFingers::Deliver() {
 }
 
 bool PageFingers::Apply(const Happening& happening) {
-    auto& touches = _engine.GetService<Platform::TouchService>();
-    auto& pointers = _engine.GetService<Platform::UI::PointerDispatcher>();
+    TouchScreen screen(_engine);
     // A scenario's `touches 0` may have lifted these fingers too.
-    std::erase_if(_touches, [&](const auto& entry) {
-        return std::none_of(touches.touches().begin(), touches.touches().end(),
-                            [&](const auto& touch) { return touch.touchId == entry.second; });
-    });
+    std::erase_if(_touches, [&](const auto& entry) { return !screen.IsDown(entry.second); });
     const auto found = _touches.find(happening.pointer);
     switch (happening.kind) {
     case Kind::Move:
-        if (found != _touches.end()) touches.TouchMove(found->second, happening.position);
+        if (found != _touches.end()) screen.Move(found->second, happening.position);
         return false;
-    case Kind::Down: {
+    case Kind::Down:
         if (found != _touches.end()) return false;
-        const int finger = touches.TouchDown(happening.position);
-        _touches.emplace(happening.pointer, finger);
-        pointers.PointerDown(happening.position, finger);
+        _touches.emplace(happening.pointer, screen.Down(happening.position));
         return true;
-    }
     case Kind::Up:
         if (found == _touches.end()) return false;
-        pointers.PointerUp(happening.position, found->second);
-        touches.TouchUp(found->second);
+        screen.Up(found->second, happening.position);
         _touches.erase(found);
         return true;
     }

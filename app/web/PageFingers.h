@@ -1,7 +1,7 @@
 #pragma once
 // The fingers on the page's canvas (pointer events, any number of them) as the
-// phone's fingers: each reaches the touch service (which the pager follows) and
-// the pointer dispatcher (buttons, links, image targets), as on the phone.
+// phone's fingers: each goes through the touch screen, the one door every finger
+// of the app takes to the touch service and the pointer dispatcher.
 //
 // What the browser reports between frames is queued and delivered at the start
 // of the next frame: every move, and at most one finger coming down or lifting,
