@@ -23,6 +23,14 @@
 
 namespace Zelvane::App {
 
+// A fragment a template plays: its name on the video store and where the pack names it.
+struct FragmentName {
+    std::string name;  // without ".mp4"
+    std::string file;  // the templates file
+    int line = 0;      // of the list that names it
+    std::string field; // "templates[0].components[0].urls[1]"
+};
+
 // A printed target's height, when targets.yaml gives one, and where it is given.
 struct PrintedHeight {
     float metres = 0;
@@ -60,6 +68,8 @@ struct ContentPack {
 
     // Materials shared by the surfaces that name them, made on first mention.
     mutable std::map<std::string, std::shared_ptr<Platform::Material>> materials;
+    // Every fragment the templates name, as they are read (for `zelvane content check`).
+    std::vector<FragmentName> fragments;
 };
 
 } // namespace Zelvane::App

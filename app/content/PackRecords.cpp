@@ -161,7 +161,7 @@ void ReadEntry(const Platform::FieldTable<T>& table, const YamlFields& entry, co
     for (const auto& field : table.fields()) known.push_back(field.name);
     for (const std::string& key : entry.Keys())
         if (std::find(known.begin(), known.end(), key) == known.end())
-            entry.Fail(key, "unknown field" + DidYouMean(key, known));
+            entry.Fail(key, UnknownField(key, known));
     for (const auto& field : table.fields()) {
         if (entry.Has(field.name)) {
             YamlFieldReader reader(entry, field.name, context, nullptr);

@@ -11,18 +11,11 @@
 
 namespace Zelvane::Platform::Render {
 
-namespace {
-
-constexpr std::string_view kFileScheme = "file://";
-
-} // namespace
-
 void DrawMovie(RenderResources& resources, int width, int height) {
     const auto& player = resources.engine().GetService<FullScreenMoviePlayer>();
     if (!player.lastRequest()) return;
     const MovieRequest& request = *player.lastRequest();
-    std::string path = request.address;
-    if (path.starts_with(kFileScheme)) path.erase(0, kFileScheme.size());
+    const std::string path = FullScreenMoviePlayer::FileOf(request.address);
     const double seconds = resources.engine().time().time - player.startedAt();
     const GlTexture* picture = resources.MovieTexture(path, seconds);
     if (!picture) return; // over, or unreadable

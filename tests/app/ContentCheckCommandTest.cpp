@@ -9,6 +9,8 @@
 #include <nlohmann/json.hpp>
 
 #include "RunSupport.h"
+#include "app/services/EmbeddedServices.h"
+#include "platform/render/Image.h"
 
 using namespace Zelvane::App;
 using ::testing::HasSubstr;
@@ -110,6 +112,7 @@ TEST(ContentCheckCommandTest, JsonHoldsWhatThePackHoldsOrItsProblems) {
     ASSERT_EQ(bad["problems"].size(), 2u);
     EXPECT_EQ(bad["problems"][0], nlohmann::json({{"file", (pack.folder / "artists.yaml").string()},
                                                   {"line", 4},
+                                                  {"column", nullptr}, // only a syntax fault names one
                                                   {"field", "artists[0].sex"},
                                                   {"message", "'Robot' is not one of Male, Female, Arist"}}));
     EXPECT_EQ(bad["problems"][1]["file"], (pack.folder / "content-map.yaml").string());
@@ -117,11 +120,67 @@ TEST(ContentCheckCommandTest, JsonHoldsWhatThePackHoldsOrItsProblems) {
     EXPECT_EQ(bad["problems"][1]["message"], "is missing from the content pack");
 }
 
-// The guide's first step copies a page's picture for a new page: the check says the two
-// cannot be told apart, and its report shows every page with its features and rating.
+// A fragment a template names must be in videos/ (what the embedded store serves), or at the
+// video store the check is pointed at.
+TEST(ContentCheckCommandTest, AFragmentInNeitherVideosNorTheVideoStoreIsAFaultOfItsTemplate) {
+    const RunSupport::DemoPackCopy pack("check-fragments");
+    std::filesystem::remove(pack.root() / "videos/embankment-boats.mp4");
+    const EmbeddedServices complete(std::string(ZELVANE_SOURCE_DIR) + "/content/demo"), lacking(pack.root());
+    const std::string where =
+        (pack.root() / "templates.yaml").string() +
+        ":12: field 'templates[0].components[0].urls[2]': fragment 'embankment-boats' is "
+        "not in videos/";
+    struct Case {
+        const char* what;
+        std::vector<std::string> options;
+        int code;
+        std::string err;
+    };
+    const std::vector<Case> cases = {
+        {"the pack alone",
+         {},
+         1,
+         where + " (the embedded video store serves only that folder; --video-url names another store)\n"},
+        {"a store that has it", {"--video-url", complete.VideoStoreUrl()}, 0, ""},
+        {"a store that lacks it",
+         {"--video-url", lacking.VideoStoreUrl()},
+         1,
+         where + " and the video store does not have it (" + lacking.VideoStoreUrl() +
+             "embankment-boats.mp4: HTTP 404)\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> arguments = {pack.root().string()};
+        arguments.insert(arguments.end(), c.options.begin(), c.options.end());
+        std::ostringstream out, err;
+        EXPECT_EQ(ContentCheckCommand(arguments, out, err), c.code);
+        EXPECT_EQ(err.str(), c.err);
+    }
+}
+
+// Texts of a pack reach the terminal escaped, in what it holds and in its faults alike.
+TEST(ContentCheckCommandTest, PackTextsAreEscapedAsTheTimelineEscapesThem) {
+    const RunSupport::DemoPackCopy pack("check-escapes");
+    pack.Replace("pictures.yaml", "headline: Набережная на рассвете", "headline: \"Clear\\e[2J\\e[31m\"");
+    std::ostringstream out, err;
+    ASSERT_EQ(ContentCheckCommand({pack.root().string()}, out, err), 0) << err.str();
+    EXPECT_THAT(out.str(), HasSubstr("\"Clear\\x1b[2J\\x1b[31m\""));
+    EXPECT_EQ(out.str().find('\x1b'), std::string::npos);
+
+    pack.Replace("content-map.yaml", "template: EmbankmentContent", "template: \"Embankment\\e[2J\"");
+    std::ostringstream badOut, badErr;
+    EXPECT_EQ(ContentCheckCommand({pack.root().string()}, badOut, badErr), 1);
+    EXPECT_THAT(badErr.str(), HasSubstr("unknown template 'Embankment\\x1b[2J'"));
+    EXPECT_EQ(badErr.str().find('\x1b'), std::string::npos);
+}
+
+// A page's picture saved again for a new page (its bytes differ, its pixels do not): the check
+// says the two cannot be told apart, and its report shows every page with its features and rating.
 TEST(ContentCheckCommandTest, TwoPagesTooAlikeAreWarnedOfAndTheReportShowsEveryPage) {
     const RunSupport::DemoPackCopy pack("alike");
-    std::filesystem::copy_file(pack.root() / "images/bridge.png", pack.root() / "images/harbour.png");
+    namespace Render = Zelvane::Platform::Render;
+    Render::SavePng(Render::LoadImageFile((pack.root() / "images/bridge.png").string()),
+                    (pack.root() / "images/harbour.png").string());
     std::ofstream(pack.root() / "targets.yaml", std::ios::app)
         << "  - name: page-05-harbour\n    image: images/harbour.png\n    size: 0.30\n";
     const std::filesystem::path report = pack.root() / "report";

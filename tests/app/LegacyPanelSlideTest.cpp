@@ -27,10 +27,13 @@ std::string SlideScenario(bool drawn) {
         if (!drawn) return "snapshot\n";
         return k % kDrawnEvery == 0 ? "snapshot open-" + std::to_string(k) + "\n" : "";
     };
-    std::string text = "start 2\nframes 2\npress OpenMenu1\nwait 0.5\npress Picture5\n" + snapshot(0);
+    // A press is a finger down in the next frame and up, pressing, in the one after: snapshot 0 is
+    // taken once the press has opened the panel, which moves in that frame already.
+    std::string text =
+        "start 2\nframes 2\npress OpenMenu1\nwait 0.5\npress Picture5\nframes 2\n" + snapshot(0);
     for (int k = 1; k < kFrames; ++k) text += "frames 1\n" + snapshot(k);
     if (drawn) return text;
-    text += "press PanelClose\nwait 1\nsnapshot\n";
+    text += "press PanelClose\nframes 1\nwait 1\nsnapshot\n";
     for (int k = 1; k < kFrames; ++k) text += "frames 1\nsnapshot\n";
     return text;
 }
@@ -64,7 +67,9 @@ TEST(LegacyPanelSlide, ThePanelRisesAndDropsFrameByFrameOnTheScreenAndInTheFrame
 
     // The panel (1,700 px tall, its picture 400 px tall 20 below its top) starts at local
     // y −1300, its bottom 340 px below the screen's, and rises 200 px; closing drops it 400.
-    EXPECT_NEAR(bottoms.front(), 940, 1e-3);
+    // The first snapshot follows the rise's first frame.
+    EXPECT_GT(bottoms.front(), 940);
+    EXPECT_LT(bottoms.front(), 980);
     EXPECT_NEAR(bottoms[kFrames - 1], 1140, 1e-3);
     EXPECT_NEAR(bottoms.back(), 740, 1e-3);
     int risingSteps = 0, droppingSteps = 0;

@@ -87,11 +87,11 @@ INSTANTIATE_TEST_SUITE_P(
                      "did you mean 'film'?"},
         MisspeltIcon{
             "InASceneText", "scenes/main.yaml", "<icon=stop>", "<icon=stpo>",
-            ":265: field 'objects[11].objects[3].objects[0].components[1].text': no icon named 'stpo' in the "
+            ":266: field 'objects[11].objects[3].objects[0].components[1].text': no icon named 'stpo' in the "
             "icon font (Fork Awesome), did you mean 'stop'?"},
         MisspeltIcon{
             "AsAnImage", "scenes/main.yaml", "{icon: chevron-up}", "{icon: chevron-upp}",
-            ":61: field 'objects[4].objects[0].objects[0].objects[0].components[1].sprite.icon': no icon "
+            ":62: field 'objects[4].objects[0].objects[0].objects[0].components[1].sprite.icon': no icon "
             "named 'chevron-upp' in the icon font (Fork Awesome), did you mean 'chevron-up'?"}));
 
 } // namespace

@@ -121,7 +121,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "AsyncSceneLoader.SetComplete takes 0 arguments"},
         SceneSlip{
             "scenes/main.yaml", "args: [2]}", "args: [two]}",
-            ":240: field 'objects[11].objects[1].components[2].onClick[0].args[0]': TRACK must be a whole "
+            ":241: field 'objects[11].objects[1].components[2].onClick[0].args[0]': TRACK must be a whole "
             "number, not 'two'"},
         SceneSlip{"scenes/loading.yaml", "text: {key: loading}", "text: {key: loadin}",
                   ":50: field 'objects[1].objects[0].objects[0].objects[4].components[1].text.key': no text "

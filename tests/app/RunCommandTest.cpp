@@ -226,7 +226,7 @@ INSTANTIATE_TEST_SUITE_P(
                                "press \"Canvas/Bottom Panel/Main Button\"\nwait 1\n"
                                "call \"Information Panel\" UITweener.ShowPictureInfo\nwait 1\n",
                                "tap 540 1048", "\"url\":\"https://example.com/first-line\""},
-                      PanelTap{"SurfaceAboveTheCollapsedPanel", "", "tap 540 1300",
+                      PanelTap{"SurfaceAboveTheCollapsedPanel", "", "tap 540 1000",
                                "sizeDelta to (0.000, 1400.000)"}));
 
 TEST(RunCommandTest, RelativeFoldersAreTakenFromTheWorkingFolderOnce) {

@@ -1,5 +1,6 @@
 // Real decoding: pictures at the engine's time, as the ffmpeg command extracts
 // them; looping, restarting, pausing; files that are no video.
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -250,7 +251,7 @@ TEST(VideoDecoder, AFileThatIsNoVideoFailsNamingIt) {
 struct PlayerTest : ::testing::Test {
     PlayerTest() {
         engine.log().setEchoToStderr(false);
-        engine.log().lineWritten.Subscribe([this](const LogEntry& entry) { log.push_back(entry.message); });
+        engine.log().lineWritten.Subscribe([this](const LogEntry& entry) { log.push_back(entry); });
         player.setUrl(kColours);
     }
     char Shown() {
@@ -261,7 +262,7 @@ struct PlayerTest : ::testing::Test {
         for (int i = 0; i < static_cast<int>(std::lround(seconds / 0.05)); ++i) engine.Tick(0.05f);
     }
     Engine engine;
-    std::vector<std::string> log;
+    std::vector<LogEntry> log;
     VideoPlayer& player = engine.scene().CreateObject("Surface").AddComponent<VideoPlayer>();
 };
 
@@ -298,7 +299,37 @@ TEST_F(PlayerTest, AFileThatCannotBeOpenedShowsNothingAndIsReportedOnce) {
         engine.Tick(0.1f);
     }
     ASSERT_EQ(log.size(), 1u);
-    EXPECT_THAT(log[0], HasSubstr("bridge-rain.mp4"));
+    EXPECT_THAT(log[0].message, HasSubstr("bridge-rain.mp4"));
+}
+
+// Whether anything draws must not change what a run logs: the file fails as the player
+// is given it, and FFmpeg's own words go to the engine log, never to the terminal.
+TEST_F(PlayerTest, ASourceThatCannotPlayFailsWhenGivenNotWhenDrawnAndFfmpegSpeaksInTheLog) {
+    const auto damaged = std::filesystem::temp_directory_path() / "zelvane-damaged-fragment.mp4";
+    {
+        // The first 4 KB of a fragment: a header that promises pictures whose bytes are gone.
+        std::ifstream whole(kFragment, std::ios::binary);
+        std::string head(4000, '\0');
+        whole.read(head.data(), static_cast<std::streamsize>(head.size()));
+        std::ofstream(damaged, std::ios::binary) << head;
+    }
+    log.clear();
+    ::testing::internal::CaptureStderr();
+    player.setUrl(damaged.string());
+    const std::string terminal = ::testing::internal::GetCapturedStderr();
+    std::filesystem::remove(damaged);
+
+    EXPECT_EQ(terminal, "");
+    const auto errors = std::count_if(log.begin(), log.end(), [&](const LogEntry& entry) {
+        return entry.level == LogLevel::Error && entry.message.find(damaged.string()) != std::string::npos;
+    });
+    EXPECT_EQ(errors, 1);
+    EXPECT_TRUE(std::any_of(log.begin(), log.end(), [](const LogEntry& entry) {
+        return entry.level == LogLevel::Info && entry.context == "FFmpeg";
+    }));
+    const std::size_t logged = log.size();
+    EXPECT_EQ(Shown(), '-');
+    EXPECT_EQ(log.size(), logged); // drawing adds nothing
 }
 
 } // namespace
