@@ -49,10 +49,15 @@ void FitBox(int imageWidth, int imageHeight, int width, int height, bool fill, f
 
 void DrawScreenImage(RenderResources& resources, const GlTexture* texture, float left, float bottom,
                      float right, float top, Color colour, bool flipped) {
+    DrawScreenTexture(resources, texture ? texture->id() : 0, left, bottom, right, top, colour, flipped);
+}
+
+void DrawScreenTexture(RenderResources& resources, GLuint texture, float left, float bottom, float right,
+                       float top, Color colour, bool flipped) {
     const ShaderProgram& program = resources.UiProgram(texture ? UiPaint::Texture : UiPaint::Colour);
     program.Use();
     glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, texture ? texture->id() : resources.White().id());
+    glBindTexture(GL_TEXTURE_2D, texture ? texture : resources.White().id());
     glUniform1i(program.Uniform("image"), 0);
     std::vector<Vertex>& vertices = resources.lists().vertices;
     vertices.clear();

@@ -10,6 +10,7 @@
 #include "platform/render/FrameReadback.h"
 #include "platform/render/RenderException.h"
 #include "platform/render/RenderResources.h"
+#include "platform/render/ScreenTransition.h"
 
 namespace Zelvane::Platform::Render {
 
@@ -66,6 +67,7 @@ struct FrameRenderer::State {
     std::size_t drawn = 0; // the target of the last frame
     RenderTarget* target = nullptr;
     std::unique_ptr<FrameReadback> readback; // made for the first frame read so
+    ScreenTransition transition;
 
     State(Engine& e, GraphicsContext& c, RenderSettings settings, ShaderLibrary shaders)
         : engine(e), context((c.MakeCurrent(), c)), resources(e, std::move(settings), std::move(shaders)) {}
@@ -175,7 +177,11 @@ void FrameRenderer::Draw() {
     DrawContent(s.resources, viewProjection, eye);
     if (cameraRun && settings.outlines) DrawOutlines(s.resources, width, height);
     DrawUi(s.resources, s.engine.scene(), width, height);
-    DrawMovie(s.resources, width, height);
+    const bool film = DrawMovie(s.resources, width, height);
+    const Scene& scene = s.engine.scene();
+    s.transition.AfterDraw(
+        s.resources, std::to_string(scene.buildIndex()) + scene.name() + (film ? "+film" : ""),
+        s.targets[(s.drawn + 1) % s.targets.size()].get(), *s.target, s.engine.time().time);
     if (settings.overlay)
         if (const Scene* overlay = settings.overlay()) DrawUi(s.resources, *overlay, width, height);
     s.engine.GetService<VideoFrames>().ForgetGone();

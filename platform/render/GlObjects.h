@@ -80,6 +80,7 @@ public:
     int width() const { return _width; }
     int height() const { return _height; }
     GLuint colour() const { return _colour; }
+    GLuint framebuffer() const { return _framebuffer; }
     // The pixels, rows top to bottom.
     Image Read() const;
     // Copies the picture and its depth onto `framebuffer`, bound for drawing after, of the same size.

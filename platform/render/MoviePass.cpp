@@ -11,14 +11,14 @@
 
 namespace Zelvane::Platform::Render {
 
-void DrawMovie(RenderResources& resources, int width, int height) {
+bool DrawMovie(RenderResources& resources, int width, int height) {
     const auto& player = resources.engine().GetService<FullScreenMoviePlayer>();
-    if (!player.lastRequest()) return;
+    if (!player.lastRequest()) return false;
     const MovieRequest& request = *player.lastRequest();
     const std::string path = FullScreenMoviePlayer::FileOf(request.address);
     const double seconds = resources.engine().time().time - player.startedAt();
     const GlTexture* picture = resources.MovieTexture(path, seconds);
-    if (!picture) return; // over, or unreadable
+    if (!picture) return false; // over, or unreadable
     glDisable(GL_DEPTH_TEST);
     DrawScreenImage(resources, nullptr, -1, -1, 1, 1,
                     {request.background.r, request.background.g, request.background.b, 1});
@@ -40,7 +40,7 @@ void DrawMovie(RenderResources& resources, int width, int height) {
     }
     if (!turned) {
         DrawScreenImage(resources, picture, left, bottom, right, top, {1, 1, 1, 1});
-        return;
+        return true;
     }
     // Held landscape-left the phone's top points left of the viewer, so the picture's
     // top lies along the buffer's right edge; landscape-right, along its left edge.
@@ -59,6 +59,7 @@ void DrawMovie(RenderResources& resources, int width, int height) {
     vertices.clear();
     for (const int i : {0, 1, 2, 0, 2, 3}) vertices.push_back(corners[i]);
     resources.DrawTriangles(vertices);
+    return true;
 }
 
 } // namespace Zelvane::Platform::Render

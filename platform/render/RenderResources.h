@@ -166,6 +166,9 @@ void SetMatrices(const ShaderProgram& program, const Matrix4& viewProjection, co
 // Draws a texture (or a colour) over the NDC box with the UI program.
 void DrawScreenImage(RenderResources& resources, const GlTexture* texture, float left, float bottom,
                      float right, float top, Color colour, bool flipped = false);
+// The same for a texture by its GL name (0: the colour alone).
+void DrawScreenTexture(RenderResources& resources, GLuint texture, float left, float bottom, float right,
+                       float top, Color colour, bool flipped = false);
 
 // A plain text, one character per code point, with no markup, into `content`.
 const UI::RichTextContent& PlainContent(const std::string& text, UI::RichTextContent& content);
@@ -180,6 +183,7 @@ void DrawContent(RenderResources& resources, const Matrix4& viewProjection, Vect
 void DrawOutlines(RenderResources& resources, int width, int height);
 // The canvases of `scene`, laid out on its engine's screen.
 void DrawUi(RenderResources& resources, const Scene& scene, int width, int height);
-void DrawMovie(RenderResources& resources, int width, int height);
+// True when a film was drawn.
+bool DrawMovie(RenderResources& resources, int width, int height);
 
 } // namespace Zelvane::Platform::Render

@@ -130,6 +130,38 @@ TEST_F(FrameRendererTest, TheFullScreenMovieCoversEverythingWhileItPlays) {
     EXPECT_TRUE(Near(At(over, 100, 100), (Pixel{0, 0, 255})));
 }
 
+// Frames drawn one after another: the screen fades from the last frame before the film to the
+// film as it starts, and from its last frame back as it ends, instead of cutting.
+TEST_F(FrameRendererTest, TheFilmFadesInAndOut) {
+    constexpr Pixel kWhite{255, 255, 255};
+    Widget({0, 0}, {200, 200}, {1, 1, 1, 1});
+    const auto step = [&] {
+        engine.Tick(0.1f);
+        return At(renderer->Render(), 100, 100);
+    };
+    const auto between = [](int value) { return value > 30 && value < 225; };
+    EXPECT_TRUE(Near(step(), kWhite));
+    // colours.mp4 is red, green, then blue, a second each.
+    engine.GetService<FullScreenMoviePlayer>().Play(
+        {"file://" + Zelvane::Testing::Fixture("media/colours.mp4"),
+         {0, 1, 0, 1},
+         MovieControlMode::FullControls,
+         MovieScalingMode::AspectFit});
+    // Part of the way into the 0.4 s fade: the white before over the film's red.
+    const Pixel starting = step();
+    EXPECT_GT(starting.r, 225);
+    EXPECT_TRUE(between(starting.g) && between(starting.b)) << starting.g << " " << starting.b;
+    for (int i = 0; i < 4; ++i) step();
+    EXPECT_TRUE(Near(step(), kRed));
+    // Past its end, the film's last, blue, frame fades out over the white.
+    Pixel ending{};
+    for (int i = 0; i < 40 && !between(ending.r); ++i) ending = step();
+    EXPECT_TRUE(between(ending.r)) << ending.r;
+    EXPECT_GT(ending.b, 225);
+    for (int i = 0; i < 5; ++i) step();
+    EXPECT_TRUE(Near(step(), kWhite));
+}
+
 // halves.mp4 is 16:9, red above and blue below. On a phone turned sideways the film
 // fills the screen's long side, its top towards where the phone's top went.
 TEST_F(FrameRendererTest, TheMovieTurnsWithAScreenHeldSideways) {
