@@ -85,6 +85,8 @@ const RenderTarget& BakedTableImage(RenderResources& resources, const Matrix4& v
     if (!baked.image || baked.image->width() != width || baked.image->height() != height)
         baked.image = std::make_unique<RenderTarget>(width, height);
     baked.viewProjection = viewProjection;
+    const GLboolean scissored = glIsEnabled(GL_SCISSOR_TEST); // the whole table, whatever the frame shows
+    glDisable(GL_SCISSOR_TEST);
     baked.image->Bind();
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -98,13 +100,14 @@ const RenderTarget& BakedTableImage(RenderResources& resources, const Matrix4& v
     resources.DrawTriangles(resources.lists().vertices);
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(drawing));
     glViewport(0, 0, width, height);
+    if (scissored) glEnable(GL_SCISSOR_TEST);
     return *baked.image;
 }
 
 } // namespace
 
 void DrawCameraView(RenderResources& resources, const Matrix4& viewProjection, bool cameraRun, int width,
-                    int height) {
+                    int height, RowSpan rows) {
     glDisable(GL_DEPTH_TEST);
     if (cameraRun) {
         glClearColor(0, 0, 0, 1);
@@ -131,7 +134,7 @@ void DrawCameraView(RenderResources& resources, const Matrix4& viewProjection, b
     const RenderTarget& baked = BakedTableImage(resources, viewProjection, width, height);
     // The table's picture and depth copied in whole: a page tipped into the table is still hidden where it
     // dips.
-    baked.CopyOnto(static_cast<GLuint>(drawing));
+    baked.CopyOnto(static_cast<GLuint>(drawing), rows.bottom, rows.top);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
 

@@ -232,13 +232,15 @@ const GlTexture* RenderResources::PatternTexture(const std::string& name) {
     program.Use();
     glUniform2f(program.Uniform("size"), static_cast<float>(recipe.width), static_cast<float>(recipe.height));
     glViewport(0, 0, recipe.width, recipe.height);
-    const GLboolean blending = glIsEnabled(GL_BLEND);
+    const GLboolean blending = glIsEnabled(GL_BLEND), scissored = glIsEnabled(GL_SCISSOR_TEST);
     glDisable(GL_BLEND);
+    glDisable(GL_SCISSOR_TEST); // the whole pattern, whatever part of the frame is being drawn
     // Its own vertices: a pass that asks for a pattern has its own in the frame's list.
     std::vector<Vertex> square;
     AddScreenQuad(square, -1, -1, 1, 1, {1, 1, 1, 1});
     DrawTriangles(square);
     if (blending) glEnable(GL_BLEND);
+    if (scissored) glEnable(GL_SCISSOR_TEST);
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(drawing));
     glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
     glDeleteFramebuffers(1, &framebuffer);

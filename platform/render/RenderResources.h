@@ -50,6 +50,11 @@ struct BakedTable {
     std::unique_ptr<ShaderProgram> program; // draws the table's quad in its baked colours
 };
 
+// Rows [bottom, top) of the frame, in render pixels from its bottom.
+struct RowSpan {
+    int bottom, top;
+};
+
 struct FrameLists {
     struct Item {
         const Renderer* renderer;
@@ -63,6 +68,7 @@ struct FrameLists {
     std::vector<AR::TrackedImageManager*> trackers;
     std::vector<AR::TrackedImage*> pages;
     UI::RichTextContent plainText;
+    std::vector<RowSpan> coveredRows, openRows;
 };
 
 class RenderResources {
@@ -170,12 +176,17 @@ void DrawScreenImage(RenderResources& resources, const GlTexture* texture, float
 // A plain text, one character per code point, with no markup, into `content`.
 const UI::RichTextContent& PlainContent(const std::string& text, UI::RichTextContent& content);
 
-// The passes, in drawing order. The camera's view covers the whole frame, colour and depth, so it starts it.
+// The passes, in drawing order. The camera's view covers the whole frame, colour and depth, so it starts it;
+// it and the content are drawn only in the `rows` the UI leaves uncovered, under a scissor of them.
 void DrawCameraView(RenderResources& resources, const Matrix4& viewProjection, bool cameraRun, int width,
-                    int height);
+                    int height, RowSpan rows);
 void DrawContent(RenderResources& resources, const Matrix4& viewProjection, Vector3 eye);
 // Over a camera run's frame: the pages' outlines, names and states (RenderSettings::outlines).
 void DrawOutlines(RenderResources& resources, int width, int height);
+// The rows of the frame, bottom to top, that no plain opaque rectangle of `scene`'s UI paints from edge to
+// edge: what the passes before the UI draw anywhere else is painted over.
+void UncoveredRows(RenderResources& resources, const Scene& scene, int width, int height,
+                   std::vector<RowSpan>& open);
 // The canvases of `scene`, laid out on its engine's screen.
 void DrawUi(RenderResources& resources, const Scene& scene, int width, int height);
 void DrawMovie(RenderResources& resources, int width, int height);

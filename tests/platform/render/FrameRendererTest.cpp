@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <functional>
 #include <memory>
 
 #include <gtest/gtest.h>
@@ -178,6 +179,121 @@ TEST_F(FrameRendererTest, MaterialsShowTheirTexturesAndAnObjectsOwnCopyChangesOn
     EXPECT_EQ(shared->GetTexture(mainTex)->name, "zelvane-red.png"); // drawing changed no material
     for (const char* name : {"zelvane-red.png", "zelvane-green.png"})
         std::filesystem::remove(std::filesystem::temp_directory_path() / name);
+}
+
+// The table and a material's pattern under a UI whose panels cover some of it. The view is drawn only in
+// the rows no plain opaque panel paints from edge to edge; what shows anywhere else is as if it were drawn
+// whole: beside a panel's fractional edges, through translucent, rounded, masked, faded, dimmed and turned
+// panels, and in rows a panel covered while the table and the pattern were first drawn.
+TEST_F(FrameRendererTest, TheViewUnderPanelsShowsWhereverTheyDoNotPaintItOver) {
+    engine.scene().CreateObject("AR Session Origin").AddComponent<AR::TrackedImageManager>();
+    Render::ShaderLibrary shaders;
+    shaders.AddPattern("_Ramp", "float pattern(vec2 uv) { return uv.x; }", 64, 8);
+    shaders.Add("Test/Ramp", R"glsl(#version 300 es
+precision highp float;
+in vec2 vUv;
+out vec4 fragColour;
+uniform sampler2D _Ramp;
+void main() { fragColour = vec4(texture(_Ramp, vUv).r, 0.0, 0.0, 1.0); }
+)glsl");
+    renderer = std::make_unique<Render::FrameRenderer>(engine, *context, Render::RenderSettings{}, shaders);
+    SceneObject& ramp = engine.scene().CreateObject("Ramp");
+    ramp.transform().setLocalPosition({0, 0, 0.5f});
+    ramp.transform().setLocalEulerAngles({90, 0, 0}); // flat on the table, about x 67 to 133, y 80 to 120
+    ramp.transform().setLocalScale({0.16f, 0.08f, 1});
+    auto material = std::make_shared<Material>("Ramp");
+    material->setShader("Test/Ramp");
+    ramp.AddComponent<Renderer>().setSharedMaterial(material);
+    const auto same = [](const Render::Image& a, const Render::Image& b, int x, int y) {
+        const Pixel p = At(a, x, y), q = At(b, x, y);
+        return p.r == q.r && p.g == q.g && p.b == q.b;
+    };
+
+    // The first frame: a panel over the lowest 90.4 rows, so the table's picture and the pattern are made
+    // while only the rows above it are drawn.
+    UI::Image& low = Widget({0, 0}, {200, 90.4f}, {0, 0, 1, 1});
+    const Render::Image covered = renderer->Render();
+    low.gameObject().SetActive(false);
+    const Render::Image whole = renderer->Render();
+    EXPECT_TRUE(Near(At(covered, 100, 89), (Pixel{0, 0, 255})));
+    EXPECT_GT(At(whole, 100, 40).g, 60) << "the table where the panel was";
+    EXPECT_NEAR(At(whole, 100, 100).r, 128, 12) << "the pattern";
+    for (int y = 90; y < 200; ++y)
+        for (int x = 0; x < 200; ++x)
+            ASSERT_TRUE(same(covered, whole, x, y)) << "above the panel, at " << x << "," << y;
+
+    struct Case {
+        const char* what;
+        std::function<UI::Image&()> make; // a panel over rows 60.5 to 140.5, or part of them
+        int x, y;                         // a point the view shows through
+        float share;                      // of the panel's blue there
+    };
+    const Color blue{0, 0, 1, 1};
+    const std::vector<Case> cases{
+        {"half transparent",
+         [&]() -> UI::Image& {
+             return Widget({0, 60.5f}, {200, 80}, {0, 0, 1, 0.5f});
+         },
+         100, 100, 0.5f},
+        {"rounded, at its corner",
+         [&]() -> UI::Image& {
+             auto& panel = Widget<UI::RoundedImage>({0, 60.5f}, {200, 80}, blue);
+             panel.cornerRadius = 30;
+             return panel;
+         },
+         1, 62, 0},
+        {"masked to the left half, on the right",
+         [&]() -> UI::Image& {
+             auto& mask = Widget({0, 0}, {100, 200}, {0, 0, 0, 0});
+             mask.gameObject().AddComponent<UI::RectMask>();
+             Widget({0, 60.5f}, {200, 80}, blue, &mask.gameObject());
+             return mask;
+         },
+         150, 100, 0},
+        {"under a group at half alpha",
+         [&]() -> UI::Image& {
+             auto& group = Widget({0, 0}, {200, 200}, {0, 0, 0, 0});
+             group.gameObject().AddComponent<UI::GroupFader>().alpha = 0.5f;
+             Widget({0, 60.5f}, {200, 80}, blue, &group.gameObject());
+             return group;
+         },
+         100, 100, 0.5f},
+        {"a switch that is off",
+         [&]() -> UI::Image& {
+             auto& panel = Widget({0, 60.5f}, {200, 80}, blue);
+             panel.gameObject().AddComponent<UI::Toggle>();
+             return panel;
+         },
+         100, 100, 0.35f},
+        {"turned a degree about its lower left corner, under its lower right end",
+         [&]() -> UI::Image& {
+             auto& panel = Widget({0, 60.5f}, {200, 80}, blue);
+             panel.gameObject().GetComponent<UI::RectTransform>()->setLocalRotation(
+                 Quaternion::Euler({0, 0, 1}));
+             return panel;
+         },
+         198, 61, 0},
+        {"narrower than the screen, beside it",
+         [&]() -> UI::Image& {
+             return Widget({0, 60.5f}, {150, 80}, blue);
+         },
+         190, 100, 0},
+    };
+    for (const Case& c : cases) {
+        UI::Image& panel = c.make();
+        const Render::Image frame = renderer->Render();
+        const Pixel under = At(whole, c.x, c.y);
+        const auto mixed = [&](int from, int to) {
+            return static_cast<int>(std::lround(static_cast<float>(from) * (1 - c.share) + to * c.share));
+        };
+        const Pixel expected{mixed(under.r, 0), mixed(under.g, 0), mixed(under.b, 255)};
+        EXPECT_TRUE(Near(At(frame, c.x, c.y), expected))
+            << c.what << ": " << At(frame, c.x, c.y).r << "," << At(frame, c.x, c.y).g << ","
+            << At(frame, c.x, c.y).b << " for " << expected.r << "," << expected.g << "," << expected.b;
+        for (const int y : {59, 143}) // beside its edges
+            EXPECT_TRUE(same(frame, whole, 100, y)) << c.what << ", row " << y;
+        panel.gameObject().SetActive(false);
+    }
 }
 
 // A pattern drawn once and read by a material: its value at each point of the surface, the first frame
