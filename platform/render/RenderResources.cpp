@@ -92,15 +92,6 @@ void main() {
 }
 )glsl";
 
-// The table as baked for the view: each pixel copied from the picture drawn once, so the table's look
-// stays exactly as drawn while it costs a texel read a frame.
-const char* const kBakedTableFragment = R"glsl(#version 300 es
-precision mediump float;
-out vec4 fragColour;
-uniform sampler2D table;
-void main() { fragColour = texelFetch(table, ivec2(gl_FragCoord.xy), 0); }
-)glsl";
-
 } // namespace
 
 RenderResources::RenderResources(Engine& engine, RenderSettings settings, ShaderLibrary shaders)
@@ -120,8 +111,6 @@ RenderResources::RenderResources(Engine& engine, RenderSettings settings, Shader
     _table = std::make_unique<ShaderProgram>("table", ShaderLibrary::VertexSource(),
                                              std::string(kTableHead) + ShaderLibrary::ValueNoiseSource() +
                                                  kTableMain);
-    _bakedTable.program =
-        std::make_unique<ShaderProgram>("baked table", ShaderLibrary::VertexSource(), kBakedTableFragment);
     const std::uint8_t white[4] = {255, 255, 255, 255};
     _white.Upload(1, 1, white);
     MaterialProgram(ShaderLibrary::kUnlitTexture); // a broken built-in fails here, not mid-run

@@ -43,11 +43,23 @@ struct Vertex {
 
 // The lists the passes fill anew every frame, kept between frames so that a
 // frame in steady state allocates nothing.
-// The table under the pages as the virtual camera sees it, drawn once for a view and a size.
+// A page the camera sees, as it is laid on the table: its picture, where it lies, its printed size.
+struct PageOnTable {
+    const GlTexture* picture;
+    Matrix4 placement;
+    float width, height; // metres
+    friend bool operator==(const PageOnTable& a, const PageOnTable& b) {
+        return a.picture == b.picture && a.placement.m == b.placement.m && a.width == b.width &&
+               a.height == b.height;
+    }
+};
+
+// The table under the pages, with the pages on it, as the virtual camera sees them: drawn once for a view,
+// a size and the pages where they lie.
 struct BakedTable {
     std::unique_ptr<RenderTarget> image;
     Matrix4 viewProjection;
-    std::unique_ptr<ShaderProgram> program; // draws the table's quad in its baked colours
+    std::vector<PageOnTable> pages;
 };
 
 // Rows [bottom, top) of the frame, in render pixels from its bottom.
@@ -67,6 +79,7 @@ struct FrameLists {
     std::vector<Item> items;
     std::vector<AR::TrackedImageManager*> trackers;
     std::vector<AR::TrackedImage*> pages;
+    std::vector<PageOnTable> pagesOnTable;
     UI::RichTextContent plainText;
     std::vector<RowSpan> coveredRows, openRows;
 };
@@ -104,6 +117,7 @@ public:
     void ForgetFiles() {
         _files.clear();
         _unreadable.clear();
+        _bakedTable.image.reset(); // its pages' pictures may be among them
     }
 
     // The player's current picture, uploaded only when it changed; null when it shows nothing.

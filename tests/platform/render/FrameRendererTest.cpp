@@ -6,10 +6,12 @@
 #include <cmath>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 
 #include <gtest/gtest.h>
 
+#include "platform/ar/TrackedImage.h"
 #include "platform/ar/TrackedImageManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
@@ -294,6 +296,60 @@ void main() { fragColour = vec4(texture(_Ramp, vUv).r, 0.0, 0.0, 1.0); }
             EXPECT_TRUE(same(frame, whole, 100, y)) << c.what << ", row " << y;
         panel.gameObject().SetActive(false);
     }
+}
+
+// The pages on the table are drawn with it, once for where they lie: a page that moves, shows another
+// picture or is lost shows so in the next frame.
+TEST_F(FrameRendererTest, APageOnTheTableShowsWhereItLiesNowAndGoesWhenLost) {
+    engine.scene().CreateObject("AR Session Origin").AddComponent<AR::TrackedImageManager>();
+    const auto solid = [](const std::string& name, std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+        Render::Image image{4, 4, {}};
+        for (int i = 0; i < 16; ++i) image.rgba.insert(image.rgba.end(), {r, g, b, 255});
+        const std::string path = (std::filesystem::temp_directory_path() / name).string();
+        Render::SavePng(image, path);
+        return path;
+    };
+    const std::map<std::string, Render::PageArt> art{
+        {"red", {solid("zelvane-page-red.png", 255, 0, 0), 0.1f}},
+        {"green", {solid("zelvane-page-green.png", 0, 255, 0), 0.1f}}};
+    Render::RenderSettings settings;
+    settings.pageArt = [&art](const std::string& name) { return &art.at(name); };
+    renderer = std::make_unique<Render::FrameRenderer>(engine, *context, settings, Render::ShaderLibrary{});
+    SceneObject& object = engine.scene().CreateObject("Page");
+    object.transform().setLocalPosition({0, 0, 0.5f});
+    auto& page = object.AddComponent<AR::TrackedImage>();
+    page.setReferenceImage({"red"});
+    page.setTrackingState(AR::TrackingState::Tracking);
+    constexpr Pixel kGreen{0, 255, 0};
+
+    // The columns of row 100 the red page covers.
+    const auto reds = [](const Render::Image& frame) {
+        std::vector<int> columns;
+        for (int x = 0; x < frame.width; ++x)
+            if (Near(At(frame, x, 100), kRed)) columns.push_back(x);
+        return columns;
+    };
+
+    const std::vector<int> first = reds(renderer->Render());
+    ASSERT_FALSE(first.empty());
+    EXPECT_LT(first.front(), 100);
+    EXPECT_GT(first.back(), 100);
+    EXPECT_EQ(reds(renderer->Render()), first) << "the same page, the same frame";
+    object.transform().setLocalPosition({-0.1f, 0, 0.5f});
+    const std::vector<int> moved = reds(renderer->Render());
+    ASSERT_FALSE(moved.empty()) << "moved out of view";
+    EXPECT_LT(moved.back(), first.front()) << "moved to the left of where it was";
+    object.transform().setLocalPosition({0, 0, 0.5f});
+    page.setReferenceImage({"green"});
+    const Render::Image other = renderer->Render();
+    EXPECT_TRUE(reds(other).empty());
+    EXPECT_TRUE(Near(At(other, 100, 100), kGreen)) << "another picture";
+    page.setTrackingState(AR::TrackingState::None);
+    const Pixel lost = At(renderer->Render(), 100, 100);
+    EXPECT_TRUE(lost.g > 60 && lost.g < 220 && lost.r > 60)
+        << "the table: " << lost.r << "," << lost.g << "," << lost.b;
+    for (const char* name : {"zelvane-page-red.png", "zelvane-page-green.png"})
+        std::filesystem::remove(std::filesystem::temp_directory_path() / name);
 }
 
 // A pattern drawn once and read by a material: its value at each point of the surface, the first frame
