@@ -67,6 +67,38 @@ struct FrameRendererTest : ::testing::Test {
         const std::size_t at = (static_cast<std::size_t>(frame.height - 1 - y) * frame.width + x) * 4;
         return {frame.rgba[at], frame.rgba[at + 1], frame.rgba[at + 2]};
     }
+    // A 4 x 4 picture of one colour written to the temporary folder; its path.
+    static std::string SolidPng(const std::string& name, std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+        Render::Image image{4, 4, {}};
+        for (int i = 0; i < 16; ++i) image.rgba.insert(image.rgba.end(), {r, g, b, 255});
+        const std::string path = (std::filesystem::temp_directory_path() / name).string();
+        Render::SavePng(image, path);
+        return path;
+    }
+    // On the table, about x 67 to 133 and y 80 to 120 of the frame: a quad whose material reads a pattern,
+    // a ramp of red from 0 at its left edge to 1 at its right; the renderer made anew to know the pattern.
+    SceneObject& RampOnTheTable() {
+        engine.scene().CreateObject("AR Session Origin").AddComponent<AR::TrackedImageManager>();
+        Render::ShaderLibrary shaders;
+        shaders.AddPattern("_Ramp", "float pattern(vec2 uv) { return uv.x; }", 64, 8);
+        shaders.Add("Test/Ramp", R"glsl(#version 300 es
+precision highp float;
+in vec2 vUv;
+out vec4 fragColour;
+uniform sampler2D _Ramp;
+void main() { fragColour = vec4(texture(_Ramp, vUv).r, 0.0, 0.0, 1.0); }
+)glsl");
+        renderer =
+            std::make_unique<Render::FrameRenderer>(engine, *context, Render::RenderSettings{}, shaders);
+        SceneObject& object = engine.scene().CreateObject("Ramp");
+        object.transform().setLocalPosition({0, 0, 0.5f});
+        object.transform().setLocalEulerAngles({90, 0, 0}); // flat on the table
+        object.transform().setLocalScale({0.16f, 0.08f, 1});
+        auto material = std::make_shared<Material>("Ramp");
+        material->setShader("Test/Ramp");
+        object.AddComponent<Renderer>().setSharedMaterial(material);
+        return object;
+    }
     static bool Near(Pixel p, Pixel q) {
         return std::abs(p.r - q.r) <= 3 && std::abs(p.g - q.g) <= 3 && std::abs(p.b - q.b) <= 3;
     }
@@ -151,11 +183,7 @@ TEST_F(FrameRendererTest, TheFullScreenMovieCoversEverythingWhileItPlays) {
 TEST_F(FrameRendererTest, MaterialsShowTheirTexturesAndAnObjectsOwnCopyChangesOnlyIt) {
     engine.scene().CreateObject("AR Session Origin").AddComponent<AR::TrackedImageManager>();
     const auto solid = [](const std::string& name, std::uint8_t r, std::uint8_t g, std::uint8_t b) {
-        Render::Image image{4, 4, {}};
-        for (int i = 0; i < 16; ++i) image.rgba.insert(image.rgba.end(), {r, g, b, 255});
-        const std::string path = (std::filesystem::temp_directory_path() / name).string();
-        Render::SavePng(image, path);
-        return std::make_shared<Texture>(Texture{name, path, 4, 4});
+        return std::make_shared<Texture>(Texture{name, SolidPng(name, r, g, b), 4, 4});
     };
     const int mainTex = Material::PropertyId("_MainTex");
     auto shared = std::make_shared<Material>("Preview");
@@ -188,24 +216,7 @@ TEST_F(FrameRendererTest, MaterialsShowTheirTexturesAndAnObjectsOwnCopyChangesOn
 // whole: beside a panel's fractional edges, through translucent, rounded, masked, faded, dimmed and turned
 // panels, and in rows a panel covered while the table and the pattern were first drawn.
 TEST_F(FrameRendererTest, TheViewUnderPanelsShowsWhereverTheyDoNotPaintItOver) {
-    engine.scene().CreateObject("AR Session Origin").AddComponent<AR::TrackedImageManager>();
-    Render::ShaderLibrary shaders;
-    shaders.AddPattern("_Ramp", "float pattern(vec2 uv) { return uv.x; }", 64, 8);
-    shaders.Add("Test/Ramp", R"glsl(#version 300 es
-precision highp float;
-in vec2 vUv;
-out vec4 fragColour;
-uniform sampler2D _Ramp;
-void main() { fragColour = vec4(texture(_Ramp, vUv).r, 0.0, 0.0, 1.0); }
-)glsl");
-    renderer = std::make_unique<Render::FrameRenderer>(engine, *context, Render::RenderSettings{}, shaders);
-    SceneObject& ramp = engine.scene().CreateObject("Ramp");
-    ramp.transform().setLocalPosition({0, 0, 0.5f});
-    ramp.transform().setLocalEulerAngles({90, 0, 0}); // flat on the table, about x 67 to 133, y 80 to 120
-    ramp.transform().setLocalScale({0.16f, 0.08f, 1});
-    auto material = std::make_shared<Material>("Ramp");
-    material->setShader("Test/Ramp");
-    ramp.AddComponent<Renderer>().setSharedMaterial(material);
+    RampOnTheTable();
     const auto same = [](const Render::Image& a, const Render::Image& b, int x, int y) {
         const Pixel p = At(a, x, y), q = At(b, x, y);
         return p.r == q.r && p.g == q.g && p.b == q.b;
@@ -302,16 +313,9 @@ void main() { fragColour = vec4(texture(_Ramp, vUv).r, 0.0, 0.0, 1.0); }
 // picture or is lost shows so in the next frame.
 TEST_F(FrameRendererTest, APageOnTheTableShowsWhereItLiesNowAndGoesWhenLost) {
     engine.scene().CreateObject("AR Session Origin").AddComponent<AR::TrackedImageManager>();
-    const auto solid = [](const std::string& name, std::uint8_t r, std::uint8_t g, std::uint8_t b) {
-        Render::Image image{4, 4, {}};
-        for (int i = 0; i < 16; ++i) image.rgba.insert(image.rgba.end(), {r, g, b, 255});
-        const std::string path = (std::filesystem::temp_directory_path() / name).string();
-        Render::SavePng(image, path);
-        return path;
-    };
     const std::map<std::string, Render::PageArt> art{
-        {"red", {solid("zelvane-page-red.png", 255, 0, 0), 0.1f}},
-        {"green", {solid("zelvane-page-green.png", 0, 255, 0), 0.1f}}};
+        {"red", {SolidPng("zelvane-page-red.png", 255, 0, 0), 0.1f}},
+        {"green", {SolidPng("zelvane-page-green.png", 0, 255, 0), 0.1f}}};
     Render::RenderSettings settings;
     settings.pageArt = [&art](const std::string& name) { return &art.at(name); };
     renderer = std::make_unique<Render::FrameRenderer>(engine, *context, settings, Render::ShaderLibrary{});
@@ -355,24 +359,7 @@ TEST_F(FrameRendererTest, APageOnTheTableShowsWhereItLiesNowAndGoesWhenLost) {
 // A pattern drawn once and read by a material: its value at each point of the surface, the first frame
 // too, and the surface where its quad is.
 TEST_F(FrameRendererTest, AMaterialReadsItsPatternDrawnOnceOverItsSurface) {
-    engine.scene().CreateObject("AR Session Origin").AddComponent<AR::TrackedImageManager>();
-    Render::ShaderLibrary shaders;
-    shaders.AddPattern("_Ramp", "float pattern(vec2 uv) { return uv.x; }", 64, 8);
-    shaders.Add("Test/Ramp", R"glsl(#version 300 es
-precision highp float;
-in vec2 vUv;
-out vec4 fragColour;
-uniform sampler2D _Ramp;
-void main() { fragColour = vec4(texture(_Ramp, vUv).r, 0.0, 0.0, 1.0); }
-)glsl");
-    renderer = std::make_unique<Render::FrameRenderer>(engine, *context, Render::RenderSettings{}, shaders);
-    SceneObject& object = engine.scene().CreateObject("Ramp");
-    object.transform().setLocalPosition({0, 0, 0.5f});
-    object.transform().setLocalEulerAngles({90, 0, 0}); // flat on the table
-    object.transform().setLocalScale({0.16f, 0.08f, 1});
-    auto material = std::make_shared<Material>("Ramp");
-    material->setShader("Test/Ramp");
-    object.AddComponent<Renderer>().setSharedMaterial(material);
+    RampOnTheTable();
 
     const Render::Image frame = renderer->Render();
     // The quad spans about x 67 to 133 of the frame.
