@@ -27,12 +27,44 @@ function(zelvane_glob out source_dir pattern recurse excluded)
     set(${out} "${found}" PARENT_SCOPE)
 endfunction()
 
+# The sources a build for `web` (ON: the browser, OFF: the desktop) takes of those found
+# in `source_dir`: the browser's backends are the web/ folders, which take the place of
+# the desktop files named in `replaced` (paths relative to `source_dir`).
+function(zelvane_backend_sources out source_dir web replaced)
+    set(found ${ARGN})
+    string(LENGTH "${source_dir}/" prefix_length)
+    set(kept "")
+    foreach(file IN LISTS found)
+        string(SUBSTRING "${file}" ${prefix_length} -1 relative)
+        set(in_web FALSE)
+        if(relative MATCHES "(^|/)web/")
+            set(in_web TRUE)
+        endif()
+        if(web)
+            if(relative IN_LIST replaced)
+                continue()
+            endif()
+        elseif(in_web)
+            continue()
+        endif()
+        list(APPEND kept "${file}")
+    endforeach()
+    set(${out} "${kept}" PARENT_SCOPE)
+endfunction()
+
 # zelvane_module(NAME <target> FOLDER <path from repo root>
-#                [RECURSE] [DEPENDS <targets>...] [PRIVATE_DEPENDS <targets>...])
+#                [RECURSE] [DEPENDS <targets>...] [PRIVATE_DEPENDS <targets>...]
+#                [WEB_REPLACES <files>...])
+# WEB_REPLACES: the desktop backends of the folder that its web/ sources replace in the web build.
 function(zelvane_module)
-    cmake_parse_arguments(ARG "RECURSE" "NAME;FOLDER;ALIAS" "DEPENDS;PRIVATE_DEPENDS;EXCLUDE" ${ARGN})
+    cmake_parse_arguments(ARG "RECURSE" "NAME;FOLDER;ALIAS" "DEPENDS;PRIVATE_DEPENDS;EXCLUDE;WEB_REPLACES" ${ARGN})
     set(source_dir "${PROJECT_SOURCE_DIR}/${ARG_FOLDER}")
     zelvane_glob(sources "${source_dir}" "*.cpp" "${ARG_RECURSE}" "${ARG_EXCLUDE}")
+    if(ZELVANE_WEB AND NOT ARG_RECURSE)
+        file(GLOB web_sources CONFIGURE_DEPENDS "${source_dir}/web/*.cpp")
+        list(APPEND sources ${web_sources})
+    endif()
+    zelvane_backend_sources(sources "${source_dir}" "${ZELVANE_WEB}" "${ARG_WEB_REPLACES}" ${sources})
 
     set(include_dir "${ZELVANE_INCLUDE_ROOT}/${ARG_NAME}")
     get_filename_component(link_parent "${include_dir}/${ARG_FOLDER}" DIRECTORY)
@@ -78,6 +110,7 @@ function(zelvane_install_module target source_dir recurse excluded)
         RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT development)
     set_property(GLOBAL APPEND PROPERTY ZELVANE_EXPORTED_TARGETS ${target})
     zelvane_glob(headers "${source_dir}" "*.h" "${recurse}" "${excluded}")
+    zelvane_backend_sources(headers "${source_dir}" OFF "" ${headers})
     # Those that include OpenCV, then those that include one of them, until none is added.
     set(internal "")
     set(pattern "<opencv2/")
@@ -127,6 +160,15 @@ function(zelvane_test)
     # Tests exercise the libraries, which keep their optimisation; optimising the test code
     # itself buys little at run time and costs most of a clean build.
     target_compile_options(${ARG_NAME} PRIVATE $<$<CONFIG:RelWithDebInfo,Release>:-O1>)
+    if(ZELVANE_WEB)
+        # One ctest test per program, run by node, from the source root as the desktop's are.
+        zelvane_web_program(${ARG_NAME} node)
+        add_test(NAME web.${ARG_NAME} COMMAND ${ZELVANE_NODE} $<TARGET_FILE:${ARG_NAME}>
+            WORKING_DIRECTORY "${PROJECT_SOURCE_DIR}")
+        set_tests_properties(web.${ARG_NAME} PROPERTIES ENVIRONMENT "ZELVANE_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
+            LABELS web)
+        return()
+    endif()
     include(GoogleTest)
     # Caches the tests make stay in the build tree, never in the user's own cache folder.
     set(properties ENVIRONMENT "ZELVANE_SOURCE_DIR=${PROJECT_SOURCE_DIR}"

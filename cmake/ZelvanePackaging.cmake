@@ -60,8 +60,8 @@ install(CODE "
         endforeach()
     endif()" COMPONENT development)
 
-# Loaded at run time, not linked: the fonts of on-screen text and Mesa's EGL for drawing headless.
-set(ZELVANE_RUNTIME_LOADED fonts-dejavu-core libegl-mesa0 libgl1-mesa-dri)
+# Loaded at run time, not linked: the fonts of on-screen text and icons, and Mesa's EGL for drawing headless.
+set(ZELVANE_RUNTIME_LOADED fonts-dejavu-core fonts-fork-awesome libegl-mesa0 libgl1-mesa-dri)
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME zelvane)

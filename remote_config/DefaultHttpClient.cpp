@@ -15,11 +15,10 @@ std::string DefaultHttpClient::Get(const std::string& url, std::chrono::millisec
     const std::shared_ptr<Platform::HttpRequest> request = _http.Get(url);
     request->Send();
 
-    // The deadline is taken on the UTC clock once the request is on its way.
-    const auto deadline = std::chrono::system_clock::now() + timeout;
+    // The deadline is taken once the request is on its way.
+    const auto deadline = _now() + timeout;
     while (!request->Poll()) {
-        if (std::chrono::system_clock::now() >= deadline)
-            throw Platform::OperationCanceledException("Timeout");
+        if (_now() >= deadline) throw Platform::OperationCanceledException("Timeout");
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
 

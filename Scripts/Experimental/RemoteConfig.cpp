@@ -6,6 +6,7 @@
 #include "platform/core/ComponentType.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Errors.h"
+#include "platform/core/WallClock.h"
 #include "platform/net/HttpService.h"
 #include "remote_config/DefaultHttpClient.h"
 #include "remote_config/RemoteConfigClient.h"
@@ -32,9 +33,11 @@ bool RemoteConfig::IsStateId(std::string_view text) {
 std::shared_ptr<const Configuration> RemoteConfig::GetConfig() {
     const auto& deployment = engine().GetService<Zelvane::Calendar::Deployment>();
     // Outside the guard: a malformed address is a build fault, not a bad reply.
+    const Zelvane::Platform::WallClock& clock = engine().GetService<Zelvane::Platform::WallClock>();
     const Zelvane::RemoteConfig::RemoteConfigClient client(
-        deployment.configServerUrl(), std::make_shared<Zelvane::RemoteConfig::DefaultHttpClient>(
-                                          engine().GetService<Zelvane::Platform::HttpService>()));
+        deployment.configServerUrl(),
+        std::make_shared<Zelvane::RemoteConfig::DefaultHttpClient>(
+            engine().GetService<Zelvane::Platform::HttpService>(), [&clock] { return clock.Now(); }));
     try {
         return std::make_shared<const Configuration>(
             client.GetConfiguration(deployment.configStateId(), Timeout));

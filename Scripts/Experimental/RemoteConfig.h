@@ -1,8 +1,8 @@
 #pragma once
 // The app's door to the remote configuration service. The onboarding pager
 // calls GetConfig once at start-up, on the main thread, which waits for the
-// reply for at most Timeout. The service and the state are the engine's
-// Deployment's (Scripts/Deployment.h).
+// reply for at most Timeout on the engine's WallClock. The service and the state
+// are the engine's Deployment's (Scripts/Deployment.h).
 
 #include <chrono>
 #include <memory>

@@ -83,9 +83,24 @@ public:
     }
 
     int Run(std::vector<std::string> words, std::ostream& out, std::ostream& err) {
-        // `zelvane help [COMMAND]` is `zelvane [COMMAND] --help`.
+        // `zelvane help [COMMAND]` is `zelvane [COMMAND] --help`, for a command there is.
         if (!words.empty() && words.front() == "help") {
             words.erase(words.begin());
+            const CLI::App* context = &_root;
+            for (const std::string& word : words) {
+                if (word.starts_with("-")) break; // options are CLI11's to judge
+                const CLI::App* named = nullptr;
+                std::vector<std::string> names;
+                for (const CLI::App* sub : context->get_subcommands({})) {
+                    if (sub->get_name() == word) named = sub;
+                    names.push_back(sub->get_name());
+                }
+                if (!named) {
+                    err << UsageLine(*context, "unknown command '" + word + "'" + DidYouMean(word, names));
+                    return 2;
+                }
+                context = named;
+            }
             words.emplace_back("--help");
         }
         std::reverse(words.begin(), words.end());

@@ -9,6 +9,7 @@
 #include "Scripts/Deployment.h"
 #include "Scripts/Experimental/RemoteConfig.h"
 #include "app/cli/CommandLine.h"
+#include "app/session/AppSession.h"
 #include "app/timeline/TextEscapes.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Errors.h"
@@ -42,33 +43,7 @@ public:
     }
 
     int Execute(std::ostream& out, std::ostream& err) override {
-        // The component runs where the app has it: on a scene object, logging to the engine log.
-        Platform::Engine engine;
-        auto& deployment = engine.GetService<Calendar::Deployment>();
-        try {
-            deployment.SetConfigService(_url.value_or(deployment.configServerUrl()),
-                                        _state.value_or(deployment.configStateId()));
-        } catch (const Platform::Exception& error) {
-            // A malformed --url ("Bad url: ...") or --state.
-            throw UsageError(error.what());
-        }
-
-        engine.log().setEchoToStderr(false);
-        std::vector<std::string> logged;
-        engine.log().lineWritten.Subscribe(
-            [&logged](const Platform::LogEntry& entry) { logged.push_back(entry.message); });
-        auto& remoteConfig =
-            engine.scene().CreateObject("RemoteConfig").AddComponent<Experimental::RemoteConfig>();
-
-        const auto configuration = remoteConfig.GetConfig();
-        if (!configuration) {
-            for (const std::string& message : logged) err << TerminalText(message) << "\n";
-            return 1;
-        }
-        // What the service sent is shown, never acted on by the terminal.
-        for (const auto& property : configuration->Properties())
-            out << TerminalText(property.Name) << " = " << TerminalText(property.Value) << "\n";
-        return 0;
+        return AskConfiguration(_url, _state, out, err, {});
     }
 
 private:
@@ -77,6 +52,41 @@ private:
 };
 
 } // namespace
+
+int AskConfiguration(const std::optional<std::string>& url, const std::optional<std::string>& state,
+                     std::ostream& out, std::ostream& err,
+                     std::function<Platform::WallClock::TimePoint()> clock) {
+    // The component runs where the app has it: on a scene object, logging to the engine log.
+    Platform::Engine engine;
+    engine.GetService<Platform::WallClock>().SetSource(std::move(clock));
+    auto& deployment = engine.GetService<Calendar::Deployment>();
+    try {
+        // Checked as `zelvane run` checks --config-url, in the same words.
+        if (url) CheckServiceUrl(*url);
+        deployment.SetConfigService(url.value_or(deployment.configServerUrl()),
+                                    state.value_or(deployment.configStateId()));
+    } catch (const Platform::Exception& error) {
+        // A malformed --url ("Bad url: ...") or --state.
+        throw UsageError(error.what());
+    }
+
+    engine.log().setEchoToStderr(false);
+    std::vector<std::string> logged;
+    engine.log().lineWritten.Subscribe(
+        [&logged](const Platform::LogEntry& entry) { logged.push_back(entry.message); });
+    auto& remoteConfig =
+        engine.scene().CreateObject("RemoteConfig").AddComponent<Experimental::RemoteConfig>();
+
+    const auto configuration = remoteConfig.GetConfig();
+    if (!configuration) {
+        for (const std::string& message : logged) err << TerminalText(message) << "\n";
+        return 1;
+    }
+    // What the service sent is shown, never acted on by the terminal.
+    for (const auto& property : configuration->Properties())
+        out << TerminalText(property.Name) << " = " << TerminalText(property.Value) << "\n";
+    return 0;
+}
 
 std::unique_ptr<Command> MakeConfigCommand() { return std::make_unique<Config>(); }
 

@@ -13,8 +13,10 @@
 #include "app/cli/ContentReport.h"
 #include "app/content/ContentError.h"
 #include "app/content/ContentPackLoader.h"
+#include "app/content/FragmentSources.h"
 #include "app/content/PackCache.h"
 #include "app/session/AppSession.h"
+#include "app/timeline/TextEscapes.h"
 #include "app/timeline/Timeline.h"
 #include "platform/core/Math.h"
 #include "platform/vision/PageRating.h"
@@ -39,6 +41,32 @@ const Platform::Vision::ReferencePicture* ReferenceOf(const Platform::Vision::Re
     const auto found = std::find_if(pictures.begin(), pictures.end(),
                                     [&](const auto& picture) { return picture.name == name; });
     return found == pictures.end() ? nullptr : &*found;
+}
+
+// Printed pages whose picture, printed at the page's width, would not be the page's
+// printed height: the picture would come out stretched or cut.
+void WarnOfMismatchedAspects(const ContentPack& pack, const std::function<void(const std::string&)>& warn) {
+    constexpr float kTolerance = 0.02f; // of the printed height: a few millimetres on a calendar page
+    const auto metres = [](float value) {
+        std::ostringstream text;
+        text << std::fixed << std::setprecision(3) << value << " m";
+        return text.str();
+    };
+    for (const auto& target : pack.targets) {
+        const auto height = pack.printedHeights.find(target.TargetName);
+        if (height == pack.printedHeights.end() || !target.Image || target.Image->width <= 0) continue;
+        const float pictureHeight = target.TargetSize * static_cast<float>(target.Image->height) /
+                                    static_cast<float>(target.Image->width);
+        const PrintedHeight& printed = height->second;
+        if (std::abs(pictureHeight - printed.metres) <= kTolerance * printed.metres) continue;
+        warn(ContentError(
+                 printed.file, printed.line, printed.field,
+                 "target '" + target.TargetName + "': its picture (" + std::to_string(target.Image->width) +
+                     "x" + std::to_string(target.Image->height) + ") printed " + metres(target.TargetSize) +
+                     " wide is " + metres(pictureHeight) + " tall, not the printed " +
+                     metres(printed.metres) + ": it would come out stretched or cut")
+                 .what());
+    }
 }
 
 using Platform::Vision::PageRating;
@@ -82,35 +110,42 @@ std::string RatingJson(const Platform::Vision::ReferencePicture& picture, const 
 
 void DescribeText(const ContentPack& pack, const Platform::Vision::ReferenceLibrary& references,
                   const Ratings& ratings, std::ostream& out) {
-    out << "content pack \"" << pack.name << "\" in " << pack.root.string() << "\n";
+    // Pack texts are shown as the timeline shows them: nothing in them acts on the terminal.
+    const auto shown = [](const std::string& text) { return TerminalText(text); };
+    out << "content pack \"" << shown(pack.name) << "\" in " << shown(pack.root.string()) << "\n";
     out << "  " << pack.artists.size() << " artists, " << pack.pictures.size() << " pictures:\n";
     for (const auto& [id, picture] : pack.picturesById) {
-        out << "    " << id << ": \"" << picture->Headline << "\" by " << ArtistName(*picture)
-            << (picture->hideInfo ? " (panel hidden)" : "") << "\n";
+        out << "    " << shown(id) << ": \"" << shown(picture->Headline) << "\" by "
+            << shown(ArtistName(*picture)) << (picture->hideInfo ? " (panel hidden)" : "") << "\n";
     }
     const auto& entries = pack.contentMap.entries;
     out << "  " << (entries ? entries->size() : 0) << " reference images:\n";
     if (entries) {
         for (const auto& entry : *entries) {
             if (!entry) continue;
-            out << "    " << entry->ReferenceImageName << " -> "
-                << (entry->ContentTemplate ? "template " + entry->ContentTemplate->name
+            out << "    " << shown(entry->ReferenceImageName) << " -> "
+                << (entry->ContentTemplate ? "template " + shown(entry->ContentTemplate->name)
                                            : std::string("no content (recognised with a warning)"))
-                << (entry->Picture ? ", picture \"" + entry->Picture->Headline + "\""
+                << (entry->Picture ? ", picture \"" + shown(entry->Picture->Headline) + "\""
                                    : std::string(", no picture"))
                 << "\n";
         }
     }
     out << "  " << pack.templates.size() << " templates:\n";
-    for (const auto& [name, recipe] : pack.templates) out << "    " << name << "\n";
+    for (const auto& [name, recipe] : pack.templates) out << "    " << shown(name) << "\n";
     out << "  " << pack.scenes.size() << " scenes:\n";
     for (std::size_t index = 0; index < pack.scenes.size(); ++index)
-        out << "    " << index << " " << pack.scenes[index].name << " ("
-            << std::filesystem::path(pack.scenes[index].file).lexically_relative(pack.root).string() << ")\n";
+        out << "    " << index << " " << shown(pack.scenes[index].name) << " ("
+            << shown(std::filesystem::path(pack.scenes[index].file).lexically_relative(pack.root).string())
+            << ")\n";
     out << "  " << pack.targets.size() << " printed targets:\n";
     for (const auto& target : pack.targets) {
         const auto* reference = ReferenceOf(references, target.TargetName);
-        out << "    " << target.TargetName << " (" << target.TargetSize << " m wide"
+        const auto height = pack.printedHeights.find(target.TargetName);
+        out << "    " << shown(target.TargetName) << " (" << target.TargetSize << " m wide"
+            << (height != pack.printedHeights.end()
+                    ? ", " + Platform::ShortestText(height->second.metres) + " m tall"
+                    : "")
             << (target.Image ? ", " + std::to_string(target.Image->width) + "x" +
                                    std::to_string(target.Image->height) + " image"
                              : "")
@@ -164,21 +199,26 @@ void DescribeJson(const ContentPack& pack, const Platform::Vision::ReferenceLibr
         << ",\"templates\":" << list(pack.templates, [&](const auto& entry) { return quoted(entry.first); })
         << ",\"scenes\":" << list(pack.scenes, [&](const SceneFile& scene) { return quoted(scene.name); })
         << ",\"targets\":"
-        << list(pack.targets,
-                [&](const auto& target) {
-                    const auto* reference = ReferenceOf(references, target.TargetName);
-                    return "{\"name\":" + quoted(target.TargetName) +
-                           ",\"width\":" + Platform::ShortestText(target.TargetSize) + ",\"image\":" +
-                           (target.Image ? "{\"width\":" + std::to_string(target.Image->width) +
-                                               ",\"height\":" + std::to_string(target.Image->height) + "}"
-                                         : std::string("null")) +
-                           ",\"trackability\":" +
-                           (reference ? std::to_string(reference->trackability) : std::string("null")) +
-                           (reference ? RatingJson(*reference, *ratings.at(reference->name), references,
-                                                   reportPages)
-                                      : std::string(",\"recognisedFrom\":null")) +
-                           "}";
-                })
+        << list(
+               pack.targets,
+               [&](const auto& target) {
+                   const auto* reference = ReferenceOf(references, target.TargetName);
+                   const auto height = pack.printedHeights.find(target.TargetName);
+                   return "{\"name\":" + quoted(target.TargetName) +
+                          ",\"width\":" + Platform::ShortestText(target.TargetSize) + ",\"height\":" +
+                          (height != pack.printedHeights.end() ? Platform::ShortestText(height->second.metres)
+                                                               : std::string("null")) +
+                          ",\"image\":" +
+                          (target.Image ? "{\"width\":" + std::to_string(target.Image->width) +
+                                              ",\"height\":" + std::to_string(target.Image->height) + "}"
+                                        : std::string("null")) +
+                          ",\"trackability\":" +
+                          (reference ? std::to_string(reference->trackability) : std::string("null")) +
+                          (reference
+                               ? RatingJson(*reference, *ratings.at(reference->name), references, reportPages)
+                               : std::string(",\"recognisedFrom\":null")) +
+                          "}";
+               })
         << ",\"legacyTable\":" << pack.calendar.Pictures.size() << ",\"legacyMenu\":";
     if (pack.legacy)
         out << "{\"pictures\":" << pack.legacy->menu.titlesRu.size()
@@ -190,13 +230,14 @@ void DescribeJson(const ContentPack& pack, const Platform::Vision::ReferenceLibr
     out << "},\"warnings\":" << list(warnings, quoted) << ",\"problems\":[]}\n";
 }
 
-// {"problems":[{"file":…,"line":…,"field":…,"message":…},…]}; a line or field not known is null.
+// {"problems":[{"file":…,"line":…,"column":…,"field":…,"message":…},…]}; what is not known is null.
 void ProblemsJson(const std::vector<ContentError>& problems, std::ostream& out) {
     out << "{\"problems\":[";
     for (std::size_t i = 0; i < problems.size(); ++i) {
         const ContentError& problem = problems[i];
         out << (i ? "," : "") << "{\"file\":" << (problem.file().empty() ? "null" : JsonQuote(problem.file()))
             << ",\"line\":" << (problem.line() > 0 ? std::to_string(problem.line()) : "null")
+            << ",\"column\":" << (problem.column() > 0 ? std::to_string(problem.column()) : "null")
             << ",\"field\":" << (problem.field().empty() ? "null" : JsonQuote(problem.field()))
             << ",\"message\":" << JsonQuote(problem.problem()) << "}";
     }
@@ -225,6 +266,10 @@ public:
                        "also write DIR/index.html and a PNG per page with its features drawn,\n"
                        "its rating, the reasons for it and the smallest size it is recognised at")
             ->type_name("DIR");
+        app.add_option("--video-url", _videoUrl,
+                       "the video store the fragments come from where videos/ lacks them\n"
+                       "(http or https; each such fragment is asked for)")
+            ->type_name("URL");
         app.add_flag("--json", _json,
                      "print one JSON object: what the pack holds with its warnings, or\n"
                      "its problems, each with file, line, field and message");
@@ -232,17 +277,27 @@ public:
     }
 
     int Execute(std::ostream& out, std::ostream& err) override {
+        if (_videoUrl) {
+            try {
+                CheckServiceUrl(*_videoUrl);
+            } catch (const AppSettingError& error) {
+                throw UsageError(error.what());
+            }
+        }
         try {
             // Every picture decoded: a damaged one is found here, not when a run first draws it.
             const auto pack = ContentPackLoader().Load(_folder.value_or(DefaultContentFolder().string()),
                                                        ImageCheck::Decode);
+            if (const auto missing = MissingFragments(*pack, _videoUrl); !missing.empty())
+                throw ContentProblems(missing);
             std::vector<std::string> warnings;
             const auto warn = [&](const std::string& warning) {
                 if (_json)
                     warnings.push_back(warning);
                 else
-                    err << "warning: " << warning << "\n";
+                    err << "warning: " << TerminalText(warning) << "\n";
             };
+            WarnOfMismatchedAspects(*pack, warn);
             const auto references = LoadReferencePictures(*pack, warn);
             const auto rated = PageRating::Rate(references, PackCacheFile(pack->root, "ratings"));
             Ratings ratings;
@@ -287,15 +342,19 @@ public:
 private:
     int Fail(const std::vector<ContentError>& problems, const std::exception& error, std::ostream& out,
              std::ostream& err) const {
-        if (_json)
+        if (_json) {
             ProblemsJson(problems, out);
-        else
-            err << error.what() << "\n";
+        } else {
+            // One line a problem, each escaped as the timeline escapes text: a pack's words act on nothing.
+            std::istringstream lines(error.what());
+            for (std::string line; std::getline(lines, line);) err << TerminalText(line) << "\n";
+        }
         return 1;
     }
 
     std::optional<std::string> _folder;
     std::optional<std::string> _report;
+    std::optional<std::string> _videoUrl;
     bool _json = false;
 };
 

@@ -53,7 +53,7 @@ cv::Mat DrawFeatures(const ReferencePicture& picture, const cv::Mat& gray, doubl
     cv::Mat shade = canvas.clone();
     for (int y = 0; y < kGrid; ++y)
         for (int x = 0; x < kGrid; ++x)
-            if (cells[std::size_t(y * kGrid + x)] < 2)
+            if (cells[std::size_t(y) * kGrid + std::size_t(x)] < 2)
                 cv::rectangle(shade, {x * canvas.cols / kGrid, y * canvas.rows / kGrid},
                               {(x + 1) * canvas.cols / kGrid - 1, (y + 1) * canvas.rows / kGrid - 1},
                               cv::Scalar(230, 40, 40), cv::FILLED);

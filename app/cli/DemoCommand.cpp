@@ -1,16 +1,34 @@
 #include "app/cli/DemoCommand.h"
 
+#include <filesystem>
 #include <optional>
 
 #include <CLI/CLI.hpp>
 
 #include "app/cli/CommandLine.h"
 #include "app/cli/RunCommand.h"
+#include "app/cli/SessionOptions.h"
 #include "app/content/ContentPackLoader.h"
+#include "app/content/FirstLaunchOnly.h"
+#include "platform/core/Engine.h"
+#include "platform/storage/SettingsStore.h"
+#include "platform/storage/Storage.h"
 
 namespace Zelvane::App {
 
 namespace {
+
+// Whether a first launch finished in `dataFolder`: its settings hold what the onboarding writes.
+bool LaunchedBefore(const std::string& dataFolder) {
+    std::error_code unreadable;
+    if (!std::filesystem::is_regular_file(
+            std::filesystem::path(dataFolder) / Platform::SettingsStore::kFileName, unreadable))
+        return false;
+    Platform::Engine engine;
+    engine.log().setEchoToStderr(false); // the run itself reports a faulty settings file
+    engine.GetService<Platform::Storage>().setDataFolder(dataFolder);
+    return engine.GetService<Platform::SettingsStore>().GetInt(FirstLaunchOnly::kSetting, 0) == 1;
+}
 
 class Demo final : public Command {
 public:
@@ -23,33 +41,38 @@ public:
                         "page recognised, the panel filled and raised, the page's video fragments\n"
                         "downloaded and rotated with dissolves, a tap on a link, a turn to landscape\n"
                         "and back, the page lost and found again. The configuration service and the\n"
-                        "video store are embedded servers on 127.0.0.1 serving the demo pack's files.");
+                        "video store are embedded servers on 127.0.0.1 serving the demo pack's files.\n"
+                        "Run again with the same --data-dir, it is a later launch: the main scene at\n"
+                        "once, without the onboarding, and everything from the cache.");
         app.add_option("--data-dir", _dataDir,
                        "keep the app's data (video cache, settings) in DIR; run twice\n"
-                       "with the same DIR and the second run plays from the cache\n"
-                       "(default: a fresh temporary folder)")
+                       "with the same DIR and the second run is a later launch, with\n"
+                       "no onboarding and nothing downloaded (default: a fresh\n"
+                       "temporary folder)")
             ->type_name("DIR");
-        app.add_option("--record", _film, "record the first launch as a film with its sound")
+        app.add_option("--record", _session.app.outputs.recordFile,
+                       "record the launch as a film with its sound")
             ->type_name("OUT.mp4");
-        app.add_flag("--json", _json, "print the events as JSON lines");
-        app.add_flag("-q,--quiet", _quiet, "print only warnings, errors and the summary");
+        AddTimelineOptions(app, _session);
+        app.footer("Exit codes: 0 the launch did what it shows; 1 it did not (FILE:LINE: expected\n"
+                   "..., saw ... on stderr), or the film cannot be written; 130 and 143 stopped by\n"
+                   "SIGINT or SIGTERM.");
     }
 
     int Execute(std::ostream& out, std::ostream& err) override {
-        std::vector<std::string> run = {(DefaultContentFolder() / "scenarios" / "first-launch.scn").string()};
-        if (_dataDir) run.insert(run.end(), {"--data-dir", *_dataDir});
-        if (_film) run.insert(run.end(), {"--record", *_film});
-        if (_json) run.emplace_back("--json");
-        if (_quiet) run.emplace_back("--quiet");
-        if (noColor) run.emplace_back("--no-color");
-        return RunCommand(run, out, err);
+        ScenarioRunOptions options;
+        options.app = _session.app;
+        options.app.dataFolder = _dataDir;
+        options.style = TimelineStyleOf(_session, out, noColor);
+        const char* scenario =
+            _dataDir && LaunchedBefore(*_dataDir) ? "later-launch.scn" : "first-launch.scn";
+        return RunScenarioCommand("zelvane demo", (DefaultContentFolder() / "scenarios" / scenario).string(),
+                                  options, out, err);
     }
 
 private:
     std::optional<std::string> _dataDir;
-    std::optional<std::string> _film;
-    bool _json = false;
-    bool _quiet = false;
+    SessionOptions _session;
 };
 
 } // namespace

@@ -11,6 +11,8 @@
 #include "app/content/AppComponentTypes.h"
 #include "app/scenario/ScenarioCommands.h"
 #include "app/scenario/ScenarioRun.h"
+#include "app/support/InterruptSignals.h"
+#include "app/timeline/TextEscapes.h"
 
 namespace Zelvane::App {
 
@@ -65,7 +67,8 @@ public:
                    "had a warning or error under --strict, the content pack is bad, the camera\n"
                    "source or a reference image cannot be read, or an output file cannot be\n"
                    "written or drawn; 2 the scenario or the command line is bad (FILE:LINE:\n"
-                   "message on stderr).");
+                   "message on stderr); 130 and 143 stopped by SIGINT or SIGTERM between two\n"
+                   "frames, its files complete up to there and its temporary data folder removed.");
     }
 
     int Execute(std::ostream& out, std::ostream& err) override {
@@ -78,31 +81,9 @@ public:
         options.content = _session.content;
         options.app = _session.app;
         options.app.outputs.fieldOfView = static_cast<float>(_session.app.camera.fieldOfView);
-        if (&err == &std::cerr && ::isatty(STDERR_FILENO)) options.app.progress = &err;
-        options.timeline = &out;
         options.style = TimelineStyleOf(_session, out, noColor);
         options.strict = _strict;
-        options.expectationEcho = &err;
-        const ScenarioRunResult result = RunScenarioFile(_scenario, options, nullptr);
-        switch (result.fault) {
-        case ScenarioFault::None:
-            break;
-        case ScenarioFault::Setting:
-            throw UsageError(result.message);
-        case ScenarioFault::Content:
-        case ScenarioFault::Scenario:
-            err << result.message << "\n";
-            break;
-        case ScenarioFault::Camera:
-        case ScenarioFault::Output:
-        case ScenarioFault::Busy:
-        case ScenarioFault::Expected: {
-            std::istringstream lines(result.message);
-            for (std::string line; std::getline(lines, line);) err << "zelvane run: " << line << "\n";
-            break;
-        }
-        }
-        return result.status;
+        return RunScenarioCommand("zelvane run", _scenario, options, out, err);
     }
 
 private:
@@ -113,6 +94,39 @@ private:
 };
 
 } // namespace
+
+int RunScenarioCommand(const std::string& command, const std::string& scenario, ScenarioRunOptions options,
+                       std::ostream& out, std::ostream& err) {
+    if (&err == &std::cerr && ::isatty(STDERR_FILENO)) options.app.progress = &err;
+    options.timeline = &out;
+    options.expectationEcho = &err;
+    const InterruptSignals signals;
+    options.interruption = &InterruptSignals::received;
+    const ScenarioRunResult result = RunScenarioFile(scenario, options, nullptr);
+    switch (result.fault) {
+    case ScenarioFault::None:
+        break;
+    case ScenarioFault::Setting:
+        throw UsageError(result.message);
+    case ScenarioFault::Content:
+    case ScenarioFault::Scenario:
+    case ScenarioFault::Camera:
+    case ScenarioFault::Output:
+    case ScenarioFault::Busy:
+    case ScenarioFault::Expected:
+    case ScenarioFault::Interrupted: {
+        // A line each, escaped as the timeline escapes text (a pack's or a scenario's words act on
+        // nothing); faults that name their file and line stand alone, the others name the command.
+        const bool located =
+            result.fault == ScenarioFault::Content || result.fault == ScenarioFault::Scenario;
+        std::istringstream lines(result.message);
+        for (std::string line; std::getline(lines, line);)
+            err << (located ? "" : command + ": ") << TerminalText(line) << "\n";
+        break;
+    }
+    }
+    return result.status;
+}
 
 std::unique_ptr<Command> MakeRunCommand() { return std::make_unique<Run>(); }
 

@@ -16,6 +16,7 @@
 #include "app/cli/OptionChecks.h"
 #include "app/content/ContentError.h"
 #include "app/content/ContentPackLoader.h"
+#include "app/support/InterruptSignals.h"
 #include "app/timeline/Timeline.h"
 #include "platform/media/MediaException.h"
 #include "platform/render/RenderException.h"
@@ -192,7 +193,8 @@ public:
         AddCameraOptions(app, _camera);
         app.add_flag("--json", _json, "one JSON object per frame, then one with the summary");
         app.footer("Exit codes: 0 the source was tracked to its end; 1 the source, the content pack,\n"
-                   "a reference image or the film cannot be read, drawn or written; 2 bad options.");
+                   "a reference image or the film cannot be read, drawn or written; 2 bad options;\n"
+                   "130 and 143 stopped by SIGINT or SIGTERM (the film complete up to the last frame).");
     }
 
     int Execute(std::ostream& out, std::ostream& err) override;
@@ -245,7 +247,8 @@ int Track::Execute(std::ostream& out, std::ostream& err) {
         std::map<std::string, long> framesInView;
         std::vector<double> costs;
         long detections = 0, recognitions = 0;
-        for (;;) {
+        const InterruptSignals signals;
+        while (InterruptSignals::received() == 0) {
             if (film)
                 film->NextFrame();
             else
@@ -266,7 +269,12 @@ int Track::Execute(std::ostream& out, std::ostream& err) {
             if (progress) progress->Update(long(costs.size()) + skipped);
         }
         progress.reset();
-        if (film) film->Finish();
+        if (film) film->Finish(); // complete up to the last frame tracked, stopped or not
+        if (const int signal = InterruptSignals::received()) {
+            err << "zelvane track: " << InterruptSignals::Name(signal) << ": stopped after frame "
+                << costs.size() + skipped << (_film ? ", " + *_film + " complete up to it" : "") << "\n";
+            return InterruptSignals::ExitCode(signal);
+        }
 
         std::vector<double> sorted = costs;
         std::sort(sorted.begin(), sorted.end());

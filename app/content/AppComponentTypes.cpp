@@ -27,6 +27,7 @@
 #include "Scripts/UITweener.h"
 #include "Scripts/VideoCaching.h"
 #include "app/content/DiagnosticRoutine.h"
+#include "app/content/FirstLaunchOnly.h"
 #include "app/content/PlayFragmentsWhenPlaced.h"
 #include "package/Routines/RoutineWorker.h"
 #include "platform/ar/TrackedImageManager.h"
@@ -122,6 +123,7 @@ Platform::ComponentTypes Make() {
                                          BlendshapeAnimator::Describe(),
                                          DissolveHandler::Describe(),
                                          PlayFragmentsWhenPlaced::Describe(),
+                                         FirstLaunchOnly::Describe(),
                                          VideoSurface()})
         types.Add(std::move(type));
     types.AddOperation("RoutineWorker", DiagnosticRoutine::AddFailingRoutine());

@@ -30,6 +30,7 @@ AuthoredObject ReadAuthoredObject(const YamlFields& item, const Platform::Compon
     static const AuthoringContext kNothingNamed;
     AuthoredObject authored;
     ReadEntry(ObjectFields(), item, kNothingNamed, authored, {"components", "objects"});
+    authored.positionGiven = item.Has("position");
     for (const YamlFields& component : item.Sequence("components")) {
         if (limits.countPart) limits.countPart();
         authored.components.push_back(ReadComponent(component, types));
@@ -76,7 +77,7 @@ void MakeAuthoredTree(const AuthoredObject& authored, Platform::SceneObject& obj
                       std::vector<MadeComponent>& made) {
     const auto addComponents = [&] {
         for (const AuthoredComponent& component : authored.components)
-            made.push_back({&component.type->add(object), &component});
+            made.push_back({&component.type->add(object), &component, &authored});
     };
     if (order == BuildOrder::ParentFirst) addComponents();
     for (const AuthoredObject& child : authored.children) {
@@ -104,6 +105,9 @@ void ReadAuthoredFields(const std::vector<MadeComponent>& made, const AuthoringC
             }
         }
     }
+    for (const MadeComponent& one : made)
+        if (one.object->positionGiven && dynamic_cast<Platform::LocalPositionKeeper*>(one.component))
+            one.component->transform().setLocalPosition(one.object->position);
 }
 
 } // namespace Zelvane::App

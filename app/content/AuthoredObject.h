@@ -26,6 +26,7 @@ struct AuthoredComponent {
 struct AuthoredObject {
     std::string name;
     Platform::Vector3 position;
+    bool positionGiven = false; // written in the file, not the default
     Platform::Vector3 rotation; // Euler degrees
     Platform::Vector3 scale = Platform::Vector3::One();
     bool active = true;
@@ -44,10 +45,11 @@ struct AuthoredTreeLimits {
 AuthoredObject ReadAuthoredObject(const YamlFields& item, const Platform::ComponentTypes& types,
                                   const AuthoredTreeLimits& limits, int depth = 0);
 
-// One component made, with the fields that are to set it.
+// One component made, with the fields that are to set it and the object it is on.
 struct MadeComponent {
     Platform::Component* component;
     const AuthoredComponent* authored;
+    const AuthoredObject* object;
 };
 
 enum class BuildOrder {
@@ -60,7 +62,10 @@ enum class BuildOrder {
 void MakeAuthoredTree(const AuthoredObject& authored, Platform::SceneObject& object, BuildOrder order,
                       std::vector<MadeComponent>& made);
 
-// Reads every made component's fields, each in its table's order, through `context`.
+// Reads every made component's fields, each in its table's order, through `context`. Then an object
+// whose position is kept by a component of its own (a UI rectangle) is placed again at the position
+// written, now that every anchor and size it is measured from is read: a rectangle's `position` is its
+// local position, the same placement as its anchored position seen from its parent's pivot.
 void ReadAuthoredFields(const std::vector<MadeComponent>& made, const AuthoringContext& context);
 
 // A content template read from its mapping (name, placement, active flag, components, objects): its

@@ -1,5 +1,5 @@
 #pragma once
-// A fault in a content pack, naming the file, the line (when known) and the field.
+// A fault in a content pack, naming the file, the line and column (when known) and the field.
 
 #include <stdexcept>
 #include <string>
@@ -9,21 +9,24 @@ namespace Zelvane::App {
 
 class ContentError : public std::runtime_error {
 public:
-    ContentError(std::string file, int line, std::string field, const std::string& problem)
-        : std::runtime_error(Format(file, line, field, problem)), _file(std::move(file)), _line(line),
-          _field(std::move(field)), _problem(problem) {}
+    ContentError(std::string file, int line, std::string field, const std::string& problem, int column = 0)
+        : std::runtime_error(Format(file, line, column, field, problem)), _file(std::move(file)), _line(line),
+          _column(column), _field(std::move(field)), _problem(problem) {}
 
     const std::string& file() const { return _file; }
     int line() const { return _line; }
+    // 0 when not known (a field's faults name its line; a syntax fault names where on it, too).
+    int column() const { return _column; }
     const std::string& field() const { return _field; }
     // What is wrong, without the file, line and field.
     const std::string& problem() const { return _problem; }
 
 private:
-    static std::string Format(const std::string& file, int line, const std::string& field,
+    static std::string Format(const std::string& file, int line, int column, const std::string& field,
                               const std::string& problem) {
         std::string text = file;
         if (line > 0) text += ":" + std::to_string(line);
+        if (line > 0 && column > 0) text += ":" + std::to_string(column);
         text += ": ";
         if (!field.empty()) text += "field '" + field + "': ";
         return text + problem;
@@ -31,6 +34,7 @@ private:
 
     std::string _file;
     int _line;
+    int _column;
     std::string _field;
     std::string _problem;
 };

@@ -22,6 +22,21 @@
 
 namespace Zelvane::App {
 
+// A fragment a template plays: its name on the video store and where the pack names it.
+struct FragmentName {
+    std::string name;  // without ".mp4"
+    std::string file;  // the templates file
+    int line = 0;      // of the list that names it
+    std::string field; // "templates[0].components[0].urls[1]"
+};
+
+// A printed target's height, when targets.yaml gives one, and where it is given.
+struct PrintedHeight {
+    float metres = 0;
+    std::string file, field;
+    int line = 0;
+};
+
 struct ContentPack {
     std::filesystem::path root;
     std::string name;
@@ -29,6 +44,7 @@ struct ContentPack {
     std::deque<Calendar::Data::Artist> artists;
     std::deque<Calendar::Data::Picture> pictures;
     std::vector<Calendar::Data::Target> targets;
+    std::map<std::string, PrintedHeight> printedHeights; // by target name
     std::map<std::string, const Calendar::Data::Artist*> artistsById;
     std::map<std::string, const Calendar::Data::Picture*> picturesById;
     std::map<std::string, Platform::TemplateRef> templates;
@@ -49,6 +65,8 @@ struct ContentPack {
     // Materials shared by the surfaces that name them, made on first mention.
 
     mutable std::map<std::string, std::shared_ptr<Platform::Material>> materials;
+    // Every fragment the templates name, as they are read (for `zelvane content check`).
+    std::vector<FragmentName> fragments;
 };
 
 } // namespace Zelvane::App

@@ -1,6 +1,9 @@
 #include "app/content/ContentPackLoader.h"
 
+#include <fstream>
 #include <functional>
+#include <iterator>
+#include <map>
 #include <set>
 
 #include "app/content/AppComponentTypes.h"
@@ -25,6 +28,11 @@ using Calendar::Data::Enums;
 using Calendar::Data::Picture;
 
 namespace {
+
+std::string FileBytes(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
 
 // What templates may build, counted as their trees are read, so aliases that repeat
 // a branch count every time they do: a few hundred bytes of nested aliases could
@@ -228,9 +236,16 @@ public:
     void ReadTargets() {
         const YamlFields file = Open("targets.yaml", false);
         file.RejectUnknown({"targets"});
+        // Each page's image by a digest of its bytes: two pages alike could not be told apart.
+        struct Page {
+            std::string name;
+            int line;
+            std::string file;
+        };
+        std::multimap<std::size_t, Page> images;
         for (const YamlFields& item : Items(file, "targets"))
             Recorded([&] {
-                Calendar::Data::Target target;
+                TargetEntry target;
                 ReadEntry(TargetFields(), item, _recordContext, target);
                 if (target.Image && std::min(target.Image->width, target.Image->height) <
                                         Platform::Vision::ReferenceLibrary::kSmallestSide)
@@ -243,6 +258,20 @@ public:
                 // The printed width places the page in metres: a page with an image needs one.
                 if (target.Image && !item.Has("size"))
                     item.Fail("size", "is required (the printed width in metres)");
+                if (target.Image) {
+                    const std::string bytes = FileBytes(target.Image->path);
+                    const std::size_t digest = std::hash<std::string>{}(bytes);
+                    for (auto [at, end] = images.equal_range(digest); at != end; ++at)
+                        if (FileBytes(at->second.file) == bytes)
+                            item.Fail("image", "'" + item.Text("image") + "' is the image of page '" +
+                                                   at->second.name + "' (line " +
+                                                   std::to_string(at->second.line) +
+                                                   ") too: the camera could not tell the two pages apart");
+                    images.emplace(digest, Page{target.TargetName, item.line(), target.Image->path});
+                }
+                if (item.Has("height"))
+                    _pack.printedHeights[target.TargetName] = {
+                        target.height, item.file(), item.FieldPath("height"), item.FieldLine("height")};
                 _pack.targets.push_back(std::move(target));
             });
     }
@@ -272,7 +301,20 @@ public:
                                         }};
         auto recipe = MakeTemplate(item, AppComponentTypes(), limits, _templateContext);
         CheckTemplateBuilds(*recipe);
+        RecordFragments(item);
         return recipe;
+    }
+
+    // The fragments an object's fragment playlists name, with where they name them (its children's too).
+    void RecordFragments(const YamlFields& object) {
+        for (const YamlFields& component : object.Sequence("components")) {
+            if (component.Text("type") != "CachedVideo") continue;
+            const std::vector<std::string> urls = component.TextList("urls");
+            for (std::size_t i = 0; i < urls.size(); ++i)
+                _pack.fragments.push_back({urls[i], component.file(), component.FieldLine("urls"),
+                                           component.FieldPath("urls") + "[" + std::to_string(i) + "]"});
+        }
+        for (const YamlFields& child : object.Sequence("objects")) RecordFragments(child);
     }
 
     void ReadContentMap() {
@@ -316,8 +358,7 @@ public:
             // The record it refers to failed, and that fault is reported already.
         } catch (const YAML::Exception& error) {
             // A shape the field readers do not expect (a list as a key, say).
-            _problems.emplace_back(_currentFile, error.mark.line >= 0 ? error.mark.line + 1 : 0, "",
-                                   error.msg);
+            _problems.push_back(YamlSyntaxError(_currentFile, error));
         } catch (const std::exception& error) {
             // Whatever else reading met (a file system failure, say) is a fault of the pack too.
             _problems.emplace_back(_currentFile, 0, "", error.what());
@@ -334,8 +375,7 @@ public:
             _problems.push_back(error);
             failed = true;
         } catch (const YAML::Exception& error) {
-            _problems.emplace_back(_currentFile, error.mark.line >= 0 ? error.mark.line + 1 : 0, "",
-                                   error.msg);
+            _problems.push_back(YamlSyntaxError(_currentFile, error));
             failed = true;
         } catch (const std::exception& error) {
             _problems.emplace_back(_currentFile, 0, "", error.what());

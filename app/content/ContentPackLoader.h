@@ -3,7 +3,7 @@
 //   pack.yaml          name of the pack, the scene files by build index
 //   artists.yaml       artists (id, names, city, sex, photo, socialMedia, description)
 //   pictures.yaml      pictures (id, artist, headline, place, description, year, month, image, ...)
-//   targets.yaml       printed image targets (name, image, size)
+//   targets.yaml       printed image targets (name, image, size, height)
 //   templates.yaml     content templates: object trees with components
 //   content-map.yaml   reference image name -> template and picture
 //   calendar.yaml      optional legacy id-keyed table

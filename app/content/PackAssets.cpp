@@ -100,9 +100,10 @@ std::any PackAssets::Find(std::type_index type, YamlFieldReader& reader) const {
     }
     if (type == typeid(Platform::VideoClipRef)) {
         if (reader.IsNull()) return Platform::VideoClipRef();
+        // A file of the pack, as an image or a sound is: its player opens it as soon as it is given it.
         const std::string name = reader.Word();
-        return Platform::VideoClipRef(
-            std::make_shared<Platform::VideoClip>(Platform::VideoClip{name, name, 0}));
+        return Platform::VideoClipRef(std::make_shared<Platform::VideoClip>(
+            Platform::VideoClip{name, File(name, "video", reader).string(), 0}));
     }
     if (type == typeid(Platform::MaterialRef)) {
         // Shared by every surface that names it, made on its first mention.

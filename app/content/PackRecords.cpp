@@ -87,14 +87,16 @@ const Platform::FieldTable<PictureEntry>& PictureFields() {
     return table;
 }
 
-const Platform::FieldTable<Calendar::Data::Target>& TargetFields() {
+const Platform::FieldTable<TargetEntry>& TargetFields() {
     static const auto table = [] {
         using Calendar::Data::Target;
-        Platform::FieldTable<Target> made;
+        Platform::FieldTable<TargetEntry> made;
         made.Add("name", &Target::TargetName)
             .Required()
             .Add("image", &Target::Image)
-            .Add("size", &Target::TargetSize, FieldRange::Above(0).Because("the printed width in metres"));
+            .Add("size", &Target::TargetSize, FieldRange::Above(0).Because("the printed width in metres"))
+            .Add("height", &TargetEntry::height,
+                 FieldRange::Above(0).Because("the printed height in metres"));
         return made;
     }();
     return table;
@@ -159,7 +161,7 @@ void ReadEntry(const Platform::FieldTable<T>& table, const YamlFields& entry, co
     for (const auto& field : table.fields()) known.push_back(field.name);
     for (const std::string& key : entry.Keys())
         if (std::find(known.begin(), known.end(), key) == known.end())
-            entry.Fail(key, "unknown field" + DidYouMean(key, known));
+            entry.Fail(key, UnknownField(key, known));
     for (const auto& field : table.fields()) {
         if (entry.Has(field.name)) {
             YamlFieldReader reader(entry, field.name, context, nullptr);
@@ -174,8 +176,8 @@ template void ReadEntry(const Platform::FieldTable<ArtistEntry>&, const YamlFiel
                         ArtistEntry&, std::initializer_list<const char*>);
 template void ReadEntry(const Platform::FieldTable<PictureEntry>&, const YamlFields&, const AuthoringContext&,
                         PictureEntry&, std::initializer_list<const char*>);
-template void ReadEntry(const Platform::FieldTable<Calendar::Data::Target>&, const YamlFields&,
-                        const AuthoringContext&, Calendar::Data::Target&, std::initializer_list<const char*>);
+template void ReadEntry(const Platform::FieldTable<TargetEntry>&, const YamlFields&, const AuthoringContext&,
+                        TargetEntry&, std::initializer_list<const char*>);
 template void ReadEntry(const Platform::FieldTable<Calendar::AR::TrackedImageContentMap::Entry>&,
                         const YamlFields&, const AuthoringContext&,
                         Calendar::AR::TrackedImageContentMap::Entry&, std::initializer_list<const char*>);

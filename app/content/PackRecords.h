@@ -24,13 +24,16 @@ struct ArtistEntry : Calendar::Data::Artist {
 struct PictureEntry : Calendar::Data::Picture {
     std::string id;
 };
+struct TargetEntry : Calendar::Data::Target {
+    float height = 0; // printed, in metres; 0 when not given
+};
 struct CalendarEntry : Calendar::CalendarManager::Picture {
     int id = 0;
 };
 
 const Platform::FieldTable<ArtistEntry>& ArtistFields();
 const Platform::FieldTable<PictureEntry>& PictureFields();
-const Platform::FieldTable<Calendar::Data::Target>& TargetFields();
+const Platform::FieldTable<TargetEntry>& TargetFields();
 const Platform::FieldTable<Calendar::AR::TrackedImageContentMap::Entry>& ContentMapFields();
 const Platform::FieldTable<CalendarEntry>& CalendarFields();
 // An object of a template or a scene: its name, placement and active flag.

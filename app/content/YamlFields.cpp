@@ -5,6 +5,7 @@
 
 #include <yaml-cpp/depthguard.h>
 
+#include "app/support/ClosestNames.h"
 #include "app/support/TextFile.h"
 
 namespace Zelvane::App {
@@ -23,10 +24,13 @@ std::string YamlFields::Qualified(const std::string& field) const {
     return _path.empty() ? field : field.empty() ? _path : _path + "." + field;
 }
 
-void YamlFields::Fail(const std::string& field, const std::string& problem) const {
+int YamlFields::FieldLine(const std::string& field) const {
     const YAML::Node value = field.empty() ? YAML::Node(YAML::NodeType::Undefined) : Field(field);
-    const int at = value.IsDefined() ? LineOf(value) : line();
-    throw ContentError(_file, at, Qualified(field), problem);
+    return value.IsDefined() ? LineOf(value) : line();
+}
+
+void YamlFields::Fail(const std::string& field, const std::string& problem) const {
+    throw ContentError(_file, FieldLine(field), Qualified(field), problem);
 }
 
 std::string YamlFields::KeyText(const YAML::Node& key) const {
@@ -156,8 +160,20 @@ void YamlFields::RejectUnknown(std::initializer_list<const char*> known) const {
     for (const auto& pair : _node) {
         const std::string key = KeyText(pair.first);
         if (std::none_of(known.begin(), known.end(), [&](const char* name) { return key == name; }))
-            throw ContentError(_file, LineOf(pair.first), Qualified(key), "unknown field");
+            throw ContentError(_file, LineOf(pair.first), Qualified(key),
+                               UnknownField(key, std::vector<std::string>(known.begin(), known.end())));
     }
+}
+
+std::string UnknownField(const std::string& key, const std::vector<std::string>& known) {
+    std::string list;
+    for (const std::string& name : known) list += (list.empty() ? "" : ", ") + name;
+    return "unknown field" + DidYouMean(key, known) + " (known: " + list + ")";
+}
+
+ContentError YamlSyntaxError(const std::string& file, const YAML::Exception& error) {
+    const bool placed = error.mark.line >= 0;
+    return {file, placed ? error.mark.line + 1 : 0, "", error.msg, placed ? error.mark.column + 1 : 0};
 }
 
 YAML::Node LoadYamlFile(const std::string& path, const std::string& displayName) {
@@ -167,11 +183,13 @@ YAML::Node LoadYamlFile(const std::string& path, const std::string& displayName)
         throw ContentError(displayName, 0, "", "cannot be read (" + error.reason() + ")");
     } catch (const YAML::DeepRecursion& error) {
         // The reader's own message for this is "bad file".
-        throw ContentError(displayName, error.mark.line >= 0 ? error.mark.line + 1 : 0, "",
+        const ContentError placed = YamlSyntaxError(displayName, error);
+        throw ContentError(displayName, placed.line(), "",
                            "nests more than " + std::to_string(error.depth() - 1) +
-                               " levels of lists and mappings, deeper than YAML is read");
+                               " levels of lists and mappings, deeper than YAML is read",
+                           placed.column());
     } catch (const YAML::Exception& error) {
-        throw ContentError(displayName, error.mark.line >= 0 ? error.mark.line + 1 : 0, "", error.msg);
+        throw YamlSyntaxError(displayName, error);
     }
 }
 

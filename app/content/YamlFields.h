@@ -37,12 +37,14 @@ public:
     std::vector<YamlFields> Sequence(const std::string& field) const;
     YamlFields Mapping(const std::string& field) const;
 
-    // Fails for any key not in `known`, so a typo is never silently ignored.
+    // Fails for any key not in `known`, so a typo is never silently ignored; the fault names
+    // the closest known fields and lists them all.
     void RejectUnknown(std::initializer_list<const char*> known) const;
 
     [[noreturn]] void Fail(const std::string& field, const std::string& problem) const;
-    // The full path of a field of this mapping, as errors name it.
+    // The full path of a field of this mapping, as errors name it, and its line (the mapping's when absent).
     std::string FieldPath(const std::string& field) const { return Qualified(field); }
+    int FieldLine(const std::string& field) const;
 
 private:
     YAML::Node Field(const std::string& field) const;
@@ -55,7 +57,12 @@ private:
     std::string _path;
 };
 
-// Loads one YAML file; a syntax error becomes a ContentError with its line.
+// "unknown field, did you mean 'b'? (known: a, b, c)": the closest known names, then all of them.
+std::string UnknownField(const std::string& key, const std::vector<std::string>& known);
+
+// Loads one YAML file; a syntax error becomes a ContentError with its line and column.
 YAML::Node LoadYamlFile(const std::string& path, const std::string& displayName);
+// A fault yaml-cpp found in `file`, at its line and column when it knows them.
+ContentError YamlSyntaxError(const std::string& file, const YAML::Exception& error);
 
 } // namespace Zelvane::App

@@ -211,6 +211,7 @@ void PreviewWindow::HandleKey(int key, bool repeat) {
     }
     if (repeat) return;
     if (key >= SDLK_1 && key <= SDLK_9) return ShowPage(key - SDLK_0);
+    if (key >= SDLK_KP_1 && key <= SDLK_KP_9) return ShowPage(key - SDLK_KP_1 + 1); // the number pad alike
     switch (key) {
     case SDLK_ESCAPE:
         _closed = true;
@@ -260,7 +261,7 @@ void PreviewWindow::ShowPage(int number) {
         _overlay.ShowMessage("The camera finds the pages here", Now());
         return;
     }
-    if (!_pages.Toggle(number)) _overlay.ShowMessage("The pack has no page " + std::to_string(number), Now());
+    if (!_pages.Toggle(number)) _overlay.ShowMessage(_pages.NoSuchPage(number), Now());
 }
 
 void PreviewWindow::TogglePause() {

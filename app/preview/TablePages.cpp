@@ -1,5 +1,7 @@
 #include "app/preview/TablePages.h"
 
+#include <algorithm>
+
 namespace Zelvane::App {
 
 using Platform::AR::TrackingObservation;
@@ -33,6 +35,18 @@ bool TablePages::Toggle(int number) {
     _tracking.Queue(Observation(Kind::Added, name, _position, Platform::Quaternion{}));
     _shown = name;
     return true;
+}
+
+std::string TablePages::NoSuchPage(int number) const {
+    const std::string asked = "No page " + std::to_string(number) + ": ";
+    switch (_names.size()) {
+    case 0:
+        return asked + "the pack has no pages";
+    case 1:
+        return asked + "page 1 only";
+    default:
+        return asked + "pages 1 to " + std::to_string(std::min<std::size_t>(_names.size(), 9)) + " only";
+    }
 }
 
 void TablePages::ShowAgain() {

@@ -27,6 +27,8 @@ public:
     bool Toggle(int number);
     // Slides the page shown along the table (x to the right, z away from the camera).
     void Move(float dx, float dz);
+    // What the window says for a number the pack has no page for: which numbers it has.
+    std::string NoSuchPage(int number) const;
     // The page shown comes into view again where it is (`added`): for a scene opened anew.
     void ShowAgain();
 

@@ -2,8 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/input/TouchService.h"
-#include "platform/ui/PointerDispatcher.h"
+#include "app/session/TouchScreen.h"
 
 namespace Zelvane::App {
 
@@ -71,31 +70,23 @@ void WindowFingers::Deliver() {
 }
 
 bool WindowFingers::Apply(const Happening& happening) {
-    auto& touches = _engine.GetService<Platform::TouchService>();
-    auto& pointers = _engine.GetService<Platform::UI::PointerDispatcher>();
+    TouchScreen screen(_engine);
     // A scenario's `touches 0` may have lifted the window's fingers too.
-    std::erase_if(_down, [&](const auto& held) {
-        return std::ranges::none_of(touches.touches(),
-                                    [&](const auto& t) { return t.touchId == held.second; });
-    });
+    std::erase_if(_down, [&](const auto& held) { return !screen.IsDown(held.second); });
     const auto held = _down.find(happening.holder);
     switch (happening.kind) {
     case Kind::Move:
         for (const auto& [holder, touchId] : _down)
             if (holder == happening.holder || (happening.holder.id == kPointer && holder.mouse))
-                touches.TouchMove(touchId, happening.position);
+                screen.Move(touchId, happening.position);
         return false;
-    case Kind::Press: {
+    case Kind::Press:
         if (held != _down.end()) return false;
-        const int touchId = touches.TouchDown(happening.position);
-        _down.emplace(happening.holder, touchId);
-        pointers.PointerDown(happening.position, touchId);
+        _down.emplace(happening.holder, screen.Down(happening.position));
         return true;
-    }
     case Kind::Release:
         if (held == _down.end()) return false;
-        pointers.PointerUp(happening.position, held->second);
-        touches.TouchUp(held->second);
+        screen.Up(held->second, happening.position);
         _down.erase(held);
         return true;
     }

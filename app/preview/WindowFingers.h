@@ -2,9 +2,9 @@
 // The window's pointers as the phone's fingers. A touch screen's fingers are
 // fingers; the mouse's first button held is a finger that comes down, follows
 // the pointer and lifts, its second button a second finger at the pointer. Each
-// finger reaches the touch service (which the pager follows, counting fingers)
-// and the pointer dispatcher (buttons, links, image targets), as a finger on the
-// phone's screen does.
+// finger goes through the TouchScreen, as a scenario's does: to the touch service
+// (which the pager follows, counting fingers) and the pointer dispatcher (buttons,
+// links, image targets) together.
 //
 // Presses and releases are queued and delivered at most one a frame, so a tap
 // quicker than a frame is still a finger down in one frame and up in the next.

@@ -16,17 +16,27 @@ void ScenarioCommands::Register(std::string name, std::string usage, ScenarioCom
     _parsers[std::move(name)] = std::move(parser);
 }
 
+void ScenarioCommands::RegisterFrames(std::string name, std::string usage, ScenarioFramesParser parser) {
+    _usages[name] = std::move(usage);
+    _framesParsers[std::move(name)] = std::move(parser);
+}
+
 ScenarioStep ScenarioCommands::Parse(const ScenarioLine& line, ScenarioParseState& state) const {
-    const auto found = _parsers.find(line.words.front());
-    if (found == _parsers.end()) {
+    const std::string& name = line.words.front();
+    const auto found = _parsers.find(name);
+    const auto foundFrames = _framesParsers.find(name);
+    if (found == _parsers.end() && foundFrames == _framesParsers.end()) {
         std::vector<std::string> names;
-        for (const auto& [name, parser] : _parsers) names.push_back(name);
+        for (const auto& [known, usage] : _usages) names.push_back(known);
         throw ScenarioError(line.file, line.number,
-                            "unknown command '" + line.words.front() + "'" +
-                                DidYouMean(line.words.front(), names));
+                            "unknown command '" + name + "'" + DidYouMean(name, names));
     }
     ScenarioArgs args(line);
-    ScenarioStep step{line.file, line.number, found->second(args, state)};
+    ScenarioStep step{line.file, line.number, {}, {}};
+    if (found != _parsers.end())
+        step.run = found->second(args, state);
+    else
+        step.frames = foundFrames->second(args, state);
     args.End();
     return step;
 }

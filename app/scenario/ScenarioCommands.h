@@ -19,19 +19,30 @@ struct ScenarioParseState {
     bool camera = false; // the camera drives tracking, so `track` lines have nothing to script
 };
 
-// A parsed command, run against the app; a run-time fault throws ScenarioError.
+// Whether the app runs another frame for the step that asked: called before each of them.
+using FrameCondition = std::function<bool()>;
+
+// A parsed command, run against the app; a run-time fault throws ScenarioError. A
+// command that lets time pass (frames, wait) has, instead of `run`, `frames`: what
+// decides, frame by frame, how long it lasts, so whoever runs the frames (at once,
+// or one a page's frame apart) runs them the same way.
 struct ScenarioStep {
     std::string file;
     int line = 0;
     std::function<void(AppSession& session, const ScenarioStep& self)> run;
+    std::function<FrameCondition(AppSession& session, const ScenarioStep& self)> frames;
 };
 
 using ScenarioCommandParser =
     std::function<std::function<void(AppSession&, const ScenarioStep&)>(ScenarioArgs&, ScenarioParseState&)>;
+using ScenarioFramesParser = std::function<std::function<FrameCondition(AppSession&, const ScenarioStep&)>(
+    ScenarioArgs&, ScenarioParseState&)>;
 
 class ScenarioCommands {
 public:
     void Register(std::string name, std::string usage, ScenarioCommandParser parser);
+    // A command that runs frames.
+    void RegisterFrames(std::string name, std::string usage, ScenarioFramesParser parser);
     // Throws ScenarioError for an unknown command or bad arguments.
     ScenarioStep Parse(const ScenarioLine& line, ScenarioParseState& state) const;
     const std::map<std::string, std::string>& usages() const { return _usages; }
@@ -40,6 +51,7 @@ public:
 
 private:
     std::map<std::string, ScenarioCommandParser> _parsers;
+    std::map<std::string, ScenarioFramesParser> _framesParsers;
     std::map<std::string, std::string> _usages;
 };
 

@@ -6,7 +6,9 @@
 #include "app/content/ContentError.h"
 #include "app/content/ContentPackLoader.h"
 #include "app/scenario/ScenarioError.h"
+#include "app/scenario/ScenarioPlayer.h"
 #include "app/scenario/ScenarioRunner.h"
+#include "app/support/InterruptSignals.h"
 #include "app/timeline/TextEscapes.h"
 #include "platform/core/Errors.h"
 #include "platform/media/MediaException.h"
@@ -53,70 +55,136 @@ std::string CheckedOutcome(const ScenarioRunResult& result, bool strict) {
     return message;
 }
 
+// A run stopped between two frames: its recording and sound file completed up to the last
+// frame (or, when that fails, said so), the timeline closed with its summary.
+ScenarioRunResult Interrupted(int signal, AppSession& session, Timeline& timeline,
+                              const ScenarioRunOptions& options) {
+    const Platform::Time& time = session.engine().time();
+    ScenarioRunResult result{InterruptSignals::ExitCode(signal),
+                             ScenarioFault::Interrupted,
+                             {},
+                             timeline.Summary(time.frameCount, time.time)};
+    result.message =
+        InterruptSignals::Name(signal) + ": stopped after frame " + std::to_string(time.frameCount);
+    try {
+        session.outputs().Finish();
+        if (const auto& film = options.app.outputs.recordFile)
+            result.message += ", " + *film + " complete up to it";
+    } catch (const Platform::MediaException& error) {
+        result.message += ", " + std::string(error.what());
+    }
+    if (options.timeline) timeline.PrintSummary(result.summary);
+    return result;
+}
+
 } // namespace
+
+ScenarioFileRun::ScenarioFileRun(const std::string& path, const ScenarioRunOptions& options,
+                                 TimelineListener* listener)
+    : _options(options), _discarded(nullptr),
+      _timeline(
+          std::make_unique<Timeline>(options.timeline ? *options.timeline : _discarded, options.style)) {
+    if (listener) _timeline->AddListener(*listener);
+    if (options.expectationEcho) {
+        _echo = std::make_unique<ExpectationEcho>(*options.expectationEcho, *_timeline);
+        _timeline->AddListener(*_echo);
+    }
+    try {
+        _pack = ContentPackLoader().Load(options.content.value_or(DefaultContentFolder().string()));
+        _session = std::make_unique<AppSession>(*_pack, *_timeline, options.app);
+        _session->interruption = options.interruption;
+        ScenarioParseState state;
+        state.hasScene = [this](int index) { return _session->engine().HasScene(index); };
+        state.camera = _session->camera() != nullptr;
+        _player = std::make_unique<ScenarioPlayer>(ScenarioRunner::ParseFile(path, state));
+    } catch (...) {
+        Fail(std::current_exception());
+    }
+}
+
+ScenarioFileRun::~ScenarioFileRun() {
+    _session.reset();
+    if (_echo) _timeline->RemoveListener(*_echo);
+}
+
+bool ScenarioFileRun::Advance() {
+    if (_failed || !_player) return false;
+    try {
+        return _player->Step(*_session);
+    } catch (...) {
+        Fail(std::current_exception());
+        return false;
+    }
+}
+
+TimelineSummary ScenarioFileRun::Summary() const {
+    if (!_session) return TimelineSummary{};
+    const Platform::Time& time = _session->engine().time();
+    return _timeline->Summary(time.frameCount, time.time);
+}
+
+void ScenarioFileRun::Fail(std::exception_ptr error) {
+    const auto failed = [this](ScenarioFault fault, std::string message) {
+        const int status = fault == ScenarioFault::Scenario || fault == ScenarioFault::Setting ? 2 : 1;
+        _failed = ScenarioRunResult{status, fault, std::move(message), Summary()};
+    };
+    try {
+        std::rethrow_exception(error);
+    } catch (const RunInterrupted& stop) {
+        _failed = Interrupted(stop.signal, *_session, *_timeline, _options);
+    } catch (const AppSettingError& error) {
+        failed(ScenarioFault::Setting, error.what());
+    } catch (const Platform::DataFolderInUse& error) {
+        failed(ScenarioFault::Busy, error.what());
+    } catch (const ContentError& error) {
+        failed(ScenarioFault::Content, error.what());
+    } catch (const ScenarioError& error) {
+        failed(ScenarioFault::Scenario, error.what());
+    } catch (const Platform::Vision::VisionException& error) {
+        failed(ScenarioFault::Camera, error.what());
+    } catch (const cv::Exception& error) {
+        failed(ScenarioFault::Camera, std::string("camera: ") + error.what());
+    } catch (const Platform::Render::RenderException& error) {
+        failed(ScenarioFault::Output, error.what());
+    } catch (const Platform::MediaException& error) {
+        // A recording, snapshot or sound file that cannot be made or completed.
+        failed(ScenarioFault::Output, error.what());
+    }
+}
+
+ScenarioRunResult ScenarioFileRun::Finish() {
+    if (_failed) return *_failed;
+    try {
+        _session->outputs().Finish();
+    } catch (...) {
+        Fail(std::current_exception());
+        return *_failed;
+    }
+    ScenarioRunResult result{0, ScenarioFault::None, {}, Summary()};
+    if (_options.timeline) _timeline->PrintSummary(result.summary);
+    result.expectationsHeld = _session->expectations().held();
+    result.expectationsFailed = _session->expectations().failed();
+    result.message = CheckedOutcome(result, _options.strict);
+    if (!result.message.empty()) {
+        result.status = 1;
+        result.fault = ScenarioFault::Expected;
+    }
+    // The timeline shows where the camera failed; the run still did not do what was asked.
+    if (_session->camera() && _session->camera()->failure()) {
+        result.status = 1;
+        result.fault = ScenarioFault::Camera;
+        if (!result.message.empty()) result.message += "\n";
+        result.message += "camera: " + *_session->camera()->failure();
+    }
+    return result;
+}
 
 ScenarioRunResult RunScenarioFile(const std::string& path, const ScenarioRunOptions& options,
                                   TimelineListener* listener) {
-    std::ostream discarded(nullptr);
-    Timeline timeline(options.timeline ? *options.timeline : discarded, options.style);
-    if (listener) timeline.AddListener(*listener);
-    std::optional<ExpectationEcho> echo;
-    if (options.expectationEcho) timeline.AddListener(echo.emplace(*options.expectationEcho, timeline));
-    std::unique_ptr<ContentPack> pack;
-    std::unique_ptr<AppSession> session; // goes before the timeline it reports to
-    const auto summary = [&timeline, &session] {
-        if (!session) return TimelineSummary{};
-        const Platform::Time& time = session->engine().time();
-        return timeline.Summary(time.frameCount, time.time);
-    };
-    const auto failed = [&summary](ScenarioFault fault, std::string message) {
-        const int status = fault == ScenarioFault::Scenario || fault == ScenarioFault::Setting ? 2 : 1;
-        return ScenarioRunResult{status, fault, std::move(message), summary()};
-    };
-    try {
-        pack = ContentPackLoader().Load(options.content.value_or(DefaultContentFolder().string()));
-        session = std::make_unique<AppSession>(*pack, timeline, options.app);
-        ScenarioParseState state;
-        state.hasScene = [&session](int index) { return session->engine().HasScene(index); };
-        state.camera = session->camera() != nullptr;
-        const auto steps = ScenarioRunner::ParseFile(path, state);
-        ScenarioRunner::Run(steps, *session);
-        session->outputs().Finish();
-        ScenarioRunResult result{0, ScenarioFault::None, {}, summary()};
-        if (options.timeline) timeline.PrintSummary(result.summary);
-        result.expectationsHeld = session->expectations().held();
-        result.expectationsFailed = session->expectations().failed();
-        result.message = CheckedOutcome(result, options.strict);
-        if (!result.message.empty()) {
-            result.status = 1;
-            result.fault = ScenarioFault::Expected;
-        }
-        // The timeline shows where the camera failed; the run still did not do what was asked.
-        if (session->camera() && session->camera()->failure()) {
-            result.status = 1;
-            result.fault = ScenarioFault::Camera;
-            if (!result.message.empty()) result.message += "\n";
-            result.message += "camera: " + *session->camera()->failure();
-        }
-        return result;
-    } catch (const AppSettingError& error) {
-        return failed(ScenarioFault::Setting, error.what());
-    } catch (const Platform::DataFolderInUse& error) {
-        return failed(ScenarioFault::Busy, error.what());
-    } catch (const ContentError& error) {
-        return failed(ScenarioFault::Content, error.what());
-    } catch (const ScenarioError& error) {
-        return failed(ScenarioFault::Scenario, error.what());
-    } catch (const Platform::Vision::VisionException& error) {
-        return failed(ScenarioFault::Camera, error.what());
-    } catch (const cv::Exception& error) {
-        return failed(ScenarioFault::Camera, std::string("camera: ") + error.what());
-    } catch (const Platform::Render::RenderException& error) {
-        return failed(ScenarioFault::Output, error.what());
-    } catch (const Platform::MediaException& error) {
-        // A recording, snapshot or sound file that cannot be made or completed.
-        return failed(ScenarioFault::Output, error.what());
+    ScenarioFileRun run(path, options, listener);
+    while (run.Advance()) {
     }
+    return run.Finish();
 }
 
 } // namespace Zelvane::App

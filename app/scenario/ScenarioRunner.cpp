@@ -1,6 +1,7 @@
 #include "app/scenario/ScenarioRunner.h"
 
 #include "app/scenario/ScenarioError.h"
+#include "app/scenario/ScenarioPlayer.h"
 #include "app/session/AppSession.h"
 #include "app/support/TextFile.h"
 
@@ -28,16 +29,8 @@ std::vector<ScenarioStep> ScenarioRunner::ParseFile(const std::string& path,
 }
 
 void ScenarioRunner::Run(const std::vector<ScenarioStep>& steps, AppSession& session) {
-    for (const ScenarioStep& step : steps) {
-        if (session.engine().quitRequested()) return;
-        try {
-            step.run(session, step);
-        } catch (const ScenarioError&) {
-            throw;
-        } catch (const std::exception& error) {
-            // A control's operation failed, as a wired button's would: the engine logs it and goes on.
-            session.engine().log().Exception(error);
-        }
+    ScenarioPlayer player(steps);
+    while (player.Step(session)) {
     }
 }
 

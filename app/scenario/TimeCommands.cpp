@@ -20,26 +20,26 @@ void RegisterTimeCommands(ScenarioCommands& commands) {
                               session.engine().time().timeScale = scale;
                           };
                       });
-    commands.Register("frames", "frames N             run N frames",
-                      [](ScenarioArgs& args, ScenarioParseState&) {
-                          const int count = args.Count("N (frames)");
-                          return [count](AppSession& session, const ScenarioStep&) {
-                              for (int i = 0; i < count; ++i) session.RunFrame();
-                          };
-                      });
-    commands.Register("wait", "wait S               run frames until S seconds of scaled time have passed",
-                      [](ScenarioArgs& args, ScenarioParseState&) {
-                          const float seconds = args.NonNegative("S (seconds)");
-                          return [seconds](AppSession& session, const ScenarioStep& self) {
-                              if (seconds > 0 && session.frameTime * session.engine().time().timeScale <= 0)
-                                  throw ScenarioError(
-                                      self.file, self.line,
-                                      "wait: scaled time does not advance (dt or timescale is 0)");
-                              const double until = session.engine().time().time + seconds;
-                              // A hair of slack so float frame times land on the intended frame.
-                              while (session.engine().time().time + 1e-6 < until) session.RunFrame();
-                          };
-                      });
+    commands.RegisterFrames("frames", "frames N             run N frames",
+                            [](ScenarioArgs& args, ScenarioParseState&) {
+                                const int count = args.Count("N (frames)");
+                                return [count](AppSession&, const ScenarioStep&) -> FrameCondition {
+                                    return [left = count]() mutable { return left-- > 0; };
+                                };
+                            });
+    commands.RegisterFrames(
+        "wait", "wait S               run frames until S seconds of scaled time have passed",
+        [](ScenarioArgs& args, ScenarioParseState&) {
+            const float seconds = args.NonNegative("S (seconds)");
+            return [seconds](AppSession& session, const ScenarioStep& self) -> FrameCondition {
+                if (seconds > 0 && session.frameTime * session.engine().time().timeScale <= 0)
+                    throw ScenarioError(self.file, self.line,
+                                        "wait: scaled time does not advance (dt or timescale is 0)");
+                const double until = session.engine().time().time + seconds;
+                // A hair of slack so float frame times land on the intended frame.
+                return [&session, until] { return session.engine().time().time + 1e-6 < until; };
+            };
+        });
 }
 
 } // namespace Zelvane::App

@@ -7,6 +7,7 @@
 #include "app/scenario/ScenarioCommands.h"
 #include "app/scenario/ScenarioError.h"
 #include "app/session/AppSession.h"
+#include "app/session/TouchScreen.h"
 #include "app/support/ClosestNames.h"
 #include "app/support/ObjectNames.h"
 #include "platform/core/Scene.h"
@@ -14,6 +15,8 @@
 #include "platform/input/TouchService.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/PointerDispatcher.h"
+#include "platform/ui/RectMask.h"
+#include "platform/ui/RectTransform.h"
 
 namespace Zelvane::App {
 
@@ -38,17 +41,6 @@ SceneObject& FindObject(AppSession& session, const ScenarioStep& self, const std
     return *object;
 }
 
-// The handlers of that kind on the object itself, over a snapshot.
-template <class Handler> std::vector<Handler*> HandlersOn(SceneObject& object) {
-    std::vector<Handler*> handlers;
-    std::vector<Platform::Component*> components;
-    object.GetComponentsInChildren(components);
-    for (Platform::Component* component : components)
-        if (&component->gameObject() == &object)
-            if (auto* handler = dynamic_cast<Handler*>(component)) handlers.push_back(handler);
-    return handlers;
-}
-
 const std::vector<std::pair<const char*, Platform::DeviceOrientation>> kOrientations = {
     {"Unknown", Platform::DeviceOrientation::Unknown},
     {"Portrait", Platform::DeviceOrientation::Portrait},
@@ -60,32 +52,97 @@ const std::vector<std::pair<const char*, Platform::DeviceOrientation>> kOrientat
 
 } // namespace
 
-// The scenario's one finger: down, moved, lifted on coming frames.
+// The scenario's one finger: down, moved, lifted on coming frames, through the touch screen.
 class Finger {
 public:
     static void Down(AppSession& session, int framesAhead, Vector2 at) {
-        session.input().Schedule(framesAhead, [&session, at] {
-            auto& touches = session.engine().GetService<Platform::TouchService>();
-            if (Id(session)) touches.TouchUp(*Id(session));
-            Id(session) = touches.TouchDown(at);
-        });
+        session.input().Schedule(framesAhead, [&session, at] { Land(session, at); });
     }
     static void Move(AppSession& session, int framesAhead, Vector2 at) {
         session.input().Schedule(framesAhead, [&session, at] {
-            if (Id(session))
-                session.engine().GetService<Platform::TouchService>().TouchMove(*Id(session), at);
+            if (Id(session)) TouchScreen(session.engine()).Move(*Id(session), at);
         });
     }
     static void Up(AppSession& session, int framesAhead) {
         session.input().Schedule(framesAhead, [&session] {
             if (!Id(session)) return;
-            session.engine().GetService<Platform::TouchService>().TouchUp(*Id(session));
+            TouchScreen(session.engine()).Up(*Id(session));
             Id(session).reset();
         });
+    }
+    // A tap on `object` (found when the finger lands, where it then is): down on the middle
+    // of what shows of it, up in the next frame. When something else would take the finger
+    // there, the run says so in one warning line; the finger lands all the same.
+    static void TapOn(AppSession& session, const ScenarioStep& self, const std::string& command,
+                      SceneObject& object, bool asButton) {
+        const std::string where = self.file + ":" + std::to_string(self.line) + ": " + command + ": ";
+        session.input().Schedule(
+            0, [&session, where, target = Platform::Ref<SceneObject>(&object), asButton] {
+                if (!target || !target->activeInHierarchy()) {
+                    session.engine().log().Warning(where + "the object is gone before the finger lands");
+                    return;
+                }
+                const std::optional<Vector2> point = ScreenPoint(*target);
+                if (!point) {
+                    session.engine().log().Warning(where + "'" + target->Path() +
+                                                   "' shows nothing on the screen");
+                    return;
+                }
+                if (const std::string miss = Miss(session, *target, *point, asButton); !miss.empty())
+                    session.engine().log().Warning(where + miss);
+                Land(session, *point);
+            });
+        Up(session, 1);
     }
 
 private:
     static std::optional<int>& Id(AppSession& session) { return session.fingerId; }
+
+    static void Land(AppSession& session, Vector2 at) {
+        TouchScreen screen(session.engine());
+        if (Id(session)) screen.Up(*Id(session));
+        Id(session) = screen.Down(at);
+    }
+
+    // The middle of what shows of the object's rectangle, masks taken into account.
+    static std::optional<Vector2> ScreenPoint(const SceneObject& object) {
+        const auto* area = object.GetComponent<Platform::UI::RectTransform>();
+        if (!area) return std::nullopt;
+        Platform::UI::Rect shown = area->ScreenRect();
+        if (const std::optional<Platform::UI::Rect> visible = Platform::UI::RectMask::VisibleArea(object)) {
+            const float left = std::max(shown.xMin(), visible->xMin());
+            const float bottom = std::max(shown.yMin(), visible->yMin());
+            const float right = std::min(shown.xMax(), visible->xMax());
+            const float top = std::min(shown.yMax(), visible->yMax());
+            if (left > right || bottom > top) return std::nullopt;
+            shown = {left, bottom, right - left, top - bottom};
+        }
+        return Vector2{shown.x + shown.width / 2, shown.y + shown.height / 2};
+    }
+
+    // Why a finger at `point` would not reach `object`, or nothing when it would.
+    static std::string Miss(AppSession& session, const SceneObject& object, Vector2 point, bool asButton) {
+        const std::string at =
+            " at (" + Platform::ShortestText(point.x) + ", " + Platform::ShortestText(point.y) + ")";
+        const std::vector<SceneObject*> hits =
+            session.engine().GetService<Platform::UI::PointerDispatcher>().RaycastAll(point);
+        const std::string named = "'" + object.Path() + "'";
+        if (hits.empty()) return named + " takes no tap" + at + ": not " + (asButton ? "pressed" : "tapped");
+        const SceneObject& top = *hits.front();
+        if (!IsWithin(top, object) && !IsWithin(object, top))
+            return named + " is covered by '" + top.Path() + "'" + at + ": not " +
+                   (asButton ? "pressed" : "tapped");
+        if (const auto* button = object.GetComponent<Platform::UI::Button>();
+            asButton && button && !button->interactable)
+            return named + " is not interactable: not pressed";
+        return {};
+    }
+
+    static bool IsWithin(const SceneObject& inner, const SceneObject& outer) {
+        for (const SceneObject* up = &inner; up; up = up->parent())
+            if (up == &outer) return true;
+        return false;
+    }
 };
 
 void RegisterUserCommands(ScenarioCommands& commands) {
@@ -134,39 +191,31 @@ void RegisterUserCommands(ScenarioCommands& commands) {
             };
         });
     commands.Register(
-        "tap", "tap X Y | tap OBJECT   a finger down and up on a screen point, or on the named object",
+        "tap",
+        "tap X Y | tap OBJECT   a finger down and up on a screen point, or on the named object's middle",
         [](ScenarioArgs& args, ScenarioParseState&) -> std::function<void(AppSession&, const ScenarioStep&)> {
             const std::string first = args.Word("X Y or OBJECT");
             if (IsNumber(first)) {
                 const float x = std::stof(first);
                 const float y = args.Number("Y");
                 return [x, y](AppSession& session, const ScenarioStep&) {
-                    auto& pointers = session.engine().GetService<Platform::UI::PointerDispatcher>();
-                    session.input().Schedule(0, [&pointers, x, y] { pointers.PointerDown({x, y}); });
-                    session.input().Schedule(1, [&pointers, x, y] { pointers.PointerUp({x, y}); });
+                    Finger::Down(session, 0, {x, y});
+                    Finger::Up(session, 1);
                 };
             }
             return [name = first](AppSession& session, const ScenarioStep& self) {
-                SceneObject& object = FindObject(session, self, "tap", name);
-                Platform::UI::PointerEventData data;
-                for (auto* handler : HandlersOn<Platform::UI::IPointerDownHandler>(object))
-                    handler->OnPointerDown(data);
-                for (auto* handler : HandlersOn<Platform::UI::IPointerUpHandler>(object))
-                    handler->OnPointerUp(data);
-                for (auto* handler : HandlersOn<Platform::UI::IPointerClickHandler>(object))
-                    handler->OnPointerClick(data);
+                Finger::TapOn(session, self, "tap", FindObject(session, self, "tap", name), false);
             };
         });
     commands.Register(
-        "press", "press BUTTON         the user presses the named button: its click hook list runs",
+        "press", "press BUTTON         a tap on the named button's middle, which presses it unless covered",
         [](ScenarioArgs& args, ScenarioParseState&) {
             const std::string name = args.Word("BUTTON");
             return [name](AppSession& session, const ScenarioStep& self) {
                 SceneObject& object = FindObject(session, self, "press", name);
-                auto* button = object.GetComponent<Platform::UI::Button>();
-                if (!button)
+                if (!object.GetComponent<Platform::UI::Button>())
                     throw ScenarioError(self.file, self.line, "press: object '" + name + "' has no button");
-                button->onClick.Invoke();
+                Finger::TapOn(session, self, "press", object, true);
             };
         });
     commands.Register(

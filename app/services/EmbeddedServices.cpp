@@ -1,13 +1,31 @@
 #include "app/services/EmbeddedServices.h"
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <thread>
 
 #include <httplib.h>
 
 namespace Zelvane::App {
+
+struct EmbeddedServices::State {
+    explicit State(std::filesystem::path folder) : pack(std::move(folder)) {}
+
+    void Start();
+    void Stop();
+    void Wait() const;
+
+    std::filesystem::path pack;
+    int port = 0;
+    std::unique_ptr<httplib::Server> server;
+    std::thread thread;
+    std::atomic<float> delaySeconds = 0;
+    std::atomic<bool> closing = false;
+};
 
 namespace {
 
@@ -28,32 +46,51 @@ bool ReadFile(const std::filesystem::path& path, std::string& body) {
 
 } // namespace
 
-EmbeddedServices::EmbeddedServices(std::filesystem::path packFolder) : _pack(std::move(packFolder)) {
-    Start();
+EmbeddedServices::EmbeddedServices(std::filesystem::path packFolder)
+    : _state(std::make_unique<State>(std::move(packFolder))) {
+    _state->Start();
 }
 
-EmbeddedServices::~EmbeddedServices() { Stop(); }
+EmbeddedServices::~EmbeddedServices() {
+    _state->closing = true;
+    _state->Stop();
+}
 
 std::string EmbeddedServices::VideoStoreUrl() const {
-    return "http://127.0.0.1:" + std::to_string(_port) + "/videos/";
+    return "http://127.0.0.1:" + std::to_string(_state->port) + "/videos/";
 }
 
-std::string EmbeddedServices::ConfigServiceUrl() const { return "http://127.0.0.1:" + std::to_string(_port); }
+std::string EmbeddedServices::ConfigServiceUrl() const {
+    return "http://127.0.0.1:" + std::to_string(_state->port);
+}
 
 void EmbeddedServices::SetOnline(bool online) {
-    if (online && !_server) Start();
-    if (!online && _server) Stop();
+    if (online && !_state->server) _state->Start();
+    if (!online && _state->server) _state->Stop();
 }
 
-void EmbeddedServices::Wait() const {
-    const float seconds = _delaySeconds;
-    if (seconds > 0) std::this_thread::sleep_for(std::chrono::duration<float>(seconds));
+bool EmbeddedServices::online() const { return _state->server != nullptr; }
+
+void EmbeddedServices::SetDelay(float seconds) { _state->delaySeconds = seconds; }
+
+float EmbeddedServices::delay() const { return _state->delaySeconds; }
+
+void EmbeddedServices::State::Wait() const {
+    const float seconds = delaySeconds;
+    if (seconds <= 0) return;
+    const auto delay =
+        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::duration<float>(seconds));
+    // In short naps, so services that close (a run that ends, or is stopped) need not sit the delay out.
+    const auto until = std::chrono::steady_clock::now() + delay;
+    while (!closing && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(
+            until - std::chrono::steady_clock::now(), std::chrono::milliseconds(20)));
 }
 
-void EmbeddedServices::Start() {
-    auto server = std::make_unique<httplib::Server>();
+void EmbeddedServices::State::Start() {
+    auto made = std::make_unique<httplib::Server>();
     // One request per connection, so stopping never waits on a kept-alive client.
-    server->set_keep_alive_max_count(1);
+    made->set_keep_alive_max_count(1);
     const auto serve = [this](const std::filesystem::path& folder, const std::string& name, const char* type,
                               httplib::Response& response) {
         Wait();
@@ -65,34 +102,34 @@ void EmbeddedServices::Start() {
             response.set_content("not found: " + name, "text/plain");
         }
     };
-    server->Get(R"(/videos/([^/]+))",
-                [this, serve](const httplib::Request& request, httplib::Response& response) {
-                    serve(_pack / "videos", request.matches[1], "video/mp4", response);
-                });
-    server->Get(R"(/api/1\.0/configurations/([^/]+))", [this, serve](const httplib::Request& request,
-                                                                     httplib::Response& response) {
-        serve(_pack / "config", std::string(request.matches[1]) + ".json", "application/json", response);
+    made->Get(R"(/videos/([^/]+))",
+              [this, serve](const httplib::Request& request, httplib::Response& response) {
+                  serve(pack / "videos", request.matches[1], "video/mp4", response);
+              });
+    made->Get(R"(/api/1\.0/configurations/([^/]+))", [this, serve](const httplib::Request& request,
+                                                                   httplib::Response& response) {
+        serve(pack / "config", std::string(request.matches[1]) + ".json", "application/json", response);
     });
-    if (_port == 0) {
-        _port = server->bind_to_any_port("127.0.0.1");
-    } else if (!server->bind_to_port("127.0.0.1", _port)) {
-        throw std::runtime_error("the embedded services cannot listen on port " + std::to_string(_port) +
+    if (port == 0) {
+        port = made->bind_to_any_port("127.0.0.1");
+    } else if (!made->bind_to_port("127.0.0.1", port)) {
+        throw std::runtime_error("the embedded services cannot listen on port " + std::to_string(port) +
                                  " again");
     }
-    if (_port <= 0) throw std::runtime_error("the embedded services found no free port on 127.0.0.1");
-    httplib::Server* running = server.get();
-    _server = std::move(server);
-    _thread = std::thread([running] { running->listen_after_bind(); });
+    if (port <= 0) throw std::runtime_error("the embedded services found no free port on 127.0.0.1");
+    httplib::Server* running = made.get();
+    server = std::move(made);
+    thread = std::thread([running] { running->listen_after_bind(); });
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
     while (!running->is_running() && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
-void EmbeddedServices::Stop() {
-    if (!_server) return;
-    _server->stop();
-    if (_thread.joinable()) _thread.join();
-    _server.reset();
+void EmbeddedServices::State::Stop() {
+    if (!server) return;
+    server->stop();
+    if (thread.joinable()) thread.join();
+    server.reset();
 }
 
 } // namespace Zelvane::App

@@ -1,19 +1,15 @@
 #pragma once
-// The remote services of a run, served from the content pack on 127.0.0.1:
+// The remote services of a run, served from the content pack:
 //   GET /videos/NAME                         the video store: files of <pack>/videos/
 //   GET /api/1.0/configurations/STATE        the configuration service: <pack>/config/STATE.json
-// A scenario can take them offline (connections refused), bring them back on the
-// same port, or make them slow.
+// On the desktop an HTTP server of the run's own on 127.0.0.1 serves them; in the
+// browser the page's own server does (scripts/web serve), under an address of
+// this run's own. A scenario can take them offline (connections refused), bring
+// them back at the same address, or make them slow.
 
-#include <atomic>
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <thread>
-
-namespace httplib {
-class Server;
-}
 
 namespace Zelvane::App {
 
@@ -30,20 +26,14 @@ public:
     std::string ConfigServiceUrl() const;
 
     void SetOnline(bool online);
-    bool online() const { return _server != nullptr; }
+    bool online() const;
     // Seconds every reply waits before it is sent; 0 turns it off.
-    void SetDelay(float seconds) { _delaySeconds = seconds; }
+    void SetDelay(float seconds);
+    float delay() const;
 
 private:
-    void Start();
-    void Stop();
-    void Wait() const;
-
-    std::filesystem::path _pack;
-    int _port = 0;
-    std::unique_ptr<httplib::Server> _server;
-    std::thread _thread;
-    std::atomic<float> _delaySeconds = 0;
+    struct State;
+    std::unique_ptr<State> _state;
 };
 
 } // namespace Zelvane::App

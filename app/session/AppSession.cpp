@@ -6,6 +6,7 @@
 #include "app/content/SceneBuilder.h"
 #include "platform/ar/TrackedImageManager.h"
 #include "platform/core/Errors.h"
+#include "platform/core/WallClock.h"
 #include "platform/input/SystemLanguageService.h"
 #include "platform/net/HttpService.h"
 #include "platform/net/Url.h"
@@ -26,6 +27,10 @@ Platform::Vision::CameraIntrinsics CameraOptions::Intrinsics(int width, int heig
     return (intrinsicsFile ? Platform::Vision::CameraIntrinsics::Load(*intrinsicsFile, sensor)
                            : Platform::Vision::CameraIntrinsics::FromFieldOfView(sensor, fieldOfView))
         .Rotated(source.rotation, sensor);
+}
+
+void CheckServiceUrl(const std::string& url) {
+    if (!Platform::IsHttpUrl(url)) throw AppSettingError("Bad url: " + url);
 }
 
 std::shared_ptr<Platform::Vision::ReferenceLibrary>
@@ -64,8 +69,8 @@ AppSession::AppSession(ContentPack& pack, Timeline& timeline, const AppOptions& 
     try {
         if (options.dataFolder)
             storage.setDataFolder(std::filesystem::absolute(*options.dataFolder).string());
-        if (options.videoUrl && !Platform::IsHttpUrl(*options.videoUrl))
-            throw Platform::InvalidOperationException("Bad url: " + *options.videoUrl);
+        if (options.videoUrl) CheckServiceUrl(*options.videoUrl);
+        if (options.configUrl) CheckServiceUrl(*options.configUrl);
         deployment.videoStoreUrl = options.videoUrl.value_or(_services->VideoStoreUrl());
         deployment.videoUrl = deployment.videoStoreUrl + deployment.videoName;
         deployment.SetConfigService(options.configUrl.value_or(_services->ConfigServiceUrl()),
@@ -74,6 +79,14 @@ AppSession::AppSession(ContentPack& pack, Timeline& timeline, const AppOptions& 
         throw; // no setting is wrong: another run holds the folder
     } catch (const Platform::Exception& error) {
         throw AppSettingError(error.what());
+    }
+
+    // A run that waits for every reply times the configuration's time-out only by the delays its
+    // scenario gave the embedded services (`slow`): a loaded machine times out nothing.
+    if (_waitForReplies && !options.configUrl) {
+        _scriptedTime = std::make_unique<ScriptedTime>(_engine, *_services);
+        _engine.GetService<Platform::WallClock>().SetSource(
+            [time = _scriptedTime.get()] { return time->Now(); });
     }
 
     // Named by placeholders in the timeline, so two runs print the same one.
@@ -120,6 +133,7 @@ AppSession::AppSession(ContentPack& pack, Timeline& timeline, const AppOptions& 
 }
 
 AppSession::~AppSession() {
+    _engine.GetService<Platform::WallClock>().SetSource({});
     _timeline.RemoveListener(*_expectations);
     _outputs.reset();
     // The scene goes while its observers still stand (its teardown still raises
@@ -170,6 +184,7 @@ void AppSession::Start(int buildIndex) {
 }
 
 void AppSession::RunFrame() {
+    StopWhenInterrupted();
     if (liveFrame)
         liveFrame();
     else
@@ -179,9 +194,17 @@ void AppSession::RunFrame() {
 void AppSession::Tick(float seconds) {
     _engine.Tick(seconds);
     // The embedded services answer within a frame unless made slow, so timelines repeat exactly.
-    if (_waitForReplies)
-        _engine.GetService<Platform::HttpService>().WaitForReplies(
-            std::chrono::duration<double>(kRequestWaitLimitSeconds));
+    if (!_waitForReplies) return;
+    // Given up when the run is asked to stop, so it does not first sit out a slow reply.
+    _engine.GetService<Platform::HttpService>().WaitForReplies(
+        std::chrono::duration<double>(kRequestWaitLimitSeconds),
+        [this] { return interruption && interruption() != 0; });
+    StopWhenInterrupted();
+}
+
+void AppSession::StopWhenInterrupted() const {
+    if (!interruption) return;
+    if (const int signal = interruption()) throw RunInterrupted{signal};
 }
 
 } // namespace Zelvane::App

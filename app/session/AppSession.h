@@ -12,6 +12,7 @@
 #include "app/content/ContentPack.h"
 #include "app/output/RunOutputs.h"
 #include "app/services/EmbeddedServices.h"
+#include "app/services/ScriptedTime.h"
 #include "app/session/ScriptedInput.h"
 #include "app/timeline/DeviceObserver.h"
 #include "app/timeline/ExpectationLog.h"
@@ -63,6 +64,9 @@ public:
     const char* KindName() const noexcept override { return "AppSettingError"; }
 };
 
+// An address of a service the app fetches from: http or https, else AppSettingError "Bad url: URL".
+void CheckServiceUrl(const std::string& url);
+
 struct AppOptions {
     std::optional<std::string> dataFolder;  // persistent data; a fresh temporary folder when absent
     std::optional<std::string> videoUrl;    // video store folder; the embedded service when absent
@@ -73,11 +77,18 @@ struct AppOptions {
     CameraOptions camera;
     bool observe = true; // the timeline's observers; off to measure the app alone
     // After each frame, wait (up to AppSession::kRequestWaitLimitSeconds) for the replies
-    // in flight, so they reach the app in the next frame whatever the machine's speed:
-    // on for scenario runs and tests, off for a live window that must not stall.
+    // in flight, so they reach the app in the next frame whatever the machine's speed, and
+    // (with the embedded configuration service) time the configuration's time-out only by
+    // the delays the scenario gave the services: on for scenario runs and tests, off for a
+    // live window that must not stall.
     bool waitForReplies = true;
     OutputOptions outputs;            // recording, snapshots, sound file
     std::ostream* progress = nullptr; // hears how far a recording got (a terminal)
+};
+
+// Thrown by a frame of a session asked to stop from outside (see AppSession::interruption).
+struct RunInterrupted {
+    int signal;
 };
 
 class AppSession {
@@ -111,6 +122,9 @@ public:
     // Set by a live window, which runs each frame itself (its events, the wall clock's time
     // through Tick, drawing), so a scenario plays in it in real time.
     std::function<void()> liveFrame;
+    // Asked before each frame and while a frame waits for replies: a signal number other than 0
+    // stops the run there with RunInterrupted, so it can end cleanly between frames.
+    std::function<int()> interruption;
 
     float frameTime = 0.016f;
     // The scenario's finger on the touch screen, while it is down.
@@ -123,6 +137,7 @@ private:
     // Scene `index` of the pack, given the session's tracking service and the phone's language.
     void BuildPackScene(std::size_t index, Platform::Scene& scene);
     void RegisterScenes();
+    void StopWhenInterrupted() const;
 
     ContentPack* _pack;
 
@@ -135,6 +150,7 @@ private:
     Platform::Engine _engine;
 
     std::unique_ptr<EmbeddedServices> _services;
+    std::unique_ptr<ScriptedTime> _scriptedTime; // the time-outs' clock of a run that waits for replies
     std::shared_ptr<Platform::AR::ScriptedTrackingBackend> _tracking;
     std::shared_ptr<Platform::Vision::CameraTrackingBackend> _camera;
     std::unique_ptr<ScriptedInput> _input;

@@ -5,7 +5,9 @@
 //   FrameOverInactive/N    a frame of a scene that also holds N inactive objects
 //                          (the pages an onboarding pager is not showing)
 
+#include <memory>
 #include <string>
+#include <vector>
 
 #include <benchmark/benchmark.h>
 

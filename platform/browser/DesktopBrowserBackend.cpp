@@ -1,7 +1,6 @@
 #include "platform/browser/DesktopBrowserBackend.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cerrno>
 #include <cstring>
 
@@ -14,28 +13,7 @@ extern char** environ;
 
 namespace Zelvane::Platform {
 
-namespace {
-
-bool StartsWithNoCase(const std::string& text, const std::string& prefix) {
-    return text.size() >= prefix.size() &&
-           std::equal(prefix.begin(), prefix.end(), text.begin(), [](char a, char b) {
-               return std::tolower(static_cast<unsigned char>(a)) ==
-                      std::tolower(static_cast<unsigned char>(b));
-           });
-}
-
-} // namespace
-
 DesktopBrowserBackend::~DesktopBrowserBackend() { ReapFinished(); }
-
-bool DesktopBrowserBackend::IsOpenable(const std::string& url) {
-    const bool control = std::any_of(url.begin(), url.end(),
-                                     [](char c) { return std::iscntrl(static_cast<unsigned char>(c)) != 0; });
-    if (control) return false;
-    return (StartsWithNoCase(url, "http://") && url.size() > 7) ||
-           (StartsWithNoCase(url, "https://") && url.size() > 8) ||
-           (StartsWithNoCase(url, "mailto:") && url.size() > 7);
-}
 
 void DesktopBrowserBackend::Open(const std::string& url) {
     ReapFinished();

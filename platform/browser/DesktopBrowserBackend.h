@@ -23,9 +23,6 @@ public:
 
     void Open(const std::string& url) override;
 
-    // True for http:, https: and mailto: URLs without control characters.
-    static bool IsOpenable(const std::string& url);
-
 private:
     // Collects openers that have exited, without waiting for running ones.
     void ReapFinished();

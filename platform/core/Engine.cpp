@@ -17,6 +17,8 @@ Engine::~Engine() {
 }
 
 void Engine::Tick(float unscaledDeltaTime) {
+    // What a library logs while this frame runs is this engine's.
+    const EngineLog::ThreadScope logOnThisThread(_log);
     _time.unscaledDeltaTime = unscaledDeltaTime;
     _time.deltaTime = unscaledDeltaTime * _time.timeScale;
     _time.time += _time.deltaTime;

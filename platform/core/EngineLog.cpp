@@ -7,6 +7,12 @@
 
 namespace Zelvane::Platform {
 
+namespace {
+
+thread_local EngineLog* tBound = nullptr;
+
+} // namespace
+
 const char* ToString(LogLevel level) {
     switch (level) {
     case LogLevel::Info:
@@ -55,5 +61,11 @@ void EngineLog::Write(const LogEntry& entry) {
     }
     lineWritten.Raise(entry);
 }
+
+EngineLog* EngineLog::OnThisThread() { return tBound; }
+
+EngineLog::ThreadScope::ThreadScope(EngineLog& log) : _previous(tBound) { tBound = &log; }
+
+EngineLog::ThreadScope::~ThreadScope() { tBound = _previous; }
 
 } // namespace Zelvane::Platform

@@ -34,6 +34,21 @@ public:
 
     Event<const LogEntry&> lineWritten;
 
+    // The log bound on this thread, for code called back without saying for whom (a library's
+    // own log lines); null when none is. An engine binds its log for each of its frames.
+    static EngineLog* OnThisThread();
+    // Binds `log` on this thread until the scope ends; scopes nest.
+    class ThreadScope {
+    public:
+        explicit ThreadScope(EngineLog& log);
+        ThreadScope(const ThreadScope&) = delete;
+        ThreadScope& operator=(const ThreadScope&) = delete;
+        ~ThreadScope();
+
+    private:
+        EngineLog* _previous;
+    };
+
 private:
     LogEntry Make(LogLevel level, const std::string& message, const Object* context) const;
     bool _echoToStderr = true;

@@ -90,6 +90,8 @@ void SceneObject::PropagateActivation(bool nowActive) {
 void SceneObject::Attach(std::unique_ptr<Component> component) {
     Component& attached = *component;
     attached._owner = this;
+    if (auto* keeper = dynamic_cast<LocalPositionKeeper*>(&attached))
+        _transform.setLocalPositionKeeper(keeper);
     _components.push_back(std::move(component));
     _scene.Register(attached);
     if (activeInHierarchy()) {

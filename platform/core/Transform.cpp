@@ -8,6 +8,16 @@ namespace {
 float SafeDivide(float value, float by) { return by == 0 ? 0 : value / by; }
 } // namespace
 
+LocalPositionKeeper::~LocalPositionKeeper() {
+    if (_keptFor && _keptFor->_keeper == this) _keptFor->_keeper = nullptr;
+}
+
+void Transform::setLocalPositionKeeper(LocalPositionKeeper* keeper) {
+    if (_keeper) _keeper->_keptFor = nullptr;
+    _keeper = keeper;
+    if (keeper) keeper->_keptFor = this;
+}
+
 Transform* Transform::parent() const {
     SceneObject* parentObject = _owner.parent();
     return parentObject ? &parentObject->transform() : nullptr;
@@ -26,7 +36,7 @@ Vector3 Transform::InverseTransformPoint(Vector3 world) const {
 
 Vector3 Transform::position() const {
     const Transform* up = parent();
-    return up ? up->TransformPoint(_localPosition) : _localPosition;
+    return up ? up->TransformPoint(localPosition()) : localPosition();
 }
 
 Quaternion Transform::rotation() const {
@@ -41,7 +51,7 @@ Vector3 Transform::lossyScale() const {
 
 void Transform::setPosition(Vector3 world) {
     const Transform* up = parent();
-    _localPosition = up ? up->InverseTransformPoint(world) : world;
+    setLocalPosition(up ? up->InverseTransformPoint(world) : world);
 }
 
 void Transform::setRotation(Quaternion world) {

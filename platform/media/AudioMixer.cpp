@@ -42,7 +42,7 @@ AudioMixer::Voice& AudioMixer::VoiceOf(const AudioSource& source) {
     std::erase_if(_voices, [](const Voice& voice) { return !voice.source; });
     for (Voice& voice : _voices)
         if (voice.source.get() == &source) return voice;
-    return _voices.emplace_back(Voice{Ref<const AudioSource>(source), source.volume()});
+    return _voices.emplace_back(Voice{Ref<const AudioSource>(source), source.volume(), source.startedAt()});
 }
 
 std::span<const float> AudioMixer::MixUntilNow() {
@@ -58,6 +58,12 @@ std::span<const float> AudioMixer::MixUntilNow() {
         const AudioSamples* clip = Clip(*source);
         if (!clip || clip->frames() == 0) continue;
         Voice& voice = VoiceOf(*source);
+        // A new play ramps from where it starts, not from the end of the one before:
+        // a fade-in that begins at 0 would otherwise open with the old track's volume.
+        if (voice.startedAt != source->startedAt()) {
+            voice.startedAt = source->startedAt();
+            voice.volume = source->volume();
+        }
         const auto length = static_cast<long long>(clip->frames());
         // The frame, counted like _mixedFrames, at which the source's clip began.
         const long long begin = until - FramesAt(source->time());

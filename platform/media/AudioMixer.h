@@ -30,7 +30,8 @@ public:
 private:
     struct Voice {
         Ref<const AudioSource> source;
-        float volume = 0; // the volume the previous block ended with
+        float volume = 0;     // the volume the previous block ended with
+        double startedAt = 0; // the play that block belonged to
     };
 
     const AudioSamples* Clip(const AudioSource& source);

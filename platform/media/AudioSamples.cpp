@@ -1,7 +1,5 @@
 #include "platform/media/AudioSamples.h"
 
-#include <cstdio>
-
 extern "C" {
 #include <libavutil/channel_layout.h>
 #include <libswresample/swresample.h>
@@ -33,22 +31,13 @@ void Append(SwrContext& resampler, const AVFrame* frame, AudioSamples& out) {
     out.interleaved.resize(at + static_cast<std::size_t>(std::max(made, 0)) * AudioFormat::kChannels);
 }
 
-std::string TooLong(const std::string& path, double longestSeconds) {
-    char limit[48];
-    if (longestSeconds >= 120)
-        std::snprintf(limit, sizeof limit, "%g minutes", longestSeconds / 60);
-    else
-        std::snprintf(limit, sizeof limit, "%g s", longestSeconds);
-    return path + ": lasts longer than " + limit + ", the longest clip played";
-}
-
 } // namespace
 
 AudioSamples DecodeAudioFile(const std::string& path, double longestSeconds) {
     FormatPtr format = OpenInput(path, nullptr);
     if (format->duration != AV_NOPTS_VALUE &&
         static_cast<double>(format->duration) / AV_TIME_BASE > longestSeconds)
-        throw MediaException(TooLong(path, longestSeconds));
+        throw MediaException(ClipTooLong(path, longestSeconds));
     const int stream = av_find_best_stream(format.get(), AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
     if (stream < 0) throw MediaException(path + ": has no audio stream");
     CodecPtr codec = OpenDecoder(*format, stream, path);
@@ -77,7 +66,7 @@ AudioSamples DecodeAudioFile(const std::string& path, double longestSeconds) {
             Append(*resampler, frame.get(), samples);
             av_frame_unref(frame.get());
             // A header may say less than the file holds: the limit is kept while decoding too.
-            if (samples.seconds() > longestSeconds) throw MediaException(TooLong(path, longestSeconds));
+            if (samples.seconds() > longestSeconds) throw MediaException(ClipTooLong(path, longestSeconds));
             continue;
         }
         if (received == AVERROR_EOF) break;

@@ -25,5 +25,7 @@ inline constexpr double kLongestClipSeconds = 600;
 // than `longestSeconds`: refused from what its header says when it says so, and else
 // as soon as decoding passes that length.
 AudioSamples DecodeAudioFile(const std::string& path, double longestSeconds = kLongestClipSeconds);
+// "PATH: lasts longer than 10 minutes, the longest clip played": the fault of such a clip.
+std::string ClipTooLong(const std::string& path, double longestSeconds);
 
 } // namespace Zelvane::Platform

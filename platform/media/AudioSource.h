@@ -25,6 +25,8 @@ public:
     bool isPlaying() const { return _playing; }
     // Real seconds since the latest Play.
     double time() const;
+    // The engine's real time at the latest Play: each play has its own.
+    double startedAt() const { return _startedAt; }
 
 private:
     AudioClipRef _clip;

@@ -6,9 +6,36 @@ extern "C" {
 #include <libavutil/log.h>
 }
 
+#include <cstdarg>
+#include <cstdio>
+
+#include "platform/core/EngineLog.h"
+
 namespace Zelvane::Platform::Ffmpeg {
 
-void QuietLog() { av_log_set_level(AV_LOG_ERROR); }
+namespace {
+
+// FFmpeg hands a line over in pieces; each thread gathers its own up to the line feed.
+void ToEngineLog(void*, int level, const char* format, va_list arguments) {
+    if (level > av_log_get_level()) return;
+    thread_local std::string line;
+    char piece[1024];
+    std::vsnprintf(piece, sizeof piece, format, arguments);
+    line += piece;
+    if (line.empty() || line.back() != '\n') return;
+    line.pop_back();
+    // Without FFmpeg's own prefix, which names a context by its address: a run's lines stay the same.
+    if (EngineLog* log = EngineLog::OnThisThread(); log && !line.empty())
+        log->Write({LogLevel::Info, line, "FFmpeg", {}});
+    line.clear();
+}
+
+} // namespace
+
+void QuietLog() {
+    av_log_set_level(AV_LOG_ERROR);
+    av_log_set_callback(ToEngineLog);
+}
 
 std::string ErrorText(int code) {
     char text[AV_ERROR_MAX_STRING_SIZE] = {};

@@ -11,9 +11,12 @@ extern "C" {
 
 namespace Zelvane::Platform::Ffmpeg {
 
-// FFmpeg writes its progress and statistics to stderr; the engine reports
-// failures itself. FFmpeg has one log for the whole process, so this sets the
-// same level each time it is called, for every caller alike.
+// FFmpeg's own lines, errors and worse, go to the engine log bound on the calling
+// thread (EngineLog::ThreadScope; an engine binds its own for each frame) as info
+// lines of context "FFmpeg", beside the failure the engine reports itself; never
+// to the terminal, and nowhere on a thread with no log bound. FFmpeg has one log
+// for the whole process, so this sets the same level and callback each time it is
+// called, for every caller alike.
 void QuietLog();
 
 // FFmpeg's own text for an error code.

@@ -2,6 +2,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/media/MediaLog.h"
+#include "platform/media/VideoFrames.h"
 
 namespace Zelvane::Platform {
 
@@ -33,10 +34,16 @@ const char* ToString(MovieScalingMode mode) {
     return "none";
 }
 
+std::string FullScreenMoviePlayer::FileOf(const std::string& address) {
+    constexpr std::string_view kFileScheme = "file://";
+    return address.starts_with(kFileScheme) ? address.substr(kFileScheme.size()) : address;
+}
+
 void FullScreenMoviePlayer::Play(const MovieRequest& request) {
     _last = request;
     _startedAt = _engine.time().time;
     _engine.GetService<MediaLog>().Record({MediaEventKind::FullScreenMoviePlayed, {}, request.address});
+    _engine.GetService<VideoFrames>().OpenMovie(FileOf(request.address));
 }
 
 } // namespace Zelvane::Platform

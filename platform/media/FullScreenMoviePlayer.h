@@ -30,6 +30,8 @@ public:
     explicit FullScreenMoviePlayer(Engine& engine) : _engine(engine) {}
 
     void Play(const MovieRequest& request);
+    // The local file an address names ("file://" + path), or the address as it stands.
+    static std::string FileOf(const std::string& address);
     const std::optional<MovieRequest>& lastRequest() const { return _last; }
     // Engine time at which the last request started playing.
     double startedAt() const { return _startedAt; }

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include <SDL.h>
+#include <dlfcn.h>
 
 #include "platform/media/MediaException.h"
 
@@ -16,6 +17,19 @@ std::uint32_t BytesOf(double seconds) {
     return static_cast<std::uint32_t>(seconds * AudioFormat::kSampleRate) * kBytesPerFrame;
 }
 
+// ALSA, which SDL opens when it looks for a sound device, writes every fault of its own
+// on stderr, lines before the one the program says. Its error handler, set in the library
+// SDL then loads (the same one, loaded once), keeps them off: SDL's error says what failed.
+void IgnoreAlsaFault(const char*, int, const char*, int, const char*, ...) {}
+
+void QuietAlsa() {
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    static void* const alsa = dlopen("libasound.so.2", RTLD_LAZY | RTLD_LOCAL); // kept: its handler stays set
+    if (!alsa) return;
+    if (const auto setHandler = reinterpret_cast<int (*)(Handler)>(dlsym(alsa, "snd_lib_error_set_handler")))
+        setHandler(IgnoreAlsaFault);
+}
+
 } // namespace
 
 struct SdlAudioOutput::State {
@@ -24,6 +38,7 @@ struct SdlAudioOutput::State {
 };
 
 SdlAudioOutput::SdlAudioOutput(AudioMixer& mixer) : _mixer(mixer), _state(std::make_unique<State>()) {
+    QuietAlsa();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
         throw MediaException(std::string("SDL: no sound: ") + SDL_GetError());
     SDL_AudioSpec wanted{};

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 #include <utility>
 
@@ -31,16 +30,6 @@ std::pair<int, int> Fitted(int width, int height) {
 }
 
 } // namespace
-
-std::string VideoDecoder::WhyTooLarge(int width, int height) {
-    if (width <= kLargestSide && height <= kLargestSide && std::int64_t{width} * height <= kLargestPixels)
-        return {};
-    char limit[64];
-    std::snprintf(limit, sizeof limit, "%d pixels a side, %.1f megapixels", kLargestSide,
-                  static_cast<double>(kLargestPixels) / 1e6);
-    return "is " + std::to_string(width) + "x" + std::to_string(height) +
-           " pixels, more than a video may be (" + limit + ")";
-}
 
 struct VideoDecoder::State {
     FormatPtr format;

@@ -4,6 +4,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/SceneObject.h"
 #include "platform/media/MediaLog.h"
+#include "platform/media/VideoFrames.h"
 
 namespace Zelvane::Platform {
 
@@ -12,6 +13,7 @@ void VideoPlayer::setClip(VideoClipRef clip) {
     _url.clear();
     _prepared = false;
     Rewind();
+    engine().GetService<VideoFrames>().Open(*this);
 }
 
 void VideoPlayer::setUrl(std::string path) {
@@ -19,6 +21,7 @@ void VideoPlayer::setUrl(std::string path) {
     _clip.reset();
     _prepared = false;
     Rewind();
+    engine().GetService<VideoFrames>().Open(*this);
 }
 
 std::string VideoPlayer::Source() const { return _clip ? _clip->name : _url; }

@@ -3,7 +3,8 @@
 // playback position on the engine's scaled time: Play starts from the beginning
 // (or goes on after Pause), Stop and a new source go back to the beginning.
 // Every prepare, play, pause and stop is recorded in the MediaLog; decoding the
-// pictures is the VideoFrames service's job, done only when something draws.
+// pictures is the VideoFrames service's job: it opens a new source at once (so a
+// file that cannot play fails then, drawn or not) and decodes what something draws.
 
 #include <string>
 

@@ -1,6 +1,7 @@
 #include "platform/net/HttpService.h"
 
 #include <algorithm>
+#include <chrono>
 
 #include "platform/core/Errors.h"
 #include "platform/net/HttpRequest.h"
@@ -46,12 +47,26 @@ std::shared_ptr<HttpRequest> HttpService::Get(std::string url, HttpRequestOption
     return request;
 }
 
-bool HttpService::WaitForReplies(std::chrono::duration<double> limit) {
+bool HttpService::WaitForReplies(std::chrono::duration<double> limit, const std::function<bool()>& giveUp) {
+    using Clock = std::chrono::steady_clock;
+    constexpr Clock::duration kLook = std::chrono::milliseconds(50);
     bool settled = false;
     {
         std::unique_lock lock(_mutex);
-        settled = _settled.wait_for(lock, limit, [this] { return _inFlight == 0; });
+        const Clock::time_point until = Clock::now() + std::chrono::duration_cast<Clock::duration>(limit);
+        for (Clock::duration left = until - Clock::now(); left > Clock::duration::zero();
+             left = until - Clock::now()) {
+            settled = _settled.wait_for(lock, giveUp ? std::min(left, kLook) : left,
+                                        [this] { return _inFlight == 0; });
+            if (settled || !giveUp) break;
+            lock.unlock();
+            const bool stop = giveUp();
+            lock.lock();
+            if (stop) break;
+        }
+        settled = _inFlight == 0;
     }
+    // Once, after the wait: the transfers that ended are reported together, in the order they were sent.
     TakeInEnded(_engine.time().frameCount + 1);
     return settled;
 }

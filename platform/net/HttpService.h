@@ -20,6 +20,7 @@
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -56,10 +57,10 @@ public:
     // A request of this service, not yet sent; fails with an argument error for an empty address.
     std::shared_ptr<HttpRequest> Get(std::string url, HttpRequestOptions options = {});
 
-    // Blocks until no transfer is in flight or `limit` has passed, then reports the
-    // transfers that ended (they read as done from the next task moment on). True
-    // when none is left in flight.
-    bool WaitForReplies(std::chrono::duration<double> limit);
+    // Blocks until no transfer is in flight, `limit` has passed or `giveUp` (asked every
+    // few tens of milliseconds, when given) says so, then reports the transfers that ended
+    // (they read as done from the next task moment on). True when none is left in flight.
+    bool WaitForReplies(std::chrono::duration<double> limit, const std::function<bool()>& giveUp = {});
     // Sent, not released, and not yet ended on the worker.
     std::size_t InFlightCount() const;
 

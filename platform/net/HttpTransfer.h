@@ -33,7 +33,7 @@ struct HttpTransfer {
     const HttpRequestOptions options;
 
     // Worker thread only, while the transfer runs.
-    void* easy = nullptr;
+    void* easy = nullptr; // the desktop transport's handle
     std::vector<std::uint8_t> body;
     std::FILE* bodyFile = nullptr; // options.bodyFile while it is open
     std::string statusLine;
@@ -56,6 +56,24 @@ struct HttpTransfer {
     long responseCode = 0;
     std::string error;
     std::vector<std::uint8_t> data;
+
+    // What every transport does alike, on its thread while the transfer runs.
+
+    // Opens options.bodyFile, which must exist: a file its owner removed meanwhile (the
+    // request is being abandoned) is not made again. False, with errno set, when it cannot be.
+    bool OpenBodyFile();
+    // Closes the body file, if one is open; the errno of a failed close, else 0.
+    int CloseBodyFile();
+    // Takes the next bytes of the body of a reply with `status`: a successful reply's go to
+    // the body file or into memory, up to options.maxBodyBytes; an error reply's are kept up
+    // to options.maxErrorBodyBytes. Returns the bytes taken; fewer than given ends the transfer.
+    std::size_t TakeBody(const std::uint8_t* bytes, std::size_t length, long status);
+
+    // How the transport saw the transfer end.
+    enum class TransportEnd { Complete, DataProcessingError, ConnectionError };
+    // Writes the outcome once the transport is done with the transfer: `status` of the reply
+    // (0 when none came), `detail` the transport's words for a failure.
+    void Settle(TransportEnd end, long status, const std::string& detail);
 };
 
 } // namespace Zelvane::Platform::Detail

@@ -1,14 +1,11 @@
 #pragma once
-// The HTTP service's worker: one thread running the service's transfers through
-// one multi handle. It only fills transfers in and hands each ended one to the
-// callback it was given (on its own thread); it never touches scene state.
+// The HTTP service's worker: one thread running the service's transfers, on the
+// desktop through one libcurl multi handle, in the browser through fetch
+// (web/HttpWorker.cpp). It only fills transfers in and hands each ended one to
+// the callback it was given (on its own thread); it never touches scene state.
 
 #include <functional>
-#include <map>
 #include <memory>
-#include <mutex>
-#include <thread>
-#include <vector>
 
 #include "platform/net/HttpTransfer.h"
 
@@ -28,21 +25,11 @@ public:
     void Start(std::shared_ptr<HttpTransfer> transfer);
     void Abandon(std::shared_ptr<HttpTransfer> transfer);
 
-private:
-    void Run();
-    void Begin(const std::shared_ptr<HttpTransfer>& transfer);
-    void Drop(const std::shared_ptr<HttpTransfer>& transfer);
-    void Finish(HttpTransfer& transfer, int code);
-    void Wake();
+    // What the transport keeps, defined by each (its callbacks reach it by this name).
+    struct State;
 
-    EndedCallback _ended;
-    void* _multi = nullptr;
-    std::mutex _mutex;
-    std::vector<std::shared_ptr<HttpTransfer>> _toStart;
-    std::vector<std::shared_ptr<HttpTransfer>> _toAbandon;
-    bool _stopping = false;
-    std::map<void*, std::shared_ptr<HttpTransfer>> _running; // worker thread only
-    std::thread _thread;
+private:
+    std::unique_ptr<State> _state;
 };
 
 } // namespace Zelvane::Platform::Detail

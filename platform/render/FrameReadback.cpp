@@ -1,5 +1,6 @@
 #include "platform/render/FrameReadback.h"
 
+#include "platform/render/PixelBufferMapping.h"
 #include "platform/render/RenderException.h"
 #include "platform/render/RenderResources.h"
 
@@ -156,8 +157,7 @@ const ReadPicture* FrameReadback::MapOldest() {
     glDeleteSync(slot.fence);
     slot.fence = nullptr;
     glBindBuffer(GL_PIXEL_PACK_BUFFER, slot.buffer);
-    const auto* start = static_cast<const std::uint8_t*>(
-        glMapBufferRange(GL_PIXEL_PACK_BUFFER, 0, slot.bytes, GL_MAP_READ_BIT));
+    const std::uint8_t* start = MapPixelBuffer(slot.bytes, _copy);
     glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);
     if (!start) throw RenderException("cannot read the frame back (mapping its buffer failed)");
     _mapped = _oldest;
@@ -173,7 +173,7 @@ const ReadPicture* FrameReadback::MapOldest() {
 void FrameReadback::GiveBack() {
     if (_mapped < 0) return;
     glBindBuffer(GL_PIXEL_PACK_BUFFER, _slots[static_cast<std::size_t>(_mapped)].buffer);
-    glUnmapBuffer(GL_PIXEL_PACK_BUFFER);
+    UnmapPixelBuffer();
     glBindBuffer(GL_PIXEL_PACK_BUFFER, 0);
     _mapped = -1;
 }

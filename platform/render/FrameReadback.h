@@ -10,6 +10,7 @@
 
 #include <array>
 #include <memory>
+#include <vector>
 
 #include <GLES3/gl3.h>
 
@@ -64,6 +65,7 @@ private:
     int _reading = 0;
     int _mapped = -1; // the slot whose picture was handed out
     ReadPicture _handed;
+    std::vector<std::uint8_t> _copy; // where a backend that cannot map a buffer copies it
 };
 
 } // namespace Zelvane::Platform::Render

@@ -8,6 +8,7 @@
 
 #include <GLES3/gl3.h>
 
+#include "platform/media/VideoFrame.h"
 #include "platform/render/Image.h"
 #include "platform/render/PixelRows.h"
 
@@ -23,6 +24,8 @@ public:
     // RGBA rows top to bottom (flipped on upload, so texture v = 0 is the bottom row);
     // the texture is made on first upload and resized when the size changes.
     void Upload(int width, int height, const std::uint8_t* rgba);
+    // A video's picture, from its bytes or (in the browser) from the page's element holding it.
+    void Upload(const VideoFrame& picture);
     // Rows as they lie in memory, top row first, so texture v = 0 is the picture's top: draw it with
     // flipped texture coordinates. Blue-first and grey pictures are read as they are, the texture's
     // swizzle giving red, green and blue their places.

@@ -1,6 +1,7 @@
 #pragma once
 // An OpenGL ES 3 context with no window and no display: EGL on Mesa's
-// surfaceless platform (llvmpipe on a machine without a GPU), so runs render in CI.
+// surfaceless platform (llvmpipe on a machine without a GPU), so runs render in
+// CI; in the browser a WebGL2 context on a canvas that is not shown.
 
 #include <memory>
 

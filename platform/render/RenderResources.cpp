@@ -171,7 +171,7 @@ const GlTexture* RenderResources::FileTexture(const std::string& path, const Obj
 
 const GlTexture* RenderResources::PlayerTexture(const VideoPlayer& player) {
     const VideoFrame* frame = _engine.GetService<VideoFrames>().CurrentFrame(player);
-    if (!frame) return nullptr;
+    if (!frame || frame->width == 0) return nullptr; // no picture yet
     std::erase_if(_players, [](const PlayerPicture& entry) { return !entry.player; });
     auto found = std::find_if(_players.begin(), _players.end(),
                               [&](const PlayerPicture& entry) { return entry.player.get() == &player; });
@@ -179,17 +179,13 @@ const GlTexture* RenderResources::PlayerTexture(const VideoPlayer& player) {
         _players.push_back({Ref<const VideoPlayer>(player), {}});
         found = _players.end() - 1;
     }
-    return &found->picture.Show(frame->serial, [frame](GlTexture& texture) {
-        texture.Upload(frame->width, frame->height, frame->rgba.data());
-    });
+    return &found->picture.Show(frame->serial, [frame](GlTexture& texture) { texture.Upload(*frame); });
 }
 
 const GlTexture* RenderResources::MovieTexture(const std::string& path, double seconds) {
     const VideoFrame* frame = _engine.GetService<VideoFrames>().MovieFrame(path, seconds);
-    if (!frame) return nullptr;
-    return &_movie.Show(frame->serial, [frame](GlTexture& texture) {
-        texture.Upload(frame->width, frame->height, frame->rgba.data());
-    });
+    if (!frame || frame->width == 0) return nullptr; // no picture yet
+    return &_movie.Show(frame->serial, [frame](GlTexture& texture) { texture.Upload(*frame); });
 }
 
 const GlTexture* RenderResources::CameraTexture() {

@@ -19,8 +19,37 @@ constexpr int kAtlasSize = 2048;
 constexpr float kLineSpacing = 1.2f;
 constexpr const char* kFontFiles[] = {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf", "DejaVuSans-Oblique.ttf",
                                       "DejaVuSans-BoldOblique.ttf"};
+constexpr int kIconFace = 4; // after the four text faces
 
-int FaceIndex(const UI::RichTextStyle& style) { return (style.bold ? 1 : 0) + (style.italic ? 2 : 0); }
+int FaceIndex(const UI::RichTextStyle& style) {
+    return style.icon >= 0 ? kIconFace : (style.bold ? 1 : 0) + (style.italic ? 2 : 0);
+}
+
+std::string FontPath(int face) {
+    return face == kIconFace ? std::string(ZELVANE_ICON_FONT)
+                             : std::string(ZELVANE_FONT_FOLDER) + "/" + kFontFiles[face];
+}
+
+// One code point as UTF-8.
+std::string Utf8(unsigned long code) {
+    std::string text;
+    if (code < 0x80) {
+        text += static_cast<char>(code);
+    } else if (code < 0x800) {
+        text += static_cast<char>(0xC0 | (code >> 6));
+        text += static_cast<char>(0x80 | (code & 0x3F));
+    } else if (code < 0x10000) {
+        text += static_cast<char>(0xE0 | (code >> 12));
+        text += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+        text += static_cast<char>(0x80 | (code & 0x3F));
+    } else {
+        text += static_cast<char>(0xF0 | (code >> 18));
+        text += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
+        text += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+        text += static_cast<char>(0x80 | (code & 0x3F));
+    }
+    return text;
+}
 
 } // namespace
 
@@ -46,10 +75,11 @@ struct TextRenderer::Fonts {
     Sized& Get(int face, int pixelSize) {
         const auto key = std::make_pair(face, pixelSize);
         if (auto found = sized.find(key); found != sized.end()) return found->second;
-        const std::string path = std::string(ZELVANE_FONT_FOLDER) + "/" + kFontFiles[face];
+        const std::string path = FontPath(face);
         Sized entry;
         if (FT_New_Face(library, path.c_str(), 0, &entry.face))
-            throw RenderException(path + ": cannot load the font (Debian package fonts-dejavu-core)");
+            throw RenderException(path + ": cannot load the font (Debian package " +
+                                  (face == kIconFace ? "fonts-fork-awesome" : "fonts-dejavu-core") + ")");
         FT_Set_Pixel_Sizes(entry.face, 0, static_cast<FT_UInt>(pixelSize));
         entry.font = hb_ft_font_create_referenced(entry.face);
         return sized.emplace(key, entry).first->second;
@@ -59,7 +89,21 @@ struct TextRenderer::Fonts {
 TextRenderer::TextRenderer() : _fonts(std::make_unique<Fonts>()) {
     if (FT_Init_FreeType(&_fonts->library)) throw RenderException("FreeType cannot start");
     _fonts->Get(0, 16); // fails here, not mid-frame, when the fonts are missing
+    // The icon font names its glyphs: each name's text is the code point the font maps to it.
+    FT_Face icons = _fonts->Get(kIconFace, 16).face;
+    FT_UInt glyph = 0;
+    char name[128];
+    for (FT_ULong code = FT_Get_First_Char(icons, &glyph); glyph != 0;
+         code = FT_Get_Next_Char(icons, code, &glyph))
+        if (FT_Get_Glyph_Name(icons, glyph, name, sizeof name) == 0 && name[0])
+            _icons.emplace(name, Utf8(code));
     ClearAtlas();
+}
+
+bool TextRenderer::HasIcon(const std::string& name) const { return _icons.contains(name); }
+
+bool TextRenderer::FirstMissing(const std::string& icon) {
+    return !HasIcon(icon) && _missingReported.insert(icon).second;
 }
 
 TextRenderer::~TextRenderer() = default;
@@ -123,6 +167,7 @@ const std::vector<GlyphQuad>& TextRenderer::Layout(const TextRequest& request) {
                   static_cast<int>(request.alignment.vertical), request.colour.r, request.colour.g,
                   request.colour.b, request.colour.a);
     key += settings;
+    for (const std::string& icon : content.icons) (key += '|') += icon;
     // Where the style changes, and to what.
     const UI::RichTextStyle plain;
     const UI::RichTextStyle* previous = &plain;
@@ -171,6 +216,11 @@ const std::vector<GlyphQuad>& TextRenderer::Layout(const TextRequest& request) {
             text += content.characters[end];
             ++end;
             if (content.characters[end - 1] == " ") break;
+        }
+        // An icon is its glyph's code point in the icon font (nothing for a name the font lacks).
+        if (style.icon >= 0 && static_cast<std::size_t>(style.icon) < content.icons.size()) {
+            const auto icon = _icons.find(content.icons[static_cast<std::size_t>(style.icon)]);
+            text = icon == _icons.end() ? std::string() : icon->second;
         }
         const int face = FaceIndex(style);
         const int pixelSize = std::max(1, static_cast<int>(std::lround(request.pixelSize * style.sizeScale)));

@@ -1,13 +1,15 @@
 #pragma once
 // Lays out and rasterises label text: HarfBuzz shapes each run of one style,
 // FreeType draws the glyphs (DejaVu Sans, which covers Latin and Cyrillic, in
-// regular, bold, italic and bold italic), and the glyphs are kept in one atlas
+// regular, bold, italic and bold italic; icons from the Fork Awesome icon font,
+// by the names it gives its glyphs), and the glyphs are kept in one atlas
 // texture, so a label costs a few quads once its glyphs are cached. Lines wrap
 // at spaces to the box's width; a word wider than the box stands on its own line.
 
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <tuple>
 #include <unordered_map>
@@ -48,6 +50,10 @@ public:
     // grow while laying out, so bind it after calling this.
     const std::vector<GlyphQuad>& Layout(const TextRequest& request);
     const GlTexture& atlas() const { return _atlas; }
+    // Whether the icon font has an icon of that name; FirstMissing is true once for each
+    // name it lacks, so that a caller reports it once.
+    bool HasIcon(const std::string& name) const;
+    bool FirstMissing(const std::string& icon);
 
 private:
     struct Fonts;
@@ -65,6 +71,8 @@ private:
     std::map<std::tuple<int, int, unsigned>, Glyph> _glyphs;
     std::unordered_map<std::string, std::vector<GlyphQuad>> _layouts;
     std::string _key; // of the request being laid out, kept so that finding a layout allocates nothing
+    std::unordered_map<std::string, std::string> _icons; // icon name -> its code point as UTF-8
+    std::set<std::string> _missingReported;
 };
 
 } // namespace Zelvane::Platform::Render

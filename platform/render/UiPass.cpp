@@ -251,6 +251,12 @@ void DrawUi(RenderResources& resources, const Scene& scene, int width, int heigh
                       if (const auto* image = dynamic_cast<const UI::Image*>(&graphic)) {
                           DrawImage(frame, rect, *image, alpha * StateAlpha(image->gameObject()));
                       } else if (const auto* label = dynamic_cast<const UI::RichTextLabel*>(&graphic)) {
+                          for (const std::string& icon : label->content().icons)
+                              if (resources.text().FirstMissing(icon))
+                                  resources.engine().log().Warning(
+                                      "no icon named '" + icon + "' in the icon font (Fork Awesome), in " +
+                                          label->gameObject().Path(),
+                                      label);
                           DrawText(frame, rect, label->content(), label->fontSize, label->alignment,
                                    Faded(label->color(), alpha));
                       } else if (const auto* plain = dynamic_cast<const UI::TextLabel*>(&graphic)) {

@@ -20,6 +20,16 @@ Vector2 Rotate(Vector2 v, float degrees) {
 }
 } // namespace
 
+Vector3 RectTransform::KeptLocalPosition() const {
+    const Vector2 anchor = AnchorPoint(ParentRect());
+    return {anchor.x + _anchoredPosition.x, anchor.y + _anchoredPosition.y, _anchoredPosition.z};
+}
+
+void RectTransform::KeepLocalPosition(Vector3 value) {
+    const Vector2 anchor = AnchorPoint(ParentRect());
+    _anchoredPosition = {value.x - anchor.x, value.y - anchor.y, value.z};
+}
+
 float RectTransform::localScale() const { return transform().localScale().x; }
 
 void RectTransform::setLocalScale(float value) { transform().setLocalScale({value, value, value}); }
@@ -46,10 +56,14 @@ Vector2 RectTransform::Size(const Rect& parent) const {
     return (boxMax - boxMin) + _sizeDelta;
 }
 
-Vector2 RectTransform::PivotInParent(const Rect& parent) const {
+Vector2 RectTransform::AnchorPoint(const Rect& parent) const {
     const Vector2 boxMin = parent.min() + Vector2{_anchorMin.x * parent.width, _anchorMin.y * parent.height};
     const Vector2 boxMax = parent.min() + Vector2{_anchorMax.x * parent.width, _anchorMax.y * parent.height};
-    return Lerp(boxMin, boxMax, _pivot) + anchoredPosition();
+    return Lerp(boxMin, boxMax, _pivot);
+}
+
+Vector2 RectTransform::PivotInParent(const Rect& parent) const {
+    return AnchorPoint(parent) + anchoredPosition();
 }
 
 Rect RectTransform::rect() const {

@@ -11,6 +11,12 @@
 //   to parent.min + anchorMax × parent.size. The rectangle's size is the anchor
 //   box's size plus sizeDelta. Its pivot sits at the point of the anchor box at
 //   fraction `pivot`, moved by anchoredPosition (x, y; z only orders depth).
+// - The object's Transform local position is the same placement seen from the
+//   origin of the parent's space: the anchor box's point at `pivot` plus
+//   anchoredPosition. Moving either moves the rectangle (a tween of the local y
+//   slides it); the anchored position is what is kept, so when the parent's size
+//   changes the local position follows. A rectangle starts at anchored position
+//   0 whatever its transform held before it was added.
 // - The rectangle's own space has its pivot at the origin, so rect() runs from
 //   −pivot × size to (1 − pivot) × size. From own space to the parent's, a point
 //   is scaled by the uniform local scale, turned by the z Euler angle of the local
@@ -19,11 +25,12 @@
 #include <optional>
 
 #include "platform/core/Component.h"
+#include "platform/core/Transform.h"
 #include "platform/ui/Rect.h"
 
 namespace Zelvane::Platform::UI {
 
-class RectTransform : public Component {
+class RectTransform : public Component, public LocalPositionKeeper {
 public:
     static ComponentType Describe();
     Vector2 anchorMin() const { return _anchorMin; }
@@ -64,8 +71,13 @@ public:
     Rect ScreenRect() const;
 
 private:
+    Vector3 KeptLocalPosition() const override;
+    void KeepLocalPosition(Vector3 value) override;
+
     // The parent rectangle in the parent's own space.
     Rect ParentRect() const;
+    // The anchor box's point at `pivot` in the parent's space: the local position of anchored position 0.
+    Vector2 AnchorPoint(const Rect& parent) const;
     // Where the pivot sits in the parent's space, and this rectangle's size.
     Vector2 PivotInParent(const Rect& parent) const;
     Vector2 Size(const Rect& parent) const;

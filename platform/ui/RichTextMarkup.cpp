@@ -9,9 +9,9 @@ namespace Zelvane::Platform::UI {
 
 namespace {
 
-constexpr std::array<std::string_view, 17> kKnownTags{
-    "align", "alpha", "b", "br",   "color", "font", "i", "link",     "lowercase",
-    "mark",  "nobr",  "s", "size", "sub",   "sup",  "u", "uppercase"};
+constexpr std::array<std::string_view, 18> kKnownTags{
+    "align",     "alpha", "b",    "br", "color", "font", "i",   "icon", "link",
+    "lowercase", "mark",  "nobr", "s",  "size",  "sub",  "sup", "u",    "uppercase"};
 
 struct Tag {
     bool closing = false;
@@ -173,6 +173,15 @@ RichTextContent ParseRichText(std::string_view markup) {
                 if (tag->name == "br") {
                     content.characters.emplace_back("\n");
                     content.styles.push_back(styles.current());
+                } else if (tag->name == "icon") {
+                    if (!tag->closing && !tag->value.empty()) {
+                        content.characters.emplace_back(kIconCharacter);
+                        RichTextStyle style = styles.current();
+                        style.icon = static_cast<int>(content.icons.size());
+                        content.styles.push_back(style);
+                        content.icons.push_back(tag->value);
+                        if (inLink) open.text += kIconCharacter;
+                    }
                 } else if (tag->name == "link") {
                     closeLink();
                     if (!tag->closing) {

@@ -57,9 +57,12 @@ std::vector<AR::TrackingObservation> CameraTrackingBackend::Poll() {
             _running = false;
             return observations;
         }
+        // A live camera handed the frame it handed last: nothing new to track yet.
+        if (_frame.index == _trackedIndex) return observations;
     }
     const auto started = std::chrono::steady_clock::now();
     _tracker->Process(_frame.image, _frame.timestamp);
+    _trackedIndex = _frame.index;
     _trackingMilliseconds =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
     _world.Update(_tracker->pictures(), _tracker->removed());

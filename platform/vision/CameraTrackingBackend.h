@@ -61,7 +61,8 @@ private:
     double _trackingMilliseconds = 0;
     std::shared_ptr<ImageTracker> _tracker;
     Frame _frame;
-    bool _firstFrameRead = false; // _frame holds the first frame, not processed yet
+    std::optional<long> _trackedIndex; // of the frame the tracker saw last
+    bool _firstFrameRead = false;      // _frame holds the first frame, not processed yet
     bool _running = true;
     std::optional<std::string> _failure;
     struct Reported {

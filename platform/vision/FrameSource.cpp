@@ -1,47 +1,16 @@
 #include "platform/vision/FrameSource.h"
 
-#include <filesystem>
-
-#include "platform/media/VideoStream.h"
-#include "platform/vision/CameraDeviceSource.h"
-#include "platform/vision/ImageFolderSource.h"
 #include "platform/vision/RotatedSource.h"
-#include "platform/vision/VideoSource.h"
+#include "platform/vision/UprightSource.h"
 #include "platform/vision/VisionException.h"
 
 namespace Zelvane::Platform::Vision {
-
-namespace {
-
-bool IsCameraDevice(const std::string& source) {
-    return source.rfind("camera:", 0) == 0 || source.rfind("/dev/video", 0) == 0;
-}
-
-std::unique_ptr<FrameSource> OpenUpright(const std::string& source, double folderFrameRate) {
-    if (source.rfind("camera:", 0) == 0) {
-        const std::string number = source.substr(7);
-        if (number.empty() || number.find_first_not_of("0123456789") != std::string::npos ||
-            number.size() > 4)
-            throw VisionException("Bad camera '" + source + "': expected camera:N");
-        return std::make_unique<CameraDeviceSource>("/dev/video" + number);
-    }
-    if (IsCameraDevice(source)) return std::make_unique<CameraDeviceSource>(source);
-    if (!VideoStream::IsNetworkAddress(source) && std::filesystem::is_directory(source))
-        return std::make_unique<ImageFolderSource>(source, folderFrameRate);
-    return std::make_unique<VideoSource>(source);
-}
-
-} // namespace
-
-bool FrameSource::IsLive(const std::string& source) {
-    return IsCameraDevice(source) || VideoStream::IsNetworkAddress(source);
-}
 
 std::unique_ptr<FrameSource> FrameSource::Open(const std::string& source, const SourceSettings& settings) {
     if (settings.rotation % 90 != 0 || settings.rotation < 0 || settings.rotation >= 360)
         throw VisionException("Bad rotation " + std::to_string(settings.rotation) +
                               ": the frames turn by 0, 90, 180 or 270 degrees");
-    std::unique_ptr<FrameSource> upright = OpenUpright(source, settings.folderFrameRate);
+    std::unique_ptr<FrameSource> upright = OpenUprightSource(source, settings.folderFrameRate);
     if (settings.rotation == 0) return upright;
     return std::make_unique<RotatedSource>(std::move(upright), settings.rotation);
 }

@@ -24,7 +24,8 @@ public:
     virtual ~FrameSource() = default;
     // The next frame, or false at the end of the source. A frame that cannot be
     // read mid-way is a VisionException naming it; an UnreadableFrame when the
-    // source can go on with the frames after it.
+    // source can go on with the frames after it. A live source that must not wait
+    // may hand the frame it handed last again, index and all, when no newer one has come.
     virtual bool Read(Frame& frame) = 0;
     virtual std::string Describe() const = 0;
     // How many frames the source holds, when it knows (a file or a folder, not a camera).

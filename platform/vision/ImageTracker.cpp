@@ -8,6 +8,7 @@
 #include <opencv2/imgproc.hpp>
 #include <opencv2/video/tracking.hpp>
 
+#include "platform/vision/OrbFeatures.h"
 #include "platform/vision/PlanarPose.h"
 #include "platform/vision/ReferenceIndex.h"
 
@@ -273,7 +274,7 @@ std::vector<ImageTracker::Detection> ImageTracker::Detect(const cv::Mat& gray, i
     std::vector<cv::KeyPoint> keypoints;
     cv::Mat descriptors;
     _orb->setMaxFeatures(features); // only one detection runs at a time
-    _orb->detectAndCompute(gray, cv::noArray(), keypoints, descriptors);
+    DetectOrbFeatures(*_orb, gray, keypoints, descriptors);
     if (descriptors.rows < _settings.minInliers) return found;
     const double threshold = _settings.ransacPixels * gray.cols / 640.0;
 

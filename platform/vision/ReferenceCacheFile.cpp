@@ -34,7 +34,8 @@ std::uint64_t Aligned(std::uint64_t at) { return (at + kAlign - 1) / kAlign * kA
 
 template <typename T>
 std::span<const T> As(std::span<const std::uint8_t> file, const Header& header, Section s) {
-    return {reinterpret_cast<const T*>(file.data() + header.offset[s]), header.bytes[s] / sizeof(T)};
+    return {reinterpret_cast<const T*>(file.data() + header.offset[s]),
+            static_cast<std::size_t>(header.bytes[s] / sizeof(T))};
 }
 
 bool PictureFits(const CachedPicture& p, const Header& header, std::uint32_t feature, std::uint32_t corner) {

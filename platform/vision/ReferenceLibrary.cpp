@@ -13,6 +13,7 @@
 
 #include "platform/image/ImageDecoder.h"
 #include "platform/vision/MappedFile.h"
+#include "platform/vision/OrbFeatures.h"
 #include "platform/vision/ReferenceCacheFile.h"
 #include "platform/vision/ReferenceIndex.h"
 #include "platform/vision/VisionException.h"
@@ -432,7 +433,7 @@ ReferenceLibrary::Built ReferenceLibrary::Build(const cv::Mat& gray) {
         std::vector<cv::KeyPoint> keypoints;
         cv::Mat& descriptors = descriptorSets.emplace_back();
         const cv::Mat resized = Resized(gray, scale);
-        cv::ORB::create(count)->detectAndCompute(resized, cv::noArray(), keypoints, descriptors);
+        DetectOrbFeatures(*cv::ORB::create(count), resized, keypoints, descriptors);
         const float sx = float(resized.cols) / gray.cols, sy = float(resized.rows) / gray.rows;
         auto& set = sets.emplace_back();
         for (std::size_t i = 0; i < keypoints.size(); ++i)

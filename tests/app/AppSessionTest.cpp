@@ -29,8 +29,10 @@ TEST(AppSessionTest, WaitingForRepliesIsTheSessionsModeNotTheObserversDoing) {
         options.waitForReplies = c.waitForReplies;
         options.observe = c.observe;
         AppSession session(*pack, timeline, options);
-        session.Start(0);               // the loading scene
-        session.services().SetDelay(1); // far longer than a frame takes here
+        session.Start(0); // the loading scene
+        // Waited for, a reply may take as long as it likes; not waited for, it is held far longer than
+        // any frame could take on any machine (and a session that ends does not sit it out).
+        session.services().SetDelay(c.waitForReplies ? 0.2f : 60);
         auto& http = session.engine().GetService<Zelvane::Platform::HttpService>();
         const auto request = http.Get(session.services().VideoStoreUrl() + "embankment-dawn.mp4");
         request->Send();

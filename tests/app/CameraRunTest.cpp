@@ -1,6 +1,7 @@
 // `zelvane run --camera` and `zelvane track` on camera sources written by the test:
 // a printed page that comes into view and leaves it, and sources that cannot be read.
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -216,7 +217,7 @@ TEST_F(CameraRunTest, ATargetPictureTooSmallToTrackIsAPackFaultEverywhere) {
         SCOPED_TRACE(pixels);
         ASSERT_TRUE(cv::imwrite((pack / "images/tower.png").string(), Background(size, 5)));
         const std::string fault = (pack / "targets.yaml").string() +
-                                  ":13: field 'targets[3].image': 'images/tower.png' is " + pixels +
+                                  ":18: field 'targets[3].image': 'images/tower.png' is " + pixels +
                                   " pixels, too small to track (a printed target needs 64 on each side)\n";
         std::ostringstream out, err;
         EXPECT_EQ(ContentCheckCommand({pack.string()}, out, err), 1);
@@ -329,9 +330,12 @@ TEST_F(CameraRunTest, TrackFilmOptionsThatCannotWorkAreClearErrors) {
         SCOPED_TRACE(c.options.front());
         std::vector<std::string> arguments{frames.string()};
         arguments.insert(arguments.end(), c.options.begin(), c.options.end());
+        ::testing::internal::CaptureStderr();
         const Result result = Track(arguments);
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(), ""); // no library's own lines either
         EXPECT_EQ(result.code, c.code);
         EXPECT_THAT(result.err, HasSubstr(c.message));
+        EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
     }
 }
 

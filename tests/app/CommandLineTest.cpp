@@ -65,6 +65,18 @@ TEST(CommandLineTest, AUsageFaultIsOneLineWithTheClosestNamesAndAPointerToHelp) 
         {{"run", "a.scn", "--fps", "40"},
          "zelvane run: --fps requires --camera (see 'zelvane run --help')\n"},
         {{"demo", "extra"}, "zelvane demo: unexpected argument 'extra' (see 'zelvane demo --help')\n"},
+        {{"help", "nosuch"}, "zelvane: unknown command 'nosuch' (see 'zelvane --help')\n"},
+        {{"help", "content", "chek"},
+         "zelvane content: unknown command 'chek', did you mean 'check'? (see 'zelvane content --help')\n"},
+        // The services' addresses are checked alike wherever they are given.
+        {{"config", "--url", "ftp://x"}, "zelvane config: Bad url: ftp://x (see 'zelvane config --help')\n"},
+        {{"run", "a.scn", "--config-url", "ftp://x"},
+         "zelvane run: Bad url: ftp://x (see 'zelvane run --help')\n"},
+        // The demo's faults name the demo.
+        {{"demo", "--data-dir", "/proc/zelvane-none"},
+         "zelvane demo: Cannot create the folder '/proc/zelvane-none': No such file or directory (see "
+         "'zelvane "
+         "demo --help')\n"},
     };
     for (const UsageCase& test : cases) {
         SCOPED_TRACE(::testing::PrintToString(test.words));

@@ -9,6 +9,8 @@
 #include <nlohmann/json.hpp>
 
 #include "RunSupport.h"
+#include "app/services/EmbeddedServices.h"
+#include "platform/render/Image.h"
 
 using namespace Zelvane::App;
 using ::testing::HasSubstr;
@@ -24,11 +26,12 @@ TEST(ContentCheckCommandTest, TheDemoPackIsDescribedAndPasses) {
     EXPECT_THAT(out.str(), HasSubstr("poems: 24"));
     // Each printed page is scored for tracking, the demo's above the warning line, with
     // the smallest size it is recognised at.
-    EXPECT_THAT(out.str(),
-                ::testing::ContainsRegex(
-                    "page-02-bridge \\(0.3 m wide, 320x240 image, trackability [4-9][0-9], recognised "
-                    "from [0-9]+ px of a 640 px frame: at 40 cm a print from [0-9.]+ cm wide, this one "
-                    "up to [0-9.]+ m away\\)"));
+    EXPECT_THAT(
+        out.str(),
+        ::testing::ContainsRegex(
+            "page-02-bridge \\(0.3 m wide, 0.225 m tall, 320x240 image, trackability [4-9][0-9], recognised "
+            "from [0-9]+ px of a 640 px frame: at 40 cm a print from [0-9.]+ cm wide, this one "
+            "up to [0-9.]+ m away\\)"));
     EXPECT_EQ(err.str(), "");
     EXPECT_THAT(out.str(), HasSubstr("no problems found"));
 }
@@ -85,6 +88,7 @@ TEST(ContentCheckCommandTest, JsonHoldsWhatThePackHoldsOrItsProblems) {
     EXPECT_TRUE(tower["template"].is_null());
     EXPECT_EQ(demo["pack"]["targets"][1]["name"], "page-02-bridge");
     EXPECT_EQ(demo["pack"]["targets"][1]["width"], 0.3);
+    EXPECT_EQ(demo["pack"]["targets"][1]["height"], 0.225);
     EXPECT_EQ(demo["pack"]["targets"][1]["image"]["width"], 320);
     EXPECT_GE(demo["pack"]["targets"][1]["trackability"], 40);
     // The smallest recognised size, and what it means for a print at reading distance.
@@ -93,7 +97,10 @@ TEST(ContentCheckCommandTest, JsonHoldsWhatThePackHoldsOrItsProblems) {
     EXPECT_GE(reach["pixels"], 64);
     EXPECT_LE(reach["pixels"], 480);
     EXPECT_NEAR(reach["printCentimetres"].get<double>(), 46.19 * reach["pixels"].get<double>() / 640, 0.05);
-    EXPECT_NEAR(reach["reachMetres"].get<double>(), 0.4 * 30 / reach["printCentimetres"].get<double>(), 0.01);
+    // Both printed rounded (to a millimetre and a centimetre): within what the rounding leaves.
+    const double centimetres = reach["printCentimetres"].get<double>();
+    EXPECT_NEAR(reach["reachMetres"].get<double>(), 0.4 * 30 / centimetres,
+                0.005 + 0.4 * 30 * 0.05 / (centimetres * centimetres));
     EXPECT_EQ(demo["pack"]["legacyMenu"]["poems"], 24);
     EXPECT_TRUE(demo["problems"].empty());
 
@@ -105,6 +112,7 @@ TEST(ContentCheckCommandTest, JsonHoldsWhatThePackHoldsOrItsProblems) {
     ASSERT_EQ(bad["problems"].size(), 2u);
     EXPECT_EQ(bad["problems"][0], nlohmann::json({{"file", (pack.folder / "artists.yaml").string()},
                                                   {"line", 4},
+                                                  {"column", nullptr}, // only a syntax fault names one
                                                   {"field", "artists[0].sex"},
                                                   {"message", "'Robot' is not one of Male, Female, Arist"}}));
     EXPECT_EQ(bad["problems"][1]["file"], (pack.folder / "content-map.yaml").string());
@@ -112,11 +120,67 @@ TEST(ContentCheckCommandTest, JsonHoldsWhatThePackHoldsOrItsProblems) {
     EXPECT_EQ(bad["problems"][1]["message"], "is missing from the content pack");
 }
 
-// The guide's first step copies a page's picture for a new page: the check says the two
-// cannot be told apart, and its report shows every page with its features and rating.
+// A fragment a template names must be in videos/ (what the embedded store serves), or at the
+// video store the check is pointed at.
+TEST(ContentCheckCommandTest, AFragmentInNeitherVideosNorTheVideoStoreIsAFaultOfItsTemplate) {
+    const RunSupport::DemoPackCopy pack("check-fragments");
+    std::filesystem::remove(pack.root() / "videos/embankment-boats.mp4");
+    const EmbeddedServices complete(std::string(ZELVANE_SOURCE_DIR) + "/content/demo"), lacking(pack.root());
+    const std::string where =
+        (pack.root() / "templates.yaml").string() +
+        ":12: field 'templates[0].components[0].urls[2]': fragment 'embankment-boats' is "
+        "not in videos/";
+    struct Case {
+        const char* what;
+        std::vector<std::string> options;
+        int code;
+        std::string err;
+    };
+    const std::vector<Case> cases = {
+        {"the pack alone",
+         {},
+         1,
+         where + " (the embedded video store serves only that folder; --video-url names another store)\n"},
+        {"a store that has it", {"--video-url", complete.VideoStoreUrl()}, 0, ""},
+        {"a store that lacks it",
+         {"--video-url", lacking.VideoStoreUrl()},
+         1,
+         where + " and the video store does not have it (" + lacking.VideoStoreUrl() +
+             "embankment-boats.mp4: HTTP 404)\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> arguments = {pack.root().string()};
+        arguments.insert(arguments.end(), c.options.begin(), c.options.end());
+        std::ostringstream out, err;
+        EXPECT_EQ(ContentCheckCommand(arguments, out, err), c.code);
+        EXPECT_EQ(err.str(), c.err);
+    }
+}
+
+// Texts of a pack reach the terminal escaped, in what it holds and in its faults alike.
+TEST(ContentCheckCommandTest, PackTextsAreEscapedAsTheTimelineEscapesThem) {
+    const RunSupport::DemoPackCopy pack("check-escapes");
+    pack.Replace("pictures.yaml", "headline: Набережная на рассвете", "headline: \"Clear\\e[2J\\e[31m\"");
+    std::ostringstream out, err;
+    ASSERT_EQ(ContentCheckCommand({pack.root().string()}, out, err), 0) << err.str();
+    EXPECT_THAT(out.str(), HasSubstr("\"Clear\\x1b[2J\\x1b[31m\""));
+    EXPECT_EQ(out.str().find('\x1b'), std::string::npos);
+
+    pack.Replace("content-map.yaml", "template: EmbankmentContent", "template: \"Embankment\\e[2J\"");
+    std::ostringstream badOut, badErr;
+    EXPECT_EQ(ContentCheckCommand({pack.root().string()}, badOut, badErr), 1);
+    EXPECT_THAT(badErr.str(), HasSubstr("unknown template 'Embankment\\x1b[2J'"));
+    EXPECT_EQ(badErr.str().find('\x1b'), std::string::npos);
+}
+
+// A page's picture saved again for a new page (its bytes differ, its pixels do not): the check
+// says the two cannot be told apart, and its report shows every page with its features and rating.
 TEST(ContentCheckCommandTest, TwoPagesTooAlikeAreWarnedOfAndTheReportShowsEveryPage) {
     const RunSupport::DemoPackCopy pack("alike");
-    std::filesystem::copy_file(pack.root() / "images/bridge.png", pack.root() / "images/harbour.png");
+    namespace Render = Zelvane::Platform::Render;
+    Render::SavePng(Render::LoadImageFile((pack.root() / "images/bridge.png").string()),
+                    (pack.root() / "images/harbour.png").string());
     std::ofstream(pack.root() / "targets.yaml", std::ios::app)
         << "  - name: page-05-harbour\n    image: images/harbour.png\n    size: 0.30\n";
     const std::filesystem::path report = pack.root() / "report";
@@ -151,6 +215,39 @@ TEST(ContentCheckCommandTest, TwoPagesTooAlikeAreWarnedOfAndTheReportShowsEveryP
     EXPECT_THAT(bridge["reasons"].dump(),
                 HasSubstr("picture too small for its print size (320 px across 30 cm"));
     EXPECT_THAT(checked["warnings"].dump(), HasSubstr("too alike to tell apart"));
+}
+
+// The demo's pictures are 320x240, printed 0.30 m wide: 0.225 m tall.
+TEST(ContentCheckCommandTest, APrintedHeightThePictureDoesNotFitIsWarnedOfAndAFaultyOneRefused) {
+    const RunSupport::DemoPackCopy pack("check-height");
+    struct Case {
+        const char* height;
+        bool warned;
+    };
+    for (const Case& c :
+         {Case{"0.225", false}, Case{"0.228", false}, Case{"0.20", true}, Case{"0.30", true}}) {
+        pack.Replace("targets.yaml", "height: ", std::string("height: ") + c.height + " #");
+        std::ostringstream out, err;
+        ASSERT_EQ(ContentCheckCommand({pack.root().string()}, out, err), 0) << err.str();
+        const std::string warning = (pack.root() / "targets.yaml").string() +
+                                    ":8: field 'targets[0].height': target 'page-01-embankment': its picture "
+                                    "(320x240) printed 0.300 m wide is 0.225 m tall, not the printed ";
+        EXPECT_EQ(err.str().find(warning) != std::string::npos, c.warned) << c.height << "\n" << err.str();
+        EXPECT_THAT(err.str(), ::testing::Not(HasSubstr("page-02-bridge': its picture"))) << c.height;
+        if (c.warned) {
+            std::ostringstream json, jsonErr;
+            ASSERT_EQ(ContentCheckCommand({pack.root().string(), "--json"}, json, jsonErr), 0);
+            const auto checked = nlohmann::json::parse(json.str());
+            EXPECT_EQ(checked["pack"]["targets"][0]["height"], std::stod(c.height));
+            EXPECT_THAT(checked["warnings"].dump(), HasSubstr("it would come out stretched or cut"))
+                << c.height;
+        }
+    }
+    pack.Replace("targets.yaml", "height: ", "height: 0 #");
+    std::ostringstream out, err;
+    EXPECT_EQ(ContentCheckCommand({pack.root().string()}, out, err), 1);
+    EXPECT_THAT(err.str(),
+                HasSubstr(":8: field 'targets[0].height': must be above 0 (the printed height in metres)"));
 }
 
 TEST(ContentCheckCommandTest, ALegacyFileThatIsAFolderIsReportedWithExitCode1) {

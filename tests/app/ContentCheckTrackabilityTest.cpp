@@ -97,7 +97,8 @@ TEST(ContentCheckTrackabilityTest, ARepeatingPageIsWarnedAboutAndEveryPageGetsIt
         const double pixels = std::stod(page[4]), centimetres = std::stod(page[5]),
                      metres = std::stod(page[6]);
         EXPECT_NEAR(centimetres, 46.188 * pixels / 640, 0.05);
-        EXPECT_NEAR(metres, 0.4 * 30 / centimetres, 0.01);
+        // Both printed rounded: within what the rounding leaves.
+        EXPECT_NEAR(metres, 0.4 * 30 / centimetres, 0.005 + 0.4 * 30 * 0.05 / (centimetres * centimetres));
     }
     EXPECT_EQ(pages, 4) << text;
 }

@@ -61,7 +61,8 @@ INSTANTIATE_TEST_SUITE_P(
                                  "(default \"Далее\")\n"},
         FieldLine{"calendar.yaml", "\n  id                  whole number (required)\n"},
         FieldLine{"calendar.yaml", "\n  sex                 one of Male, Female, Arist (default Male)\n"},
-        FieldLine{"targets.yaml", "\n  size   number, above 0 (default 0)\n"},
+        FieldLine{"targets.yaml",
+                  "\n  size    number, above 0 (default 0)\n  height  number, above 0 (default 0)\n"},
         FieldLine{"templates.yaml",
                   "\n  objects     list of objects below this one, written the same way (default [])\n"}));
 

@@ -70,6 +70,27 @@ TEST(ContentPackLoaderTest, ReadsRecordsSpritesTemplatesAndTheMap) {
     EXPECT_EQ(pack->calendar.GetArtistName(34), "Анна ");
 }
 
+// The camera tells pages apart by their images: two pages cannot share one, by name or by copy.
+TEST(ContentPackLoaderTest, TwoPagesWithTheSameImageAreAFaultOfTheSecond) {
+    for (const std::string second : {"images/a.png", "images/copy.png"}) {
+        SCOPED_TRACE(second);
+        PackFolder folder;
+        fs::copy_file(folder.root() / "images/a.png", folder.root() / "images/copy.png");
+        folder.Write("targets.yaml", "targets:\n  - name: page-one\n    image: images/a.png\n    size: 0.3\n"
+                                     "  - name: page-two\n    image: " +
+                                         second + "\n    size: 0.3\n");
+        try {
+            ContentPackLoader().Load(folder.root());
+            ADD_FAILURE() << "the pack loaded";
+        } catch (const ContentError& error) {
+            EXPECT_EQ(std::string(error.what()), folder.Path("targets.yaml") +
+                                                     ":6: field 'targets[1].image': '" + second +
+                                                     "' is the image of page 'page-one' (line 2) too: the "
+                                                     "camera could not tell the two pages apart");
+        }
+    }
+}
+
 struct BadPack {
     const char* file;
     const char* text;
@@ -99,15 +120,20 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         BadPack{"pictures.yaml", "pictures:\n  - id: p\n    artist: nobody\n",
                 ":3: field 'pictures[0].artist': unknown artist 'nobody'"},
+        BadPack{"pictures.yaml", "pictures:\n  - id: p\n    artist: A\n",
+                ":3: field 'pictures[0].artist': unknown artist 'A', did you mean 'a'?"},
         BadPack{"pictures.yaml", "pictures:\n  - id: p\n    artist: a\n    month: Mayday\n",
                 ":4: field 'pictures[0].month': 'Mayday' is not one of None, January, February, March, "
                 "April, May, "
                 "June, July, August, September, October, November, December"},
+        BadPack{"pictures.yaml", "pictures:\n  - id: p\n    artist: a\n    video: videos/gone.mp4\n",
+                ":4: field 'pictures[0].video': video file 'videos/gone.mp4' not found"},
         BadPack{"pictures.yaml", "pictures:\n  - id: p\n    artist: a\n    year: soon\n",
                 ":4: field 'pictures[0].year': must be a whole number, not 'soon'"},
-        BadPack{"pictures.yaml", "pictures:\n  - id: p\n    artist: a\n    headlin: typo\n",
-                ":4: field 'pictures[0].headlin': unknown field, did you mean 'headline'?"},
-
+        BadPack{
+            "pictures.yaml", "pictures:\n  - id: p\n    artist: a\n    headlin: typo\n",
+            ":4: field 'pictures[0].headlin': unknown field, did you mean 'headline'? (known: id, artist, "
+            "headline, place, description, year, month, image, hideInfo, video, audio)"},
         BadPack{"artists.yaml", "artists:\n  - id: a\n    firstName: A\n    photo: images/missing.png\n",
                 ":4: field 'artists[0].photo': image file 'images/missing.png' not found"},
         BadPack{"artists.yaml", "artists:\n  - id: a\n    firstName: A\n    photo: ../../etc/passwd\n",
@@ -115,13 +141,17 @@ INSTANTIATE_TEST_SUITE_P(
         BadPack{"artists.yaml", "artists:\n  - id: a\n    firstName: A\n    sex: 2\n",
                 ":4: field 'artists[0].sex': '2' is not one of Male, Female, Arist"},
         BadPack{"artists.yaml", "artists:\n  - id: a\n", ":2: field 'artists[0].firstName': is required"},
-        BadPack{"artists.yaml", "artists: [\n", ":2: end of sequence flow not found"},
+        BadPack{"artists.yaml", "artists: [\n", ":2:1: end of sequence flow not found"},
+        BadPack{"artists.yaml", "artists:\n  - id: a\n\tfirstName: A\n",
+                ":3:1: illegal tab when looking for indentation"},
         BadPack{"artists.yaml", kDeepNesting.c_str(),
-                ":1: nests more than 499 levels of lists and mappings, deeper than YAML is read"},
+                ":1:1210: nests more than 499 levels of lists and mappings, deeper than YAML is read"},
         BadPack{"artists.yaml", "artists:\n  - id: a\n    firstName: A\n    [x, y]: 1\n",
                 ":4: field 'artists[0]': a key must be a plain text"},
         BadPack{"content-map.yaml", "entries:\n  - referenceImageName: page\n    template: Nope\n",
                 ":3: field 'entries[0].template': unknown template 'Nope'"},
+        BadPack{"content-map.yaml", "entries:\n  - referenceImageName: page\n    template: t\n",
+                ":3: field 'entries[0].template': unknown template 't', did you mean 'T'?"},
         BadPack{"templates.yaml", "templates:\n  - name: T\n    components:\n      - type: Teleporter\n",
                 ":4: field 'templates[0].components[0].type': unknown component type 'Teleporter' (zelvane "
                 "content fields lists them)"},

@@ -1,6 +1,7 @@
 // `expect` lines: each holds or fails against what the run did so far and what
 // the screen shows, a failure names its line, what was expected and what was
 // seen instead, and the run goes on to exit with code 1.
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -169,10 +170,20 @@ TEST(ExpectationsTest, TwoRunsOfEveryShippedScenarioPrintTheSameTimeline) {
         if (entry.path().extension() != ".scn") continue;
         ++scenarios;
         SCOPED_TRACE(entry.path().filename().string());
+        // A later launch plays in the data folder a first launch left; it writes nothing there.
+        std::vector<std::string> arguments = {entry.path().string(), "--no-color"};
+        const auto data =
+            std::filesystem::temp_directory_path() / ("zelvane-launched-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(data);
+        if (entry.path().filename() == "later-launch.scn") {
+            const std::string firstLaunch = (entry.path().parent_path() / "first-launch.scn").string();
+            ASSERT_EQ(RunZelvane({firstLaunch, "-q", "--data-dir", data.string()}).code, 0);
+            arguments.insert(arguments.end(), {"--data-dir", data.string()});
+        }
         std::vector<std::string> timelines;
         // From one line of this test, so the stack trace a scenario's failing routine prints is the same.
         for (int run = 0; run < 2; ++run) {
-            const RunResult result = RunZelvane({entry.path().string(), "--no-color"});
+            const RunResult result = RunZelvane(arguments);
             ASSERT_EQ(result.code, 0) << result.err;
             const auto header = result.out.find('\n');
             EXPECT_THAT(
@@ -180,11 +191,12 @@ TEST(ExpectationsTest, TwoRunsOfEveryShippedScenarioPrintTheSameTimeline) {
                 ::testing::MatchesRegex(R"(run: \$DATA = /\S+, \$SERVER = http://127\.0\.0\.1:[0-9]+)"));
             timelines.push_back(result.out.substr(header + 1));
         }
+        std::filesystem::remove_all(data);
         EXPECT_EQ(FirstDifference(timelines[0], timelines[1]), "");
         EXPECT_THAT(timelines[0], ::testing::Not(HasSubstr("/zelvane-data-")));
         EXPECT_THAT(timelines[0], ::testing::Not(HasSubstr("127.0.0.1")));
     }
-    EXPECT_GE(scenarios, 3);
+    EXPECT_GE(scenarios, 4);
 }
 
 } // namespace

@@ -31,9 +31,10 @@ struct Outcome {
     }
 };
 
-Outcome Demo() {
+Outcome Demo(std::vector<std::string> options = {}) {
+    options.emplace_back("--json");
     std::ostringstream out, err;
-    const int code = DemoCommand({"--json"}, out, err);
+    const int code = DemoCommand(options, out, err);
     return {code, out.str(), err.str()};
 }
 
@@ -83,6 +84,31 @@ TEST(FirstLaunchTest, TheDemoRunsTheWholeStartUpRoadAndARecognition) {
     EXPECT_TRUE(run.Events("exception").empty());
 }
 
+// `zelvane demo` twice with one data folder: the second launch is a later one, as a
+// phone's second start of the app is.
+TEST(FirstLaunchTest, ASecondDemoInTheSameDataFolderOpensWithoutTheOnboardingAndDownloadsNothing) {
+    const auto data =
+        std::filesystem::temp_directory_path() / ("zelvane-demo-twice-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(data);
+    const Outcome first = Demo({"--data-dir", data.string()});
+    const Outcome second = Demo({"--data-dir", data.string()});
+    std::filesystem::remove_all(data);
+
+    ASSERT_EQ(first.code, 0) << first.err;
+    EXPECT_FALSE(first.Events("pager", "\"state\":\"shown\"").empty());
+    ASSERT_EQ(second.code, 0) << second.err;
+    EXPECT_EQ(second.err, "");
+    EXPECT_EQ(second.Events("scene", "\"scene\":\"Main\"").size(), 1u);
+    EXPECT_TRUE(second.Events("pager").empty()) << second.out;
+    // Not even the configuration is asked for: only the onboarding needs it.
+    EXPECT_TRUE(second.Events("http").empty()) << second.out;
+    EXPECT_TRUE(second.Events("file").empty()) << second.out;
+    // The page is recognised, its fragments and the film play from the cache.
+    EXPECT_EQ(second.Events("picture").size(), 1u);
+    EXPECT_FALSE(second.Events("media", "player started").empty());
+    EXPECT_EQ(second.Events("media", "full-screen movie played").size(), 1u);
+}
+
 TEST(FirstLaunchTest, WithTheConfigurationServiceOfflineTheLinksPageStays) {
     const Outcome run = StartUp("offline\n");
     ASSERT_EQ(run.code, 0) << run.err;
@@ -92,13 +118,23 @@ TEST(FirstLaunchTest, WithTheConfigurationServiceOfflineTheLinksPageStays) {
     EXPECT_THAT(shown.back(), HasSubstr("Page Links"));
 }
 
-TEST(FirstLaunchTest, ASlowConfigurationServiceIsGivenUpAfterItsTimeLimit) {
-    const Outcome run = StartUp("slow 1.5\n");
-    ASSERT_EQ(run.code, 0) << run.err;
-    EXPECT_EQ(run.Events("info", "Timeout!").size(), 1u);
-    const auto shown = run.Events("pager", "\"state\":\"shown\"");
-    ASSERT_FALSE(shown.empty());
-    EXPECT_THAT(shown.back(), HasSubstr("Page Links"));
+// The configuration's 700 ms are weighed against the delay the scenario gave the services,
+// not against how long a loaded machine took: a millisecond either side decides, on any machine.
+TEST(FirstLaunchTest, TheConfigurationsTimeLimitWeighsTheScriptedDelayNotTheMachinesSpeed) {
+    struct Case {
+        const char* slow;
+        bool answered;
+    };
+    for (const Case c : {Case{"0.699", true}, Case{"0.701", false}, Case{"1.5", false}}) {
+        SCOPED_TRACE(c.slow);
+        const Outcome run = StartUp(std::string("slow ") + c.slow + "\n");
+        ASSERT_EQ(run.code, 0) << run.err;
+        EXPECT_EQ(run.Events("info", "Timeout!").size(), c.answered ? 0u : 1u);
+        const auto shown = run.Events("pager", "\"state\":\"shown\"");
+        ASSERT_FALSE(shown.empty());
+        // Answered, the configuration switches the links page off; else it stays.
+        EXPECT_EQ(shown.back().find("Page Links") == std::string::npos, c.answered) << shown.back();
+    }
 }
 
 } // namespace

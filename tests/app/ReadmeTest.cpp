@@ -112,7 +112,11 @@ TEST(ReadmeTest, TheFiveStepsAddAPictureThatItsScenarioProves) {
     ASSERT_NE(start, std::string::npos);
     std::istringstream section(readme.substr(start, readme.find("\n## ", start + 1) - start));
     const RunSupport::DemoPackCopy pack("five-steps");
-    std::filesystem::copy_file(pack.root() / "images/bridge.png", pack.root() / "images/harbour.png");
+    // The image, copied as step 1 says.
+    std::smatch copy;
+    const std::string steps = section.str();
+    ASSERT_TRUE(std::regex_search(steps, copy, std::regex(R"(`cp (\S+)\s+(\S+)`)")));
+    std::filesystem::copy_file(pack.root() / copy[1].str(), pack.root() / copy[2].str());
     int blocks = 0;
     std::string line, file, body;
     bool inside = false;

@@ -123,6 +123,48 @@ TEST_F(RenderedRunTest, ARecordingShowsAndPlaysTheRunAndLeavesItsTimelineAsItIs)
     }
 }
 
+// A fragment damaged in the cache: the run says so in the same frame, and --strict
+// fails it, whether or not it draws.
+TEST_F(RenderedRunTest, ADamagedFragmentInTheCacheFailsTheSameWayDrawnOrNot) {
+    // Two data folders alike, as the first run's settings would change the second's launch.
+    for (const char* data : {"plain", "drawn"}) {
+        const fs::path cache = folder / data / "Video";
+        fs::create_directories(cache);
+        for (const char* name : {"embankment-dawn.mp4", "embankment-boats.mp4"})
+            fs::copy_file(fs::path(ZELVANE_SOURCE_DIR) / "content/demo/videos" / name, cache / name);
+        std::ifstream whole(fs::path(ZELVANE_SOURCE_DIR) / "content/demo/videos/embankment-gulls.mp4",
+                            std::ios::binary);
+        std::string head(4000, '\0');
+        whole.read(head.data(), static_cast<std::streamsize>(head.size()));
+        std::ofstream(cache / "embankment-gulls.mp4", std::ios::binary) << head;
+    }
+    const std::string scenario = In("damaged.scn");
+    std::ofstream(scenario) << "start 1\nframes 2\ncall Onboarding CustomSlider.hide\n"
+                               "track added page-01-embankment Tracking at 0 0 0.5\nwait 1\nsnapshot shown\n";
+    const RunResult plain = Zelvane({scenario, "--json", "--strict", "--data-dir", In("plain")});
+    const RunResult snapshots =
+        Zelvane({scenario, "--json", "--strict", "--data-dir", In("drawn"), "--snapshots", In("frames")});
+
+    EXPECT_EQ(plain.code, 1);
+    EXPECT_EQ(snapshots.code, plain.code);
+    EXPECT_EQ(snapshots.err, plain.err);
+    EXPECT_THAT(plain.err, HasSubstr("--strict: the log has 0 warnings and 1 error"));
+    // Line by line, but for the header's folder and port and the snapshot line, which names its file when
+    // drawn.
+    const auto lines = [](const std::string& out) {
+        std::vector<std::string> kept;
+        std::istringstream in(out.substr(out.find('\n') + 1));
+        for (std::string line; std::getline(in, line);)
+            if (line.find("\"event\":\"snapshot\"") == std::string::npos) kept.push_back(line);
+        return kept;
+    };
+    const std::vector<std::string> expected = lines(plain.out), actual = lines(snapshots.out);
+    for (std::size_t i = 0; i < std::min(expected.size(), actual.size()); ++i)
+        ASSERT_EQ(actual[i], expected[i]) << "line " << i + 2;
+    EXPECT_EQ(actual.size(), expected.size());
+    EXPECT_THAT(plain.out, HasSubstr("embankment-gulls.mp4: "));
+}
+
 TEST_F(RenderedRunTest, AFileThatCannotBeWrittenFailsTheRunNamingIt) {
     const RunResult run = Zelvane(
         {Testing::Fixture("render/recorded.scn"), "--quiet", "--record", "/nonexistent-folder/run.mp4"});

@@ -160,8 +160,9 @@ TEST(RunCommandTest, OfflineDuringCachingLogsTheFailureAndTheAppGoesOn) {
     const auto exceptions = Events(result.out, "exception");
     EXPECT_FALSE(Containing(exceptions, "HttpRequestException").empty());
     EXPECT_FALSE(Containing(exceptions, "No video found with url: ").empty());
-    // Back online, the picture found again downloads its first fragment; the too-short one is refused.
-    EXPECT_EQ(Events(result.out, "file").size(), 1u);
+    // Back online, the picture found again downloads its two fragments; the too-short one is refused.
+    EXPECT_EQ(Events(result.out, "file").size(), 2u);
+    EXPECT_TRUE(Containing(Events(result.out, "file"), "bridge-rain").empty());
     EXPECT_EQ(Events(result.out, "placed").size(), 2u);
 }
 

@@ -1,5 +1,6 @@
 #include "app/scenario/ScenarioRun.h"
 
+#include <csignal>
 #include <filesystem>
 #include <regex>
 #include <sstream>
@@ -135,6 +136,25 @@ TEST(ScenarioRunTest, AFaultAtRunTimeStillCountsWhatTheRunDidUpToIt) {
     EXPECT_EQ(result.fault, ScenarioFault::Scenario);
     EXPECT_THAT(result.message, HasSubstr(".scn:3: "));
     EXPECT_EQ(result.summary.frames, 3);
+}
+
+} // namespace
+
+namespace {
+
+// A run asked to stop between frames (as a signal asks `zelvane run`): it stops where it is asked
+// and says what stopped it, with the exit code a shell gives a program that signal ends.
+TEST(ScenarioRunTest, AnInterruptionStopsTheRunBetweenTwoFrames) {
+    ScenarioRunOptions options;
+    int asked = 0;
+    options.interruption = [&asked] { return ++asked > 40 ? SIGTERM : 0; };
+    const ScenarioRunResult result = RunScenarioFile(kLegacy, options, nullptr);
+    EXPECT_EQ(result.status, 143);
+    EXPECT_EQ(result.fault, ScenarioFault::Interrupted);
+    // Asked at least once a frame, so stopped within the first 40, at the frame it names.
+    EXPECT_GT(result.summary.frames, 0);
+    EXPECT_LE(result.summary.frames, 40);
+    EXPECT_EQ(result.message, "SIGTERM: stopped after frame " + std::to_string(result.summary.frames));
 }
 
 } // namespace

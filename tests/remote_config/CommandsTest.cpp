@@ -9,6 +9,7 @@
 
 #include "ConfigurationService.h"
 #include "Scripts/Experimental/RemoteConfig.h"
+#include "SteppingClock.h"
 #include "app/cli/ConfigCommand.h"
 #include "app/cli/JsonCommand.h"
 
@@ -113,25 +114,32 @@ TEST(JsonCommandTest, TheOptionsChangeWhatTheReaderAccepts) {
 struct ConfigCommandTest : ::testing::Test {
     ConfigurationService service;
     const std::string state = "2b7d4f6a-8c1e-4a3b-9d5f-7e6c0b1a2d3e";
+    Zelvane::Testing::SteppingClock clock; // still: a reply on its way is waited for
+
+    // What the command does with its options read, its time-out on the test's clock.
+    Outcome Ask(const std::string& url) {
+        std::ostringstream out, err;
+        const int code = AskConfiguration(url, state, out, err, [this] { return clock.Read(); });
+        return {code, out.str(), err.str()};
+    }
 };
 
 TEST_F(ConfigCommandTest, PrintsThePropertiesOfTheStateItWasGiven) {
     service.Reply(R"({"properties":{"enable_links_page":"false","greeting":"say \"hi\"","":"empty name"}})");
-    const Outcome result = Call(ConfigCommand, {"--url", service.BaseUrl(), "--state", state});
+    const Outcome result = Ask(service.BaseUrl());
     ASSERT_EQ(result.code, 0) << result.err;
     EXPECT_EQ(result.out, "enable_links_page = false\ngreeting = say \\\"hi\\\"\n = empty name\n");
     EXPECT_EQ(service.Paths(), std::vector<std::string>{"/api/1.0/configurations/" + state});
 }
 
 TEST_F(ConfigCommandTest, PrintsTheLoggedLineWhenNoConfigurationCame) {
-    const Outcome unreachable = Call(
-        ConfigCommand, {"--url", Zelvane::Testing::LoopbackHttpServer::RefusingUrl(""), "--state", state});
+    const Outcome unreachable = Ask(Zelvane::Testing::LoopbackHttpServer::RefusingUrl(""));
     EXPECT_EQ(unreachable.code, 1);
     EXPECT_THAT(unreachable.err, StartsWith("Unknown error: "));
     EXPECT_THAT(unreachable.out, IsEmpty());
 
     service.Reply(R"({"properties":{"enable_links_page":false}})");
-    const Outcome wrongType = Call(ConfigCommand, {"--url", service.BaseUrl(), "--state", state});
+    const Outcome wrongType = Ask(service.BaseUrl());
     EXPECT_EQ(wrongType.code, 1);
     EXPECT_EQ(wrongType.err, "Unknown error: cant cast json value from Boolean to String\n");
 }

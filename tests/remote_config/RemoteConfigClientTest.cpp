@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "ConfigurationService.h"
+#include "SteppingClock.h"
 #include "json/JsonErrors.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Errors.h"
@@ -43,8 +44,11 @@ struct RecordingHttpClient : IHttpClient {
 struct RemoteConfigClientTest : ::testing::Test {
     ConfigurationService service;
     Zelvane::Platform::Engine engine;
-    std::shared_ptr<IHttpClient> http =
-        std::make_shared<DefaultHttpClient>(engine.GetService<Zelvane::Platform::HttpService>());
+    // The client's time-outs read this clock: it stands still unless a test makes it move, so a
+    // reply on its way is waited for however long a loaded machine takes to bring it.
+    Zelvane::Testing::SteppingClock clock;
+    std::shared_ptr<IHttpClient> http = std::make_shared<DefaultHttpClient>(
+        engine.GetService<Zelvane::Platform::HttpService>(), [this] { return clock.Read(); });
 
     Configuration Fetch(std::chrono::milliseconds timeout = 5s) {
         return RemoteConfigClient(service.BaseUrl(), http).GetConfiguration(kState, timeout);
@@ -174,11 +178,15 @@ TEST_F(RemoteConfigClientTest, NoServiceFailsWithAnHttpRequestError) {
     EXPECT_THROW(client.GetConfiguration(kState, 5s), Zelvane::Platform::HttpRequestException);
 }
 
-TEST_F(RemoteConfigClientTest, AReplyLaterThanTheDeadlineIsCancelled) {
-    service.Reply(ConfigurationReply{200, R"({"properties":{}})", 1000ms});
-    EXPECT_EQ(FailureOf<Zelvane::Platform::OperationCanceledException>(50ms), "Timeout");
+TEST_F(RemoteConfigClientTest, AReplyNotInByTheDeadlineIsGivenUpAsTheDeadlineIsReached) {
+    service.Reply(ConfigurationReply{200, R"({"properties":{}})", true}); // never in while the client waits
+    clock.step = 100ms;
+    const auto start = clock.now;
+    EXPECT_EQ(FailureOf<Zelvane::Platform::OperationCanceledException>(700ms), "Timeout");
+    // Read once for the deadline (100 ms in), then until it reads the deadline itself: not a read earlier.
+    EXPECT_EQ(clock.now - start, 800ms);
     // A zero time-out gives up at the first look at a request that is not done.
-    service.Reply(ConfigurationReply{200, R"({"properties":{}})", 200ms});
+    clock.step = 0ms;
     EXPECT_EQ(FailureOf<Zelvane::Platform::OperationCanceledException>(0ms), "Timeout");
 }
 

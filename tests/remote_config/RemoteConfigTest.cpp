@@ -8,10 +8,12 @@
 
 #include "ConfigurationService.h"
 #include "Scripts/Deployment.h"
+#include "SteppingClock.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Errors.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/WallClock.h"
 #include "remote_config/RemoteConfigClient.h"
 
 using Experimental::RemoteConfig;
@@ -35,10 +37,13 @@ struct RemoteConfigTest : ::testing::Test {
     ConfigurationService service;
     Engine engine;
     Deployment& deployment = engine.GetService<Deployment>();
+    // The component's time-out reads the engine's clock: this one stands still unless told to move.
+    Zelvane::Testing::SteppingClock clock;
     std::vector<LogEntry> log;
     RemoteConfig* component = nullptr;
 
     RemoteConfigTest() {
+        engine.GetService<Zelvane::Platform::WallClock>().SetSource([this] { return clock.Read(); });
         engine.log().setEchoToStderr(false);
         engine.log().lineWritten.Subscribe([this](const LogEntry& entry) { log.push_back(entry); });
         component = &engine.scene().CreateObject("Config").AddComponent<RemoteConfig>();
@@ -95,13 +100,12 @@ TEST_F(RemoteConfigTest, LogsOneLineAndGivesNothingWhenNoConfigurationCame) {
         {"HTTP 500 with a body",
          {500, "maintenance"},
          "Unknown error: HTTP/1.1 500 Internal Server Error\nmaintenance"},
-        {"a reply after the time-out",
-         {200, R"({"properties":{}})", RemoteConfig::Timeout + 800ms},
-         "Timeout!"},
+        {"a reply not in by the time-out", {200, R"({"properties":{}})", true}, "Timeout!"},
     };
     for (const FailedFetch& fetch : cases) {
         SCOPED_TRACE(fetch.what);
         log.clear();
+        clock.step = fetch.reply.held ? 100ms : 0ms;
         service.Reply(fetch.reply);
         EXPECT_EQ(component->GetConfig(), nullptr);
         EXPECT_THAT(Lines(), ElementsAre(fetch.line));

@@ -45,6 +45,35 @@ inline std::string Fixture(const std::string& relative) {
     return std::string(ZELVANE_SOURCE_DIR) + "/tests/fixtures/" + relative;
 }
 
+// How far two pictures of one size lie apart: the mean difference per channel (of 255) and
+// the share of pixels off by more than `outlierLevel` in some channel; with `shown`, each
+// pixel's largest difference, amplified, as a picture.
+struct PictureDifference {
+    double mean = 0, outlierShare = 0;
+};
+inline PictureDifference Compare(const std::vector<std::uint8_t>& actual,
+                                 const std::vector<std::uint8_t>& expected, int outlierLevel,
+                                 std::vector<std::uint8_t>* shown = nullptr) {
+    if (shown) shown->assign(actual.size(), 0);
+    double total = 0;
+    std::size_t outliers = 0;
+    for (std::size_t i = 0; i < actual.size(); i += 4) {
+        int largest = 0;
+        for (std::size_t c = 0; c < 3; ++c) {
+            const int d = std::abs(int(actual[i + c]) - int(expected[i + c]));
+            total += d;
+            largest = std::max(largest, d);
+        }
+        if (largest > outlierLevel) ++outliers;
+        if (!shown) continue;
+        const auto level = static_cast<std::uint8_t>(std::min(255, largest * 4));
+        (*shown)[i] = (*shown)[i + 1] = (*shown)[i + 2] = level;
+        (*shown)[i + 3] = 255;
+    }
+    const std::size_t pixels = std::max<std::size_t>(actual.size() / 4, 1);
+    return {total / double(pixels * 3), double(outliers) / double(pixels)};
+}
+
 inline ::testing::AssertionResult MatchesReference(const Platform::Render::Image& actual,
                                                    const std::string& name) {
     namespace fs = std::filesystem;
@@ -72,25 +101,8 @@ inline ::testing::AssertionResult MatchesReference(const Platform::Render::Image
         return ::testing::AssertionFailure() << name << ": " << actual.width << "x" << actual.height
                                              << ", reference " << expected.width << "x" << expected.height;
     }
-    Platform::Render::Image difference{actual.width, actual.height,
-                                       std::vector<std::uint8_t>(actual.rgba.size())};
-    double total = 0;
-    std::size_t outliers = 0;
-    for (std::size_t i = 0; i < actual.rgba.size(); i += 4) {
-        int largest = 0;
-        for (std::size_t c = 0; c < 3; ++c) {
-            const int d = std::abs(int(actual.rgba[i + c]) - int(expected.rgba[i + c]));
-            total += d;
-            largest = std::max(largest, d);
-        }
-        if (largest > kOutlierLevel) ++outliers;
-        const auto shown = static_cast<std::uint8_t>(std::min(255, largest * 4));
-        difference.rgba[i] = difference.rgba[i + 1] = difference.rgba[i + 2] = shown;
-        difference.rgba[i + 3] = 255;
-    }
-    const std::size_t pixels = actual.rgba.size() / 4;
-    const double mean = total / double(pixels * 3);
-    const double share = double(outliers) / double(pixels);
+    Platform::Render::Image difference{actual.width, actual.height, {}};
+    const auto [mean, share] = Compare(actual.rgba, expected.rgba, kOutlierLevel, &difference.rgba);
     if (mean <= kMeanTolerance && share <= kOutlierShare) return ::testing::AssertionSuccess();
     keep(&difference);
     return ::testing::AssertionFailure()

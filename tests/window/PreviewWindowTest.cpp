@@ -277,15 +277,21 @@ TEST_F(PreviewWindowTest, AScenarioPlaysFirstInRealTimeAndTheWindowStaysInteract
 
     // The sound track reached the sound device: 48 kHz stereo floats, not all silence.
     ASSERT_TRUE(WaitForEvent("media", "\"audio started\"")) << Out();
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-    const std::string sound = ReadText(folder / "sound.f32");
-    std::size_t loud = 0;
-    for (std::size_t at = 0; at + sizeof(float) <= sound.size(); at += sizeof(float)) {
-        float sample;
-        std::memcpy(&sample, sound.data() + at, sizeof sample);
-        if (std::abs(sample) > 0.01f) ++loud;
-    }
-    EXPECT_GT(loud, 4800u) << sound.size() << " bytes of sound"; // 50 ms of both channels
+    // As much as the device has been given by then, however slowly a loaded machine plays it.
+    const auto loudSamples = [&] {
+        const std::string sound = ReadText(folder / "sound.f32");
+        std::size_t loud = 0;
+        for (std::size_t at = 0; at + sizeof(float) <= sound.size(); at += sizeof(float)) {
+            float sample;
+            std::memcpy(&sample, sound.data() + at, sizeof sample);
+            if (std::abs(sample) > 0.01f) ++loud;
+        }
+        return loud;
+    };
+    const auto until = std::chrono::steady_clock::now() + std::chrono::duration<double>(kEventSeconds);
+    while (loudSamples() <= 4800u && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_GT(loudSamples(), 4800u); // 50 ms of both channels
 
     // Closed from outside (a terminal's kill), it ends as if closed by hand.
     ::kill(app->pid(), SIGTERM);

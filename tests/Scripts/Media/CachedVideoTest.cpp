@@ -56,8 +56,10 @@ struct AppRun {
 
     AppRun(const std::string& dataFolder, int surfaces, std::vector<std::string> urls, std::string baseUrl) {
         engine.log().setEchoToStderr(false);
-        engine.log().lineWritten.Subscribe(
-            [this](const LogEntry& line) { log.push_back(line.kind + ": " + line.message); });
+        // What the app says; FFmpeg's own words, beside it in the log, are FFmpeg's to choose.
+        engine.log().lineWritten.Subscribe([this](const LogEntry& line) {
+            if (line.context != "FFmpeg") log.push_back(line.kind + ": " + line.message);
+        });
         engine.GetService<MediaLog>().eventRaised.Subscribe([this](const MediaEvent& event) {
             if (event.kind != MediaEventKind::PlayerPrepared)
                 media.push_back(std::string(ToString(event.kind)) + " " + event.object + " " +
@@ -219,14 +221,13 @@ TEST_F(CachedVideoTest, CachedFragmentsAreUsedOnTheNextRunWithoutARequestAndAnEa
 }
 
 TEST_F(CachedVideoTest, ContentDestroyedDuringADownloadAbandonsItAndWritesNothing) {
-    VideoStore store({{"/Resources/slow.mp4", {200, VideoBytes("slow", 5000), 300}}});
+    VideoStore store({{"/Resources/slow.mp4", {200, VideoBytes("slow", 5000), true}}});
     AppRun run(data.path(), 2, {"slow", "never"}, store.Folder());
     AsyncTask<> caching = run.video->CacheVideo();
     run.engine.Tick(0.016f);
     run.engine.scene().Destroy(run.video->gameObject());
     run.engine.Tick(0.016f);
     EXPECT_TRUE(caching.IsCanceled());
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
     run.engine.Tick(0.016f);
     EXPECT_THAT(FilesIn(VideoFolder()), IsEmpty());
     EXPECT_THAT(store.server.Paths(), Not(Contains("/Resources/never.mp4")));

@@ -101,7 +101,10 @@ TEST_F(VideoCachingTest, AFailedDownloadWritesNothingAndStillStartsThePlayer) {
     EXPECT_FALSE(FileSystem::FileExists(File()));
     EXPECT_TRUE(std::filesystem::is_empty(data.path()));
     EXPECT_EQ(run.engine.GetService<FullScreenMoviePlayer>().lastRequest()->address, "file://" + File());
-    EXPECT_TRUE(run.log.empty());
+    // The player, handed a file that is not there, says so as it starts.
+    ASSERT_EQ(run.log.size(), 1u);
+    EXPECT_EQ(run.log[0].level, LogLevel::Error);
+    EXPECT_THAT(run.log[0].message, ::testing::StartsWith(File() + ": cannot open"));
 }
 
 TEST_F(VideoCachingTest, AReplyNoPlayerCanOpenIsNotKeptAndTheNextRunAsksAgain) {
@@ -110,9 +113,11 @@ TEST_F(VideoCachingTest, AReplyNoPlayerCanOpenIsNotKeptAndTheNextRunAsksAgain) {
             Run run(data.path(), store.Folder() + name);
             run.UntilPlayed();
             EXPECT_TRUE(std::filesystem::is_empty(data.path())) << name;
-            ASSERT_EQ(run.log.size(), 1u) << name;
+            ASSERT_EQ(run.log.size(), 2u) << name;
             EXPECT_EQ(run.log[0].level, LogLevel::Warning);
             EXPECT_THAT(run.log[0].message, ::testing::HasSubstr(store.Folder() + name + " is no video"));
+            EXPECT_THAT(run.log[1].message,
+                        ::testing::StartsWith(File() + ": cannot open")); // nothing to play
         }
         Run again(data.path(), store.Folder() + name);
         again.UntilPlayed();

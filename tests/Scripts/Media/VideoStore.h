@@ -4,6 +4,7 @@
 // the most requests it ever served at the same time.
 
 #include <atomic>
+#include <condition_variable>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -17,7 +18,8 @@ namespace Zelvane::Testing {
 struct StoredReply {
     int status = 200;
     std::string body;
-    int delayMs = 0; // before the reply starts
+    // Sent only as the store goes: a download still on its way, whatever the machine's speed.
+    bool held = false;
 };
 
 class VideoStore {
@@ -30,8 +32,10 @@ public:
             std::this_thread::sleep_for(
                 std::chrono::milliseconds(5)); // overlapping downloads would show here
             const auto found = _replies.find(request.path);
-            if (found != _replies.end())
-                std::this_thread::sleep_for(std::chrono::milliseconds(found->second.delayMs));
+            if (found != _replies.end() && found->second.held) {
+                std::unique_lock lock(_mutex);
+                _closing.wait(lock, [this] { return _closed; });
+            }
             if (found == _replies.end()) {
                 reply.status = 404;
                 reply.set_content("not found", "text/plain");
@@ -43,16 +47,26 @@ public:
         });
         server.Start();
     }
+    ~VideoStore() {
+        std::lock_guard lock(_mutex);
+        _closed = true;
+        _closing.notify_all();
+    }
 
     std::string Folder() const { return server.Url("/Resources/"); }
     int MostInFlight() const { return _mostInFlight; }
 
-    LoopbackHttpServer server;
-
 private:
     std::map<std::string, StoredReply> _replies;
+    std::mutex _mutex;
+    std::condition_variable _closing;
+    bool _closed = false;
     std::atomic<int> _inFlight = 0;
     std::atomic<int> _mostInFlight = 0;
+
+public:
+    // Last, so it stops (waiting for the replies it is sending) before what they read goes.
+    LoopbackHttpServer server;
 };
 
 inline std::string FixtureBytes(const std::string& name) {

@@ -76,6 +76,11 @@ TEST_F(TablePagesTest, ANumberThePackHasNoPageForChangesNothing) {
         EXPECT_TRUE(Queued().empty()) << number;
         EXPECT_EQ(pages.shown(), "page-a") << number;
     }
+    // The window says which numbers there are.
+    EXPECT_EQ(pages.NoSuchPage(4), "No page 4: pages 1 to 3 only");
+    Platform::AR::ScriptedTrackingBackend elsewhere;
+    EXPECT_EQ(TablePages(elsewhere, {"only"}).NoSuchPage(2), "No page 2: page 1 only");
+    EXPECT_EQ(TablePages(elsewhere, {}).NoSuchPage(1), "No page 1: the pack has no pages");
 }
 
 } // namespace

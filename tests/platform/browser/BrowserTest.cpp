@@ -72,7 +72,8 @@ TEST(DesktopBrowserBackend, PassesTheUrlAsOneArgumentWithoutAShell) {
     {
         DesktopBrowserBackend backend(log, opener.string());
         backend.Open(url);
-        for (int i = 0; i < 500 && !std::filesystem::exists(written); ++i)
+        // The opener runs on its own: waited for, however long a loaded machine takes to start it.
+        for (int i = 0; i < 6000 && !std::filesystem::exists(written); ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     std::ifstream in(written);

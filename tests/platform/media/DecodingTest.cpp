@@ -1,5 +1,6 @@
 // Real decoding: pictures at the engine's time, as the ffmpeg command extracts
 // them; looping, restarting, pausing; files that are no video.
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
@@ -47,6 +48,20 @@ double MeanDifference(const VideoFrame& frame, const Render::Image& image) {
     return total / static_cast<double>(samples);
 }
 
+// The share of pixels where some channel differs by more than `by`.
+double ShareDiffering(const VideoFrame& frame, const Render::Image& image, int by) {
+    if (frame.rgba.size() != image.rgba.size()) return 1;
+    std::size_t differing = 0;
+    for (std::size_t i = 0; i < frame.rgba.size(); i += 4)
+        for (std::size_t c = 0; c < 3; ++c)
+            if (std::abs(int(frame.rgba[i + c]) - int(image.rgba[i + c])) > by) {
+                ++differing;
+                break;
+            }
+    const std::size_t pixels = frame.rgba.size() / 4;
+    return static_cast<double>(differing) / static_cast<double>(pixels);
+}
+
 // The colour in the middle of a frame, as 'r', 'g', 'b' for the colours clip.
 char Colour(const VideoFrame& frame) {
     const std::size_t at = (static_cast<std::size_t>(frame.height / 2) * frame.width + frame.width / 2) * 4;
@@ -68,12 +83,15 @@ TEST(VideoDecoder, FramesMatchWhatTheFfmpegCommandExtracts) {
         const Render::Image expected = Render::LoadImageFile(
             Source("tests/fixtures/media/embankment-dawn-frame-" + std::to_string(index) + ".png"));
         // Both convert YUV to RGB through swscale; small rounding differences are all that may differ.
-        EXPECT_LT(MeanDifference(decoder.FrameAt(seconds, false), expected), 1.5) << "frame " << index;
+        const VideoFrame& decoded = decoder.FrameAt(seconds, false);
+        EXPECT_LT(MeanDifference(decoded, expected), 1.5) << "frame " << index;
+        EXPECT_LT(ShareDiffering(decoded, expected, 24), 0.001) << "frame " << index;
     }
-    // The measure tells pictures apart: the zoom has moved well beyond it by frame 37.
+    // The measures tell pictures apart: by frame 37 the sun's path sparkles and the
+    // windows shine, far from where the fragment starts, on the printed picture.
     const Render::Image first =
         Render::LoadImageFile(Source("tests/fixtures/media/embankment-dawn-frame-0.png"));
-    EXPECT_GT(MeanDifference(decoder.FrameAt(37 / 25.0 + 0.01, false), first), 5);
+    EXPECT_GT(ShareDiffering(decoder.FrameAt(37 / 25.0 + 0.01, false), first, 24), 0.01);
 }
 
 TEST(VideoDecoder, LoopsOverItsLengthOrHoldsTheLastPicture) {
@@ -233,7 +251,7 @@ TEST(VideoDecoder, AFileThatIsNoVideoFailsNamingIt) {
 struct PlayerTest : ::testing::Test {
     PlayerTest() {
         engine.log().setEchoToStderr(false);
-        engine.log().lineWritten.Subscribe([this](const LogEntry& entry) { log.push_back(entry.message); });
+        engine.log().lineWritten.Subscribe([this](const LogEntry& entry) { log.push_back(entry); });
         player.setUrl(kColours);
     }
     char Shown() {
@@ -244,7 +262,7 @@ struct PlayerTest : ::testing::Test {
         for (int i = 0; i < static_cast<int>(std::lround(seconds / 0.05)); ++i) engine.Tick(0.05f);
     }
     Engine engine;
-    std::vector<std::string> log;
+    std::vector<LogEntry> log;
     VideoPlayer& player = engine.scene().CreateObject("Surface").AddComponent<VideoPlayer>();
 };
 
@@ -281,7 +299,37 @@ TEST_F(PlayerTest, AFileThatCannotBeOpenedShowsNothingAndIsReportedOnce) {
         engine.Tick(0.1f);
     }
     ASSERT_EQ(log.size(), 1u);
-    EXPECT_THAT(log[0], HasSubstr("bridge-rain.mp4"));
+    EXPECT_THAT(log[0].message, HasSubstr("bridge-rain.mp4"));
+}
+
+// Whether anything draws must not change what a run logs: the file fails as the player
+// is given it, and FFmpeg's own words go to the engine log, never to the terminal.
+TEST_F(PlayerTest, ASourceThatCannotPlayFailsWhenGivenNotWhenDrawnAndFfmpegSpeaksInTheLog) {
+    const auto damaged = std::filesystem::temp_directory_path() / "zelvane-damaged-fragment.mp4";
+    {
+        // The first 4 KB of a fragment: a header that promises pictures whose bytes are gone.
+        std::ifstream whole(kFragment, std::ios::binary);
+        std::string head(4000, '\0');
+        whole.read(head.data(), static_cast<std::streamsize>(head.size()));
+        std::ofstream(damaged, std::ios::binary) << head;
+    }
+    log.clear();
+    ::testing::internal::CaptureStderr();
+    player.setUrl(damaged.string());
+    const std::string terminal = ::testing::internal::GetCapturedStderr();
+    std::filesystem::remove(damaged);
+
+    EXPECT_EQ(terminal, "");
+    const auto errors = std::count_if(log.begin(), log.end(), [&](const LogEntry& entry) {
+        return entry.level == LogLevel::Error && entry.message.find(damaged.string()) != std::string::npos;
+    });
+    EXPECT_EQ(errors, 1);
+    EXPECT_TRUE(std::any_of(log.begin(), log.end(), [](const LogEntry& entry) {
+        return entry.level == LogLevel::Info && entry.context == "FFmpeg";
+    }));
+    const std::size_t logged = log.size();
+    EXPECT_EQ(Shown(), '-');
+    EXPECT_EQ(log.size(), logged); // drawing adds nothing
 }
 
 } // namespace

@@ -2,8 +2,10 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <utility>
@@ -43,7 +45,33 @@ std::string BodyFile(const std::string& name, const std::string& text) {
     return file;
 }
 
+// Holds a reply back until the test lets it go: what the test sees then never depends
+// on how fast a loaded machine brings the reply.
+class Gate {
+public:
+    void Open() {
+        std::lock_guard lock(_mutex);
+        _open = true;
+        _changed.notify_all();
+    }
+    void Close() {
+        std::lock_guard lock(_mutex);
+        _open = false;
+    }
+    void Wait() {
+        std::unique_lock lock(_mutex);
+        _changed.wait(lock, [this] { return _open; });
+    }
+
+private:
+    std::mutex _mutex;
+    std::condition_variable _changed;
+    bool _open = false;
+};
+
 struct HttpRequestTest : ::testing::Test {
+    Gate late;    // the reply of /late
+    Gate halfway; // the second half of /halves
     LoopbackHttpServer server;
     std::atomic<bool> clientLeft = false;
     Engine engine;
@@ -53,6 +81,11 @@ struct HttpRequestTest : ::testing::Test {
         auto request = http.Get(url, std::move(options));
         request->Send();
         return request;
+    }
+
+    ~HttpRequestTest() override {
+        late.Open();
+        halfway.Open();
     }
 
     HttpRequestTest() {
@@ -74,17 +107,17 @@ struct HttpRequestTest : ::testing::Test {
                           [](const auto&, auto& reply) { reply.set_redirect("file:///etc/hostname"); });
         server.routes.Get("/loop", [](const auto&, auto& reply) { reply.set_redirect("/loop"); });
         server.routes.Get("/to-ok", [](const auto&, auto& reply) { reply.set_redirect("/ok"); });
-        server.routes.Get("/late", [](const auto&, auto& reply) {
-            std::this_thread::sleep_for(1s);
+        server.routes.Get("/late", [this](const auto&, auto& reply) {
+            late.Wait();
             reply.set_content("late", "text/plain");
         });
-        server.routes.Get("/slow", [](const auto&, auto& reply) {
+        // 5,000 bytes: the first 2,500, then the rest once the test opens the gate.
+        server.routes.Get("/halves", [this](const auto&, auto& reply) {
             reply.set_content_provider(5000, "application/octet-stream",
-                                       [](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
-                                           std::this_thread::sleep_for(40ms);
-                                           const std::string chunk(std::min<std::size_t>(length, 1000), 'v');
-                                           sink.write(chunk.data(), chunk.size());
-                                           return offset + chunk.size() <= 5000;
+                                       [this](std::size_t offset, std::size_t, httplib::DataSink& sink) {
+                                           if (offset == 2500) halfway.Wait();
+                                           const std::string half(2500, 'v');
+                                           return sink.write(half.data(), half.size());
                                        });
         });
         // 99,000 bytes without a length, 1,000 at a time.
@@ -205,24 +238,25 @@ INSTANTIATE_TEST_SUITE_P(
                     "cut"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(HttpRequestTest, ASlowReplyReportsProgressAndATimeOutEndsTheRequest) {
-    auto slow = Send(server.Url("/slow"));
-    float partial = 0;
-    while (!slow->Poll()) {
-        const float progress = slow->Progress();
-        if (progress > 0 && progress < 1) partial = progress;
+TEST_F(HttpRequestTest, AReplyOnItsWayReportsProgressAndATimeOutEndsTheRequest) {
+    auto halves = Send(server.Url("/halves"));
+    const auto deadline = std::chrono::steady_clock::now() + 60s;
+    while (halves->Progress() < 0.5f && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(1ms);
-    }
-    EXPECT_EQ(slow->Result(), HttpResult::Success);
-    EXPECT_EQ(slow->Data().size(), 5000u);
-    EXPECT_GT(partial, 0.0f);
+    EXPECT_FLOAT_EQ(halves->Progress(), 0.5f); // half of what the reply announced
+    EXPECT_FALSE(halves->Poll());
+    halfway.Open();
+    ASSERT_TRUE(WaitDone(*halves));
+    EXPECT_EQ(halves->Result(), HttpResult::Success);
+    EXPECT_EQ(halves->Data().size(), 5000u);
+    EXPECT_FLOAT_EQ(halves->Progress(), 1.0f);
 
     HttpRequestOptions options;
     options.timeout = 200ms;
-    auto late = Send(server.Url("/late"), options);
-    ASSERT_TRUE(WaitDone(*late, 900ms)); // ends by the time-out, before the reply
-    EXPECT_EQ(late->Result(), HttpResult::ConnectionError);
-    EXPECT_THAT(late->Error(), HasSubstr("timed out"));
+    auto held = Send(server.Url("/late"), options);
+    ASSERT_TRUE(WaitDone(*held)); // ends by its time-out: the reply is held until the test ends
+    EXPECT_EQ(held->Result(), HttpResult::ConnectionError);
+    EXPECT_THAT(held->Error(), HasSubstr("timed out"));
 }
 
 TEST_F(HttpRequestTest, ReleasingAnUnfinishedRequestAbandonsTheTransfer) {
@@ -349,19 +383,26 @@ TEST_F(HttpRequestTest, WaitingForRepliesReportsThemInTheOrderSentAndStopsAtItsL
     std::vector<std::string> ended;
     http.ended.Subscribe(
         [&](const HttpRequest& request, const HttpOutcome&) { ended.push_back(request.url()); });
-    auto late = Send(server.Url("/late")); // its reply comes a second after the other's
+    auto first = Send(server.Url("/late")); // held until the other's reply is in
     auto quick = Send(server.Url("/ok"));
-    EXPECT_TRUE(http.WaitForReplies(10s));
+    while (http.InFlightCount() > 1) std::this_thread::sleep_for(1ms);
+    late.Open();
+    EXPECT_TRUE(http.WaitForReplies(60s));
     EXPECT_THAT(ended, ::testing::ElementsAre(server.Url("/late"), server.Url("/ok")));
     // Reported, but the app reads them only from the next task moment on.
-    EXPECT_FALSE(late->IsDone());
+    EXPECT_FALSE(first->IsDone());
     EXPECT_FALSE(quick->IsDone());
     engine.Tick(0.016f);
-    EXPECT_TRUE(late->IsDone());
+    EXPECT_TRUE(first->IsDone());
     EXPECT_EQ(quick->Text(), "hello body");
 
+    // A reply held back: the wait gives up at its limit, or when the caller says so.
+    late.Close();
     auto again = Send(server.Url("/late"));
     EXPECT_FALSE(http.WaitForReplies(50ms));
+    int asked = 0;
+    EXPECT_FALSE(http.WaitForReplies(600s, [&asked] { return ++asked == 3; }));
+    EXPECT_EQ(asked, 3);
     EXPECT_EQ(http.InFlightCount(), 1u);
     EXPECT_EQ(ended.size(), 2u);
 }

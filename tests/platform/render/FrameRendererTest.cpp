@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include "DrawnCanvas.h"
 #include "platform/ar/TrackedImage.h"
 #include "platform/ar/TrackedImageManager.h"
 #include "platform/core/Engine.h"
@@ -18,6 +19,7 @@
 #include "platform/core/SceneObject.h"
 #include "platform/media/FullScreenMoviePlayer.h"
 #include "platform/media/Renderer.h"
+#include "platform/media/ScreenOrientationControl.h"
 #include "platform/render/FrameReadback.h"
 #include "platform/render/HeadlessContext.h"
 #include "platform/ui/GroupFader.h"
@@ -35,20 +37,8 @@ struct Pixel {
     int r, g, b;
 };
 
-struct FrameRendererTest : ::testing::Test {
-    void SetUp() override {
-        ZELVANE_SKIP_WITHOUT_RENDERING();
-        engine.log().setEchoToStderr(false);
-        engine.screen().width = 200;
-        engine.screen().height = 200;
-        context = std::make_unique<Render::HeadlessContext>();
-        renderer = std::make_unique<Render::FrameRenderer>(engine, *context, Render::RenderSettings{},
-                                                           Render::ShaderLibrary{});
-        canvas = &engine.scene().CreateObject("Canvas");
-        auto& rect = canvas->AddComponent<UI::RectTransform>();
-        rect.setAnchors({0, 0}, {1, 1});
-        rect.setSizeDelta({0, 0});
-    }
+struct FrameRendererTest : Zelvane::Testing::DrawnCanvas {
+    FrameRendererTest() : DrawnCanvas(200, 200) {}
     // An image of `size` whose lower-left corner is at `corner` (screen pixels, y up).
     template <class T = UI::Image>
     T& Widget(Vector2 corner, Vector2 size, Color colour, SceneObject* parent = nullptr) {
@@ -102,11 +92,6 @@ void main() { fragColour = vec4(texture(_Ramp, vUv).r, 0.0, 0.0, 1.0); }
     static bool Near(Pixel p, Pixel q) {
         return std::abs(p.r - q.r) <= 3 && std::abs(p.g - q.g) <= 3 && std::abs(p.b - q.b) <= 3;
     }
-
-    Engine engine;
-    std::unique_ptr<Render::HeadlessContext> context;
-    std::unique_ptr<Render::FrameRenderer> renderer;
-    SceneObject* canvas = nullptr;
 };
 
 constexpr Pixel kBackground{18, 20, 31}; // a scene without image tracking
@@ -178,6 +163,37 @@ TEST_F(FrameRendererTest, TheFullScreenMovieCoversEverythingWhileItPlays) {
     for (int i = 0; i < 35; ++i) engine.Tick(0.1f); // 3.5 s: the 3 s movie is over
     const Render::Image over = renderer->Render();
     EXPECT_TRUE(Near(At(over, 100, 100), (Pixel{0, 0, 255})));
+}
+
+// halves.mp4 is 16:9, red above and blue below. On a phone turned sideways the film
+// fills the screen's long side, its top towards where the phone's top went.
+TEST_F(FrameRendererTest, TheMovieTurnsWithAScreenHeldSideways) {
+    auto& orientation = engine.GetService<ScreenOrientationControl>();
+    auto& movie = engine.GetService<FullScreenMoviePlayer>();
+    movie.Play({"file://" + Zelvane::Testing::Fixture("media/halves.mp4"),
+                {0, 1, 0, 1},
+                MovieControlMode::FullControls,
+                MovieScalingMode::AspectFit});
+    constexpr Pixel kBlue{0, 0, 255}, kGreen{0, 255, 0};
+    struct Case {
+        ScreenOrientation orientation;
+        Vector2 red, blue, bar; // screen points, y up
+    };
+    for (const Case& c : {Case{ScreenOrientation::Portrait, {100, 120}, {100, 80}, {100, 190}},
+                          Case{ScreenOrientation::LandscapeLeft, {130, 100}, {70, 100}, {190, 100}},
+                          Case{ScreenOrientation::LandscapeRight, {70, 100}, {130, 100}, {10, 100}}}) {
+        orientation.setOrientation(c.orientation);
+        const Render::Image frame = renderer->Render();
+        const auto at = [&](Vector2 point) { return At(frame, int(point.x), int(point.y)); };
+        EXPECT_TRUE(Near(at(c.red), kRed)) << ToString(c.orientation);
+        EXPECT_TRUE(Near(at(c.blue), kBlue)) << ToString(c.orientation);
+        EXPECT_TRUE(Near(at(c.bar), kGreen)) << ToString(c.orientation); // the bars beside the long side
+    }
+    // Sideways the 16:9 picture runs the screen's whole height: 200 px, where upright it is 200 wide.
+    orientation.setOrientation(ScreenOrientation::LandscapeLeft);
+    const Render::Image turned = renderer->Render();
+    EXPECT_TRUE(Near(At(turned, 130, 2), kRed));
+    EXPECT_TRUE(Near(At(turned, 130, 197), kRed));
 }
 
 TEST_F(FrameRendererTest, MaterialsShowTheirTexturesAndAnObjectsOwnCopyChangesOnlyIt) {

@@ -147,11 +147,15 @@ struct FileSizeLimit {
         rlimit limit = _saved;
         limit.rlim_cur = bytes;
         setrlimit(RLIMIT_FSIZE, &limit);
+        rlimit now{};
+        enforced = getrlimit(RLIMIT_FSIZE, &now) == 0 && now.rlim_cur == bytes;
     }
     ~FileSizeLimit() {
         setrlimit(RLIMIT_FSIZE, &_saved);
         std::signal(SIGXFSZ, _savedHandler);
     }
+    // False where the system keeps no such limit (the browser's runtime): nothing can be made to fail.
+    bool enforced = false;
     rlimit _saved{};
     void (*_savedHandler)(int) = nullptr;
 };
@@ -166,6 +170,7 @@ TEST_F(SettingsStoreTest, AFailedWriteKeepsTheOldFileAndTheValueAndIsReported) {
     launch.settings().written.Subscribe([&](const std::string& key, int) { written.push_back(key); });
     {
         FileSizeLimit limit(8);
+        if (!limit.enforced) GTEST_SKIP() << "this system does not limit the size of files";
         launch.settings().SetInt("not_first_launch", 1);
         EXPECT_FALSE(launch.settings().Save());
     }

@@ -99,4 +99,52 @@ TEST_F(RectTransformTest, ObjectsWithoutARectTransformAddNothingToThePlacement) 
     EXPECT_TRUE(inner.ContainsScreenPoint({540 - 300, 960}));
 }
 
+// A panel along the bottom of a full-screen canvas: the canvas's own space has its
+// centre at the origin, so the panel's anchor point there is (0, −960).
+struct BottomPanelTest : RectTransformTest {
+    BottomPanelTest() {
+        canvas.setAnchors({0, 0}, {1, 1});
+        canvas.setSizeDelta({0, 0});
+        panel.setAnchors({0, 0}, {1, 0});
+        panel.setPivot({0.5f, 0});
+        panel.setSizeDelta({0, 1100});
+    }
+    RectTransform& canvas = Make("Canvas");
+    RectTransform& panel = Make("Panel", &canvas.gameObject());
+};
+
+TEST_F(BottomPanelTest, TheLocalPositionAndTheAnchoredPositionAreOnePlacement) {
+    Transform& transform = panel.transform();
+    EXPECT_EQ(transform.localPosition(), (Vector3{0, -960, 0}));
+    // Writing the local position moves the rectangle...
+    transform.setLocalPosition({0, -1300, 5});
+    EXPECT_EQ(panel.anchoredPosition3D(), (Vector3{0, -340, 5}));
+    EXPECT_EQ(panel.ScreenRect(), (Rect{0, -340, 1080, 1100}));
+    // ...and writing the anchored position moves the local one.
+    panel.setAnchoredPosition({30, -140});
+    EXPECT_EQ(transform.localPosition(), (Vector3{30, -1100, 5}));
+    EXPECT_EQ(panel.ScreenRect(), (Rect{30, -140, 1080, 1100}));
+    // The world position is the pivot on the screen (the canvas's own sits at its centre).
+    EXPECT_EQ(canvas.transform().position(), (Vector3{540, 960, 0}));
+    EXPECT_EQ(transform.position(), (Vector3{570, -140, 5}));
+}
+
+TEST_F(BottomPanelTest, WhenTheParentChangesSizeTheAnchoredPositionIsKept) {
+    panel.setAnchoredPosition({0, -140});
+    engine.screen().height = 1080;
+    engine.screen().width = 1920;
+    EXPECT_EQ(panel.anchoredPosition(), (Vector2{0, -140}));
+    EXPECT_EQ(panel.transform().localPosition(), (Vector3{0, -540 - 140, 0}));
+    EXPECT_EQ(panel.ScreenRect(), (Rect{0, -140, 1920, 1100}));
+}
+
+TEST_F(BottomPanelTest, ARectangleGoneGivesTheLocalPositionBackToItsTransform) {
+    SceneObject& object = panel.gameObject();
+    engine.scene().Destroy(panel);
+    engine.Tick(0.016f); // the component's memory goes at the end of the frame
+    object.transform().setLocalPosition({1, 2, 3});
+    EXPECT_EQ(object.transform().localPosition(), (Vector3{1, 2, 3}));
+    EXPECT_EQ(object.transform().localPositionKeeper(), nullptr);
+}
+
 } // namespace

@@ -33,6 +33,22 @@ TEST(RichTextMarkup, CountsCharactersNotBytesAndClosesAnOpenLinkAtTheEnd) {
     EXPECT_EQ(content.links[1].characterCount, 3);
 }
 
+TEST(RichTextMarkup, AnIconIsOneCharacterInTheStyleAroundItAndAnEmptyOneShowsNothing) {
+    const RichTextContent content = ParseRichText(
+        "<color=red>a<icon=instagram>b</color><link=x><icon=\"volume-up\"></link><icon=>c</icon>");
+    const std::string icon(kIconCharacter);
+    EXPECT_EQ(content.shownText(), "a" + icon + "b" + icon + "c");
+    EXPECT_EQ(content.icons, (std::vector<std::string>{"instagram", "volume-up"}));
+    ASSERT_EQ(content.styles.size(), 5u);
+    EXPECT_EQ(content.styles[1].icon, 0);
+    EXPECT_EQ(content.styles[1].color, (Color{1, 0, 0, 1}));
+    EXPECT_EQ(content.styles[2].icon, -1);
+    EXPECT_EQ(content.styles[3].icon, 1);
+    EXPECT_EQ(content.styles[3].link, 0);
+    ASSERT_EQ(content.links.size(), 1u);
+    EXPECT_EQ(content.links[0].text, icon);
+}
+
 TEST(RichTextMarkup, EachShownCharacterCarriesTheStyleOfItsTags) {
     const RichTextContent content =
         ParseRichText("a<b>b<i>c</b>d</i><color=#00FF0080>e<color=red>f</color>g</"

@@ -1,5 +1,5 @@
-// The camera backend's handling of its source: the first frame read up front, and a
-// source that breaks mid-way.
+// The camera backend's handling of its source: the first frame read up front, a
+// live source handing its last frame again, and a source that breaks mid-way.
 
 #include "platform/vision/CameraTrackingBackend.h"
 
@@ -33,6 +33,21 @@ private:
     int _good;
 };
 
+// A live camera that must not wait: it hands its newest frame, index and all, until the test gives it
+// another.
+class LiveSource : public FrameSource {
+public:
+    bool Read(Frame& frame) override {
+        frame.image = image;
+        frame.index = index;
+        frame.timestamp = index / 30.0;
+        return true;
+    }
+    std::string Describe() const override { return "live test source"; }
+    cv::Mat image;
+    long index = 0;
+};
+
 class CameraTrackingBackendTest : public ::testing::Test {
 protected:
     std::shared_ptr<ReferenceLibrary> library = Testing::DemoLibrary();
@@ -55,6 +70,28 @@ TEST_F(CameraTrackingBackendTest, TheTrackerIsMadeForTheFirstFramesSizeAndThatFr
     EXPECT_TRUE(backend.Poll().empty());
     EXPECT_FALSE(backend.running());
     EXPECT_FALSE(backend.failure());
+}
+
+TEST_F(CameraTrackingBackendTest, AFrameHandedAgainIsNotTrackedAgain) {
+    cv::Mat withPage = scene.Background(5);
+    scene.Draw(withPage, cv::imread(Testing::DemoPictures()[0].file.string()), 0.30, {.scale = 0.5}, 1);
+    auto source = std::make_unique<LiveSource>();
+    LiveSource& live = *source;
+    live.image = withPage;
+    CameraTrackingBackend backend(std::move(source), [&](cv::Size) {
+        return std::make_shared<ImageTracker>(library, scene.intrinsics());
+    });
+    ASSERT_EQ(backend.Poll().size(), 1u) << "the page comes into view";
+    // The same frame again, its picture gone behind the camera's back: it is not looked at,
+    // or the page would be reported out of view.
+    live.image = scene.Background(5);
+    EXPECT_TRUE(backend.Poll().empty());
+    EXPECT_TRUE(backend.Poll().empty());
+    live.index = 1;
+    const auto lost = backend.Poll();
+    ASSERT_EQ(lost.size(), 1u) << "a newer frame is tracked";
+    EXPECT_EQ(lost[0].kind, AR::TrackingObservation::Kind::Updated);
+    EXPECT_EQ(lost[0].state, AR::TrackingState::Limited);
 }
 
 TEST_F(CameraTrackingBackendTest, ASourceWithoutFramesFailsAtConstructionNamingIt) {

@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include <gtest/gtest.h>
 #include <opencv2/imgcodecs.hpp>
 
@@ -129,8 +131,10 @@ TEST_F(TrackingSequenceTest, TwoPicturesInViewAreEachReportedOnce) {
         }
     }
     EXPECT_EQ(added, (std::map<std::string, int>{{"page-03-market", 1}, {"page-04-tower", 1}}));
-    EXPECT_GE(updated["page-03-market"], 5); // it moves, so most frames update it
-    EXPECT_TRUE(backend.Poll().empty());     // the source has ended
+    // The world holds still around one of them (the anchor); the other moves against it, so most frames
+    // update it, whichever of the two anchors the world.
+    EXPECT_GE(std::max(updated["page-03-market"], updated["page-04-tower"]), 5);
+    EXPECT_TRUE(backend.Poll().empty()); // the source has ended
     EXPECT_FALSE(backend.running());
 }
 
