@@ -61,7 +61,7 @@ struct FrameRendererTest : Zelvane::Testing::DrawnCanvas {
     static std::string SolidPng(const std::string& name, std::uint8_t r, std::uint8_t g, std::uint8_t b) {
         Render::Image image{4, 4, {}};
         for (int i = 0; i < 16; ++i) image.rgba.insert(image.rgba.end(), {r, g, b, 255});
-        const std::string path = (std::filesystem::temp_directory_path() / name).string();
+        std::string path = (std::filesystem::temp_directory_path() / name).string();
         Render::SavePng(image, path);
         return path;
     }
