@@ -1,9 +1,11 @@
 // What seeing and hearing a run costs on this machine's renderer (llvmpipe here):
 //   BM_RecordFirstLaunch/540   the demo's first launch (`zelvane demo --record`) recorded whole at the
 //   BM_RecordFirstLaunch/1080  default 540x960, and at 1080x1920 (a screen twice the size), side by side
-//                              with ffmpeg encoding the same frames at the recorder's settings (libx264,
-//                              veryfast, CRF 22, the film's frames decoded to raw YUV 4:2:0 beforehand):
-//                              seconds of each and their ratio. Choose the cores with `taskset -c`.
+//                              with ffmpeg encoding the same frames and sound at the recorder's settings
+//                              (libx264, veryfast, CRF 22, a key frame every 2 s, threads as x264 picks
+//                              them; AAC at 128 kb/s), the film's frames and sound decoded to raw YUV 4:2:0
+//                              and samples beforehand: seconds of each and their ratio. Choose the cores
+//                              with `taskset -c`.
 //   BM_RenderFrame             one frame of the main scene (the onboarding done, a page in view, fragments
 //                              rotating, the panel up) drawn and read back as RGBA, as a snapshot takes it
 //   BM_RecordFrame             the same frame drawn, read back as YUV and handed to the encoder with its
@@ -96,17 +98,24 @@ void BM_RecordFirstLaunch(benchmark::State& state) {
     state.counters["times_real_time"] = appSeconds / recordSeconds;
     state.counters["record_s"] = recordSeconds;
 
-    // ffmpeg alone on the same frames, from raw pictures it need not decode or convert: 1.4 GB of them at
-    // 540x960, 5.7 GB at 1080x1920, kept in memory (/dev/shm) where there is room, else beside the film.
+    // ffmpeg alone on the same frames and sound, from raw pictures and samples it need not decode or
+    // convert: 1.4 GB of pictures at 540x960, 5.7 GB at 1080x1920, kept in memory (/dev/shm) where there is
+    // room, else beside the film.
     const std::uintmax_t rawBytes =
         static_cast<std::uintmax_t>(frames) * (large ? 1080 * 1920 : 540 * 960) * 3 / 2;
     std::error_code noShm;
     const bool inMemory = std::filesystem::space("/dev/shm", noShm).available > rawBytes * 2 && !noShm;
-    const std::string raw = inMemory ? "/dev/shm/zelvane-render-bench-" + std::to_string(::getpid()) + ".yuv"
-                                     : (std::filesystem::path(folder.path()) / "frames.yuv").string();
+    const std::filesystem::path rawFolder =
+        inMemory ? std::filesystem::path("/dev/shm") : std::filesystem::path(folder.path());
+    const std::string stem = "zelvane-render-bench-" + std::to_string(::getpid());
+    const std::string raw = (rawFolder / (stem + ".yuv")).string();
+    const std::string samples = (rawFolder / (stem + ".f32")).string();
     const std::string size = large ? "1080x1920" : "540x960";
-    if (!RunProgram(
-            {"ffmpeg", "-v", "error", "-i", film, "-f", "rawvideo", "-pix_fmt", "yuv420p", "-y", raw})) {
+    const std::string rate = std::to_string(Platform::AudioFormat::kSampleRate);
+    const std::string channels = std::to_string(Platform::AudioFormat::kChannels);
+    if (!RunProgram({"ffmpeg",   "-v",       "error",   "-i",  film,     "-map", "0:v",  "-f",
+                     "rawvideo", "-pix_fmt", "yuv420p", "-y",  raw,      "-map", "0:a",  "-f",
+                     "f32le",    "-ar",      rate,      "-ac", channels, "-y",   samples})) {
         state.SkipWithError("the ffmpeg command is missing or cannot decode the film");
         return;
     }
@@ -124,6 +133,14 @@ void BM_RecordFirstLaunch(benchmark::State& state) {
                                      std::to_string(kFirstLaunchFrameRate),
                                      "-i",
                                      raw,
+                                     "-f",
+                                     "f32le",
+                                     "-ar",
+                                     rate,
+                                     "-ac",
+                                     channels,
+                                     "-i",
+                                     samples,
                                      "-c:v",
                                      "libx264",
                                      "-preset",
@@ -132,11 +149,15 @@ void BM_RecordFirstLaunch(benchmark::State& state) {
                                      "22",
                                      "-g",
                                      std::to_string(static_cast<int>(kFirstLaunchFrameRate * 2)),
-                                     "-an",
+                                     "-c:a",
+                                     "aac",
+                                     "-b:a",
+                                     "128k",
                                      "-y",
                                      (std::filesystem::path(folder.path()) / "ffmpeg.mp4").string()});
     const double ffmpegSeconds = SecondsSince(start);
     std::filesystem::remove(raw);
+    std::filesystem::remove(samples);
     if (!encoded) {
         state.SkipWithError("ffmpeg could not encode the frames");
         return;

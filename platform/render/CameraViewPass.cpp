@@ -77,19 +77,42 @@ void AddTable(std::vector<Vertex>& out) {
     for (const int i : {0, 1, 2, 0, 2, 3}) out.push_back(corners[i]);
 }
 
-// The table's wood grain, drawn into its own picture when the view or the size changed: the
-// virtual camera never moves, so this happens once a run (and again after a turn of the screen).
+// A page's picture over the table, as the camera sees it; it leaves the depth as the table's.
+void DrawPage(RenderResources& resources, const Matrix4& viewProjection, const PageOnTable& page) {
+    const ShaderProgram& program = resources.MaterialProgram(ShaderLibrary::kUnlitTexture);
+    resources.BindMaterial(program, nullptr, page.picture, {1, 1, 1, 1});
+    SetMatrices(program, viewProjection, page.placement);
+    // Bottom-left, bottom-right, top-right, top-left of the picture, at (across, down) of it.
+    constexpr float kCorners[4][2] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
+    Vertex quad[4];
+    for (int c = 0; c < 4; ++c) {
+        const auto [across, down] = kCorners[c];
+        const Vector3 at = AR::PagePoint(page.width, page.height, across, down);
+        quad[c] = {at.x, at.y, at.z, across, 1 - down, 1, 1, 1, 1};
+    }
+    std::vector<Vertex>& vertices = resources.lists().vertices;
+    vertices.clear();
+    for (const int i : {0, 1, 2, 0, 2, 3}) vertices.push_back(quad[i]);
+    resources.DrawTriangles(vertices);
+}
+
+// The table's wood grain with the pages on it, drawn into its own picture when the view, the size or a
+// page changed: the virtual camera never moves and a page found stays where it is, so this happens a few
+// times a run, and every frame copies the picture.
 const RenderTarget& BakedTableImage(RenderResources& resources, const Matrix4& viewProjection, int width,
-                                    int height) {
+                                    int height, const std::vector<PageOnTable>& pages) {
     BakedTable& baked = resources.bakedTable();
     if (baked.image && baked.image->width() == width && baked.image->height() == height &&
-        baked.viewProjection.m == viewProjection.m)
+        baked.viewProjection.m == viewProjection.m && baked.pages == pages)
         return *baked.image;
     GLint drawing = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &drawing);
     if (!baked.image || baked.image->width() != width || baked.image->height() != height)
         baked.image = std::make_unique<RenderTarget>(width, height);
     baked.viewProjection = viewProjection;
+    baked.pages = pages;
+    const GLboolean scissored = glIsEnabled(GL_SCISSOR_TEST); // the whole table, whatever the frame shows
+    glDisable(GL_SCISSOR_TEST);
     baked.image->Bind();
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -101,15 +124,43 @@ const RenderTarget& BakedTableImage(RenderResources& resources, const Matrix4& v
     SetMatrices(table, viewProjection, Matrix4{});
     AddTable(resources.lists().vertices);
     resources.DrawTriangles(resources.lists().vertices);
+    // The pages are what the camera sees: content laid on them must cover them, never fight them for depth.
+    glDepthMask(GL_FALSE);
+    for (const PageOnTable& page : pages) DrawPage(resources, viewProjection, page);
+    glDepthMask(GL_TRUE);
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(drawing));
     glViewport(0, 0, width, height);
+    if (scissored) glEnable(GL_SCISSOR_TEST);
     return *baked.image;
+}
+
+// The pages the tracking service sees now whose pictures can be shown.
+const std::vector<PageOnTable>& PagesOnTable(RenderResources& resources) {
+    FrameLists& lists = resources.lists();
+    std::vector<PageOnTable>& pages = lists.pagesOnTable;
+    pages.clear();
+    if (!resources.settings().pageArt) return pages;
+    for (const AR::TrackedImage* page : resources.Collect(lists.pages)) {
+        if (!page->isActiveAndEnabled() || page->trackingState() == AR::TrackingState::None) continue;
+        const auto& name = page->referenceImage().name;
+        if (!name) continue;
+        const PageArt* art = resources.settings().pageArt(*name);
+        if (!art) continue;
+        const GlTexture* texture = resources.FileTexture(art->imagePath, page);
+        if (!texture) continue;
+        const float pageHeight = art->printedWidth * static_cast<float>(texture->height()) /
+                                 static_cast<float>(std::max(texture->width(), 1));
+        const Transform& transform = page->transform();
+        pages.push_back({texture, Matrix4::Placement(transform.position(), transform.rotation(), {1, 1, 1}),
+                         art->printedWidth, pageHeight});
+    }
+    return pages;
 }
 
 } // namespace
 
 void DrawCameraView(RenderResources& resources, const Matrix4& viewProjection, bool cameraRun, int width,
-                    int height) {
+                    int height, RowSpan rows) {
     glDisable(GL_DEPTH_TEST);
     if (cameraRun) {
         glClearColor(0, 0, 0, 1);
@@ -133,45 +184,13 @@ void DrawCameraView(RenderResources& resources, const Matrix4& viewProjection, b
 
     GLint drawing = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &drawing);
-    const RenderTarget& baked = BakedTableImage(resources, viewProjection, width, height);
+    const RenderTarget& baked =
+        BakedTableImage(resources, viewProjection, width, height, PagesOnTable(resources));
     // The table's picture and depth copied in whole: a page tipped into the table is still hidden where it
     // dips.
-    baked.CopyOnto(static_cast<GLuint>(drawing));
+    baked.CopyOnto(static_cast<GLuint>(drawing), rows.bottom, rows.top);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
-
-    if (!resources.settings().pageArt) return;
-    const ShaderProgram& program = resources.MaterialProgram(ShaderLibrary::kUnlitTexture);
-    // The pages are what the camera sees: content laid on them must cover them, never fight them for depth.
-    glDepthMask(GL_FALSE);
-    for (const AR::TrackedImage* page : resources.Collect(lists.pages)) {
-        if (!page->isActiveAndEnabled() || page->trackingState() == AR::TrackingState::None) continue;
-        const auto& name = page->referenceImage().name;
-        if (!name) continue;
-        const PageArt* art = resources.settings().pageArt(*name);
-        if (!art) continue;
-        const GlTexture* texture = resources.FileTexture(art->imagePath, page);
-        if (!texture) continue;
-        const float pageHeight = art->printedWidth * static_cast<float>(texture->height()) /
-                                 static_cast<float>(std::max(texture->width(), 1));
-        resources.BindMaterial(program, nullptr, texture, {1, 1, 1, 1});
-        const Transform& transform = page->transform();
-        SetMatrices(program, viewProjection,
-                    Matrix4::Placement(transform.position(), transform.rotation(), {1, 1, 1}));
-        // Bottom-left, bottom-right, top-right, top-left of the picture, at (across, down) of it.
-        constexpr float kCorners[4][2] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
-        Vertex quad[4];
-        for (int c = 0; c < 4; ++c) {
-            const auto [across, down] = kCorners[c];
-            const Vector3 at = AR::PagePoint(art->printedWidth, pageHeight, across, down);
-            quad[c] = {at.x, at.y, at.z, across, 1 - down, 1, 1, 1, 1};
-        }
-        std::vector<Vertex>& vertices = lists.vertices;
-        vertices.clear();
-        for (const int i : {0, 1, 2, 0, 2, 3}) vertices.push_back(quad[i]);
-        resources.DrawTriangles(vertices);
-    }
-    glDepthMask(GL_TRUE);
 }
 
 } // namespace Zelvane::Platform::Render

@@ -173,8 +173,18 @@ void FrameRenderer::Draw() {
     }
     const Matrix4 viewProjection = projection * Matrix4::View(eye, right, up, forward);
 
-    DrawCameraView(s.resources, viewProjection, cameraRun, width, height);
-    DrawContent(s.resources, viewProjection, eye);
+    // Under the UI's opaque panels nothing need be drawn: a software renderer pays for every pixel. With no
+    // row open the passes still run, scissored to nothing, so pictures are uploaded as they would be.
+    std::vector<RowSpan>& open = s.resources.lists().openRows;
+    UncoveredRows(s.resources, s.engine.scene(), width, height, open);
+    if (open.empty()) open.push_back({0, 0});
+    glEnable(GL_SCISSOR_TEST);
+    for (const RowSpan rows : open) {
+        glScissor(0, rows.bottom, width, rows.top - rows.bottom);
+        DrawCameraView(s.resources, viewProjection, cameraRun, width, height, rows);
+        DrawContent(s.resources, viewProjection, eye);
+    }
+    glDisable(GL_SCISSOR_TEST);
     if (cameraRun && settings.outlines) DrawOutlines(s.resources, width, height);
     DrawUi(s.resources, s.engine.scene(), width, height);
     const bool film = DrawMovie(s.resources, width, height);

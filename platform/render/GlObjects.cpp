@@ -215,12 +215,16 @@ Image RenderTarget::Read() const {
     return image;
 }
 
-void RenderTarget::CopyOnto(GLuint framebuffer) const {
+void RenderTarget::CopyOnto(GLuint framebuffer, int bottom, int top) const {
+    // Unscissored, the copy of like to like is a copy of memory; scissored, it would be drawn.
+    const GLboolean scissored = glIsEnabled(GL_SCISSOR_TEST);
+    glDisable(GL_SCISSOR_TEST);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, _framebuffer);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffer);
-    glBlitFramebuffer(0, 0, _width, _height, 0, 0, _width, _height, GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT,
-                      GL_NEAREST);
+    glBlitFramebuffer(0, bottom, _width, top, 0, bottom, _width, top,
+                      GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT, GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    if (scissored) glEnable(GL_SCISSOR_TEST);
 }
 
 void RenderTarget::BlitToDefault(int left, int bottom, int width, int height) const {

@@ -83,8 +83,9 @@ public:
     GLuint framebuffer() const { return _framebuffer; }
     // The pixels, rows top to bottom.
     Image Read() const;
-    // Copies the picture and its depth onto `framebuffer`, bound for drawing after, of the same size.
-    void CopyOnto(GLuint framebuffer) const;
+    // Copies the picture and its depth in rows [bottom, top) onto `framebuffer`, bound for drawing after, of
+    // the same size.
+    void CopyOnto(GLuint framebuffer, int bottom, int top) const;
     // Copies the picture, scaled, into the box (left, bottom, width, height) of the
     // current context's own framebuffer: a window shows it so, with no read back.
     void BlitToDefault(int left, int bottom, int width, int height) const;

@@ -94,15 +94,6 @@ void main() {
 }
 )glsl";
 
-// The table as baked for the view: each pixel copied from the picture drawn once, so the table's look
-// stays exactly as drawn while it costs a texel read a frame.
-const char* const kBakedTableFragment = R"glsl(#version 300 es
-precision mediump float;
-out vec4 fragColour;
-uniform sampler2D table;
-void main() { fragColour = texelFetch(table, ivec2(gl_FragCoord.xy), 0); }
-)glsl";
-
 } // namespace
 
 RenderResources::RenderResources(Engine& engine, RenderSettings settings, ShaderLibrary shaders)
@@ -122,8 +113,6 @@ RenderResources::RenderResources(Engine& engine, RenderSettings settings, Shader
     _table = std::make_unique<ShaderProgram>("table", ShaderLibrary::VertexSource(),
                                              std::string(kTableHead) + ShaderLibrary::ValueNoiseSource() +
                                                  kTableMain);
-    _bakedTable.program =
-        std::make_unique<ShaderProgram>("baked table", ShaderLibrary::VertexSource(), kBakedTableFragment);
     const std::uint8_t white[4] = {255, 255, 255, 255};
     _white.Upload(1, 1, white);
     MaterialProgram(ShaderLibrary::kUnlitTexture); // a broken built-in fails here, not mid-run
@@ -230,13 +219,15 @@ const GlTexture* RenderResources::PatternTexture(const std::string& name) {
     program.Use();
     glUniform2f(program.Uniform("size"), static_cast<float>(recipe.width), static_cast<float>(recipe.height));
     glViewport(0, 0, recipe.width, recipe.height);
-    const GLboolean blending = glIsEnabled(GL_BLEND);
+    const GLboolean blending = glIsEnabled(GL_BLEND), scissored = glIsEnabled(GL_SCISSOR_TEST);
     glDisable(GL_BLEND);
+    glDisable(GL_SCISSOR_TEST); // the whole pattern, whatever part of the frame is being drawn
     // Its own vertices: a pass that asks for a pattern has its own in the frame's list.
     std::vector<Vertex> square;
     AddScreenQuad(square, -1, -1, 1, 1, {1, 1, 1, 1});
     DrawTriangles(square);
     if (blending) glEnable(GL_BLEND);
+    if (scissored) glEnable(GL_SCISSOR_TEST);
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(drawing));
     glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
     glDeleteFramebuffers(1, &framebuffer);

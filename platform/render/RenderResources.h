@@ -43,11 +43,28 @@ struct Vertex {
 
 // The lists the passes fill anew every frame, kept between frames so that a
 // frame in steady state allocates nothing.
-// The table under the pages as the virtual camera sees it, drawn once for a view and a size.
+// A page the camera sees, as it is laid on the table: its picture, where it lies, its printed size.
+struct PageOnTable {
+    const GlTexture* picture;
+    Matrix4 placement;
+    float width, height; // metres
+    friend bool operator==(const PageOnTable& a, const PageOnTable& b) {
+        return a.picture == b.picture && a.placement.m == b.placement.m && a.width == b.width &&
+               a.height == b.height;
+    }
+};
+
+// The table under the pages, with the pages on it, as the virtual camera sees them: drawn once for a view,
+// a size and the pages where they lie.
 struct BakedTable {
     std::unique_ptr<RenderTarget> image;
     Matrix4 viewProjection;
-    std::unique_ptr<ShaderProgram> program; // draws the table's quad in its baked colours
+    std::vector<PageOnTable> pages;
+};
+
+// Rows [bottom, top) of the frame, in render pixels from its bottom.
+struct RowSpan {
+    int bottom, top;
 };
 
 struct FrameLists {
@@ -62,7 +79,9 @@ struct FrameLists {
     std::vector<Item> items;
     std::vector<AR::TrackedImageManager*> trackers;
     std::vector<AR::TrackedImage*> pages;
+    std::vector<PageOnTable> pagesOnTable;
     UI::RichTextContent plainText;
+    std::vector<RowSpan> coveredRows, openRows;
 };
 
 class RenderResources {
@@ -98,6 +117,7 @@ public:
     void ForgetFiles() {
         _files.clear();
         _unreadable.clear();
+        _bakedTable.image.reset(); // its pages' pictures may be among them
     }
 
     // The player's current picture, uploaded only when it changed; null when it shows nothing.
@@ -175,12 +195,17 @@ const UI::RichTextContent& PlainContent(const std::string& text, UI::RichTextCon
 // One icon of the icon font, by its name, laid out as a text of its own, in `content`.
 const UI::RichTextContent& IconContent(const std::string& icon, UI::RichTextContent& content);
 
-// The passes, in drawing order. The camera's view covers the whole frame, colour and depth, so it starts it.
+// The passes, in drawing order. The camera's view covers the whole frame, colour and depth, so it starts it;
+// it and the content are drawn only in the `rows` the UI leaves uncovered, under a scissor of them.
 void DrawCameraView(RenderResources& resources, const Matrix4& viewProjection, bool cameraRun, int width,
-                    int height);
+                    int height, RowSpan rows);
 void DrawContent(RenderResources& resources, const Matrix4& viewProjection, Vector3 eye);
 // Over a camera run's frame: the pages' outlines, names and states (RenderSettings::outlines).
 void DrawOutlines(RenderResources& resources, int width, int height);
+// The rows of the frame, bottom to top, that no plain opaque rectangle of `scene`'s UI paints from edge to
+// edge: what the passes before the UI draw anywhere else is painted over.
+void UncoveredRows(RenderResources& resources, const Scene& scene, int width, int height,
+                   std::vector<RowSpan>& open);
 // The canvases of `scene`, laid out on its engine's screen.
 void DrawUi(RenderResources& resources, const Scene& scene, int width, int height);
 // True when a film was drawn.

@@ -16,7 +16,7 @@ void ScreenTransition::AfterDraw(RenderResources& resources, const std::string& 
         previous->height() == current.height() && now - before < kSeconds) {
         if (!_faded || _faded->width() != current.width() || _faded->height() != current.height())
             _faded = std::make_unique<RenderTarget>(current.width(), current.height());
-        previous->CopyOnto(_faded->framebuffer());
+        previous->CopyOnto(_faded->framebuffer(), 0, current.height());
         current.Bind();
         _since = before;
     }

@@ -76,6 +76,32 @@ UI::Rect Fitted(const UI::Rect& area, float pictureWidth, float pictureHeight) {
     return {area.x + (area.width - width) / 2, area.y + (area.height - height) / 2, width, height};
 }
 
+// How an image is painted: its corners and border in render pixels, its colour with the fades above it,
+// and whether it covers what lies under it outright.
+struct ImageLook {
+    float radius = 0, border = 0;
+    float roundTop = 1, roundBottom = 1; // whether the top and the bottom corners are round
+    Color colour;
+    bool opaque = false;
+};
+
+ImageLook LookOf(const UiFrame& frame, const UI::Rect& local, const UI::Image& image, bool textured,
+                 float alpha) {
+    ImageLook look;
+    if (const auto* rounded = dynamic_cast<const UI::RoundedImage*>(&image)) {
+        const float largest = std::min(local.width, local.height) / 2;
+        look.radius = std::clamp(rounded->cornerRadius, 0.0f, largest) * frame.scaleX;
+        look.border = std::max(rounded->borderWidth, 0.0f) * frame.scaleX;
+        look.roundTop = rounded->roundedCorners == UI::RoundedCorners::Bottom ? 0 : 1;
+        look.roundBottom = rounded->roundedCorners == UI::RoundedCorners::Top ? 0 : 1;
+    }
+    look.colour = Faded(image.color(), alpha);
+    // A plain opaque rectangle covers what is under it: blending would read it only to give it back.
+    look.opaque =
+        !textured && look.colour.a >= 1 && look.radius <= 0 && look.border <= 0 && image.fillAmount() >= 1;
+    return look;
+}
+
 void DrawImage(UiFrame& frame, const UI::RectTransform& rect, const UI::Image& image, float alpha) {
     RenderResources& resources = frame.resources;
     UI::Rect local = rect.rect();
@@ -92,35 +118,25 @@ void DrawImage(UiFrame& frame, const UI::RectTransform& rect, const UI::Image& i
         image.sprite ? resources.FileTexture(image.sprite->path, &image.gameObject()) : nullptr;
     if (texture && image.preserveAspect)
         local = Fitted(local, static_cast<float>(texture->width()), static_cast<float>(texture->height()));
-    float radius = 0, border = 0, roundTop = 1, roundBottom = 1;
-    if (const auto* rounded = dynamic_cast<const UI::RoundedImage*>(&image)) {
-        const float largest = std::min(local.width, local.height) / 2;
-        radius = std::clamp(rounded->cornerRadius, 0.0f, largest) * frame.scaleX;
-        border = std::max(rounded->borderWidth, 0.0f) * frame.scaleX;
-        roundTop = rounded->roundedCorners == UI::RoundedCorners::Bottom ? 0 : 1;
-        roundBottom = rounded->roundedCorners == UI::RoundedCorners::Top ? 0 : 1;
-    }
+    const ImageLook look = LookOf(frame, local, image, texture != nullptr, alpha);
     const ShaderProgram& program =
-        resources.UiProgram(texture ? UiPaint::Texture : UiPaint::Colour, radius > 0 || border > 0,
+        resources.UiProgram(texture ? UiPaint::Texture : UiPaint::Colour, look.radius > 0 || look.border > 0,
                             image.fillAmount() < 1 ? static_cast<int>(image.fillMethod) : -1);
     program.Use();
     glUniform2f(program.Uniform("size"), local.width * frame.scaleX, local.height * frame.scaleY);
-    glUniform1f(program.Uniform("radius"), radius);
-    glUniform2f(program.Uniform("rounded"), roundTop, roundBottom);
-    glUniform1f(program.Uniform("border"), border);
+    glUniform1f(program.Uniform("radius"), look.radius);
+    glUniform2f(program.Uniform("rounded"), look.roundTop, look.roundBottom);
+    glUniform1f(program.Uniform("border"), look.border);
     glUniform1f(program.Uniform("fillAmount"), image.fillAmount());
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, texture ? texture->id() : resources.White().id());
     glUniform1i(program.Uniform("image"), 0);
     std::vector<Vertex>& vertices = resources.lists().vertices;
     vertices.clear();
-    const Color colour = Faded(image.color(), alpha);
-    AddRect(frame, rect, local, 0, 0, 1, 1, colour, vertices);
-    // A plain opaque rectangle covers what is under it: blending would read it only to give it back.
-    const bool opaque = !texture && colour.a >= 1 && radius <= 0 && border <= 0 && image.fillAmount() >= 1;
-    if (opaque) glDisable(GL_BLEND);
+    AddRect(frame, rect, local, 0, 0, 1, 1, look.colour, vertices);
+    if (look.opaque) glDisable(GL_BLEND);
     resources.DrawTriangles(vertices);
-    if (opaque) glEnable(GL_BLEND);
+    if (look.opaque) glEnable(GL_BLEND);
 }
 
 void DrawText(UiFrame& frame, const UI::RectTransform& rect, const UI::Rect& local,
@@ -156,9 +172,8 @@ void DrawText(UiFrame& frame, const UI::RectTransform& rect, const UI::Rect& loc
     resources.DrawTriangles(vertices);
 }
 
-// Limits drawing to what the masks above `object` leave visible; false when that is nothing.
-bool Clip(const UiFrame& frame, const SceneObject& object) {
-    const std::optional<UI::Rect> visible = UI::RectMask::VisibleArea(object);
+// Limits drawing to what the masks above the graphic leave `visible`; false when that is nothing.
+bool Clip(const UiFrame& frame, const std::optional<UI::Rect>& visible) {
     if (!visible) {
         glDisable(GL_SCISSOR_TEST);
         return true;
@@ -173,7 +188,8 @@ bool Clip(const UiFrame& frame, const SceneObject& object) {
     return true;
 }
 
-void Visit(UiFrame& frame, const SceneObject& object, float groupAlpha) {
+// Calls `show(rect, graphic, alpha, visible area)` for every graphic shown under `object`, in drawing order.
+template <class Show> void Visit(const SceneObject& object, float groupAlpha, Show& show) {
     if (!object.activeInHierarchy()) return;
     if (const auto* fader = object.GetComponent<UI::GroupFader>(); fader && fader->enabled())
         groupAlpha *= std::clamp(fader->alpha, 0.0f, 1.0f);
@@ -182,41 +198,104 @@ void Visit(UiFrame& frame, const SceneObject& object, float groupAlpha) {
     const auto* graphic = object.GetComponent<UI::Graphic>();
     if (rect && graphic && graphic->enabled()) {
         const float alpha = std::clamp(graphic->alpha(), 0.0f, 1.0f) * groupAlpha;
-        if (alpha > 0 && Clip(frame, object)) {
-            if (const auto* image = dynamic_cast<const UI::Image*>(graphic)) {
-                DrawImage(frame, *rect, *image, alpha * StateAlpha(object));
-            } else if (const auto* label = dynamic_cast<const UI::RichTextLabel*>(graphic)) {
-                for (const std::string& icon : label->content().icons)
-                    if (frame.resources.text().FirstMissing(icon))
-                        frame.resources.engine().log().Warning("no icon named '" + icon +
-                                                                   "' in the icon font (Fork Awesome), in " +
-                                                                   label->gameObject().Path(),
-                                                               label);
-                DrawText(frame, *rect, rect->rect(), label->content(), label->fontSize, label->alignment,
-                         Faded(label->color(), alpha), label);
-            } else if (const auto* plain = dynamic_cast<const UI::TextLabel*>(graphic)) {
-                DrawText(frame, *rect, rect->rect(),
-                         PlainContent(plain->text(), frame.resources.lists().plainText), plain->fontSize,
-                         plain->alignment, Faded(plain->color(), alpha));
-            }
-        }
+        if (alpha > 0) show(*rect, *graphic, alpha, UI::RectMask::VisibleArea(object));
     }
-    for (const SceneObject* child : object.children()) Visit(frame, *child, groupAlpha);
+    for (const SceneObject* child : object.children()) Visit(*child, groupAlpha, show);
+}
+
+template <class Show> void VisitCanvases(RenderResources& resources, const Scene& scene, Show show) {
+    std::vector<SceneObject*>& roots = resources.lists().roots;
+    scene.RootObjects(roots);
+    for (const SceneObject* root : roots)
+        if (root->GetComponent<UI::RectTransform>()) Visit(*root, 1, show);
+}
+
+UiFrame FrameOf(RenderResources& resources, const Scene& scene, int width, int height) {
+    const Screen& screen = scene.engine().screen();
+    return {resources, static_cast<float>(screen.width), static_cast<float>(screen.height),
+            static_cast<float>(width) / static_cast<float>(screen.width),
+            static_cast<float>(height) / static_cast<float>(screen.height)};
+}
+
+// The rows [bottom, top) of render pixels whose every pixel `rect` paints: rows and columns whose pixel
+// centres lie a quarter pixel or more inside its edges, so no rounding of the edges can leave one out.
+std::optional<RowSpan> RowsCovered(const UiFrame& frame, const UI::RectTransform& rect,
+                                   const std::optional<UI::Rect>& visible, int width, int height) {
+    const UI::Rect local = rect.rect();
+    const Vector2 a = rect.LocalToScreenPoint({local.xMin(), local.yMin()});
+    const Vector2 b = rect.LocalToScreenPoint({local.xMax(), local.yMin()});
+    const Vector2 c = rect.LocalToScreenPoint({local.xMax(), local.yMax()});
+    const Vector2 d = rect.LocalToScreenPoint({local.xMin(), local.yMax()});
+    if (a.y != b.y || c.y != d.y || a.x != d.x || b.x != c.x) return std::nullopt; // turned
+    float left = std::min(a.x, b.x), right = std::max(a.x, b.x);
+    float bottom = std::min(a.y, d.y), top = std::max(a.y, d.y);
+    if (visible) {
+        left = std::max(left, visible->xMin()), right = std::min(right, visible->xMax());
+        bottom = std::max(bottom, visible->yMin()), top = std::min(top, visible->yMax());
+    }
+    constexpr float kInside = 0.25f;
+    if (left * frame.scaleX > kInside || right * frame.scaleX < static_cast<float>(width) - kInside)
+        return std::nullopt;
+    const int first = std::max(0, static_cast<int>(std::ceil(bottom * frame.scaleY - 0.5f + kInside)));
+    const int last = std::min(height - 1, static_cast<int>(std::floor(top * frame.scaleY - 0.5f - kInside)));
+    if (last < first) return std::nullopt;
+    return RowSpan{first, last + 1};
 }
 
 } // namespace
 
-void DrawUi(RenderResources& resources, const Scene& scene, int width, int height) {
-    const Screen& screen = scene.engine().screen();
-    UiFrame frame{resources, static_cast<float>(screen.width), static_cast<float>(screen.height),
-                  static_cast<float>(width) / static_cast<float>(screen.width),
-                  static_cast<float>(height) / static_cast<float>(screen.height)};
-    glDisable(GL_DEPTH_TEST);
-    std::vector<SceneObject*>& roots = resources.lists().roots;
-    scene.RootObjects(roots);
-    for (const SceneObject* root : roots)
-        if (root->GetComponent<UI::RectTransform>()) Visit(frame, *root, 1);
-    glDisable(GL_SCISSOR_TEST);
+void UncoveredRows(RenderResources& resources, const Scene& scene, int width, int height,
+                   std::vector<RowSpan>& open) {
+    const UiFrame frame = FrameOf(resources, scene, width, height);
+    std::vector<RowSpan>& covered = resources.lists().coveredRows;
+    covered.clear();
+    VisitCanvases(resources, scene,
+                  [&](const UI::RectTransform& rect, const UI::Graphic& graphic, float alpha,
+                      const std::optional<UI::Rect>& visible) {
+                      const auto* image = dynamic_cast<const UI::Image*>(&graphic);
+                      if (!image || !LookOf(frame, rect.rect(), *image, image->sprite != nullptr,
+                                            alpha * StateAlpha(image->gameObject()))
+                                         .opaque)
+                          return;
+                      if (const std::optional<RowSpan> rows =
+                              RowsCovered(frame, rect, visible, width, height))
+                          covered.push_back(*rows);
+                  });
+    std::sort(covered.begin(), covered.end(),
+              [](const RowSpan& x, const RowSpan& y) { return x.bottom < y.bottom; });
+    open.clear();
+    int row = 0; // the lowest row not yet known covered
+    for (const RowSpan& rows : covered) {
+        if (rows.bottom > row) open.push_back({row, rows.bottom});
+        row = std::max(row, rows.top);
+    }
+    if (row < height) open.push_back({row, height});
 }
 
+void DrawUi(RenderResources& resources, const Scene& scene, int width, int height) {
+    UiFrame frame = FrameOf(resources, scene, width, height);
+    glDisable(GL_DEPTH_TEST);
+    VisitCanvases(resources, scene,
+                  [&](const UI::RectTransform& rect, const UI::Graphic& graphic, float alpha,
+                      const std::optional<UI::Rect>& visible) {
+                      if (!Clip(frame, visible)) return;
+                      if (const auto* image = dynamic_cast<const UI::Image*>(&graphic)) {
+                          DrawImage(frame, rect, *image, alpha * StateAlpha(image->gameObject()));
+                      } else if (const auto* label = dynamic_cast<const UI::RichTextLabel*>(&graphic)) {
+                          for (const std::string& icon : label->content().icons)
+                              if (resources.text().FirstMissing(icon))
+                                  resources.engine().log().Warning(
+                                      "no icon named '" + icon + "' in the icon font (Fork Awesome), in " +
+                                          label->gameObject().Path(),
+                                      label);
+                          DrawText(frame, rect, rect.rect(), label->content(), label->fontSize,
+                                   label->alignment, Faded(label->color(), alpha), label);
+                      } else if (const auto* plain = dynamic_cast<const UI::TextLabel*>(&graphic)) {
+                          DrawText(frame, rect, rect.rect(),
+                                   PlainContent(plain->text(), resources.lists().plainText), plain->fontSize,
+                                   plain->alignment, Faded(plain->color(), alpha));
+                      }
+                  });
+    glDisable(GL_SCISSOR_TEST);
+}
 } // namespace Zelvane::Platform::Render

@@ -5,11 +5,14 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <memory>
 
 #include <gtest/gtest.h>
 
 #include "DrawnCanvas.h"
+#include "platform/ar/TrackedImage.h"
 #include "platform/ar/TrackedImageManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
@@ -53,6 +56,38 @@ struct FrameRendererTest : Zelvane::Testing::DrawnCanvas {
     static Pixel At(const Render::Image& frame, int x, int y) {
         const std::size_t at = (static_cast<std::size_t>(frame.height - 1 - y) * frame.width + x) * 4;
         return {frame.rgba[at], frame.rgba[at + 1], frame.rgba[at + 2]};
+    }
+    // A 4 x 4 picture of one colour written to the temporary folder; its path.
+    static std::string SolidPng(const std::string& name, std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+        Render::Image image{4, 4, {}};
+        for (int i = 0; i < 16; ++i) image.rgba.insert(image.rgba.end(), {r, g, b, 255});
+        std::string path = (std::filesystem::temp_directory_path() / name).string();
+        Render::SavePng(image, path);
+        return path;
+    }
+    // On the table, about x 67 to 133 and y 80 to 120 of the frame: a quad whose material reads a pattern,
+    // a ramp of red from 0 at its left edge to 1 at its right; the renderer made anew to know the pattern.
+    SceneObject& RampOnTheTable() {
+        engine.scene().CreateObject("AR Session Origin").AddComponent<AR::TrackedImageManager>();
+        Render::ShaderLibrary shaders;
+        shaders.AddPattern("_Ramp", "float pattern(vec2 uv) { return uv.x; }", 64, 8);
+        shaders.Add("Test/Ramp", R"glsl(#version 300 es
+precision highp float;
+in vec2 vUv;
+out vec4 fragColour;
+uniform sampler2D _Ramp;
+void main() { fragColour = vec4(texture(_Ramp, vUv).r, 0.0, 0.0, 1.0); }
+)glsl");
+        renderer =
+            std::make_unique<Render::FrameRenderer>(engine, *context, Render::RenderSettings{}, shaders);
+        SceneObject& object = engine.scene().CreateObject("Ramp");
+        object.transform().setLocalPosition({0, 0, 0.5f});
+        object.transform().setLocalEulerAngles({90, 0, 0}); // flat on the table
+        object.transform().setLocalScale({0.16f, 0.08f, 1});
+        auto material = std::make_shared<Material>("Ramp");
+        material->setShader("Test/Ramp");
+        object.AddComponent<Renderer>().setSharedMaterial(material);
+        return object;
     }
     static bool Near(Pixel p, Pixel q) {
         return std::abs(p.r - q.r) <= 3 && std::abs(p.g - q.g) <= 3 && std::abs(p.b - q.b) <= 3;
@@ -196,11 +231,7 @@ TEST_F(FrameRendererTest, TheMovieTurnsWithAScreenHeldSideways) {
 TEST_F(FrameRendererTest, MaterialsShowTheirTexturesAndAnObjectsOwnCopyChangesOnlyIt) {
     engine.scene().CreateObject("AR Session Origin").AddComponent<AR::TrackedImageManager>();
     const auto solid = [](const std::string& name, std::uint8_t r, std::uint8_t g, std::uint8_t b) {
-        Render::Image image{4, 4, {}};
-        for (int i = 0; i < 16; ++i) image.rgba.insert(image.rgba.end(), {r, g, b, 255});
-        const std::string path = (std::filesystem::temp_directory_path() / name).string();
-        Render::SavePng(image, path);
-        return std::make_shared<Texture>(Texture{name, path, 4, 4});
+        return std::make_shared<Texture>(Texture{name, SolidPng(name, r, g, b), 4, 4});
     };
     const int mainTex = Material::PropertyId("_MainTex");
     auto shared = std::make_shared<Material>("Preview");
@@ -228,27 +259,155 @@ TEST_F(FrameRendererTest, MaterialsShowTheirTexturesAndAnObjectsOwnCopyChangesOn
         std::filesystem::remove(std::filesystem::temp_directory_path() / name);
 }
 
+// The table and a material's pattern under a UI whose panels cover some of it. The view is drawn only in
+// the rows no plain opaque panel paints from edge to edge; what shows anywhere else is as if it were drawn
+// whole: beside a panel's fractional edges, through translucent, rounded, masked, faded, dimmed and turned
+// panels, and in rows a panel covered while the table and the pattern were first drawn.
+TEST_F(FrameRendererTest, TheViewUnderPanelsShowsWhereverTheyDoNotPaintItOver) {
+    RampOnTheTable();
+    const auto same = [](const Render::Image& a, const Render::Image& b, int x, int y) {
+        const Pixel p = At(a, x, y), q = At(b, x, y);
+        return p.r == q.r && p.g == q.g && p.b == q.b;
+    };
+
+    // The first frame: a panel over the lowest 90.4 rows, so the table's picture and the pattern are made
+    // while only the rows above it are drawn.
+    UI::Image& low = Widget({0, 0}, {200, 90.4f}, {0, 0, 1, 1});
+    const Render::Image covered = renderer->Render();
+    low.gameObject().SetActive(false);
+    const Render::Image whole = renderer->Render();
+    EXPECT_TRUE(Near(At(covered, 100, 89), (Pixel{0, 0, 255})));
+    EXPECT_GT(At(whole, 100, 40).g, 60) << "the table where the panel was";
+    EXPECT_NEAR(At(whole, 100, 100).r, 128, 12) << "the pattern";
+    for (int y = 90; y < 200; ++y)
+        for (int x = 0; x < 200; ++x)
+            ASSERT_TRUE(same(covered, whole, x, y)) << "above the panel, at " << x << "," << y;
+
+    struct Case {
+        const char* what;
+        std::function<UI::Image&()> make; // a panel over rows 60.5 to 140.5, or part of them
+        int x, y;                         // a point the view shows through
+        float share;                      // of the panel's blue there
+    };
+    const Color blue{0, 0, 1, 1};
+    const std::vector<Case> cases{
+        {"half transparent",
+         [&]() -> UI::Image& {
+             return Widget({0, 60.5f}, {200, 80}, {0, 0, 1, 0.5f});
+         },
+         100, 100, 0.5f},
+        {"rounded, at its corner",
+         [&]() -> UI::Image& {
+             auto& panel = Widget<UI::RoundedImage>({0, 60.5f}, {200, 80}, blue);
+             panel.cornerRadius = 30;
+             return panel;
+         },
+         1, 62, 0},
+        {"masked to the left half, on the right",
+         [&]() -> UI::Image& {
+             auto& mask = Widget({0, 0}, {100, 200}, {0, 0, 0, 0});
+             mask.gameObject().AddComponent<UI::RectMask>();
+             Widget({0, 60.5f}, {200, 80}, blue, &mask.gameObject());
+             return mask;
+         },
+         150, 100, 0},
+        {"under a group at half alpha",
+         [&]() -> UI::Image& {
+             auto& group = Widget({0, 0}, {200, 200}, {0, 0, 0, 0});
+             group.gameObject().AddComponent<UI::GroupFader>().alpha = 0.5f;
+             Widget({0, 60.5f}, {200, 80}, blue, &group.gameObject());
+             return group;
+         },
+         100, 100, 0.5f},
+        {"a switch that is off",
+         [&]() -> UI::Image& {
+             auto& panel = Widget({0, 60.5f}, {200, 80}, blue);
+             panel.gameObject().AddComponent<UI::Toggle>();
+             return panel;
+         },
+         100, 100, 0.35f},
+        {"turned a degree about its lower left corner, under its lower right end",
+         [&]() -> UI::Image& {
+             auto& panel = Widget({0, 60.5f}, {200, 80}, blue);
+             panel.gameObject().GetComponent<UI::RectTransform>()->setLocalRotation(
+                 Quaternion::Euler({0, 0, 1}));
+             return panel;
+         },
+         198, 61, 0},
+        {"narrower than the screen, beside it",
+         [&]() -> UI::Image& {
+             return Widget({0, 60.5f}, {150, 80}, blue);
+         },
+         190, 100, 0},
+    };
+    for (const Case& c : cases) {
+        UI::Image& panel = c.make();
+        const Render::Image frame = renderer->Render();
+        const Pixel under = At(whole, c.x, c.y);
+        const auto mixed = [&](int from, int to) {
+            return static_cast<int>(std::lround(static_cast<float>(from) * (1 - c.share) + to * c.share));
+        };
+        const Pixel expected{mixed(under.r, 0), mixed(under.g, 0), mixed(under.b, 255)};
+        EXPECT_TRUE(Near(At(frame, c.x, c.y), expected))
+            << c.what << ": " << At(frame, c.x, c.y).r << "," << At(frame, c.x, c.y).g << ","
+            << At(frame, c.x, c.y).b << " for " << expected.r << "," << expected.g << "," << expected.b;
+        for (const int y : {59, 143}) // beside its edges
+            EXPECT_TRUE(same(frame, whole, 100, y)) << c.what << ", row " << y;
+        panel.gameObject().SetActive(false);
+    }
+}
+
+// The pages on the table are drawn with it, once for where they lie: a page that moves, shows another
+// picture or is lost shows so in the next frame.
+TEST_F(FrameRendererTest, APageOnTheTableShowsWhereItLiesNowAndGoesWhenLost) {
+    engine.scene().CreateObject("AR Session Origin").AddComponent<AR::TrackedImageManager>();
+    const std::map<std::string, Render::PageArt> art{
+        {"red", {SolidPng("zelvane-page-red.png", 255, 0, 0), 0.1f}},
+        {"green", {SolidPng("zelvane-page-green.png", 0, 255, 0), 0.1f}}};
+    Render::RenderSettings settings;
+    settings.pageArt = [&art](const std::string& name) { return &art.at(name); };
+    renderer = std::make_unique<Render::FrameRenderer>(engine, *context, settings, Render::ShaderLibrary{});
+    SceneObject& object = engine.scene().CreateObject("Page");
+    object.transform().setLocalPosition({0, 0, 0.5f});
+    auto& page = object.AddComponent<AR::TrackedImage>();
+    page.setReferenceImage({"red"});
+    page.setTrackingState(AR::TrackingState::Tracking);
+    constexpr Pixel kGreen{0, 255, 0};
+
+    // The columns of row 100 the red page covers.
+    const auto reds = [](const Render::Image& frame) {
+        std::vector<int> columns;
+        for (int x = 0; x < frame.width; ++x)
+            if (Near(At(frame, x, 100), kRed)) columns.push_back(x);
+        return columns;
+    };
+
+    const std::vector<int> first = reds(renderer->Render());
+    ASSERT_FALSE(first.empty());
+    EXPECT_LT(first.front(), 100);
+    EXPECT_GT(first.back(), 100);
+    EXPECT_EQ(reds(renderer->Render()), first) << "the same page, the same frame";
+    object.transform().setLocalPosition({-0.1f, 0, 0.5f});
+    const std::vector<int> moved = reds(renderer->Render());
+    ASSERT_FALSE(moved.empty()) << "moved out of view";
+    EXPECT_LT(moved.back(), first.front()) << "moved to the left of where it was";
+    object.transform().setLocalPosition({0, 0, 0.5f});
+    page.setReferenceImage({"green"});
+    const Render::Image other = renderer->Render();
+    EXPECT_TRUE(reds(other).empty());
+    EXPECT_TRUE(Near(At(other, 100, 100), kGreen)) << "another picture";
+    page.setTrackingState(AR::TrackingState::None);
+    const Pixel lost = At(renderer->Render(), 100, 100);
+    EXPECT_TRUE(lost.g > 60 && lost.g < 220 && lost.r > 60)
+        << "the table: " << lost.r << "," << lost.g << "," << lost.b;
+    for (const char* name : {"zelvane-page-red.png", "zelvane-page-green.png"})
+        std::filesystem::remove(std::filesystem::temp_directory_path() / name);
+}
+
 // A pattern drawn once and read by a material: its value at each point of the surface, the first frame
 // too, and the surface where its quad is.
 TEST_F(FrameRendererTest, AMaterialReadsItsPatternDrawnOnceOverItsSurface) {
-    engine.scene().CreateObject("AR Session Origin").AddComponent<AR::TrackedImageManager>();
-    Render::ShaderLibrary shaders;
-    shaders.AddPattern("_Ramp", "float pattern(vec2 uv) { return uv.x; }", 64, 8);
-    shaders.Add("Test/Ramp", R"glsl(#version 300 es
-precision highp float;
-in vec2 vUv;
-out vec4 fragColour;
-uniform sampler2D _Ramp;
-void main() { fragColour = vec4(texture(_Ramp, vUv).r, 0.0, 0.0, 1.0); }
-)glsl");
-    renderer = std::make_unique<Render::FrameRenderer>(engine, *context, Render::RenderSettings{}, shaders);
-    SceneObject& object = engine.scene().CreateObject("Ramp");
-    object.transform().setLocalPosition({0, 0, 0.5f});
-    object.transform().setLocalEulerAngles({90, 0, 0}); // flat on the table
-    object.transform().setLocalScale({0.16f, 0.08f, 1});
-    auto material = std::make_shared<Material>("Ramp");
-    material->setShader("Test/Ramp");
-    object.AddComponent<Renderer>().setSharedMaterial(material);
+    RampOnTheTable();
 
     const Render::Image frame = renderer->Render();
     // The quad spans about x 67 to 133 of the frame.
