@@ -345,7 +345,7 @@ describe('the page as a phone opens it', () => {
         const title = await page.widget('Canvas/Bottom Panel/Picture Title/Picture Name');
         assert.equal(title.text, 'Набережная на рассвете');
         const opened = page.context.waitForEvent('page', {timeout: 10000});
-        await page.tap(100, 1080);
+        await page.tap(100, 978);
         await page.waitFor('url', 'opened https://example.com/calendar/embankment', 10);
         assert.deepEqual(await page.page.evaluate(() => window.zelvane.links),
                          ['https://example.com/calendar/embankment']);
