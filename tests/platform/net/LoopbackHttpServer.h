@@ -24,9 +24,12 @@ public:
         // One request per connection: a kept-alive connection would hold the server's stop for seconds.
         routes.set_keep_alive_max_count(1);
         port = routes.bind_to_any_port("127.0.0.1");
-        routes.set_logger([this](const httplib::Request& request, const httplib::Response&) {
+        // Kept before the route answers: the logger runs after the reply went out, so a client
+        // could hold the reply while the path was not yet kept.
+        routes.set_pre_routing_handler([this](const httplib::Request& request, httplib::Response&) {
             std::lock_guard lock(_mutex);
             _paths.push_back(request.path);
+            return httplib::Server::HandlerResponse::Unhandled;
         });
     }
     LoopbackHttpServer(const LoopbackHttpServer&) = delete;
